@@ -1,0 +1,48 @@
+#include "common/platform/context.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "common/platform/dialogs.h"
+
+namespace {
+std::unique_ptr<CommonContext>& slot() {
+  static std::unique_ptr<CommonContext> ctx;
+  return ctx;
+}
+
+// Used until a program installs its dialogs: every dialog is answered Cancel/empty and logged on
+// stderr, so code that runs without a window never blocks.
+class HeadlessDialogs : public ui::Dialogs {
+ public:
+  ui::MsgResult message(const std::string& text, const std::string& title, ui::MsgIcon,
+                        ui::MsgButtons) override {
+    std::fprintf(stderr, "[%s] %s\n", title.c_str(), text.c_str());
+    return ui::MsgResult::Cancel;
+  }
+  std::optional<std::string> input(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> open_file(const ui::FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> save_file(const ui::FileRequest&) override { return std::nullopt; }
+  std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+};
+}  // namespace
+
+CommonContext::CommonContext() : dialogs_(std::make_shared<HeadlessDialogs>()) {}
+CommonContext::~CommonContext() = default;
+
+ui::Dialogs& CommonContext::dialogs() { return *dialogs_; }
+void CommonContext::set_dialogs(std::shared_ptr<ui::Dialogs> d) {
+  dialogs_ = d ? std::move(d) : std::make_shared<HeadlessDialogs>();
+}
+
+CommonContext& common_ctx() {
+  auto& s = slot();
+  if (!s) s = std::make_unique<CommonContext>();
+  return *s;
+}
+
+void install_context(std::unique_ptr<CommonContext> ctx) { slot() = std::move(ctx); }

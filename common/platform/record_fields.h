@@ -1,0 +1,71 @@
+#pragma once
+// Comma-separated record files in the form Basic's Write # produces and Input # reads: the
+// settings record files and the CV-definition and help-text files. A field is a quoted text
+// (no escapes), a number, #TRUE#/#FALSE#, or empty; fields end at a comma or a line end.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace records {
+
+// A field that does not parse as the type asked for.
+class TypeMismatch : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+// Reading past the end of the file.
+class PastEnd : public std::runtime_error {
+ public:
+  PastEnd() : std::runtime_error("Input past end of file") {}
+};
+
+class FieldReader {
+ public:
+  // text is UTF-8 (decode code-page files first, see read_file).
+  explicit FieldReader(std::string text);
+  // Reads a Windows-1252 file; nullopt when it cannot be opened.
+  static std::optional<FieldReader> read_file(const std::string& path);
+
+  bool eof() const;          // no field left
+  int line() const;          // 1-based line of the next field
+  bool at_line_start() const;
+
+  struct Field {
+    std::string text;
+    bool quoted = false;
+  };
+  Field next();
+  std::string read_string();
+  // Empty field: 0. Not a number: TypeMismatch (the field is consumed).
+  double read_number();
+  long long read_whole();  // read_number rounded half to even
+  // #TRUE#/#FALSE#, or a number (non-zero is true); anything else: TypeMismatch.
+  bool read_bool();
+
+ private:
+  std::string t_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+};
+
+// Writes records the way Write # does: fields separated by commas, CR LF after each record.
+class FieldWriter {
+ public:
+  FieldWriter& string(std::string_view s);  // quoted as it stands
+  FieldWriter& number(double v);            // "." decimals, no blanks
+  FieldWriter& whole(long long v);
+  FieldWriter& boolean(bool b);             // #TRUE# / #FALSE#
+  FieldWriter& end_record();
+  const std::string& text() const { return out_; }  // UTF-8
+  // Writes the text as Windows-1252 to path, replacing the file only when complete.
+  bool save(const std::string& path) const;
+
+ private:
+  void sep();
+  std::string out_;
+  bool first_ = true;
+};
+
+}  // namespace records

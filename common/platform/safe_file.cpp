@@ -1,0 +1,26 @@
+#include "common/platform/safe_file.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace safe_file {
+
+std::optional<std::string> read_all(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray b = f.readAll();
+  if (f.error() != QFileDevice::NoError) return std::nullopt;
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+bool write_all(const std::string& path, std::string_view bytes) {
+  QSaveFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::WriteOnly)) return false;
+  if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    f.cancelWriting();
+    return false;
+  }
+  return f.commit();
+}
+
+}  // namespace safe_file

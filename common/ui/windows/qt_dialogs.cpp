@@ -1,0 +1,104 @@
+#include "common/ui/windows/qt_dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+
+namespace {
+QWidget* parent_window() { return QApplication::activeWindow(); }
+
+QString qt_filter(const std::string& filter) {
+  QStringList out;
+  for (const auto& [name, pats] : parse_filter(filter)) {
+    QStringList p;
+    for (const auto& s : pats) p << QString::fromStdString(s);
+    out << QString::fromStdString(name) + " (" + p.join(' ') + ")";
+  }
+  return out.join(";;");
+}
+
+QString start_path(const FileRequest& r) {
+  QString folder = QString::fromStdString(r.initial_folder);
+  QString name = QString::fromStdString(r.file_name);
+  if (name.isEmpty()) return folder;
+  if (folder.isEmpty() || name.startsWith('/')) return name;
+  return QDir(folder).filePath(name);
+}
+
+std::optional<std::string> with_ext(const QString& path, const std::string& ext) {
+  if (path.isEmpty()) return std::nullopt;
+  QString p = path;
+  if (!ext.empty() && QFileInfo(p).suffix().isEmpty()) p += "." + QString::fromStdString(ext);
+  return p.toStdString();
+}
+}  // namespace
+
+MsgResult QtDialogs::message(const std::string& text, const std::string& title, MsgIcon icon,
+                             MsgButtons buttons) {
+  QMessageBox box(parent_window());
+  box.setWindowTitle(QString::fromStdString(title));
+  box.setText(QString::fromStdString(text));
+  switch (icon) {
+    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::None: break;
+  }
+  QMessageBox::StandardButtons b;
+  switch (buttons) {
+    case MsgButtons::OK: b = QMessageBox::Ok; break;
+    case MsgButtons::OKCancel: b = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: b = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoCancel: b = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case MsgButtons::RetryCancel: b = QMessageBox::Retry | QMessageBox::Cancel; break;
+    case MsgButtons::AbortRetryIgnore: b = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
+  }
+  box.setStandardButtons(b);
+  switch (box.exec()) {
+    case QMessageBox::Ok: return MsgResult::OK;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    case QMessageBox::Retry: return MsgResult::Retry;
+    case QMessageBox::Abort: return MsgResult::Abort;
+    case QMessageBox::Ignore: return MsgResult::Ignore;
+    default: return buttons == MsgButtons::OK ? MsgResult::OK : MsgResult::Cancel;
+  }
+}
+
+std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
+                                            const std::string& default_text) {
+  bool ok = false;
+  QString s = QInputDialog::getText(parent_window(), QString::fromStdString(title),
+                                    QString::fromStdString(prompt), QLineEdit::Normal,
+                                    QString::fromStdString(default_text), &ok);
+  if (!ok) return std::nullopt;
+  return s.toStdString();
+}
+
+std::optional<std::string> QtDialogs::open_file(const FileRequest& req) {
+  QString p = QFileDialog::getOpenFileName(parent_window(), QString::fromStdString(req.title),
+                                           start_path(req), qt_filter(req.filter));
+  if (p.isEmpty()) return std::nullopt;
+  return p.toStdString();
+}
+
+std::optional<std::string> QtDialogs::save_file(const FileRequest& req) {
+  QString p = QFileDialog::getSaveFileName(parent_window(), QString::fromStdString(req.title),
+                                           start_path(req), qt_filter(req.filter));
+  return with_ext(p, req.default_ext);
+}
+
+std::optional<std::string> QtDialogs::pick_folder(const std::string& title,
+                                                  const std::string& initial_folder) {
+  QString p = QFileDialog::getExistingDirectory(parent_window(), QString::fromStdString(title),
+                                                QString::fromStdString(initial_folder));
+  if (p.isEmpty()) return std::nullopt;
+  if (!p.endsWith('/')) p += '/';
+  return p.toStdString();
+}
+
+}  // namespace ui

@@ -1,0 +1,19 @@
+#pragma once
+#include "common/platform/dialogs.h"
+
+class QWidget;
+
+namespace ui {
+// The programs' dialogs: Qt message boxes, input dialogs and file dialogs.
+class QtDialogs : public Dialogs {
+ public:
+  MsgResult message(const std::string& text, const std::string& title, MsgIcon icon,
+                    MsgButtons buttons) override;
+  std::optional<std::string> input(const std::string& prompt, const std::string& title,
+                                   const std::string& default_text) override;
+  std::optional<std::string> open_file(const FileRequest& req) override;
+  std::optional<std::string> save_file(const FileRequest& req) override;
+  std::optional<std::string> pick_folder(const std::string& title,
+                                         const std::string& initial_folder) override;
+};
+}  // namespace ui

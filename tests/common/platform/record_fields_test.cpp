@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "common/platform/record_fields.h"
+
+using records::FieldReader;
+
+TEST(RecordFields, ReadsQuotedNumbersBooleansAndEmpty) {
+  FieldReader r("\"Version\",1\r\n\"Name\",\"a, \"\"b\"\r\n\"Flag\"\r\n\"B\",#TRUE#\r\n,\"x\"\r\n\"Single\",12.5\r\n");
+  EXPECT_EQ(r.read_string(), "Version");
+  EXPECT_EQ(r.read_whole(), 1);
+  EXPECT_EQ(r.read_string(), "Name");
+  EXPECT_EQ(r.read_string(), "a, ");  // no escapes: the text ends at the next quote
+  EXPECT_EQ(r.read_string(), "Flag");
+  EXPECT_EQ(r.read_string(), "B");
+  EXPECT_TRUE(r.read_bool());
+  EXPECT_EQ(r.read_number(), 0);  // empty field as a number
+  EXPECT_EQ(r.read_string(), "x");
+  EXPECT_EQ(r.read_string(), "Single");
+  EXPECT_DOUBLE_EQ(r.read_number(), 12.5);
+  EXPECT_TRUE(r.eof());
+  EXPECT_THROW(r.next(), records::PastEnd);
+}
+
+TEST(RecordFields, MismatchConsumesTheField) {
+  FieldReader r("\"comport\",\"/dev/ttyUSB0\",7\r\n");
+  r.read_string();
+  EXPECT_THROW(r.read_number(), records::TypeMismatch);
+  EXPECT_EQ(r.read_whole(), 7);
+}
+
+TEST(RecordFields, WriterRoundTrip) {
+  records::FieldWriter w;
+  w.string("Main_Window_Left").number(-120).end_record().string("Flag").end_record().string("B").boolean(false).end_record();
+  EXPECT_EQ(w.text(), "\"Main_Window_Left\",-120\r\n\"Flag\"\r\n\"B\",#FALSE#\r\n");
+  FieldReader r(w.text());
+  r.read_string();
+  EXPECT_EQ(r.read_number(), -120);
+  EXPECT_EQ(r.read_string(), "Flag");
+  EXPECT_EQ(r.read_string(), "B");
+  EXPECT_FALSE(r.read_bool());
+}
