@@ -2,6 +2,7 @@
 
 #include "common/platform/context.h"
 #include "common/platform/safe_file.h"
+#include "common/ui/text_table.h"
 
 // ---- cls_GUI_chunk ----
 
@@ -100,7 +101,7 @@ void PackChunk(std::vector<std::uint8_t>& arr, std::size_t& pos, Byte a, Byte b,
 
 void Import_GUI_File(const std::string& path) {
   const std::optional<std::string> read = safe_file::read_all(path);
-  if (!read) throw gui_error("Cannot read the cab display file " + path);
+  if (!read) throw gui_error(OwnText("gui_file_unreadable") + " " + path);
   const std::string& file = *read;
 
   const Long first = Read_Kgf_Word(file, 0);
@@ -198,12 +199,12 @@ std::optional<std::vector<std::uint8_t>> Write_GUI_to_Project() {
 void Read_GUI_from_Project(const std::vector<std::uint8_t>& block) {
   if (block.size() <= 12 || block[0] < 1) return;
   auto at = [&](std::size_t i) -> Byte {
-    if (i >= block.size()) throw gui_error("The cab display block is damaged");
+    if (i >= block.size()) throw gui_error(OwnText("gui_block_damaged"));
     return block[i];
   };
   // Every record must lead forward and stay inside the block; a length of 0 would loop forever.
   auto forward = [&](std::size_t from, std::size_t to) {
-    if (to <= from || to >= block.size()) throw gui_error("The cab display block is damaged");
+    if (to <= from || to >= block.size()) throw gui_error(OwnText("gui_block_damaged"));
     return to;
   };
   std::size_t p = 0;
