@@ -11,6 +11,10 @@ class Frm_Main;
 
 class CvdeskContext : public CommonContext {
  public:
+  // ---- sound project ----
+  // Set_Modified refreshes cvdesk's caption ("cvdesk   Geladen: ...", Update_Caption).
+  CvdeskContext();
+
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
 
