@@ -51,7 +51,7 @@ Long Get_Tasten_CV(Integer k, Long d) {
 
 Long Get_Servo_CV(Integer i) {
   if (i >= 0 && i <= 3) return 181 + i;
-  if (i >= 4 && i <= 7) return Manufacturer_ID * 65536 + 21 + i;
+  if (i >= 4 && i <= 7) return NMRA_Manufacturer_ID * 65536 + 21 + i;
   return 0;
 }
 

@@ -7,7 +7,8 @@
 #include "common/platform/context.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/mod_gui.h"
-#include "common/project/project_scripts_view.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 
 cls_project::cls_project() = default;
 cls_project::~cls_project() = default;
@@ -74,7 +75,7 @@ void cls_project::Recalc_Size() {
   for (const auto& s : Schaltwerk_Rec)
     if (s.Used != 0) base += 38;
   base += 4144;
-  for (const Script_Summary& script : Project_Script_Summary()) base += 8LL * script.states;
+  for (const cls_script& script : Project_Scripts()) base += 8LL * script.State_Count();
   long long tr = base, tq = base;
   for (const auto& s : SampleColl) {
     if (s->Doppelt) continue;
@@ -105,7 +106,7 @@ void cls_project::Check_Kompatibel() {
     TR_Kompatibel = false;
     add("Project size=" + std::to_string(Project_Size()));
   }
-  if (Project_Script_Summary().size() > 8) {
+  if (Project_Scripts().Count() > 8) {
     TQ_Kompatibel = false;
     add("Max. 8 Scripte");
   }
@@ -313,9 +314,12 @@ bool cls_project::SampleUsed(Integer n) {
     for (std::size_t k = 5; k <= 37; ++k)
       if (rec.Raw[k] == n) return true;
   }
-  for (const Script_Summary& script : Project_Script_Summary())
-    for (const auto& [command, param0] : script.command_param0)
-      if ((command == 1 || command == 8 || command == 17) && param0 == n) return true;
+  for (const cls_script& script : Project_Scripts())
+    for (Long k = 0; k < script.State_Count(); ++k) {
+      const cls_Scriptstate& state = script.ScriptState(k);
+      const Long command = state.Command();
+      if ((command == 1 || command == 8 || command == 17) && state.Parameter(0) == n) return true;
+    }
   return false;
 }
 
