@@ -16,4 +16,13 @@ std::optional<std::string> find_ci(const std::string& path);
 // find_ci(path), or path unchanged when nothing matches (the name to create).
 std::string resolve_ci(const std::string& path);
 
+// Copies the files and sub-folders of folder from into folder to (created as needed). A file whose
+// name to already holds (in any letter case) is replaced when overwrite is set, else kept;
+// replacing writes the new file completely first.
+struct CopyResult {
+  int copied = 0;
+  int failed = 0;  // files or folders that could not be copied; the source missing counts as one
+};
+CopyResult copy_folder(const std::string& from, const std::string& to, bool overwrite);
+
 }  // namespace file_names
