@@ -53,10 +53,10 @@ class CvdeskContext : public CommonContext {
   // The main window's geometry as the settings read and write it; null while there is no main
   // window (the geometry records are then skipped).
   Main_Window_Geometry* Main_Geometry = nullptr;
-  // Set by the main window: rebuild its recent-files menu, show or hide its language-editor menu.
-  // Unset, they do nothing.
-  std::function<void()> RebuildRecentMenu;
-  std::function<void(bool)> Show_Sprachen_Menu;
+  // Set by the main window: rebuild its recent-files menu (RebuildRecentMenu), show or hide its
+  // language-editor menu mnu_sprachen. Unset, they do nothing.
+  std::function<void()> Rebuild_Recent_Menu_Hook;
+  std::function<void(bool)> Sprachen_Menu_Hook;
 };
 
 namespace cvdesk {

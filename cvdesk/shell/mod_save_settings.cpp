@@ -113,7 +113,7 @@ void write_value(records::FieldWriter& w, const C& c, const Field& field) {
 // Window measures are singles: written with at most 7 significant digits.
 void write_single(records::FieldWriter& w, Single v) { w.number(std::stod(vb::StrSingle(v))); }
 
-// Applies one record whose key has been read. Returns false for an unknown key.
+// Applies one record whose key has been read: reads its value, if the key has one.
 void read_record(records::FieldReader& r, C& c, const std::string& key) {
   for (const auto& s : kValues)
     if (key == s.key) return read_value(r, c, s.field);
@@ -163,6 +163,8 @@ void set_defaults(C& c) {
   c.SUSI_Aktiv = true;
   c.Projektdir = c.Settings_Path;
   c.Projektdatei.clear();
+  c.Recent_Files.clear();
+  c.Fixe_Spalten.clear();
   c.ExtendedCab = false;
   c.ForceDCCXOR = false;
 }
@@ -204,8 +206,8 @@ void LoadSettings() {
   mod_monitor::Clamp_Window_Pos(c.Scriptwindow_Left, c.Scriptwindow_Width, c.Scriptwindow_Top,
                                 c.Script_Window_Height);
 
-  if (c.RebuildRecentMenu) c.RebuildRecentMenu();
-  if (c.Show_Sprachen_Menu) c.Show_Sprachen_Menu(c.Sprachen_Menu);
+  if (c.Rebuild_Recent_Menu_Hook) c.Rebuild_Recent_Menu_Hook();
+  if (c.Sprachen_Menu_Hook) c.Sprachen_Menu_Hook(c.Sprachen_Menu);
 
   if (c.Loop_Window_Width < 15000) c.Loop_Window_Width = 15000;
   if (c.Loop_Window_Height < 3000) c.Loop_Window_Height = 3000;

@@ -19,6 +19,7 @@ TEST_F(SettingsTest, OnlyAFlagGivesTheDefaults) {
   c->Device = 3;
   c->ShowFerroChecker = true;
   c->StdCvdir = "/kept/";
+  c->Recent_Files = {"/old.ksq"};
   write_settings("\"PelnoSpezialVersion\"\r\n");
   LoadSettings();
 
@@ -38,6 +39,7 @@ TEST_F(SettingsTest, OnlyAFlagGivesTheDefaults) {
   EXPECT_EQ(c->Device, 3);
   EXPECT_TRUE(c->ShowFerroChecker);
   EXPECT_EQ(c->StdCvdir, "/kept/");
+  EXPECT_TRUE(c->Recent_Files.empty());
   // Centred on the screen at its designed size.
   EXPECT_EQ(main.g.Left, 14400 - 6000);
   EXPECT_EQ(main.g.Top, 8100 - 4500);
@@ -93,8 +95,8 @@ TEST_F(SettingsTest, LanguageMenuShownOnlyWhenTheFileSaysSo) {
     SCOPED_TRACE(k.file ? k.file : "no file");
     c->Sprachen_Menu = false;
     int shown = -1, rebuilt = 0;
-    c->Show_Sprachen_Menu = [&](bool v) { shown = v; };
-    c->RebuildRecentMenu = [&] { ++rebuilt; };
+    c->Sprachen_Menu_Hook = [&](bool v) { shown = v; };
+    c->Rebuild_Recent_Menu_Hook = [&] { ++rebuilt; };
     std::remove(settings_file().c_str());
     if (k.file) write_settings(k.file);
     LoadSettings();
