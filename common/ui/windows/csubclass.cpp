@@ -1,7 +1,6 @@
 #include "common/ui/windows/csubclass.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>

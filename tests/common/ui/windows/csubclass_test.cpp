@@ -58,6 +58,16 @@ class SubclassTest : public testenv::ContextTest {
   }
   void queue_report() { dialogs().answer_message(ui::MsgResult::OK); }
 
+  // Routes the line edit's messages to the owner with one message in the tables of `when`.
+  void route(Long uMsg, Long when, Long user = 0) {
+    ASSERT_TRUE(sc.Subclass(&le, &owner, user));
+    sc.AddMsg(&le, uMsg, when);
+  }
+
+  QLineEdit le;
+  Owner owner{&le};
+  cSubclass sc;
+
   static Long press(QWidget* w, const QString& ch) {
     QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
     QCoreApplication::sendEvent(w, &e);
@@ -66,17 +76,13 @@ class SubclassTest : public testenv::ContextTest {
 };
 
 TEST_F(SubclassTest, HandledBeforeCallKeepsTheKeyFromTheWidget) {
-  QLineEdit le;
-  Owner owner(&le);
   owner.act = [](bool before, bool& handled, Long& ret, Long&) {
     if (before) {
       handled = true;
       ret = 5;
     }
   };
-  cSubclass sc;
-  ASSERT_TRUE(sc.Subclass(&le, &owner, 0));
-  sc.AddMsg(&le, WM_CHAR, kBefore);
+  route(WM_CHAR, kBefore);
 
   EXPECT_EQ(Send_Message(&le, WM_CHAR, 'a', 1), 5);
   press(&le, "b");  // a key press from the platform takes the same way
@@ -90,14 +96,10 @@ TEST_F(SubclassTest, HandledBeforeCallKeepsTheKeyFromTheWidget) {
 }
 
 TEST_F(SubclassTest, MessageInBothTablesCallsTheOwnerBeforeAndAfterWithTheWidgetsResult) {
-  QLineEdit le;
-  Owner owner(&le);
   owner.act = [](bool before, bool&, Long& ret, Long&) {
     if (!before) ret = ret * 10 + 7;
   };
-  cSubclass sc;
-  sc.Subclass(&le, &owner, 0);
-  sc.AddMsg(&le, WM_CHAR, kBoth);
+  route(WM_CHAR, kBoth);
 
   EXPECT_EQ(Send_Message(&le, WM_CHAR, 'x', 1), 17);  // the widget took it (1), the owner made it 17
   ASSERT_EQ(owner.calls.size(), 2u);
@@ -115,11 +117,7 @@ TEST_F(SubclassTest, MessageInBothTablesCallsTheOwnerBeforeAndAfterWithTheWidget
 }
 
 TEST_F(SubclassTest, UnselectedMessagesPassWithoutOwnerCalls) {
-  QLineEdit le;
-  Owner owner;
-  cSubclass sc;
-  sc.Subclass(&le, &owner, 0);
-  sc.AddMsg(&le, WM_MOUSELEAVE, kAfter);
+  route(WM_MOUSELEAVE, kAfter);
   EXPECT_EQ(Send_Message(&le, WM_CHAR, 'q', 1), 1);
   EXPECT_EQ(le.text(), "q");
   EXPECT_TRUE(owner.calls.empty());
@@ -128,8 +126,6 @@ TEST_F(SubclassTest, UnselectedMessagesPassWithoutOwnerCalls) {
 TEST_F(SubclassTest, AllMessagesThenOneLeavesOnlyThatOne) {
   QListWidget list;
   list.addItems({"alpha", "beta"});
-  Owner owner;
-  cSubclass sc;
   sc.Subclass(&list, &owner, 0);
   const auto send_three = [&] {
     Send_Message(&list, WM_CHAR, 'b', 1);
@@ -159,10 +155,7 @@ TEST_F(SubclassTest, AllMessagesThenOneLeavesOnlyThatOne) {
 }
 
 TEST_F(SubclassTest, ThirtyThirdMessageIsRefusedAndAFreedSlotIsReused) {
-  QLineEdit le;
-  Owner owner;
-  cSubclass sc;
-  sc.Subclass(&le, &owner, 0);
+  ASSERT_TRUE(sc.Subclass(&le, &owner, 0));
   // 30 other messages and WM_CHAR: 31 entries.
   for (Long m = 1000; m < 1030; ++m) sc.AddMsg(&le, m, kBefore);
   sc.AddMsg(&le, WM_CHAR, kBefore);
@@ -191,11 +184,7 @@ TEST_F(SubclassTest, ThirtyThirdMessageIsRefusedAndAFreedSlotIsReused) {
 }
 
 TEST_F(SubclassTest, DelMsgOfAnAbsentMessageReportsItInHex) {
-  QLineEdit le;
-  Owner owner;
-  cSubclass sc;
-  sc.Subclass(&le, &owner, 0);
-  sc.AddMsg(&le, WM_MOUSELEAVE, kBefore);
+  route(WM_MOUSELEAVE, kBefore);
   queue_report();
   sc.DelMsg(&le, WM_CHAR, kBefore);
   expect_report("zDelMsg", "Message &H102 not found in table");
@@ -207,9 +196,7 @@ TEST_F(SubclassTest, DelMsgOfAnAbsentMessageReportsItInHex) {
 }
 
 TEST_F(SubclassTest, ReportsOfWrongHandles) {
-  QLineEdit le, other;
-  Owner owner;
-  cSubclass sc;
+  QLineEdit other;
   struct Case {
     std::function<void()> run;
     const char* routine;
@@ -241,12 +228,8 @@ TEST_F(SubclassTest, ReportsOfWrongHandles) {
 }
 
 TEST_F(SubclassTest, UserValueStaysAsTheOwnerLeftIt) {
-  QLineEdit le;
-  Owner owner;
   owner.act = [](bool, bool&, Long&, Long& user) { ++user; };
-  cSubclass sc;
-  sc.Subclass(&le, &owner, 42);
-  sc.AddMsg(&le, WM_CHAR, kBefore);
+  route(WM_CHAR, kBefore, 42);
   Send_Message(&le, WM_CHAR, 'a', 1);
   Send_Message(&le, WM_CHAR, 'b', 1);
   ASSERT_EQ(owner.calls.size(), 2u);
@@ -259,23 +242,18 @@ TEST_F(SubclassTest, UserValueStaysAsTheOwnerLeftIt) {
 }
 
 TEST_F(SubclassTest, CallOrigWndProcRunsTheWidgetsHandling) {
-  QLineEdit le;
-  Owner owner;
-  cSubclass sc;
   owner.act = [&](bool before, bool& handled, Long& ret, Long&) {
     if (!before) return;
     ret = sc.CallOrigWndProc(&le, WM_CHAR, 'Z', 1);  // the widget gets another character instead
     handled = true;
   };
-  sc.Subclass(&le, &owner, 0);
-  sc.AddMsg(&le, WM_CHAR, kBefore);
+  route(WM_CHAR, kBefore);
   EXPECT_EQ(Send_Message(&le, WM_CHAR, 'a', 1), 1);
   EXPECT_EQ(le.text(), "Z");
   EXPECT_EQ(owner.calls.size(), 1u);
 }
 
 TEST_F(SubclassTest, NewerRoutingRunsAroundTheOlderOne) {
-  QLineEdit le;
   std::vector<std::string> order;
   Owner older, newer;
   older.act = [&](bool before, bool&, Long&, Long&) { order.push_back(before ? "older before" : "older after"); };
@@ -291,11 +269,7 @@ TEST_F(SubclassTest, NewerRoutingRunsAroundTheOlderOne) {
 }
 
 TEST_F(SubclassTest, AfterUnSubclassTheOwnerIsCalledNoMoreAndTheWidgetWorks) {
-  QLineEdit le;
-  Owner owner;
-  cSubclass sc;
-  sc.Subclass(&le, &owner, 0);
-  sc.AddMsg(&le, WM_CHAR, kBoth);
+  route(WM_CHAR, kBoth);
   sc.UnSubclass(&le);
   EXPECT_EQ(Send_Message(&le, WM_CHAR, 'a', 1), 1);
   press(&le, "b");
@@ -306,14 +280,10 @@ TEST_F(SubclassTest, AfterUnSubclassTheOwnerIsCalledNoMoreAndTheWidgetWorks) {
 }
 
 TEST_F(SubclassTest, UnSubclassDuringARoutedMessageEndsAfterIt) {
-  QLineEdit le;
-  Owner owner(&le);
-  cSubclass sc;
   owner.act = [&](bool before, bool&, Long&, Long&) {
     if (before) sc.UnSubclass(&le);
   };
-  sc.Subclass(&le, &owner, 0);
-  sc.AddMsg(&le, WM_CHAR, kBoth);
+  route(WM_CHAR, kBoth);
   EXPECT_EQ(Send_Message(&le, WM_CHAR, 'a', 1), 1);
   EXPECT_EQ(owner.calls.size(), 1u);  // no after-call once released
   Send_Message(&le, WM_CHAR, 'b', 1);
@@ -323,7 +293,6 @@ TEST_F(SubclassTest, UnSubclassDuringARoutedMessageEndsAfterIt) {
 
 TEST_F(SubclassTest, TerminateAndDestructionReleaseEveryWidget) {
   QLineEdit le1, le2;
-  Owner owner;
   {
     cSubclass sc;
     sc.Subclass(&le1, &owner, 0);
@@ -361,8 +330,6 @@ class LeaveOnHide : public QObject {
 };
 
 TEST_F(SubclassTest, DestroyedWidgetDropsItsRecordAndItsOwnerIsNeverCalled) {
-  Owner owner;
-  cSubclass sc;
   auto* le = new QLineEdit;
   LeaveOnHide leave_on_hide;
   le->installEventFilter(&leave_on_hide);
