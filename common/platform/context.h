@@ -5,6 +5,8 @@
 //
 // Areas add their program-wide values below their own heading; keep each block to its area.
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ class CommonContext {
   Integer Sprache = 0;  // 0 German, 1 English, 2 French
   Long Event_Lock = 0;
   bool Prg_Closing = false;
+  // Names of the sample types 0..255 in the start-up language (filled by Apply_Sound_Names).
+  std::array<std::string, 256> Std_Sound_Names;
+  // Set by the main window: gives its function-keys menu entry a new caption. Empty until then.
+  std::function<void(const std::string& caption)> Function_Keys_Menu_Caption;
 
   // ---- folders (ending in "/") ----
   std::string Settings_Path;
