@@ -9,7 +9,8 @@ void CvTest::put_data(const std::string& name, const std::string& utf8) {
 }
 
 void CvTest::copy_fixture(const std::string& name) {
-  const std::string bytes = testenv::read_file(testenv::fixtures() + "cv/" + name);
+  // The fixtures beside the sources (the shared data folder's parent is the source tree).
+  const std::string bytes = testenv::read_file(std::string(KORVA_SOURCE_DATA_DIR) + "/../tests/fixtures/cv/" + name);
   ASSERT_FALSE(bytes.empty()) << name;
   testenv::write_file(data_file(name), bytes);
 }
