@@ -16,6 +16,7 @@
 
 namespace ui { class Dialogs; }
 class cls_project;
+class cls_CV;
 class cls_Lokset;
 class cls_undo_coll;
 class cls_script_coll;
@@ -68,12 +69,34 @@ class CommonContext {
 
   // ---- CV model ----
   std::shared_ptr<cls_project> AktProject;
-  cls_Lokset* AktLokset = nullptr;  // owned by AktProject's loco sets
-  std::shared_ptr<cls_undo_coll> UndoColl;
+  // The current loco set. Shared, because a loco set lives on while it is current even after it
+  // has left its collection.
+  std::shared_ptr<cls_Lokset> AktLokset;
+  std::shared_ptr<cls_undo_coll> UndoColl;  // created on first use (Undo_Coll())
   bool Project_Modified = false;
+  // Set by the project model: refreshes the main window's caption. Set_Modified calls it when
+  // the modified state changes; empty means nothing to refresh.
+  std::function<void()> Update_Caption_Hook;
+  // Results of the last DecoderTypeInfo call (Max_CV is among the start-up constants above).
   Integer Decoder_Variante = 2;
   bool Decodertyp_Flag = true;
-  Integer Decoderfamilie = 2;
+  Long Decoderfamilie = 2;
+  // View mode of the CV list: 1 changed CVs only, 2 loco-specific CVs only, else all CVs.
+  Long CVListMode = 0;
+  // The loco-set menu as the main window shows it (Update_Lokset_Menu / Select_Lokset_Menu):
+  // entry p shows the loco set at position p + 1; there is always at least one entry.
+  struct Lokset_Menu_Entry {
+    std::string Caption;
+    bool Checked = false;
+  };
+  std::vector<Lokset_Menu_Entry> mnu_Loks{Lokset_Menu_Entry{}};
+  bool chk_Lokspez_Visible = true;     // the loco-specific check box of the CV page
+  bool opt_alle_cvs_2_Visible = true;  // the view option "loco-specific CVs only"
+  Long opt_alle_cvs_Value = 0;         // the selected view option (0 all, 1 changed, 2 loco-specific)
+  // Subscribers of the CV page: a CV changed through SetCVWithUndo (row, loco-specific box,
+  // function page and address box redraw), and the whole CV list must be redrawn.
+  std::vector<std::function<void(cls_CV&)>> CV_Changed_Listeners;
+  std::vector<std::function<void()>> CV_List_Redraw_Listeners;
 
   // ---- monitors (twips; set once at start-up by mod_monitor::Init_Monitors) ----
   Long VScreen_Left = 0;
