@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/mod_monitor.h"
 #include "common/platform/vb.h"
 
 namespace ui { class Dialogs; }
@@ -100,6 +101,16 @@ class CommonContext {
   // function page and address box redraw), and the whole CV list must be redrawn.
   std::vector<std::function<void(cls_CV&)>> CV_Changed_Listeners;
   std::vector<std::function<void()>> CV_List_Redraw_Listeners;
+
+  // ---- monitors (twips; set once at start-up by mod_monitor::Init_Monitors) ----
+  Long VScreen_Left = 0;
+  Long VScreen_Top = 0;
+  Long VScreen_Right = 0;
+  Long VScreen_Bottom = 0;
+  Long VScreen_Width = 0;
+  Long VScreen_Height = 0;
+  Long Monitor_Count = 0;
+  std::vector<Monitor_Rect> Monitors;  // 0 .. Monitor_Count - 1
 
   // ---- script model ----
   // The current project's scripts (reach them through Project_Scripts() of common/script).

@@ -171,7 +171,10 @@ int Sound_Name_Row(int sample_type) {
 }
 
 const std::string& Std_Sound_Names(int sample_type) {
-  return common_ctx().Std_Sound_Names.at(static_cast<std::size_t>(sample_type < 0 ? 256 : sample_type));
+  auto& names = common_ctx().Std_Sound_Names;
+  if (sample_type < 0 || sample_type >= static_cast<int>(names.size()))
+    throw std::out_of_range("sample type " + std::to_string(sample_type) + " outside 0..255");
+  return names[static_cast<std::size_t>(sample_type)];
 }
 
 void Apply_Sound_Names() {

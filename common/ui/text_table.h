@@ -22,7 +22,8 @@ const std::string& Txt(int row);
 // throws std::out_of_range.
 const std::string& OwnText(std::string_view key);
 // Fills the table in all three languages (from the data compiled into the program). The texts are
-// read once per run; calling it again costs nothing and changes nothing.
+// read once per run, on the first call of this or of any reader above; calling it again costs
+// nothing and changes nothing.
 void Fill_Strings();
 
 // Names of the sample types 0..255 in the language current when Apply_Sound_Names ran (the
