@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 
@@ -216,15 +217,23 @@ class QtEndpoint : public Endpoint {
         if (port_.isOpen()) port_.close();
         if (on_lost) on_lost();
         return;
-      case QSerialPort::WriteError:
-        port_.clearError();
-        if (on_event) on_event(comEventTxFull);
-        return;
       default:
-        port_.clearError();
-        if (on_event) on_event(comEventDCB);
-        return;
+        break;
     }
+    port_.clearError();
+    if (hung_up()) {
+      // A terminal whose other side went away reports plain read or write errors.
+      port_.close();
+      if (on_lost) on_lost();
+      return;
+    }
+    if (on_event) on_event(e == QSerialPort::WriteError ? comEventTxFull : comEventDCB);
+  }
+
+  bool hung_up() {
+    if (!port_.isOpen()) return false;
+    termios t {};
+    return ::tcgetattr(port_.handle(), &t) != 0 && errno == EIO;
   }
 
   std::string path_;
