@@ -23,6 +23,7 @@ class cls_undo_coll;
 class cls_script_coll;
 class cls_GUI_coll;
 struct Tasten_Sound_Table;
+class ScriptHost;
 
 class CommonContext {
  public:
@@ -112,7 +113,15 @@ class CommonContext {
   std::vector<Monitor_Rect> Monitors;  // 0 .. Monitor_Count - 1
 
   // ---- script model ----
+  // The current project's scripts (reach them through Project_Scripts() of common/script).
   std::shared_ptr<cls_script_coll> Project_Scripts;
+  // What the script model asks of the program (common/script/script_host.h); set by the program.
+  std::shared_ptr<ScriptHost> Script_Host;
+  // Folder settings of the script export and import (kept with a trailing "/"): the standard
+  // and last script folder, and the project folder used when both are empty.
+  std::string StdScriptdir;
+  std::string LastScriptdir;
+  std::string Projektdir;
 
   // ---- sound project ----
   // The cab display description of the current project (GUI_Coll() creates it on first use).
