@@ -109,83 +109,48 @@ void cls_Scriptstate::split_to_packed(const cls_Scriptstate& s) {
   }
 }
 
-void cls_Scriptstate::Conv_ksq_2_Listindex(const cls_Scriptstate& src) {
+void cls_Scriptstate::convert(const cls_Scriptstate& src, const Conv_Rule& rule) {
   const cls_Scriptstate s(src);  // the source may be this state
   copy_base(s);
-  if (command_ == 1) {
-    p(0) = s.p(0);
-    p(1) = s.p(1);
-    p(2) = Loop_ksq_2_Listindex(s.p(2));
-    p(3) = s.p(3);
-  } else if (is_packed_command(command_)) {
-    packed_to_split(s);
-  } else if (is_page_command(command_)) {
-    pages_to_split(s);
-  } else {
-    copy_p0_p4(s);
-  }
-}
-
-void cls_Scriptstate::Conv_Listindex_2_ksq(const cls_Scriptstate& src) {
-  const cls_Scriptstate s(src);  // the source may be this state
-  copy_base(s);
-  if (command_ == 1) {
-    p(0) = s.p(0);
-    p(1) = s.p(1);
-    p(2) = Loop_Listindex_2_ksq(s.p(2));
-    p(3) = s.p(3);
-  } else if (is_packed_command(command_)) {
-    split_to_packed(s);
-  } else if (is_page_command(command_)) {
-    split_to_pages(s);
-  } else {
-    copy_p0_p4(s);
-  }
-}
-
-void cls_Scriptstate::Conv_ksj_2_Listindex(const cls_Scriptstate& src) {
-  const cls_Scriptstate s(src);  // the source may be this state
-  copy_base(s);
-  if (is_page_command(command_)) pages_to_split(s);
-  else copy_p0_p4(s);
-}
-
-void cls_Scriptstate::Conv_Listindex_2_ksj(const cls_Scriptstate& src) {
-  const cls_Scriptstate s(src);  // the source may be this state
-  copy_base(s);
-  if (is_page_command(command_)) split_to_pages(s);
-  else copy_p0_p4(s);
-}
-
-void cls_Scriptstate::Conv_ksq_2_ksj(const cls_Scriptstate& src) {
-  const cls_Scriptstate s(src);  // the source may be this state
-  copy_base(s);
-  if (command_ == 1) {
+  if (command_ == 1 && rule.sound != Conv_Dir::Keep) {
+    const bool unpack = rule.sound == Conv_Dir::Unpack;
+    const bool from_cv = bit(s.p(3), 0);
     p(0) = s.p(0);
     p(3) = s.p(3);
-    p(1) = bit(s.p(3), 0) ? s.p(1) : Volume_ksq_2_Step(s.p(1));  // CV index, or the volume step
-    p(2) = Loop_ksq_2_Listindex(s.p(2));
-  } else if (is_packed_command(command_)) {
-    packed_to_split(s);
-  } else {
-    copy_p0_p4(s);
-  }
-}
-
-void cls_Scriptstate::Conv_ksj_2_ksq(const cls_Scriptstate& src) {
-  const cls_Scriptstate s(src);  // the source may be this state
-  copy_base(s);
-  if (command_ == 1) {
-    p(0) = s.p(0);
-    p(3) = s.p(3);
-    if (bit(s.p(3), 0)) p(1) = s.p(1);
+    if (!rule.volume_step || from_cv) p(1) = s.p(1);  // the volume byte itself, or a CV index
+    else if (unpack) p(1) = Volume_ksq_2_Step(s.p(1));
     else p(1) = (s.p(1) >= 0 && s.p(1) <= 10) ? Volume_Table[s.p(1)] : 0;
-    p(2) = Loop_Listindex_2_ksq(s.p(2));
-  } else if (is_packed_command(command_)) {
-    split_to_packed(s);
+    p(2) = unpack ? Loop_ksq_2_Listindex(s.p(2)) : Loop_Listindex_2_ksq(s.p(2));
+  } else if (is_packed_command(command_) && rule.packed != Conv_Dir::Keep) {
+    if (rule.packed == Conv_Dir::Unpack) packed_to_split(s);
+    else split_to_packed(s);
+  } else if (is_page_command(command_) && rule.pages != Conv_Dir::Keep) {
+    if (rule.pages == Conv_Dir::Unpack) pages_to_split(s);
+    else split_to_pages(s);
   } else {
     copy_p0_p4(s);
   }
+}
+
+// Package and list-index form differ in commands 1, 8, 17, 28 and 30..33; project-file and
+// list-index form only in 30..33; package and project-file form in 1, 8, 17 and 28.
+void cls_Scriptstate::Conv_ksq_2_Listindex(const cls_Scriptstate& src) {
+  convert(src, {Conv_Dir::Unpack, false, Conv_Dir::Unpack, Conv_Dir::Unpack});
+}
+void cls_Scriptstate::Conv_Listindex_2_ksq(const cls_Scriptstate& src) {
+  convert(src, {Conv_Dir::Pack, false, Conv_Dir::Pack, Conv_Dir::Pack});
+}
+void cls_Scriptstate::Conv_ksj_2_Listindex(const cls_Scriptstate& src) {
+  convert(src, {Conv_Dir::Keep, false, Conv_Dir::Keep, Conv_Dir::Unpack});
+}
+void cls_Scriptstate::Conv_Listindex_2_ksj(const cls_Scriptstate& src) {
+  convert(src, {Conv_Dir::Keep, false, Conv_Dir::Keep, Conv_Dir::Pack});
+}
+void cls_Scriptstate::Conv_ksq_2_ksj(const cls_Scriptstate& src) {
+  convert(src, {Conv_Dir::Unpack, true, Conv_Dir::Unpack, Conv_Dir::Keep});
+}
+void cls_Scriptstate::Conv_ksj_2_ksq(const cls_Scriptstate& src) {
+  convert(src, {Conv_Dir::Pack, true, Conv_Dir::Pack, Conv_Dir::Keep});
 }
 
 void cls_Scriptstate::Conv_ksj_2_ksj(const cls_Scriptstate& s) { Copy_From(s); }

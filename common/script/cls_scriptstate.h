@@ -63,6 +63,16 @@ class cls_Scriptstate {
   Long p(int k) const { return param_[k]; }
   void copy_base(const cls_Scriptstate& src);  // command and texts
   void copy_p0_p4(const cls_Scriptstate& src);
+  // How a conversion treats the commands whose forms differ: Keep copies p0..p4, Unpack goes from
+  // the packed bytes (package form) towards the editor's values, Pack the other way.
+  enum class Conv_Dir { Keep, Unpack, Pack };
+  struct Conv_Rule {
+    Conv_Dir sound;     // command 1: the loop byte
+    bool volume_step;   // command 1: the volume byte becomes a 3 dB step (project-file form)
+    Conv_Dir packed;    // commands 8, 17 (loop flag) and 28 (PWM group)
+    Conv_Dir pages;     // commands 30..33 (CV page, bit and variable packing)
+  };
+  void convert(const cls_Scriptstate& src, const Conv_Rule& rule);
   // Shared pieces of the conversions.
   void packed_to_split(const cls_Scriptstate& src);  // 8, 17, 28, 30..33: package/file -> list
   void split_to_packed(const cls_Scriptstate& src);  // 8, 17, 28, 30..33: list -> package/file

@@ -55,17 +55,13 @@ bool ends_with(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-// Script CVs 980..1019 that a collection's states refer to (index cv - 980).
+// Script CVs 980..1019 that the scripts of a collection refer to (index cv - 980).
 std::array<bool, 40> used_script_cvs(const cls_script_coll& coll) {
   std::array<bool, 40> used{};
-  for (const cls_script& s : coll)
-    for (Long j = 0; j < s.State_Count(); ++j) {
-      const cls_Scriptstate& st = s.ScriptState(j);
-      for (Long k = 0; k < st.CV_Count(); ++k) {
-        const Long cv = st.Get_CV(k);
-        if (cv >= First_Script_CV && cv <= Last_Script_CV) used[cv - First_Script_CV] = true;
-      }
-    }
+  for (const cls_script& s : coll) {
+    const std::array<bool, 40> one = Script_CVs_Used(s);
+    for (std::size_t i = 0; i < used.size(); ++i) used[i] = used[i] || one[i];
+  }
   return used;
 }
 

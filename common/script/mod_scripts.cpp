@@ -7,8 +7,18 @@
 
 // ---- name tables: German, then English, then French ----
 
+// English names; French repeats them except for command 4.
+#define KORVA_SCRIPT_COMMANDS_EN(name4)                                                                 \
+  "-", "Start sound", "Stop sound", "Wait for end of sound", name4, "Query parameter", "Go to state",  \
+      "Control loco", "Thyristor sample (selection)", "Wait for end of thyristor sample",             \
+      "Thyristor pitch", "I2C command", "Load timer", "Set diesel step", "Suppress brake squeal",      \
+      "Switch output on", "Set event", "EMotor sample", "Wait for end of E-Motor sample",             \
+      "Take over diesel sequence", "Set effect", "Query reed input", "Query event", "Query variable", \
+      "Set variable", "Change variable/event", "Generate random value", "Set parameter",             \
+      "Set PWM group", "Set volume (just TR)", "Set CV (just TR)", "Set CV bit (just TR)",           \
+      "Read CV (just TR)", "Read CV bit (just TR)"
+
 const std::array<std::string_view, Script_Command_Count * 3> Script_Command_Names{
-    // German
     "-", "Sound starten", "Sound beenden", "Auf Sound Ende warten", "Abfrage Taste",
     "Abfrage Parameter", "Gehe zu State", "Lok steuern", "Thyristor Sample", "Auf Thyristor Ende warten",
     "Thyristor Tonhöhe", "I2C Command", "Timer laden", "Diesel-Stufe fixieren",
@@ -17,24 +27,8 @@ const std::array<std::string_view, Script_Command_Count * 3> Script_Command_Name
     "Abfrage Event", "Abfrage Variable", "Variable setzen", "Variable/Event ändern",
     "Zufallszahl generieren", "Set Parameter", "Set Pwm Gruppe", "Set Lautstärke (nur TR)",
     "Set CV (nur TR)", "Set CV Bit (nur TR)", "Read CV (nur TR)", "Read CV Bit (nur TR)",
-    // English
-    "-", "Start sound", "Stop sound", "Wait for end of sound", "Query function key", "Query parameter",
-    "Go to state", "Control loco", "Thyristor sample (selection)", "Wait for end of thyristor sample",
-    "Thyristor pitch", "I2C command", "Load timer", "Set diesel step", "Suppress brake squeal",
-    "Switch output on", "Set event", "EMotor sample", "Wait for end of E-Motor sample",
-    "Take over diesel sequence", "Set effect", "Query reed input", "Query event", "Query variable",
-    "Set variable", "Change variable/event", "Generate random value", "Set parameter", "Set PWM group",
-    "Set volume (just TR)", "Set CV (just TR)", "Set CV bit (just TR)", "Read CV (just TR)",
-    "Read CV bit (just TR)",
-    // French: the English names, except command 4
-    "-", "Start sound", "Stop sound", "Wait for end of sound", "Query function", "Query parameter",
-    "Go to state", "Control loco", "Thyristor sample (selection)", "Wait for end of thyristor sample",
-    "Thyristor pitch", "I2C command", "Load timer", "Set diesel step", "Suppress brake squeal",
-    "Switch output on", "Set event", "EMotor sample", "Wait for end of E-Motor sample",
-    "Take over diesel sequence", "Set effect", "Query reed input", "Query event", "Query variable",
-    "Set variable", "Change variable/event", "Generate random value", "Set parameter", "Set PWM group",
-    "Set volume (just TR)", "Set CV (just TR)", "Set CV bit (just TR)", "Read CV (just TR)",
-    "Read CV bit (just TR)"};
+    KORVA_SCRIPT_COMMANDS_EN("Query function key"), KORVA_SCRIPT_COMMANDS_EN("Query function")};
+#undef KORVA_SCRIPT_COMMANDS_EN
 
 #define KORVA_SCRIPT_VALUES_EN                                                                          \
   "Current speed", "Target speed", "Sound on/off", "Target set", "Current set", "Diesel step",         \
@@ -177,18 +171,32 @@ int cv_match(const cls_Scriptstate& s, Long cv) {
   return -1;
 }
 
-template <class Mark>
-std::string comma_list(Long first, Long last, Mark marked, std::string (*name)(Long)) {
+// Names of the marked entries, in ascending order, joined by ",".
+template <std::size_t N>
+std::string join_marked(const std::array<bool, N>& marked, std::string (*name)(Long)) {
   std::string out;
-  for (Long i = first; i <= last; ++i) {
-    if (!marked(i)) continue;
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!marked[i]) continue;
     if (!out.empty()) out += ",";
-    out += name(i);
+    out += name(static_cast<Long>(i));
   }
   return out;
 }
 
-std::string decimal(Long n) { return std::to_string(n); }
+// Names of the entries 0..N-1 that the states of script n mark, in ascending order, joined by ",";
+// mark(state) gives 1 + the entry, 0 for none.
+template <std::size_t N, class Mark>
+std::string marked_list(Long n, Mark mark, std::string (*name)(Long)) {
+  const cls_script& s = Project_Scripts().Item(n);
+  std::array<bool, N> marked{};
+  for (Long j = 0; j < s.State_Count(); ++j) {
+    const Long m = mark(s.ScriptState(j));
+    if (m >= 1 && m <= static_cast<Long>(N)) marked[m - 1] = true;
+  }
+  return join_marked(marked, name);
+}
+
+std::string script_cv_name(Long i) { return std::to_string(First_Script_CV + i); }
 
 }  // namespace
 
@@ -214,34 +222,25 @@ std::string Get_ScriptCV_Text(Long cv, bool include_own) {
 }
 
 std::string Get_Script_Keys_Text(Long n) {
-  const cls_script& s = Project_Scripts().Item(n);
-  std::array<bool, 30> keys{};
-  for (Long j = 0; j < s.State_Count(); ++j) {
-    const Long li = s.ScriptState(j).Param_Listindex();
-    if (li >= 1 && li <= 30) keys[li - 1] = true;
-  }
-  return comma_list(0, 29, [&](Long k) { return keys[k]; }, &Get_Tasten_Name);
+  return marked_list<30>(n, [](const cls_Scriptstate& st) { return st.Param_Listindex(); }, &Get_Tasten_Name);
 }
 
 std::string Get_Script_Outputs_Text(Long n) {
-  const cls_script& s = Project_Scripts().Item(n);
-  std::array<bool, 22> outputs{};
-  for (Long j = 0; j < s.State_Count(); ++j) {
-    const Long o = s.ScriptState(j).Get_Output_Nr();
-    if (o >= 1 && o <= 22) outputs[o - 1] = true;
-  }
-  return comma_list(0, 21, [&](Long k) { return outputs[k]; }, &Get_FA_Name);
+  return marked_list<22>(n, [](const cls_Scriptstate& st) { return st.Get_Output_Nr(); }, &Get_FA_Name);
 }
 
-std::string Get_Script_CVs_Text(Long n) {
-  const cls_script& s = Project_Scripts().Item(n);
-  std::array<bool, 40> cvs{};
+std::array<bool, 40> Script_CVs_Used(const cls_script& s) {
+  std::array<bool, 40> used{};
   for (Long j = 0; j < s.State_Count(); ++j) {
     const cls_Scriptstate& st = s.ScriptState(j);
     for (Long k = 0; k < st.CV_Count(); ++k) {
       const Long cv = st.Get_CV(k);
-      if (cv >= First_Script_CV && cv <= Last_Script_CV) cvs[cv - First_Script_CV] = true;
+      if (cv >= First_Script_CV && cv <= Last_Script_CV) used[cv - First_Script_CV] = true;
     }
   }
-  return comma_list(First_Script_CV, Last_Script_CV, [&](Long cv) { return cvs[cv - First_Script_CV]; }, &decimal);
+  return used;
+}
+
+std::string Get_Script_CVs_Text(Long n) {
+  return join_marked(Script_CVs_Used(Project_Scripts().Item(n)), &script_cv_name);
 }

@@ -43,3 +43,7 @@ std::string Get_ScriptCV_Text(Long cv, bool include_own);
 std::string Get_Script_Keys_Text(Long n);
 std::string Get_Script_Outputs_Text(Long n);
 std::string Get_Script_CVs_Text(Long n);
+
+class cls_script;
+// The script CVs a script refers to through its states' CV references: entry i for CV 980 + i.
+std::array<bool, 40> Script_CVs_Used(const cls_script& s);
