@@ -4,9 +4,9 @@
 // a reload of the table (a change of decoder line) and hold numbers the table does not define.
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
+#include "common/cv/cv_keys.h"
 #include "common/platform/vb.h"
 
 // True for the CV numbers that can be loco-specific while the TQ table is in use:
@@ -33,10 +33,10 @@ class cls_CV_Werte_coll {
   cls_CV_Werte_coll(const cls_CV_Werte_coll&) = delete;
   cls_CV_Werte_coll& operator=(const cls_CV_Werte_coll&) = delete;
 
-  Long Count() const { return static_cast<Long>(items_.size()); }
+  Long Count() const { return static_cast<Long>(list_.items().size()); }
   // Enumeration in creation order.
-  std::vector<Ptr>::const_iterator begin() const { return items_.begin(); }
-  std::vector<Ptr>::const_iterator end() const { return items_.end(); }
+  std::vector<Ptr>::const_iterator begin() const { return list_.items().begin(); }
+  std::vector<Ptr>::const_iterator end() const { return list_.items().end(); }
 
   // The record of n, created with value 0 when missing.
   Ptr Get_Obj(Long n);
@@ -50,8 +50,6 @@ class cls_CV_Werte_coll {
   bool Lokspez(Long n) const;  // false when there is no record
 
  private:
-  Ptr find(Long n) const;
   Ptr create(Long n, Long value);
-  std::vector<Ptr> items_;
-  std::unordered_map<Long, std::size_t> index_;
+  cvkeys::NumberedList<cls_CV_Wert> list_;
 };

@@ -14,19 +14,12 @@ std::string cls_Lokset::Name() const {
   return "CV-Set " + num;
 }
 
-cls_Lokset::EntryPtr cls_Lokset::find(Long n) const {
-  auto it = index_.find(n);
-  return it == index_.end() ? nullptr : entries_[it->second];
-}
-
 cls_Lokset::EntryPtr cls_Lokset::add(Long n, Integer v) {
   auto e = std::make_shared<cls_LokCV>();
   e->Num = n;
   e->Wert = v;
   e->Aktiv = true;
-  index_.emplace(n, entries_.size());
-  entries_.push_back(e);
-  return e;
+  return entries_.add(n, e);
 }
 
 Integer cls_Lokset::CVWert(Long n) const {
@@ -59,11 +52,11 @@ void cls_Lokset::set_CVAktiv(Long n, bool f) {
   add(n, reset);
 }
 
-bool cls_Lokset::exists(Long n) const { return index_.count(n) != 0; }
+bool cls_Lokset::exists(Long n) const { return find(n) != nullptr; }
 
 cls_Lokset::EntryPtr cls_Lokset::Item(Long pos) const {
   if (pos < 1 || pos > Count()) throw std::out_of_range("loco set entry " + std::to_string(pos) + " not found");
-  return entries_[pos - 1];
+  return entries_.items()[static_cast<std::size_t>(pos - 1)];
 }
 
 cls_Lokset::EntryPtr cls_Lokset::Item(const std::string& key) const {

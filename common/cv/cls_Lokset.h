@@ -5,9 +5,9 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "common/cv/cv_keys.h"
 #include "common/platform/vb.h"
 
 // One CV value held by a loco set.
@@ -42,13 +42,13 @@ class cls_Lokset {
   void set_CVAktiv(Long n, bool f);
   bool exists(Long n) const;
 
-  Long Count() const { return static_cast<Long>(entries_.size()); }
+  Long Count() const { return static_cast<Long>(entries_.items().size()); }
   // The entry at a 1-based position or under the decimal text of its CV number. Throws
   // std::out_of_range when missing.
   EntryPtr Item(Long pos) const;
   EntryPtr Item(const std::string& key) const;
-  std::vector<EntryPtr>::const_iterator begin() const { return entries_.begin(); }
-  std::vector<EntryPtr>::const_iterator end() const { return entries_.end(); }
+  std::vector<EntryPtr>::const_iterator begin() const { return entries_.items().begin(); }
+  std::vector<EntryPtr>::const_iterator end() const { return entries_.items().end(); }
 
   // Index conversions of the set number and the sound sequence.
   Integer OldSetnummer() const;
@@ -58,11 +58,10 @@ class cls_Lokset {
   void set_Soundabl063(Integer v);
 
  private:
-  EntryPtr find(Long n) const;
+  EntryPtr find(Long n) const { return entries_.find(n); }
   EntryPtr add(Long n, Integer v);
   std::string name_;
-  std::vector<EntryPtr> entries_;
-  std::unordered_map<Long, std::size_t> index_;
+  cvkeys::NumberedList<cls_LokCV> entries_;
 };
 
 // The current loco set; throws std::runtime_error when none is current.
