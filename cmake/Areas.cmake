@@ -31,8 +31,7 @@ function(korva_test name dir)
   target_link_libraries(${name} PRIVATE test_support ${ARGN})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # korva_embed(TARGET file symbol): compiles the bytes of a data file into TARGET as

@@ -7,7 +7,8 @@
 #include "common/platform/context.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/mod_gui.h"
-#include "common/project/project_scripts_view.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 
 cls_project::cls_project() = default;
 cls_project::~cls_project() = default;
@@ -74,7 +75,7 @@ void cls_project::Recalc_Size() {
   for (const auto& s : Schaltwerk_Rec)
     if (s.Used != 0) base += 38;
   base += 4144;
-  for (const Script_Summary& script : Project_Script_Summary()) base += 8LL * script.states;
+  for (const cls_script& script : Project_Scripts()) base += 8LL * script.State_Count();
   long long tr = base, tq = base;
   for (const auto& s : SampleColl) {
     if (s->Doppelt) continue;
@@ -105,7 +106,7 @@ void cls_project::Check_Kompatibel() {
     TR_Kompatibel = false;
     add("Project size=" + std::to_string(Project_Size()));
   }
-  if (Project_Script_Summary().size() > 8) {
+  if (Project_Scripts().Count() > 8) {
     TQ_Kompatibel = false;
     add("Max. 8 Scripte");
   }
@@ -120,14 +121,19 @@ Integer cls_project::AktSoundablauf() const { return vb::ToInteger(SoundAblOffse
 // The current sound sequence resolved to a steam record (values below 32; a negative value is an
 // index error) or a diesel record (32 to 63; above is an index error); null for the other kind.
 namespace {
+template <class Records>
+auto current_set(Records& recs, Integer a, bool diesel) -> decltype(&recs[0]) {
+  const Integer i = diesel ? a - 32 : a;
+  if (diesel ? a < 32 : a >= 32) return nullptr;
+  check_range(i, 0, 31, diesel ? "diesel set" : "steam set");
+  return &recs[static_cast<std::size_t>(i)];
+}
+
+// Threshold j (0..19) of a set record.
 template <class Rec>
-const Rec* current_set(const std::array<Rec, 32>& recs, Integer a, bool diesel) {
-  if (diesel) {
-    if (a < 32) return nullptr;
-    return &at_index(recs, a - 32, "diesel set");
-  }
-  if (a >= 32) return nullptr;
-  return &at_index(recs, a, "steam set");
+auto& threshold(Rec& r, Integer j) {
+  check_range(j, 0, 19, "threshold");
+  return r.Schwelle[static_cast<std::size_t>(j)];
 }
 }  // namespace
 
@@ -138,15 +144,14 @@ Integer cls_project::DieselSet_AnzStufen() const {
 
 Integer cls_project::DieselSet_Schwelle(Integer j) const {
   const auto* r = current_set(DieselSet_Rec, AktSoundablauf(), true);
-  return r ? at_index(r->Schwelle, j, "threshold") : 0;
+  return r ? threshold(*r, j) : Integer(0);
 }
 
 void cls_project::set_DieselSet_Schwelle(Integer j, Integer v) {
-  auto* r = const_cast<DieselSet_Record*>(current_set(DieselSet_Rec, AktSoundablauf(), true));
+  auto* r = current_set(DieselSet_Rec, AktSoundablauf(), true);
   if (!r) return;
-  check_range(j, 0, 19, "threshold");
-  if (r->Schwelle[static_cast<std::size_t>(j)] != v) Set_Modified(true);
-  r->Schwelle[static_cast<std::size_t>(j)] = v;
+  if (threshold(*r, j) != v) Set_Modified(true);
+  threshold(*r, j) = v;
 }
 
 Integer cls_project::DieselSet_Pantodeakt() const {
@@ -155,7 +160,7 @@ Integer cls_project::DieselSet_Pantodeakt() const {
 }
 
 void cls_project::set_DieselSet_Pantodeakt(Integer v) {
-  if (auto* r = const_cast<DieselSet_Record*>(current_set(DieselSet_Rec, AktSoundablauf(), true))) r->Pantodeakt = v;
+  if (auto* r = current_set(DieselSet_Rec, AktSoundablauf(), true)) r->Pantodeakt = v;
 }
 
 Integer cls_project::DieselSet_Faktoren2(Integer i, Integer j) const {
@@ -181,14 +186,11 @@ Integer cls_project::DampfSet_AnzStufen() const {
 
 Integer cls_project::DampfSet_Schwelle(Integer j) const {
   const auto* r = current_set(DampfSet_Rec, AktSoundablauf(), false);
-  return r ? at_index(r->Schwelle, j, "threshold") : 0;
+  return r ? threshold(*r, j) : Integer(0);
 }
 
 void cls_project::set_DampfSet_Schwelle(Integer j, Integer v) {
-  auto* r = const_cast<DampfSet_Record*>(current_set(DampfSet_Rec, AktSoundablauf(), false));
-  if (!r) return;
-  check_range(j, 0, 19, "threshold");
-  r->Schwelle[static_cast<std::size_t>(j)] = v;
+  if (auto* r = current_set(DampfSet_Rec, AktSoundablauf(), false)) threshold(*r, j) = v;
 }
 
 DieselSet_Record cls_project::Get_DieselSet_Rec(Integer i) const { return at_index(DieselSet_Rec, i, "diesel set"); }
@@ -313,9 +315,12 @@ bool cls_project::SampleUsed(Integer n) {
     for (std::size_t k = 5; k <= 37; ++k)
       if (rec.Raw[k] == n) return true;
   }
-  for (const Script_Summary& script : Project_Script_Summary())
-    for (const auto& [command, param0] : script.command_param0)
-      if ((command == 1 || command == 8 || command == 17) && param0 == n) return true;
+  for (const cls_script& script : Project_Scripts())
+    for (Long k = 0; k < script.State_Count(); ++k) {
+      const cls_Scriptstate& state = script.ScriptState(k);
+      const Long command = state.Command();
+      if ((command == 1 || command == 8 || command == 17) && state.Parameter(0) == n) return true;
+    }
   return false;
 }
 

@@ -19,7 +19,7 @@ TEST(ModuleKsq, CvMapsOfTheSoundElements) {
   EXPECT_EQ(Get_Panto_CV(3), 189);
   EXPECT_EQ(Get_SampleFunc_CV(5), 736);
   EXPECT_EQ(Get_Servo_CV(3), 184);
-  EXPECT_EQ(Get_Servo_CV(4), Manufacturer_ID * 65536 + 25);
+  EXPECT_EQ(Get_Servo_CV(4), NMRA_Manufacturer_ID * 65536 + 25);
   EXPECT_EQ(Get_Servo_CV(7), 13 * 65536 + 28);
   EXPECT_EQ(Get_Servo_CV(8), 0);
 }

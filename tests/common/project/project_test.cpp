@@ -2,6 +2,8 @@
 
 #include "common/project/Module_ksq.h"
 #include "common/project/mod_gui.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "tests/common/project/project_fixture.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -133,6 +135,22 @@ TEST_F(Project, ABigProjectLosesTheLinesItDoesNotFit) {
   EXPECT_FALSE(p().TR_Kompatibel);
   const std::string part = "Project size=" + std::to_string(p().Project_Size());
   EXPECT_EQ(p().Kompatibel_Ergebnis, part + " / " + part);
+}
+
+TEST_F(Project, ScriptsCountInSizeAndMoreThanEightLeaveTheTqLine) {
+  for (int k = 0; k < 9; ++k) Project_Scripts().AddScript().set_State_Count(k == 0 ? 32 : 0);
+  p().Recalc_Size();
+  EXPECT_EQ(p().Project_Size_TQ(), 12288 + 256) << "32 states of 8 bytes";
+  EXPECT_FALSE(p().TQ_Kompatibel);
+  EXPECT_TRUE(p().TR_Kompatibel);
+  EXPECT_EQ(p().Kompatibel_Ergebnis, "Max. 8 Scripte");
+  p().Sample(1).Sample_Len = 4194304;
+  p().Recalc_Size();
+  EXPECT_EQ(p().Kompatibel_Ergebnis, "Project size=" + std::to_string(p().Project_Size()) + " / Max. 8 Scripte");
+  Project_Scripts().Remove(9);
+  p().Sample(1).Sample_Len = 0;
+  p().Recalc_Size();
+  EXPECT_TRUE(p().TQ_Kompatibel);
 }
 
 TEST_F(Project, SetAccessorsFollowTheCurrentSoundSequence) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "tests/common/project/project_fixture.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -159,4 +161,21 @@ TEST_F(Samples, UseCheckReadsCvsLocoSetsSwitchGearAndScripts) {
   EXPECT_FALSE(p().SampleUsed(43)) << "a free switch-gear set does not count";
   gear.Used = -1;
   EXPECT_TRUE(p().SampleUsed(43));
+}
+
+TEST_F(Samples, ScriptsThatPlayASampleUseIt) {
+  cls_script& script = Project_Scripts().AddScript();
+  script.set_State_Count(3);
+  script.ScriptState(0).set_Command(2);
+  script.ScriptState(0).set_Parameter(0, 50);
+  script.ScriptState(1).set_Command(8);
+  script.ScriptState(1).set_Parameter(0, 51);
+  script.ScriptState(2).set_Command(17);
+  script.ScriptState(2).set_Parameter(1, 52);
+  script.ScriptState(5).set_Command(1);
+  script.ScriptState(5).set_Parameter(0, 53);  // beyond the used states
+  const std::pair<Integer, bool> cases[] = {{50, false}, {51, true}, {52, false}, {53, false}};
+  for (auto [n, used] : cases) EXPECT_EQ(p().SampleUsed(n), used) << n;
+  script.ScriptState(0).set_Command(1);
+  EXPECT_TRUE(p().SampleUsed(50));
 }
