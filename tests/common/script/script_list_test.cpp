@@ -259,9 +259,9 @@ TEST_F(ScriptListTest, ImportStopsAtSixteenScripts) {
 }
 
 TEST_F(ScriptListTest, ImportReadsOnlyTheScriptsSectionOfAProjectFile) {
-  import_from(testenv::fixtures() + "script/project_with_scripts.ksj");
+  import_from(fixture("script/project_with_scripts.ksj"));
   EXPECT_EQ(last_dialog().file.filter, "Korva Script/Projekt (*.ktx;*.ksj)|*.ktx;*.ksj");
-  EXPECT_EQ(common_ctx().LastScriptdir, testenv::fixtures() + "script/");
+  EXPECT_EQ(common_ctx().LastScriptdir, fixture("script/"));
   ASSERT_EQ(scripts().Count(), 2);
   const cls_script& a = scripts().Item(1);
   EXPECT_EQ(a.Name(), "Pfeife");
