@@ -101,8 +101,10 @@ void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Bytes& f
   });
 
   if (h.Zeiger_Doku >= 1 && h.Doku_Len != 0) {
-    Bytes block(static_cast<std::size_t>(h.Doku_Len));
-    for (std::size_t k = 0; k < block.size(); ++k) block[k] = static_cast<std::uint8_t>(r.byte(h.Zeiger_Doku + static_cast<long long>(k)));
+    // The block must lie inside the file: its length comes from the header.
+    const long long from = h.Zeiger_Doku, len = h.Doku_Len;
+    if (len < 0 || from + len > static_cast<long long>(file.size())) throw std::out_of_range("documentation block outside the file");
+    const Bytes block(file.begin() + from, file.begin() + from + len);
     const auto root = Parse_MsgPack(block, 0);
     for (const auto& column_key : *root) {
       cls_doku_spalte& column = doku.Add_Spalte(column_key->StringVal);
