@@ -303,82 +303,63 @@ std::optional<Bytes> Get_Authoremail(cls_project& p, cls_ksq_header& h, Long pos
   return counted_text(p, p.Author_Mail);
 }
 
-std::optional<Bytes> Get_Scriptnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  h.Zeiger_Scriptnamen = 0;
-  const cls_script_coll& scripts = Project_Scripts();
-  if (scripts.Count() == 0) return std::nullopt;
-  start_section(p, 1024);
-  Long count = 0;
-  for (Long i = 1; i <= scripts.Count(); ++i) {
-    const std::string& name = scripts.Item(i).Name();
-    if (name.empty()) continue;
-    p.Add_Byte(i - 1);
-    p.Add_String(name);
-    ++count;
-  }
-  if (count == 0) return std::nullopt;
-  h.Zeiger_Scriptnamen = pos;
-  h.Anzahl_Scriptnamen = count;
-  return cut_section(p);
-}
-
-// A small table of index byte and text for the indexes first..last with a text.
-template <class Text>
-std::optional<Bytes> index_table(cls_project& p, Long& pointer, Long& count_field, Long pos, Long count,
-                                 std::size_t size, Integer last, Text text) {
+// A small name table: for each entry its index byte and its counted text. Nothing, with the
+// pointer 0, when the count is 0; the count field keeps its value then.
+using Name_Entries = std::vector<std::pair<Long, std::string>>;
+std::optional<Bytes> name_table(cls_project& p, Long& pointer, Long& count_field, Long pos, Long count,
+                                std::size_t size, const Name_Entries& entries) {
   pointer = 0;
   if (count == 0) return std::nullopt;
   start_section(p, size);
   pointer = pos;
-  for (Integer i = 0; i <= last; ++i) {
-    const std::string t = text(i);
-    if (t.empty()) continue;
-    p.Add_Byte(i);
-    p.Add_String(t);
+  for (const auto& [index, text] : entries) {
+    p.Add_Byte(index);
+    p.Add_String(text);
   }
   count_field = count;
   return cut_section(p);
 }
 
+// The indexes first..last of a fixed table that hold a text; entry 29 of the function keys
+// travels as 255.
+template <class Text>
+Name_Entries texts_of(Integer last, Text text) {
+  Name_Entries out;
+  for (Integer i = 0; i <= last; ++i)
+    if (std::string t = text(i); !t.empty()) out.emplace_back(i, std::move(t));
+  return out;
+}
+
+std::optional<Bytes> Get_Scriptnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  const cls_script_coll& scripts = Project_Scripts();
+  Name_Entries named;
+  for (Long i = 1; i <= scripts.Count(); ++i)
+    if (const std::string& name = scripts.Item(i).Name(); !name.empty()) named.emplace_back(i - 1, name);
+  return name_table(p, h.Zeiger_Scriptnamen, h.Anzahl_Scriptnamen, pos, static_cast<Long>(named.size()), 1024, named);
+}
+
 std::optional<Bytes> Get_FAnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  return index_table(p, h.Zeiger_FAnamen, h.Anzahl_FAnamen, pos, p.FA_Namen_Cnt(), 1024, 18,
-                     [&](Integer i) { return p.FA_Text(i); });
+  return name_table(p, h.Zeiger_FAnamen, h.Anzahl_FAnamen, pos, p.FA_Namen_Cnt(), 1024,
+                    texts_of(18, [&](Integer i) { return p.FA_Text(i); }));
 }
 
 std::optional<Bytes> Get_SETnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  h.Zeiger_Setnamen = 0;
-  const Integer count = p.SET_Namen_Cnt();
-  if (count == 0) return std::nullopt;
-  start_section(p, 2048);
-  h.Zeiger_Setnamen = pos;
-  for (const auto& set : p.Loksets) {
-    const std::string name = set->Name();
-    if (name.empty()) continue;
-    p.Add_Byte(set->Setnummer);
-    p.Add_String(name);
-  }
-  h.Anzahl_Setnamen = count;
-  return cut_section(p);
+  Name_Entries sets;
+  for (const auto& set : p.Loksets)
+    if (std::string name = set->Name(); !name.empty()) sets.emplace_back(set->Setnummer, std::move(name));
+  return name_table(p, h.Zeiger_Setnamen, h.Anzahl_Setnamen, pos, p.SET_Namen_Cnt(), 2048, sets);
 }
 
 std::optional<Bytes> Get_SMnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  return index_table(p, h.Zeiger_SMnamen, h.Anzahl_SMnamen, pos, p.SM_Gruppen_Namen_Cnt(), 1024, 16,
-                     [&](Integer i) { return p.SM_Gruppen_Namen(i); });
+  return name_table(p, h.Zeiger_SMnamen, h.Anzahl_SMnamen, pos, p.SM_Gruppen_Namen_Cnt(), 1024,
+                    texts_of(16, [&](Integer i) { return p.SM_Gruppen_Namen(i); }));
 }
 
 std::optional<Bytes> Get_FTnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  h.Zeiger_FTnamen = 0;
-  if (p.FT_Namen_Cnt() == 0) return std::nullopt;
-  start_section(p, 2048);
-  h.Zeiger_FTnamen = pos;
-  for (Integer i = 0; i <= 29; ++i) {
-    const std::string t = p.TastenInfo(i);
-    if (t.empty()) continue;
-    p.Add_Byte(i == 29 ? 255 : i);
-    p.Add_String(t);
-  }
-  h.Anzahl_FTnamen = p.FT_Namen_Cnt();
-  return cut_section(p);
+  Name_Entries keys = texts_of(29, [&](Integer i) { return p.TastenInfo(i); });
+  for (auto& entry : keys)
+    if (entry.first == 29) entry.first = 255;
+  return name_table(p, h.Zeiger_FTnamen, h.Anzahl_FTnamen, pos, p.FT_Namen_Cnt(), 2048, keys);
 }
 
 std::optional<Bytes> Get_Spalten(cls_project& p, cls_ksq_header& h, Long pos) {
