@@ -91,10 +91,6 @@ int main(int argc, char** argv) {
   std::printf("package: %zu bytes\n", bytes.size());
 
   const int runs = 15;
-  if (std::getenv("KSQ_BENCH_LOADS_ONLY")) {
-    for (int i = 0; i < 100; ++i) ksq.load_ksq_file(file);
-    return 0;
-  }
   const std::string raw_target = folder + "raw.bin";
   const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::vector<std::uint8_t> held;
