@@ -142,6 +142,10 @@ class CommonContext {
   // Receives the main window's new title from Update_Caption. Unset: the title is not shown.
   std::function<void(const std::string&)> Show_Caption;
 
+  // ---- package files and sample-rate conversion ----
+  // Soname of the sample-rate library, loaded at run time from the system library paths.
+  std::string Samplerate_Library = "libsamplerate.so.0";
+
  private:
   std::shared_ptr<ui::Dialogs> dialogs_;
 };

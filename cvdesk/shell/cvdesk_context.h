@@ -12,6 +12,7 @@
 class Frm_Main;
 class Main_Window_Geometry;
 class frm_comm;
+class cls_ksq_file;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -67,6 +68,10 @@ class CvdeskContext : public CommonContext {
   // language-editor menu mnu_sprachen. Unset, they do nothing.
   std::function<void()> Rebuild_Recent_Menu_Hook;
   std::function<void(bool)> Sprachen_Menu_Hook;
+
+  // ---- package file ----
+  // The one package-file object (reach it through cvdesk::Ksq_File(), which creates it).
+  std::shared_ptr<cls_ksq_file> KsqFile;
 };
 
 namespace cvdesk {
@@ -74,4 +79,6 @@ namespace cvdesk {
 CvdeskContext& ctx();
 // The one port-search window of the program (created on first use, kept in the context).
 frm_comm& comm_window();
+// The package-file object of the running cvdesk, created on first use.
+cls_ksq_file& Ksq_File();
 }  // namespace cvdesk
