@@ -120,9 +120,11 @@ TEST_F(ShippedFiles, CoverTheCvsAndTexts) {
                  range(400, 428), range(430, 512), range(800, 823), range(181, 189), range(269, 343),
                  range(345, 363), std::vector<Long>{374, 380, 392, 396, 397}, range(513, 604), range(671, 699),
                  std::vector<Long>{724}, range(726, 780), std::vector<Long>{835, 837, 839, 842, 843},
-                 range(980, 1019), range(kMakerId * 65536 + 25, kMakerId * 65536 + 28)})
+                 range(980, 1019), range(kMakerId * 65536 + 25, kMakerId * 65536 + 28),
+                 std::vector<Long>{9, 56, 112, 136, 144, 254, 255, 395}})
     common.insert(common.end(), r.begin(), r.end());
   std::vector<Long> tr_only = range(195, 199);
+  tr_only.push_back(265);
   for (Long n : range(kMakerId * 65536 + 513, kMakerId * 65536 + 536)) tr_only.push_back(n);
 
   for (Long flashtyp : {1, 3}) {
