@@ -272,6 +272,17 @@ cv(144, 0, 'Update-Sperre', 'Update lock', 'Verrou de mise à jour', 'decoder')
 cv(254, 0, 'Soundprojekt: Nummer', 'Sound project: number', 'Projet sonore : numéro', 'soundproj')
 cv(255, 0, 'Soundprojekt: Gruppe', 'Sound project: group', 'Projet sonore : groupe', 'soundproj')
 cv(265, 0, 'Lok-Auswahl', 'Locomotive choice', 'Choix de la locomotive', 'lokset', tr_only=True)
+hlp('lock', 'Decodersperre: Ist CV 15 ungleich CV 16, nimmt der Decoder keine Programmierbefehle an.',
+    'Decoder lock: while CV 15 differs from CV 16 the decoder accepts no programming commands.',
+    'Verrouillage du décodeur : tant que le CV 15 diffère du CV 16, le décodeur refuse toute programmation.')
+hlp('volume', 'Gesamtlautstärke aller Geräusche des Decoders (64 = Standard).',
+    'Overall volume of all sounds of the decoder (64 = standard).',
+    'Volume général de tous les sons du décodeur (64 = standard).')
+cv(15, 0, 'Decodersperre: Schlüssel', 'Decoder lock: key', 'Verrouillage : clé', 'lock')
+cv(16, 0, 'Decodersperre: Schloss', 'Decoder lock: lock', 'Verrouillage : serrure', 'lock')
+for n, letter in zip([147, 148, 149, 165, 169, 173, 177], 'HIJKLMN'):
+    cv(n, 0, 'Decoder-Einstellung ' + letter, 'Decoder setting ' + letter, 'Réglage du décodeur ' + letter, 'decoder')
+cv(266, 64, 'Gesamtlautstärke', 'Overall volume', 'Volume général', 'volume')
 cv(395, 0, 'Höchstlautstärke (0 = Standard)', 'Maximum volume (0 = standard)', 'Volume maximal (0 = standard)',
    'sound')
 
