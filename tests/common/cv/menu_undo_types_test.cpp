@@ -155,6 +155,9 @@ TEST_F(CvTest, LocoSetMenuEntries) {
   EXPECT_FALSE(c.mnu_Loks[0].Checked || c.mnu_Loks[1].Checked);
   EXPECT_THROW(Select_Lokset_Menu(2), std::out_of_range);
   EXPECT_EQ(Akt(), nullptr);
+  c.AktProject.reset();
+  EXPECT_THROW(Update_Lokset_Menu(), std::runtime_error);
+  EXPECT_EQ(c.Event_Lock, 0) << "a failed rebuild leaves the handlers unlocked";
 }
 
 TEST_F(CvTest, SelectingACvSetLeavesTheLocoSpecificView) {
