@@ -251,6 +251,41 @@ for i in range(3):
     cv(251 + i, 0, 'Seriennummer, Teil %d' % (i + 1), 'Serial number, part %d' % (i + 1),
        'Numéro de série, partie %d' % (i + 1), 'typ')
 
+# Settings that the partner CV check, the feature option pages and the package writer read or write.
+hlp('motor', 'Motorregelung: Takt und Regelverhalten des Motors. Der passende Wert hängt vom Motor der Lok ab.',
+    'Motor control: drive frequency and control behaviour of the motor. The right value depends on the '
+    'locomotive\'s motor.',
+    'Régulation du moteur : fréquence et comportement de régulation. La bonne valeur dépend du moteur de la '
+    'locomotive.')
+hlp('soundproj', 'Nummer und Gruppe des Soundprojekts, mit denen ein geladenes Projekt erkannt wird.',
+    'Number and group of the sound project, by which a loaded project is recognised.',
+    'Numéro et groupe du projet sonore, qui permettent de reconnaître un projet chargé.')
+hlp('lokset', 'Auswahl der Lok des Soundprojekts: die Nummer der Lok, deren Einstellungen gelten.',
+    'Choice of the sound project\'s locomotive: the number of the locomotive whose settings apply.',
+    'Choix de la locomotive du projet sonore : le numéro de la locomotive dont les réglages s\'appliquent.')
+cv(9, 0, 'Motor: Taktfrequenz', 'Motor: drive frequency', 'Moteur : fréquence de pilotage', 'motor')
+cv(56, 0, 'Motor: Regelung', 'Motor: control', 'Moteur : régulation', 'motor')
+cv(112, 0, 'Decoder-Einstellung G', 'Decoder setting G', 'Réglage du décodeur G', 'decoder')
+cv(136, 0, 'Abgleich der Geschwindigkeitsanzeige', 'Speed display calibration',
+   'Étalonnage de l\'affichage de vitesse', 'decoder')
+cv(144, 0, 'Update-Sperre', 'Update lock', 'Verrou de mise à jour', 'decoder')
+cv(254, 0, 'Soundprojekt: Nummer', 'Sound project: number', 'Projet sonore : numéro', 'soundproj')
+cv(255, 0, 'Soundprojekt: Gruppe', 'Sound project: group', 'Projet sonore : groupe', 'soundproj')
+cv(265, 0, 'Lok-Auswahl', 'Locomotive choice', 'Choix de la locomotive', 'lokset', tr_only=True)
+hlp('lock', 'Decodersperre: Ist CV 15 ungleich CV 16, nimmt der Decoder keine Programmierbefehle an.',
+    'Decoder lock: while CV 15 differs from CV 16 the decoder accepts no programming commands.',
+    'Verrouillage du décodeur : tant que le CV 15 diffère du CV 16, le décodeur refuse toute programmation.')
+hlp('volume', 'Gesamtlautstärke aller Geräusche des Decoders (64 = Standard).',
+    'Overall volume of all sounds of the decoder (64 = standard).',
+    'Volume général de tous les sons du décodeur (64 = standard).')
+cv(15, 0, 'Decodersperre: Schlüssel', 'Decoder lock: key', 'Verrouillage : clé', 'lock')
+cv(16, 0, 'Decodersperre: Schloss', 'Decoder lock: lock', 'Verrouillage : serrure', 'lock')
+for n, letter in zip([147, 148, 149, 165, 169, 173, 177], 'HIJKLMN'):
+    cv(n, 0, 'Decoder-Einstellung ' + letter, 'Decoder setting ' + letter, 'Réglage du décodeur ' + letter, 'decoder')
+cv(266, 64, 'Gesamtlautstärke', 'Overall volume', 'Volume général', 'volume')
+cv(395, 0, 'Höchstlautstärke (0 = Standard)', 'Maximum volume (0 = standard)', 'Volume maximal (0 = standard)',
+   'sound')
+
 # ---------------------------------------------------------------------------------------------
 # Sound.
 hlp('drive', 'Einstellungen des Fahrgeräuschs: Schwellen, Stufen und Verhalten des Fahrsounds der Lok.',

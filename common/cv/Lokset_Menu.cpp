@@ -6,8 +6,8 @@
 void Update_Lokset_Menu() {
   auto& c = common_ctx();
   auto& menu = c.mnu_Loks;
+  const cls_Loksets& sets = Akt_Project().Loksets;  // no project: fails before the lock is raised
   ++c.Event_Lock;
-  const cls_Loksets& sets = Akt_Project().Loksets;
   if (sets.Count() == 0) {
     menu.resize(1);
     menu[0].Caption = "---";

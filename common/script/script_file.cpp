@@ -121,9 +121,13 @@ ScriptFileRead Read_Script_Records(records::FieldReader& r, cls_script_coll& int
       } else if (tag.empty() || tag[0] == ';') {
         continue;
       } else {
-        // Another section of a project file: skip to the field that closes it.
-        while (!r.eof())
-          if (const std::string f = r.read_string(); !f.empty() && f[0] == '/') break;
+        // Another section of a project file: skip to the tag that closes it. A closing tag stands
+        // alone at the start of its line; a value beginning with "/" inside a record (a path, a
+        // text) closes nothing.
+        while (!r.eof()) {
+          const bool line_start = r.at_line_start();
+          if (const std::string f = r.read_string(); line_start && !f.empty() && f[0] == '/') break;
+        }
       }
     }
   } catch (const records::PastEnd&) {

@@ -12,7 +12,8 @@
 //   "/Scripts"                   closes the section
 //
 // A KSJ project file holds its scripts as one such section among other sections, which open with a
-// tag and close with a tag beginning with "/"; the reader skips those.
+// tag and close with a tag line beginning with "/"; the reader skips those (a value beginning with
+// "/" inside a record closes nothing).
 
 #include <string>
 #include <utility>

@@ -1,6 +1,8 @@
 #include "common/script/script_host.h"
 
 #include "common/platform/context.h"
+#include "common/project/Module_ksq.h"
+#include "common/project/cls_project.h"
 #include "common/script/cls_script_coll.h"
 
 Long BasicScriptHost::Get_CV_Wert(Long) { return 0; }
@@ -12,9 +14,27 @@ bool BasicScriptHost::Script_Open() { return false; }
 cls_script* BasicScriptHost::Edit_Script() { return nullptr; }
 void BasicScriptHost::Close_Script_Editor() {}
 
+Long ProjectScriptHost::Get_CV_Wert(Long cv) {
+  const auto& p = common_ctx().AktProject;
+  return p ? p->CV(cv) : 0;
+}
+
+std::string ProjectScriptHost::Get_Sample_Name(Long n) {
+  // Only a look-up: a sample the project lacks has no name and is not created.
+  const auto& p = common_ctx().AktProject;
+  if (!p || n < 0 || n > 32767 || !p->Sample_exists(static_cast<Integer>(n))) return {};
+  return p->Sample(static_cast<Integer>(n)).Name;
+}
+
+void ProjectScriptHost::Set_Modified(bool modified) { ::Set_Modified(modified); }
+
+void ProjectScriptHost::Recalc_Size() {
+  if (const auto& p = common_ctx().AktProject) p->Recalc_Size();
+}
+
 ScriptHost& script_host() {
   auto& ctx = common_ctx();
-  if (!ctx.Script_Host) ctx.Script_Host = std::make_shared<BasicScriptHost>();
+  if (!ctx.Script_Host) ctx.Script_Host = std::make_shared<ProjectScriptHost>();
   return *ctx.Script_Host;
 }
 

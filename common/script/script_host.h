@@ -1,7 +1,7 @@
 #pragma once
 // What the script model needs of the program it runs in. Each program installs its own host in
 // its context (CommonContext::Script_Host): cvdesk and sounddesk answer from the current project,
-// setdesk from the current CV set. A context without a host uses BasicScriptHost.
+// setdesk from the current CV set. A context without a host uses ProjectScriptHost.
 
 #include <memory>
 #include <string>
@@ -50,7 +50,19 @@ class BasicScriptHost : public ScriptHost {
   void Close_Script_Editor() override;
 };
 
-// The host of the current program's context (a BasicScriptHost is installed on first use).
+// The host of a program whose scripts belong to the current project (AktProject): CV values and
+// sample names come from that project, Set_Modified and Recalc_Size act on it. Without a current
+// project it answers like BasicScriptHost. The script list and the editor stay hooks of the
+// program's own host.
+class ProjectScriptHost : public BasicScriptHost {
+ public:
+  Long Get_CV_Wert(Long cv) override;
+  std::string Get_Sample_Name(Long n) override;
+  void Set_Modified(bool modified) override;
+  void Recalc_Size() override;
+};
+
+// The host of the current program's context (a ProjectScriptHost is installed on first use).
 ScriptHost& script_host();
 // The current project's script collection, created empty on first use in the current context.
 cls_script_coll& Project_Scripts();

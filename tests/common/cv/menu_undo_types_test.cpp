@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "common/cv/Lokset_Menu.h"
 #include "common/cv/cls_undo_coll.h"
@@ -65,6 +66,68 @@ TEST(DecoderTypes, OwnNamesAndGenericRanges) {
   EXPECT_EQ(own.size(), 97u);
 }
 
+// Every id of the model table with the values of its row; ids in "own" have a name of their own,
+// ids in "generic" the generic name of their line.
+TEST(DecoderTypes, EveryIdHasTheValuesOfItsRow) {
+  struct Row {
+    Long max_cv;
+    Integer variante;
+    bool flag;
+    Long familie;
+    std::vector<std::pair<int, int>> own, generic;  // id ranges, both ends included
+  } rows[] = {
+      {1024, 2, true, 3, {{0, 16}}, {{17, 63}}},
+      {1024, 2, false, 4, {{119, 127}}, {{64, 118}}},
+      {1024, 2, true, 2,
+       {{160, 160}, {165, 165}, {176, 176}, {189, 190}, {198, 198}, {210, 210}, {214, 217}, {221, 222},
+        {224, 225}, {227, 227}, {230, 230}, {245, 246}, {249, 251}, {253, 254}},
+       {{128, 129}, {139, 141}, {143, 150}, {153, 157}, {159, 159}, {162, 164}, {167, 170}, {191, 191},
+        {202, 205}, {239, 239}}},
+      {1024, 1, true, 2, {{208, 208}}, {}},
+      {1024, 2, false, 6, {{229, 229}, {231, 231}}, {}},
+      {1024, 5, false, 6, {{209, 209}}, {}},
+      {1024, 14, false, 6,
+       {{133, 138}, {142, 142}, {151, 152}, {158, 158}, {161, 161}, {166, 166}, {172, 175}, {178, 178},
+        {180, 180}, {185, 185}, {193, 193}, {237, 237}, {240, 241}},
+       {}},
+      {1024, 15, false, 6,
+       {{130, 132}, {177, 177}, {181, 182}, {186, 186}, {192, 192}, {197, 197}, {243, 244}, {247, 247}, {252, 252}},
+       {}},
+      {1024, 21, false, 6, {{248, 248}}, {}},
+      {256, 3, false, 5, {{201, 201}}, {}},
+      {256, 4, false, 5, {{206, 206}}, {}},
+      {256, 6, false, 5, {{207, 207}}, {}},
+      {256, 7, false, 5, {{211, 211}, {218, 218}}, {}},
+      {256, 8, false, 5, {{212, 212}, {220, 220}}, {}},
+      {256, 9, false, 5, {{213, 213}, {219, 219}, {232, 232}}, {}},
+      {256, 10, false, 5, {{223, 223}}, {}},
+      {256, 11, false, 5, {{226, 226}}, {}},
+      {256, 12, false, 5, {{228, 228}}, {}},
+      {256, 13, false, 5, {{171, 171}, {179, 179}, {183, 184}, {187, 188}, {199, 199}, {233, 236}}, {}},
+      {256, 15, false, 5, {{194, 196}}, {}},
+      {256, 20, false, 5, {{200, 200}, {238, 238}, {242, 242}}, {}},
+  };
+  std::set<int> seen;
+  for (const Row& row : rows) {
+    for (bool own : {true, false}) {
+      for (auto [a, b] : own ? row.own : row.generic) {
+        for (int id = a; id <= b; ++id) {
+          SCOPED_TRACE(id);
+          EXPECT_TRUE(seen.insert(id).second) << "listed twice";
+          const Decoder_Type_Row& r = Decoder_Type_Row_of(static_cast<Integer>(id));
+          EXPECT_EQ(r.Max_CV, row.max_cv);
+          EXPECT_EQ(r.Decoder_Variante, row.variante);
+          EXPECT_EQ(r.Decodertyp_Flag, row.flag);
+          EXPECT_EQ(r.Decoderfamilie, row.familie);
+          const char line = id <= 63 ? 'R' : id <= 127 ? 'L' : 'Q';
+          EXPECT_EQ(std::string(r.Name) == Generic_Decoder_Name(line), !own);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(seen.size(), 255u);
+}
+
 TEST_F(CvTest, LocoSetMenuEntries) {
   auto& c = common_ctx();
   Update_Lokset_Menu();
@@ -92,6 +155,9 @@ TEST_F(CvTest, LocoSetMenuEntries) {
   EXPECT_FALSE(c.mnu_Loks[0].Checked || c.mnu_Loks[1].Checked);
   EXPECT_THROW(Select_Lokset_Menu(2), std::out_of_range);
   EXPECT_EQ(Akt(), nullptr);
+  c.AktProject.reset();
+  EXPECT_THROW(Update_Lokset_Menu(), std::runtime_error);
+  EXPECT_EQ(c.Event_Lock, 0) << "a failed rebuild leaves the handlers unlocked";
 }
 
 TEST_F(CvTest, SelectingACvSetLeavesTheLocoSpecificView) {

@@ -103,6 +103,7 @@ TEST_F(ShippedFiles, ResetValuesMakeAValidProject) {
       EXPECT_TRUE(valid_servo_code(t.Resetwert(n))) << n;
     }
     std::pair<Long, Integer> unchanged_values[] = {{12, 0}, {27, 0}, {28, 3}, {111, 0}, {134, 106}, {153, 0}};
+    EXPECT_EQ(t.Resetwert(266), 64) << "the overall volume of a new project is the standard";
     for (auto [n, v] : unchanged_values) EXPECT_EQ(t.Resetwert(n), v) << n;
   }
   for (auto& [n, r] : lines[0]) {
@@ -120,9 +121,12 @@ TEST_F(ShippedFiles, CoverTheCvsAndTexts) {
                  range(400, 428), range(430, 512), range(800, 823), range(181, 189), range(269, 343),
                  range(345, 363), std::vector<Long>{374, 380, 392, 396, 397}, range(513, 604), range(671, 699),
                  std::vector<Long>{724}, range(726, 780), std::vector<Long>{835, 837, 839, 842, 843},
-                 range(980, 1019), range(kMakerId * 65536 + 25, kMakerId * 65536 + 28)})
+                 range(980, 1019), range(kMakerId * 65536 + 25, kMakerId * 65536 + 28),
+                 std::vector<Long>{9, 15, 16, 56, 112, 136, 144, 147, 148, 149, 165, 169, 173, 177, 254, 255, 266,
+                                   395}})
     common.insert(common.end(), r.begin(), r.end());
   std::vector<Long> tr_only = range(195, 199);
+  tr_only.push_back(265);
   for (Long n : range(kMakerId * 65536 + 513, kMakerId * 65536 + 536)) tr_only.push_back(n);
 
   for (Long flashtyp : {1, 3}) {

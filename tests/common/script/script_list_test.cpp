@@ -273,6 +273,27 @@ TEST_F(ScriptListTest, ImportReadsOnlyTheScriptsSectionOfAProjectFile) {
   EXPECT_EQ(scripts().Item(2).ScriptState(0), st(15, {2, 31, 0}));
 }
 
+TEST_F(ScriptListTest, ValuesStartingWithASlashDoNotCloseASkippedSection) {
+  // A value field that begins with "/" (a path, a text typed by the user) lies inside a record;
+  // only a tag line closes a section.
+  const std::pair<const char*, std::string> cases[] = {
+      {"path as the last value", crlf({"\"Sample\"", "\"NUMMER\",3", "\"PFAD\",\"/home/a.wav\"", "\"/Sample\""})},
+      {"several slash values", crlf({"\"FA_Info\"", "\"INFO\",\"/x\",\"/y\"", "\"/FA_Info\"", "\"SMGR_Info\"",
+                                     "\"INFO\",\"/Licht\"", "\"/SMGR_Info\""})},
+  };
+  for (const auto& [name, before] : cases) {
+    SCOPED_TRACE(name);
+    scripts().Clear();
+    testenv::write_file(tmp() + "p.ksj", before + crlf({"\"Scripts\"", "\"Script\",1", "\"Name\",\"A\"",
+                                                        "\"State\",0", "\"Command\",2", "\"Info\",\"\"",
+                                                        "\"Script\",2", "\"Name\",\"B\"", "\"/Scripts\""}));
+    import_from(tmp() + "p.ksj");
+    ASSERT_EQ(scripts().Count(), 2);
+    EXPECT_EQ(scripts().Item(1).Name(), "A");
+    EXPECT_EQ(scripts().Item(2).Name(), "B");
+  }
+}
+
 TEST_F(ScriptListTest, ImportSkipsStatesOutsideTheScript) {
   testenv::write_file(tmp() + "s.ktx",
                       crlf({"\"Scripts\"", "\"Script\",\"1\"", "\"Name\",\"X\"", "\"State\",0", "\"Command\",6",
