@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/mod_monitor.h"
 #include "common/platform/vb.h"
 
 namespace ui { class Dialogs; }
@@ -73,6 +74,16 @@ class CommonContext {
   Integer Decoder_Variante = 2;
   bool Decodertyp_Flag = true;
   Integer Decoderfamilie = 2;
+
+  // ---- monitors (twips; set once at start-up by mod_monitor::Init_Monitors) ----
+  Long VScreen_Left = 0;
+  Long VScreen_Top = 0;
+  Long VScreen_Right = 0;
+  Long VScreen_Bottom = 0;
+  Long VScreen_Width = 0;
+  Long VScreen_Height = 0;
+  Long Monitor_Count = 0;
+  std::vector<Monitor_Rect> Monitors;  // 0 .. Monitor_Count - 1
 
   // ---- script model ----
   std::shared_ptr<cls_script_coll> Project_Scripts;

@@ -20,6 +20,12 @@ bool write_all(const std::string& path, std::string_view bytes) {
     f.cancelWriting();
     return false;
   }
+  // QSaveFile::commit() does not notice a failure of the final flush of its buffer (a full disk),
+  // and would then put a cut file in place of the old one: flush first and check.
+  if (!f.flush()) {
+    f.cancelWriting();
+    return false;
+  }
   return f.commit();
 }
 

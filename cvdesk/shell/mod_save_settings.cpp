@@ -1,0 +1,270 @@
+#include "cvdesk/shell/mod_save_settings.h"
+
+#include <cstdio>
+#include <string>
+#include <variant>
+
+#include "common/platform/file_names.h"
+#include "common/platform/mod_ini.h"
+#include "common/platform/mod_monitor.h"
+#include "common/platform/record_fields.h"
+#include "common/platform/vb.h"
+#include "common/ui/text_table.h"
+#include "cvdesk/shell/cvdesk_context.h"
+#include "cvdesk/shell/main_window_geometry.h"
+
+namespace {
+
+using C = CvdeskContext;
+
+constexpr const char* kSettingsFileName = "cvdesk_Inits.ini";
+constexpr std::size_t kRecentFilesKept = 30;
+
+// The serial port is kept as its device path between quotes; a number (a port number of an older
+// file) is not a port here and is skipped.
+struct Port {
+  std::string C::*member;
+};
+using Field = std::variant<Integer C::*, Long C::*, bool C::*, std::string C::*, Port>;
+
+struct Setting {
+  const char* key;
+  Field field;
+};
+
+// The value records in the order the file is written.
+const Setting kValues[] = {
+    {"Script_Window_Height", &C::Script_Window_Height},
+    {"Scriptwindow_Width", &C::Scriptwindow_Width},
+    {"Scriptwindow_Left", &C::Scriptwindow_Left},
+    {"Scriptwindow_Top", &C::Scriptwindow_Top},
+    {"Scriptwindow_Max", &C::Scriptwindow_Max},
+    {"Script_Info_Off", &C::Script_Info_Off},
+    {"Script_Info_Pos", &C::Script_Info_Pos},
+    {"comport", Port{&C::Comport}},
+    {"com_seached", &C::com_seached},
+    {"Device", static_cast<Long C::*>(&C::Device)},
+    {"card_index", &C::Sound_Card_Index},
+    {"frm_loop_w", &C::Loop_Window_Width},
+    {"frm_loop_h", &C::Loop_Window_Height},
+    {"SUSI_Aktiv", static_cast<bool C::*>(&C::SUSI_Aktiv)},
+    {"StdProjektdir", &C::StdProjektdir},
+    {"Projektdir", &C::Projektdir},
+    {"StdScriptdir", &C::StdScriptdir},
+    {"LastScriptdir", &C::LastScriptdir},
+    {"StdCvdir", &C::StdCvdir},
+    {"LastCvdir", &C::LastCvdir},
+    {"StdFilterdir", &C::StdFilterdir},
+    {"LastFilterdir", &C::LastFilterdir},
+    {"StdSamplesdir", &C::StdSamplesdir},
+    {"LastSamplesdir", &C::LastSamplesdir},
+};
+
+// Flags: the key alone marks the flag as set.
+const std::pair<const char*, bool C::*> kFlags[] = {
+    {"PelnoSpezialVersion", &C::PelnoSpezialVersion},
+    {"KsjExport", &C::KsjExport},
+    {"ShowFerroChecker", &C::ShowFerroChecker},
+    {"ShowKorvaGUI", &C::ShowKorvaGUI},
+    {"ExtendedCab", &C::ExtendedCab},
+};
+
+// The main window's geometry records, in the order written.
+constexpr const char* kMainHeight = "Main_Window_Height";
+constexpr const char* kMainWidth = "Main_Window_Width";
+constexpr const char* kMainLeft = "Main_Window_Left";
+constexpr const char* kMainTop = "Main_Window_Top";
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+Integer read_integer(records::FieldReader& r) { return vb::ToInteger(r.read_whole()); }
+Long read_long(records::FieldReader& r) { return vb::ToLong(r.read_whole()); }
+
+void read_value(records::FieldReader& r, C& c, const Field& field) {
+  std::visit(Overloaded{
+                 [&](Integer C::*m) { c.*m = read_integer(r); },
+                 [&](Long C::*m) { c.*m = read_long(r); },
+                 [&](bool C::*m) { c.*m = r.read_bool(); },
+                 [&](std::string C::*m) { c.*m = r.read_string(); },
+                 [&](Port p) {
+                   auto f = r.next();
+                   if (f.quoted) c.*(p.member) = f.text;
+                 },
+             },
+             field);
+}
+
+void write_value(records::FieldWriter& w, const C& c, const Field& field) {
+  std::visit(Overloaded{
+                 [&](Integer C::*m) { w.whole(c.*m); },
+                 [&](Long C::*m) { w.whole(c.*m); },
+                 [&](bool C::*m) { w.boolean(c.*m); },
+                 [&](std::string C::*m) { w.string(c.*m); },
+                 [&](Port p) { w.string(c.*(p.member)); },
+             },
+             field);
+}
+
+// Window measures are singles: written with at most 7 significant digits.
+void write_single(records::FieldWriter& w, Single v) { w.number(std::stod(vb::StrSingle(v))); }
+
+// Applies one record whose key has been read: reads its value, if the key has one.
+void read_record(records::FieldReader& r, C& c, const std::string& key) {
+  for (const auto& s : kValues)
+    if (key == s.key) return read_value(r, c, s.field);
+  for (const auto& [name, flag] : kFlags)
+    if (key == name) {
+      c.*flag = true;
+      return;
+    }
+  if (key == "Version" || key == "Sprache") {
+    read_integer(r);  // read and dropped
+  } else if (key == "Last_ksq_file") {
+    c.Recent_Files.push_back(r.read_string());
+  } else if (key == "Fixe_Doku_Spalte") {
+    c.Fixe_Spalten.push_back(r.read_string());
+  } else if (key == kMainHeight || key == kMainWidth || key == kMainLeft || key == kMainTop) {
+    const Long v = read_long(r);
+    if (!c.Main_Geometry) return;
+    auto g = c.Main_Geometry->Geometry();
+    (key == kMainHeight ? g.Height : key == kMainWidth ? g.Width : key == kMainLeft ? g.Left : g.Top) =
+        static_cast<Single>(v);
+    c.Main_Geometry->set_Geometry(g);
+  } else if (key == "ForceDCCXOR") {
+    c.ForceDCCXOR = true;
+    c.ForceDCCXOR_Wert = r.read_bool();
+  } else if (key == "Sprachen") {
+    c.Sprachen_Menu = r.read_bool();
+  }
+  // Any other key reads nothing more: its value, if it has one, is the next key.
+}
+
+void set_defaults(C& c) {
+  c.PelnoSpezialVersion = false;
+  c.KsjExport = false;
+  c.Settings_File = c.Settings_Path + kSettingsFileName;
+  c.Script_Window_Height = 13665;
+  c.Scriptwindow_Width = 12285;
+  c.Scriptwindow_Left = 8250;
+  c.Scriptwindow_Top = 2175;
+  c.Scriptwindow_Max = false;
+  c.Script_Info_Off = false;
+  c.Script_Info_Pos = 3;
+  c.Comport.clear();  // no port
+  c.com_seached = false;
+  c.Sound_Card_Index = 0;
+  c.Loop_Window_Width = 18675;
+  c.Loop_Window_Height = 10500;
+  c.SUSI_Aktiv = true;
+  c.Projektdir = c.Settings_Path;
+  c.Projektdatei.clear();
+  c.Recent_Files.clear();
+  c.Fixe_Spalten.clear();
+  c.ExtendedCab = false;
+  c.ForceDCCXOR = false;
+}
+
+void centre_main_window(C& c) {
+  if (!c.Main_Geometry) return;
+  auto g = c.Main_Geometry->Geometry();
+  g.Left = static_cast<Single>(c.VScreen_Left + c.VScreen_Width / 2.0 - g.Width / 2.0);
+  g.Top = static_cast<Single>(c.VScreen_Top + c.VScreen_Height / 2.0 - g.Height / 2.0);
+  c.Main_Geometry->set_Geometry(g);
+}
+
+}  // namespace
+
+void LoadSettings() {
+  auto& c = cvdesk::ctx();
+  set_defaults(c);
+  centre_main_window(c);
+
+  auto reader = records::FieldReader::read_file(file_names::resolve_ci(c.Settings_File));
+  if (!reader) return;
+  auto& r = *reader;
+  while (!r.eof()) {
+    try {
+      read_record(r, c, r.read_string());
+    } catch (const records::PastEnd&) {
+      break;
+    } catch (const records::TypeMismatch&) {
+      // the value is consumed; the setting keeps what it had
+    } catch (const vb::OverflowError&) {
+    }
+  }
+
+  if (c.Main_Geometry) {
+    auto g = c.Main_Geometry->Geometry();
+    mod_monitor::Fit_To_Screen(g);
+    c.Main_Geometry->set_Geometry(g);
+  }
+  mod_monitor::Clamp_Window_Pos(c.Scriptwindow_Left, c.Scriptwindow_Width, c.Scriptwindow_Top,
+                                c.Script_Window_Height);
+
+  if (c.Rebuild_Recent_Menu_Hook) c.Rebuild_Recent_Menu_Hook();
+  if (c.Sprachen_Menu_Hook) c.Sprachen_Menu_Hook(c.Sprachen_Menu);
+
+  if (c.Loop_Window_Width < 15000) c.Loop_Window_Width = 15000;
+  if (c.Loop_Window_Height < 3000) c.Loop_Window_Height = 3000;
+  if (c.Loop_Window_Width > c.VScreen_Width) c.Loop_Window_Width = c.VScreen_Width;
+  if (c.Loop_Window_Height > c.VScreen_Height) c.Loop_Window_Height = c.VScreen_Height;
+}
+
+void SaveSettings() {
+  auto& c = cvdesk::ctx();
+  records::FieldWriter w;
+  w.string("Version").whole(1).end_record();
+  for (const auto& s : kValues) {
+    w.string(s.key);
+    write_value(w, c, s.field);
+    w.end_record();
+  }
+  const std::size_t n = c.Recent_Files.size();
+  for (std::size_t i = n > kRecentFilesKept ? n - kRecentFilesKept : 0; i < n; ++i)
+    w.string("Last_ksq_file").string(c.Recent_Files[i]).end_record();
+  for (const auto& col : c.Fixe_Spalten) w.string("Fixe_Doku_Spalte").string(col).end_record();
+  if (c.Main_Geometry) {
+    const auto g = c.Main_Geometry->Geometry();
+    for (auto [key, v] : {std::pair{kMainHeight, g.Height}, std::pair{kMainWidth, g.Width},
+                          std::pair{kMainLeft, g.Left}, std::pair{kMainTop, g.Top}}) {
+      w.string(key);
+      write_single(w, v);
+      w.end_record();
+    }
+  }
+  for (const auto& [name, flag] : kFlags)
+    if (c.*flag) w.string(name).end_record();
+  if (c.ForceDCCXOR) w.string("ForceDCCXOR").boolean(c.ForceDCCXOR_Wert).end_record();
+  if (c.Sprachen_Menu) w.string("Sprachen").boolean(true).end_record();
+
+  const std::string path = file_names::resolve_ci(c.Settings_File);
+  if (!w.save(path))
+    std::fprintf(stderr, "The settings could not be written to %s; the previous file stays.\n", path.c_str());
+
+  static const char* const kCodes[] = {"de", "en", "fr"};
+  if (c.Sprache >= 0 && c.Sprache <= 2) IniWrite("Config", "LANGUAGE", kCodes[c.Sprache], c.Inits_Ini_Path);
+}
+
+void InitFirstStartAndLanguage() {
+  auto& c = cvdesk::ctx();
+  c.Sprache = 0;
+  if (IniRead("Setup", "ksqfirst", c.Inits_Ini_Path, "") == "YES")
+    IniWrite("Setup", "KSQFIRST", "NO", c.Inits_Ini_Path);
+  SetLanguageFromCode(IniRead("Config", "language", c.Inits_Ini_Path, ""));
+  Fill_Strings();
+}
+
+void SetLanguageFromCode(const std::string& code) {
+  std::string u = code;
+  for (char& ch : u)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  auto& c = common_ctx();
+  if (u == "DE") c.Sprache = 0;
+  else if (u == "EN") c.Sprache = 1;
+  else if (u == "FR") c.Sprache = 2;
+}
