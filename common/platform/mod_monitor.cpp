@@ -20,6 +20,19 @@ const Monitor_Rect* monitor_of(const Form_Geometry& owner) {
   return &mons[static_cast<std::size_t>(Monitor_Of_Form(owner))];
 }
 
+// The common start of placing a window beside its owner: a maximized owner gets the window
+// centred over it, a minimized one changes nothing; otherwise the window takes the owner's top
+// and the owner's monitor is returned for the rest of the rule (null when the rule is done).
+const Monitor_Rect* start_beside(const Form_Geometry& owner, Form_Geometry& window) {
+  if (owner.WindowState == vbMaximized) {
+    Center_Form(owner, window);
+    return nullptr;
+  }
+  if (owner.WindowState == vbMinimized) return nullptr;
+  window.Top = owner.Top;
+  return monitor_of(owner);
+}
+
 // Shrinks the window to the virtual screen, then brings its right and bottom edges back, then
 // its left and top edges (so a window wider than the screen ends at its left edge).
 template <class T>
@@ -92,10 +105,7 @@ void Center_Form(const Form_Geometry& owner, Form_Geometry& window) {
 }
 
 void Center_On_Owner(Form_Geometry& owner, Form_Geometry& window) {
-  if (owner.WindowState == vbMaximized) return Center_Form(owner, window);
-  if (owner.WindowState == vbMinimized) return;
-  window.Top = owner.Top;
-  const Monitor_Rect* m = monitor_of(owner);
+  const Monitor_Rect* m = start_beside(owner, window);
   if (!m) return;
   if (double(owner.Left) + owner.Width + window.Width < m->Right) {
     window.Left = owner.Left + owner.Width;
@@ -108,10 +118,7 @@ void Center_On_Owner(Form_Geometry& owner, Form_Geometry& window) {
 }
 
 void Center_On_Owner_Side(Form_Geometry& owner, Form_Geometry& window) {
-  if (owner.WindowState == vbMaximized) return Center_Form(owner, window);
-  if (owner.WindowState == vbMinimized) return;
-  window.Top = owner.Top;
-  const Monitor_Rect* m = monitor_of(owner);
+  const Monitor_Rect* m = start_beside(owner, window);
   if (!m) return;
   if (double(owner.Left) - window.Width > m->Left) {
     window.Left = owner.Left - window.Width;

@@ -19,6 +19,15 @@ void apply_changed(QWidget* w, const Form_Geometry& before, const Form_Geometry&
   if (!same(before, after)) Apply_Form_Geometry(w, after);
 }
 
+// Runs a rule that may move both the owner and the window.
+void place_pair(void (*rule)(Form_Geometry&, Form_Geometry&), QWidget* owner, QWidget* window) {
+  const Form_Geometry owner_before = Form_Geometry_Of(owner), window_before = Form_Geometry_Of(window);
+  Form_Geometry o = owner_before, w = window_before;
+  rule(o, w);
+  apply_changed(owner, owner_before, o);
+  apply_changed(window, window_before, w);
+}
+
 }  // namespace
 
 Form_Geometry Form_Geometry_Of(const QWidget* w) {
@@ -59,21 +68,9 @@ void Center_Form(const QWidget* owner, QWidget* window) {
   apply_changed(window, before, after);
 }
 
-void Center_On_Owner(QWidget* owner, QWidget* window) {
-  const Form_Geometry owner_before = Form_Geometry_Of(owner), window_before = Form_Geometry_Of(window);
-  Form_Geometry o = owner_before, w = window_before;
-  Center_On_Owner(o, w);
-  apply_changed(owner, owner_before, o);
-  apply_changed(window, window_before, w);
-}
+void Center_On_Owner(QWidget* owner, QWidget* window) { place_pair(Center_On_Owner, owner, window); }
 
-void Center_On_Owner_Side(QWidget* owner, QWidget* window) {
-  const Form_Geometry owner_before = Form_Geometry_Of(owner), window_before = Form_Geometry_Of(window);
-  Form_Geometry o = owner_before, w = window_before;
-  Center_On_Owner_Side(o, w);
-  apply_changed(owner, owner_before, o);
-  apply_changed(window, window_before, w);
-}
+void Center_On_Owner_Side(QWidget* owner, QWidget* window) { place_pair(Center_On_Owner_Side, owner, window); }
 
 void Fit_To_Screen(QWidget* window) {
   const Form_Geometry before = Form_Geometry_Of(window);

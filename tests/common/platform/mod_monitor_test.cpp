@@ -103,49 +103,42 @@ TEST_F(MonitorTest, CenterFormCentresOverAnOwnerThatIsNotMinimized) {
   expect_geo(untouched, 7, 8, 3001, 1000);
 }
 
-TEST_F(MonitorTest, CenterOnOwnerPlacesTheWindowRightOfTheOwner) {
+TEST_F(MonitorTest, CenterOnOwnerAndOwnerSidePlaceTheWindowBesideTheOwner) {
   Init_Monitors(kTwoSideBySide);
+  using Place = void (*)(Form_Geometry&, Form_Geometry&);
+  const Place right = Center_On_Owner, left = Center_On_Owner_Side;
   struct Case {
     const char* what;
+    Place place;
     Form_Geometry owner, window;
     Single owner_left, window_left, window_top;
   } cases[] = {
-      {"room beside the owner", geo(30000, 500, 6000, 4000), geo(0, 0, 3000, 2000), 30000, 36000, 500},
-      {"owner moves left", geo(50000, 500, 6000, 4000), geo(0, 0, 3000, 2000), 48600, 54600, 500},
-      {"too wide for the monitor", geo(30000, 500, 20000, 4000), geo(0, 0, 10000, 2000), 30000, 47600, 500},
-      {"owner off screen counts as monitor 0", geo(100000, 500, 6000, 4000), geo(0, 0, 3000, 2000), 19800,
-       25800, 500},
-      {"maximized owner centres", geo(0, 0, 28800, 16200, vbMaximized), geo(0, 0, 3000, 2000), 0, 12900, 7100},
-      {"minimized owner leaves all", geo(50000, 500, 6000, 4000, vbMinimized), geo(11, 22, 3000, 2000), 50000, 11,
-       22},
+      {"right: room beside the owner", right, geo(30000, 500, 6000, 4000), geo(0, 0, 3000, 2000), 30000, 36000, 500},
+      {"right: owner moves left", right, geo(50000, 500, 6000, 4000), geo(0, 0, 3000, 2000), 48600, 54600, 500},
+      {"right: too wide for the monitor", right, geo(30000, 500, 20000, 4000), geo(0, 0, 10000, 2000), 30000,
+       47600, 500},
+      {"right: owner off screen counts as monitor 0", right, geo(100000, 500, 6000, 4000), geo(0, 0, 3000, 2000),
+       19800, 25800, 500},
+      {"left: room left of the owner", left, geo(40000, 700, 6000, 4000), geo(0, 0, 3000, 2000), 40000, 37000, 700},
+      {"left: owner moves right", left, geo(30000, 700, 6000, 4000), geo(0, 0, 3000, 2000), 31800, 28800, 700},
+      {"left: too wide for the monitor", left, geo(30000, 700, 20000, 4000), geo(0, 0, 10000, 2000), 30000, 28800,
+       700},
   };
   for (Case& c : cases) {
-    Center_On_Owner(c.owner, c.window);
+    c.place(c.owner, c.window);
     EXPECT_EQ(c.owner.Left, c.owner_left) << c.what;
     EXPECT_EQ(c.window.Left, c.window_left) << c.what;
     EXPECT_EQ(c.window.Top, c.window_top) << c.what;
   }
-}
-
-TEST_F(MonitorTest, CenterOnOwnerSidePlacesTheWindowLeftOfTheOwner) {
-  Init_Monitors(kTwoSideBySide);
-  struct Case {
-    const char* what;
-    Form_Geometry owner, window;
-    Single owner_left, window_left, window_top;
-  } cases[] = {
-      {"room left of the owner", geo(40000, 700, 6000, 4000), geo(0, 0, 3000, 2000), 40000, 37000, 700},
-      {"owner moves right", geo(30000, 700, 6000, 4000), geo(0, 0, 3000, 2000), 31800, 28800, 700},
-      {"too wide for the monitor", geo(30000, 700, 20000, 4000), geo(0, 0, 10000, 2000), 30000, 28800, 700},
-      {"maximized owner centres", geo(0, 0, 28800, 16200, vbMaximized), geo(0, 0, 3000, 2000), 0, 12900, 7100},
-      {"minimized owner leaves all", geo(40000, 700, 6000, 4000, vbMinimized), geo(11, 22, 3000, 2000), 40000, 11,
-       22},
-  };
-  for (Case& c : cases) {
-    Center_On_Owner_Side(c.owner, c.window);
-    EXPECT_EQ(c.owner.Left, c.owner_left) << c.what;
-    EXPECT_EQ(c.window.Left, c.window_left) << c.what;
-    EXPECT_EQ(c.window.Top, c.window_top) << c.what;
+  // Either way a maximized owner gets the window centred over it; a minimized one changes nothing.
+  for (Place place : {right, left}) {
+    Form_Geometry maximized = geo(0, 0, 28800, 16200, vbMaximized), w = geo(0, 0, 3000, 2000);
+    place(maximized, w);
+    expect_geo(w, 12900, 7100, 3000, 2000);
+    Form_Geometry minimized = geo(50000, 500, 6000, 4000, vbMinimized), w2 = geo(11, 22, 3000, 2000);
+    place(minimized, w2);
+    expect_geo(w2, 11, 22, 3000, 2000);
+    EXPECT_EQ(minimized.Left, 50000);
   }
 }
 
