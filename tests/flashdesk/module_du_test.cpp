@@ -59,10 +59,10 @@ TEST(ListHeader, Cases) {
 }
 
 TEST(FindEntry, BothFormsAndTheirFailures) {
-  using fdtest::Entry;
-  const std::vector<Entry> entries = {{.id = 7, .name = "A", .type = 1, .payload = fdtest::pattern(10)},
-                                      {.id = 200, .name = "LONG", .type = 2, .payload = fdtest::pattern(70)}};
-  for (const std::string& file : {fdtest::token_file(entries), fdtest::fixed_file(entries)}) {
+  using Entry = devsim::SoftwareEntry;
+  const std::vector<Entry> entries = {{.id = 7, .name = "A", .type = 1, .payload = devsim::software_pattern(10)},
+                                      {.id = 200, .name = "LONG", .type = 2, .payload = devsim::software_pattern(70)}};
+  for (const std::string& file : {devsim::software_file(entries), devsim::software_file(entries, true)}) {
     auto r = reader(file);
     Firmware_Entry e;
     ASSERT_EQ(Find_Entry(r, 200, e), Entry_Search::Found);

@@ -19,7 +19,7 @@ class OnlineUpdateTest : public fdtest::FlashdeskTest {
     FlashdeskTest::SetUp();
     Load_Texts();
     c().Update_Server = srv.base();
-    sw = fdtest::token_file({{.id = 200, .name = "NAME", .payload = fdtest::pattern(64)}});
+    sw = devsim::software_file({{.id = 200, .name = "NAME", .payload = devsim::software_pattern(64)}});
   }
   std::vector<std::string> run() {
     std::vector<std::string> lines;

@@ -9,6 +9,8 @@ constexpr std::uint8_t kNack = 0xFC;
 
 void FirmwareLoader::reset_flash() {
   flashed_.clear();
+  frames_seen_.clear();
+  first_frame_.clear();
   start_.clear();
   expected_ = 0;
   nack_count_ = silent_count_ = 0;
@@ -38,6 +40,8 @@ std::optional<std::uint8_t> FirmwareLoader::take(std::uint8_t b) {
         state_ = State::Blocks;
         frame_.clear();
         flashed_.clear();
+        frames_seen_.clear();
+        first_frame_.clear();
         expected_ = 0;
       }
       return kAck;
@@ -46,6 +50,8 @@ std::optional<std::uint8_t> FirmwareLoader::take(std::uint8_t b) {
       if (static_cast<int>(frame_.size()) < block_size_ + 2) return std::nullopt;
       Bytes f;
       f.swap(frame_);
+      if (frames_seen_.empty()) first_frame_ = f;
+      frames_seen_.push_back(f[0]);
       // Faults act on every frame that arrives while block n is the one expected.
       if (expected_ == faults.silent_block && silent_count_ < faults.silent_times) {
         ++silent_count_;

@@ -59,6 +59,9 @@ class FirmwareLoader {
   const Bytes& flashed() const { return flashed_; }   // the stored payload, block after block
   const Bytes& start_bytes() const { return start_; }  // the start sequence as received
   long blocks_stored() const { return expected_; }
+  // The block byte of every whole frame received, in order.
+  const Bytes& frames_seen() const { return frames_seen_; }
+  const Bytes& first_frame() const { return first_frame_; }
   int id_queries() const { return id_queries_; }
   int nacks() const { return nacks_; }
   void reset_flash();
@@ -70,6 +73,8 @@ class FirmwareLoader {
   Bytes frame_;
   Bytes start_;
   Bytes flashed_;
+  Bytes frames_seen_;
+  Bytes first_frame_;
   long expected_ = 0;
   int id_queries_ = 0;
   int nacks_ = 0;
