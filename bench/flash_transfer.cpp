@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   {
     std::lock_guard<std::recursive_mutex> lock(dev->mutex());
     flashed_ok = result == flashdesk::Update_Result::Finished && dev->loader.flashed() == payload;
+    std::printf("  frames sent %zu for %ld blocks\n", dev->loader.frames_seen().size(), dev->loader.blocks_stored());
     dev->loader.faults.no_decoder = true;  // the bare writing gets no answers
   }
 
@@ -103,9 +104,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "flash_transfer: cannot open %s\n", server.link_path().c_str());
     return 1;
   }
+  // Whatever the flashing left on the line is taken first.
+  for (std::uint64_t last = ~0ULL; last != server.bytes_received();) {
+    last = server.bytes_received();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
   const std::uint64_t before = server.bytes_received();
   const std::size_t blocks = payload.size() / 64;
+  // The frames go out back to back; at most about 1 KiB waits in the pseudo-terminal at any time
+  // (a third of a second of line time), so the line never idles and nothing overflows.
   const std::int64_t t0 = now_ns();
+  std::uint64_t written = 0;
+  auto in_flight = [&] { return before + written - server.bytes_received(); };
   for (std::size_t b = 0; b < blocks; ++b) {
     std::vector<std::uint8_t> frame(66);
     frame[0] = static_cast<std::uint8_t>(b % 256);
@@ -113,10 +123,15 @@ int main(int argc, char** argv) {
     std::uint8_t x = 0;
     for (int i = 0; i < 65; ++i) x ^= frame[i];
     frame[65] = x;
+    while (in_flight() > 1024) {
+      ticks::do_events();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     port.Output(frame);
+    port.Drain();
+    written += frame.size();
   }
-  port.Drain();
-  const std::uint64_t total = before + blocks * 66;
+  const std::uint64_t total = before + written;
   while (server.bytes_received() < total && now_ns() - t0 < 60'000'000'000LL) {
     ticks::do_events();
     std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -93,6 +93,7 @@ frm_Du_Com::frm_Du_Com(QWidget* parent) : QMainWindow(parent) {
   lay->addLayout(row);
   setCentralWidget(central);
   resize(460, 420);
+  Command6->setEnabled(false);  // until the first listing
 
   devlink::SearchTargets t;
   t.comport = &c.Selected_Port;
