@@ -18,7 +18,9 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
@@ -144,6 +146,9 @@ int main(int argc, char** argv) {
       e.id = static_cast<int>(loader_id);
       e.type = block_size == 32 ? 1 : 2;
       e.payload = payload;
+      std::error_code ec;
+      const auto folder = std::filesystem::path(software_out).parent_path();
+      if (!folder.empty()) std::filesystem::create_directories(folder, ec);
       std::ofstream out(software_out, std::ios::binary);
       out << devsim::software_file({e});
       if (!out) {
