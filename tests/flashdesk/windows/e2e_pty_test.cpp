@@ -18,34 +18,17 @@
 #include "flashdesk/windows/frm_du_file.h"
 #include "flashdesk/windows/frm_update.h"
 #include "tests/flashdesk/flashdesk_fixture.h"
+#include "tests/support/extra_ports_only.h"
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
 
 namespace {
 
-// The machine's ports narrowed to the EXTRA_SERIAL_PORTS entries, so that no real port is probed.
-class ExtraPortsOnly : public serial::PortSource {
- public:
-  std::vector<serial::PortInfo> list() override {
-    std::vector<serial::PortInfo> out;
-    const char* env = std::getenv("EXTRA_SERIAL_PORTS");
-    const auto extra = serial::parse_extra_ports(env ? env : "");
-    for (const auto& p : serial::system_ports().list())
-      for (const auto& e : extra)
-        if (p.path == e.path) out.push_back(p);
-    return out;
-  }
-  std::unique_ptr<serial::Endpoint> open(const std::string& path, const serial::LineSettings& s,
-                                         std::string* error) override {
-    return serial::system_ports().open(path, s, error);
-  }
-};
-
 class MainRoad : public fdtest::FlashdeskTest {
  protected:
   void SetUp() override {
     FlashdeskTest::SetUp();
-    serial::set_port_source(std::make_shared<ExtraPortsOnly>());
+    serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
     dev = std::make_shared<devsim::LoaderDevice>(devsim::DeviceKind::Lodra, 200, 64);
     devsim::PtyServer::Options o;
     o.dir = tmp();
