@@ -307,6 +307,18 @@ TEST_F(FirmwareUpdateTest, StoppedAndRefusedRunsSendNothingOfTheFirmware) {
                                                   "Comm port closed"}));
 }
 
+TEST_F(FirmwareUpdateTest, AnUnansweredStartByteFails) {
+  add_device(DeviceKind::Lodra, 200, 32);
+  dev->stop_after = 2;  // "OK" to the update-mode command and the ID's answer, then silence
+  choose_file({{.id = 200, .type = 1, .payload = devsim::software_pattern(64)}});
+  view.check1 = true;
+  EXPECT_EQ(run(), Update_Result::F6_Start);
+  EXPECT_EQ(view.lines, with(started("DEVSIM"), {"Update failed on position 0", "Comm port closed"}));
+  EXPECT_EQ(view.colour, List_Colour::Red);
+  EXPECT_EQ(dev->loader.start_bytes().size(), 1u);
+  EXPECT_TRUE(dev->loader.frames_seen().empty());
+}
+
 TEST_F(FirmwareUpdateTest, StartByteZeroFailsInBlindModeToo) {
   add_device(DeviceKind::Lodra, 200, 32);
   SoftwareEntry e{.id = 200, .type = 1, .start_byte = 0, .payload = devsim::software_pattern(64)};

@@ -228,6 +228,9 @@ TEST_F(StartPageTest, TheLogCollectsLinesOnlyWhileItIsOpen) {
   const auto lines = c().log_window->rows();
   EXPECT_EQ(count(lines, "Search_Comm"), 1);
   EXPECT_EQ(count(lines, "Comm /dev/ttyA exist"), 1);
+  const std::string copied = c().log_window->copy_text();  // each row followed by CR alone
+  EXPECT_EQ(copied.substr(0, 12), "Search_Comm\r");
+  EXPECT_EQ(copied.find('\n'), std::string::npos);
   c().log_window->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(c().Logging_On);
