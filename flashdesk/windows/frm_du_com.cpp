@@ -224,13 +224,11 @@ void frm_Du_Com::Search_Comm() {
   auto& c = ctx();
   Log("Search_Comm");
   const int old_count = search_->Ports_Count;
-  const bool had_lodra = c.Lodra_Aktiv;
   search_->Search_Comm();
   for (const auto& p : search_->Ports_Present) Log("Comm " + p + " exist");
   if (search_->Ports_Count == old_count) return;
   // The device search ran: its findings, in the order it met them.
   Log("Search Programmer");
-  (void)had_lodra;
   if (c.Lodra_Aktiv) {
     for (const auto& p : search_->Ports_Present)
       if (search_->state(p) == 2) Log("Lodra/Palo3 on Comm " + p + " found");
