@@ -8,7 +8,8 @@ function(korva_sources out)
   cmake_parse_arguments(A "WINDOWS;NO_WINDOWS" "" "" ${ARGN})
   set(files)
   foreach(dir ${A_UNPARSED_ARGUMENTS})
-    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    # Headers are listed too, so that AUTOMOC sees a new Q_OBJECT header on the next build.
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.h)
     list(APPEND files ${found})
   endforeach()
   if(A_WINDOWS)
@@ -31,8 +32,7 @@ function(korva_test name dir)
   target_link_libraries(${name} PRIVATE test_support ${ARGN})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
-               TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # korva_embed(TARGET file symbol): compiles the bytes of a data file into TARGET as

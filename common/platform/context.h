@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,13 @@
 namespace ui { class Dialogs; }
 namespace devlink { class LogList; }
 class cls_project;
+class cls_CV;
 class cls_Lokset;
 class cls_undo_coll;
 class cls_script_coll;
+class cls_GUI_coll;
+struct Tasten_Sound_Table;
+class ScriptHost;
 
 class CommonContext {
  public:
@@ -72,12 +77,34 @@ class CommonContext {
 
   // ---- CV model ----
   std::shared_ptr<cls_project> AktProject;
-  cls_Lokset* AktLokset = nullptr;  // owned by AktProject's loco sets
-  std::shared_ptr<cls_undo_coll> UndoColl;
+  // The current loco set. Shared, because a loco set lives on while it is current even after it
+  // has left its collection.
+  std::shared_ptr<cls_Lokset> AktLokset;
+  std::shared_ptr<cls_undo_coll> UndoColl;  // created on first use (Undo_Coll())
   bool Project_Modified = false;
+  // Set by the project model: refreshes the main window's caption. Set_Modified calls it when
+  // the modified state changes; empty means nothing to refresh.
+  std::function<void()> Update_Caption_Hook;
+  // Results of the last DecoderTypeInfo call (Max_CV is among the start-up constants above).
   Integer Decoder_Variante = 2;
   bool Decodertyp_Flag = true;
-  Integer Decoderfamilie = 2;
+  Long Decoderfamilie = 2;
+  // View mode of the CV list: 1 changed CVs only, 2 loco-specific CVs only, else all CVs.
+  Long CVListMode = 0;
+  // The loco-set menu as the main window shows it (Update_Lokset_Menu / Select_Lokset_Menu):
+  // entry p shows the loco set at position p + 1; there is always at least one entry.
+  struct Lokset_Menu_Entry {
+    std::string Caption;
+    bool Checked = false;
+  };
+  std::vector<Lokset_Menu_Entry> mnu_Loks{Lokset_Menu_Entry{}};
+  bool chk_Lokspez_Visible = true;     // the loco-specific check box of the CV page
+  bool opt_alle_cvs_2_Visible = true;  // the view option "loco-specific CVs only"
+  Long opt_alle_cvs_Value = 0;         // the selected view option (0 all, 1 changed, 2 loco-specific)
+  // Subscribers of the CV page: a CV changed through SetCVWithUndo (row, loco-specific box,
+  // function page and address box redraw), and the whole CV list must be redrawn.
+  std::vector<std::function<void(cls_CV&)>> CV_Changed_Listeners;
+  std::vector<std::function<void()>> CV_List_Redraw_Listeners;
 
   // ---- monitors (twips; set once at start-up by mod_monitor::Init_Monitors) ----
   Long VScreen_Left = 0;
@@ -90,7 +117,30 @@ class CommonContext {
   std::vector<Monitor_Rect> Monitors;  // 0 .. Monitor_Count - 1
 
   // ---- script model ----
+  // The current project's scripts (reach them through Project_Scripts() of common/script).
   std::shared_ptr<cls_script_coll> Project_Scripts;
+  // What the script model asks of the program (common/script/script_host.h); set by the program.
+  std::shared_ptr<ScriptHost> Script_Host;
+  // Folder settings of the script export and import (kept with a trailing "/"): the standard
+  // and last script folder, and the project folder used when both are empty.
+  std::string StdScriptdir;
+  std::string LastScriptdir;
+  std::string Projektdir;
+
+  // ---- sound project ----
+  // The cab display description of the current project (GUI_Coll() creates it on first use).
+  std::shared_ptr<cls_GUI_coll> GUI_Coll;
+  // Function-key sound table filled from the project's CVs (Tasten_Sound_Tab() creates it).
+  std::shared_ptr<Tasten_Sound_Table> Tasten_Sound_Tab;
+  // Names of the documentation columns every project gets (read from the settings file).
+  std::vector<std::string> Fixe_Spalten;
+  // The CV file last imported into the project; the caption shows it while no package is loaded.
+  std::string Caption_File_Name;
+  // The package file object answers the path of the loaded package, or nothing when none is
+  // loaded. Unset: no package loaded.
+  std::function<std::optional<std::string>()> Loaded_Package_Path;
+  // Receives the main window's new title from Update_Caption. Unset: the title is not shown.
+  std::function<void(const std::string&)> Show_Caption;
 
  private:
   std::shared_ptr<ui::Dialogs> dialogs_;

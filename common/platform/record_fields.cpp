@@ -152,6 +152,11 @@ FieldWriter& FieldWriter::boolean(bool b) {
   return *this;
 }
 
+FieldWriter& FieldWriter::empty() {
+  sep();
+  return *this;
+}
+
 FieldWriter& FieldWriter::end_record() {
   out_ += "\r\n";
   first_ = true;

@@ -57,6 +57,7 @@ class FieldWriter {
   FieldWriter& number(double v);            // "." decimals, no blanks
   FieldWriter& whole(long long v);
   FieldWriter& boolean(bool b);             // #TRUE# / #FALSE#
+  FieldWriter& empty();                     // an empty field (nothing between the commas)
   FieldWriter& end_record();
   const std::string& text() const { return out_; }  // UTF-8
   // Writes the text as Windows-1252 to path, replacing the file only when complete.

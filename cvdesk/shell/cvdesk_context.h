@@ -15,6 +15,10 @@ class frm_comm;
 
 class CvdeskContext : public CommonContext {
  public:
+  // ---- sound project ----
+  // Set_Modified refreshes cvdesk's caption ("cvdesk   Geladen: ...", Update_Caption).
+  CvdeskContext();
+
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
 

@@ -9,7 +9,7 @@ namespace testenv {
 
 std::string fixtures() {
   const char* f = std::getenv("KORVA_FIXTURES");
-  return std::string(f ? f : "tests/fixtures") + "/";
+  return std::string(f ? f : KORVA_FIXTURES_DIR) + "/";
 }
 
 std::string read_file(const std::string& path) {

@@ -87,8 +87,10 @@ std::optional<std::string> QtDialogs::open_file(const FileRequest& req) {
 }
 
 std::optional<std::string> QtDialogs::save_file(const FileRequest& req) {
+  // Callers ask their own overwrite question where the program wants one.
   QString p = QFileDialog::getSaveFileName(parent_window(), QString::fromStdString(req.title),
-                                           start_path(req), qt_filter(req.filter));
+                                           start_path(req), qt_filter(req.filter), nullptr,
+                                           QFileDialog::DontConfirmOverwrite);
   return with_ext(p, req.default_ext);
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+// What the script model needs of the program it runs in. Each program installs its own host in
+// its context (CommonContext::Script_Host): cvdesk and sounddesk answer from the current project,
+// setdesk from the current CV set. A context without a host uses BasicScriptHost.
+
+#include <memory>
+#include <string>
+
+#include "common/platform/vb.h"
+
+class cls_script;
+class cls_script_coll;
+
+class ScriptHost {
+ public:
+  virtual ~ScriptHost() = default;
+
+  // Value 0..255 of a CV (plain or extended number) of the current project; 0 for a CV the
+  // project does not hold.
+  virtual Long Get_CV_Wert(Long cv) = 0;
+  // Name of a sample of the current project, "" when it has none. Only looks: it never adds a
+  // sample to the project.
+  virtual std::string Get_Sample_Name(Long n) = 0;
+  // Marks the current project modified (or not).
+  virtual void Set_Modified(bool modified) = 0;
+  // Recomputes the current project's image sizes after scripts came or went.
+  virtual void Recalc_Size() = 0;
+  // Refills the main window's script list.
+  virtual void Redraw_Scripts() = 0;
+
+  // The script editor: whether it is open, its working copy (list-index form; nullptr when
+  // closed), and closing it as another part of the program does (closing mode 1: unsaved changes
+  // are offered with Yes/No). Close_Script_Editor returns once the editor is closed.
+  virtual bool Script_Open() = 0;
+  virtual cls_script* Edit_Script() = 0;
+  virtual void Close_Script_Editor() = 0;
+};
+
+// A host for a program part that has no project, list or editor (yet): every CV is 0, no sample
+// has a name, Set_Modified keeps the context's Project_Modified flag, the editor is never open.
+class BasicScriptHost : public ScriptHost {
+ public:
+  Long Get_CV_Wert(Long cv) override;
+  std::string Get_Sample_Name(Long n) override;
+  void Set_Modified(bool modified) override;
+  void Recalc_Size() override;
+  void Redraw_Scripts() override;
+  bool Script_Open() override;
+  cls_script* Edit_Script() override;
+  void Close_Script_Editor() override;
+};
+
+// The host of the current program's context (a BasicScriptHost is installed on first use).
+ScriptHost& script_host();
+// The current project's script collection, created empty on first use in the current context.
+cls_script_coll& Project_Scripts();
