@@ -104,6 +104,7 @@ frm_Du_Com::frm_Du_Com(QWidget* parent) : QMainWindow(parent) {
   search_->link.set_abort_flag(&c.Program_Ending);
   search_->on_view_change = [this] { mirror_search(); };
   search_->on_cycle_timer = [this](bool on) { Timer2_Enable(on); };
+  search_->on_log = [](const std::string& line) { Log(line); };
   timer2_.on_timeout = [this] { ui::run_guarded([this] { Timer2_Timer(); }); };
 
   connect(List1, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
@@ -220,36 +221,13 @@ void frm_Du_Com::Timer2_Timer() {
   if (!unloading_) timer2_.start(1000);
 }
 
-void frm_Du_Com::Search_Comm() {
-  auto& c = ctx();
-  Log("Search_Comm");
-  const int old_count = search_->Ports_Count;
-  search_->Search_Comm();
-  for (const auto& p : search_->Ports_Present) Log("Comm " + p + " exist");
-  if (search_->Ports_Count == old_count) return;
-  // The device search ran: its findings, in the order it met them.
-  Log("Search Programmer");
-  if (c.Lodra_Aktiv) {
-    for (const auto& p : search_->Ports_Present)
-      if (search_->state(p) == 2) Log("Lodra/Palo3 on Comm " + p + " found");
-    return;
-  }
-  if (search_->Ports_Present.empty()) return;
-  Log("No Lodra/Palo3 found, search Updra");
-  if (c.Updra_Found) Log("Updra on Comm " + c.Selected_Port + " found");
-  else Log("No Programmer, select " + c.Selected_Port);
-}
+void frm_Du_Com::Search_Comm() { search_->Search_Comm(); }
 
 void frm_Du_Com::List1_Click(int row) {
   if (Search_Running || mirroring_) return;
   Timer2_Enable(false);
   Log("Select " + std::to_string(row));
-  auto& c = ctx();
-  const bool probe = row >= 0 && row < static_cast<int>(search_->Ports_Present.size()) &&
-                     search_->state(search_->Ports_Present[row]) < 2;
-  if (probe) Log("No Palo3/Lodra found, search Updra");
   search_->List1_Click(row);
-  if (probe && c.Updra_Found) Log("Updra on Comm " + c.Selected_Port + " found");
   Timer2_Enable(true);
 }
 

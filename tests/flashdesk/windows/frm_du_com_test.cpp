@@ -216,6 +216,31 @@ TEST_F(StartPageTest, TheExitMenuEndsAtOnceWithoutWriting) {
   page.reset();  // the program ends without unloading the page
 }
 
+// A device that answers every text line with "ERR".
+class Chatty : public devsim::DeviceModel {
+ public:
+  void receive(const devsim::Bytes& bytes) override {
+    for (auto b : bytes)
+      if (b == '\r') answer("text", {'E', 'R', 'R', '\r'});
+  }
+};
+
+TEST_F(StartPageTest, TheSearchLogsWhatItMeets) {
+  bus->add("/dev/ttyA", "USB Serial Port", std::make_shared<Chatty>());
+  add("/dev/ttyB", DeviceKind::Updra);
+  open();
+  page->Command3->click();
+  run_for(150);
+  EXPECT_EQ(c().log_window->rows(),
+            (std::vector<std::string>{"Search_Comm", "Comm /dev/ttyA exist", "Comm /dev/ttyB exist",
+                                      "Search Programmer", "Response on Comm /dev/ttyA: ERR\rERR\r",
+                                      "No Lodra/Palo3 found, search Updra", "Updra on Comm /dev/ttyB found"}));
+  c().log_window->lst_deb->clear();
+  page->List1_Click(0);
+  EXPECT_EQ(c().log_window->rows(),
+            (std::vector<std::string>{"Select 0", "No Palo3/Lodra found, search Updra"}));
+}
+
 TEST_F(StartPageTest, TheLogCollectsLinesOnlyWhileItIsOpen) {
   add("/dev/ttyA", DeviceKind::Lodra);
   open();
