@@ -51,6 +51,10 @@ bool DeviceSearch::names_device(const std::string& description) const {
                      [&](const std::string& m) { return contains_ci(description, m); });
 }
 
+void DeviceSearch::log(const std::string& line) {
+  if (on_log) on_log(line);
+}
+
 void DeviceSearch::changed() {
   if (on_view_change) on_view_change();
 }
@@ -89,6 +93,7 @@ void DeviceSearch::reset_view() {
 }
 
 void DeviceSearch::Search_Comm() {
+  log("Search_Comm");
   int old_count = Ports_Count;
   Ports_Present.clear();
   Ports_Count = 0;
@@ -103,6 +108,7 @@ void DeviceSearch::Search_Comm() {
       continue;
     }
     present.push_back(p.path);
+    log("Comm " + p.path + " exist");
     if (names_device(*p.description)) Port_State[p.path] = 2;
   }
   // Ports that left the list lose their state.
@@ -164,6 +170,7 @@ void DeviceSearch::SearchProgrammer() {
   serial::SerialControl& c = link.MSComm1;
   c.set_Settings("38400,N,8,1");
   c.set_RThreshold(0);
+  log("Search Programmer");
   if (Ports_Present.empty()) return;
   *t_.lodra_aktiv = false;
 
@@ -177,7 +184,9 @@ void DeviceSearch::SearchProgrammer() {
     if (!c.set_PortOpen(true)) continue;  // cannot be opened: silent
     c.set_InputLen(0);
     link.clear_input();
-    if (link.update_mode_handshake(20, ReplyRule::Contains)) {
+    std::string reply;
+    if (link.update_mode_handshake(20, ReplyRule::Contains, &reply)) {
+      log("Lodra/Palo3 on Comm " + p + " found");
       Port_State[p] = 2;
       *t_.lodra_aktiv = true;
       *t_.lodra_port = p;
@@ -185,10 +194,14 @@ void DeviceSearch::SearchProgrammer() {
       select_port(p);
       *t_.comport = p;
       ticks::do_events();
+    } else if (!reply.empty()) {
+      log("Response on Comm " + p + ": " + reply);
     }
     link.close_port();
   }
   if (*t_.lodra_aktiv) return;
+
+  log("No Lodra/Palo3 found, search Updra");
 
   // The older device: the first port whose status byte is recognised.
   *t_.updra_found = false;
@@ -199,6 +212,7 @@ void DeviceSearch::SearchProgrammer() {
     bool recognised = false;
     pulse_probe(p, &recognised);
     if (recognised) {
+      log("Updra on Comm " + p + " found");
       found = true;
       *t_.updra_found = true;
       Port_State[p] = 1;
@@ -211,6 +225,7 @@ void DeviceSearch::SearchProgrammer() {
     if (found) break;
   }
   if (found) return;
+  log("No Programmer, select " + (opt_.fallback == SearchOptions::Fallback::First ? ports.front() : ports.back()));
   switch (opt_.fallback) {
     case SearchOptions::Fallback::First:
       *t_.comport = ports.front();
@@ -228,6 +243,7 @@ void DeviceSearch::SearchProgrammer() {
 
 void DeviceSearch::CheckOlderDevicePort(const std::string& port) {
   if (on_cycle_timer) on_cycle_timer(false);
+  log("No Palo3/Lodra found, search Updra");
   *t_.updra_found = false;
   link.wait(10);
   if (is_bluetooth(port)) {
@@ -241,6 +257,7 @@ void DeviceSearch::CheckOlderDevicePort(const std::string& port) {
     Port_State[port] = 0;
     set_line(port);
     if (recognised) {
+      log("Updra on Comm " + port + " found");
       *t_.updra_found = true;
       Port_State[port] = 1;
       set_line(port);

@@ -69,6 +69,12 @@ class DeviceSearch {
   std::function<void()> on_view_change;
   // Switches the window's cycle timer off (false) and on again (true) around a click probe.
   std::function<void(bool)> on_cycle_timer;
+  // Diagnostic lines of the search, for a window that logs them (flashdesk's start page); unset,
+  // the search logs nothing. Lines: "Search_Comm", "Comm <port> exist", "Search Programmer",
+  // "Lodra/Palo3 on Comm <port> found", "Response on Comm <port>: <reply>", "No Lodra/Palo3
+  // found, search Updra", "Updra on Comm <port> found", "No Programmer, select <port>" and, for a
+  // click probe, "No Palo3/Lodra found, search Updra".
+  std::function<void(const std::string&)> on_log;
 
   // Opening of the window: the present ports as bare lines, the stored port selected.
   void reset_view();
@@ -92,6 +98,7 @@ class DeviceSearch {
   void set_line(const std::string& port);
   void select_port(const std::string& port);
   void changed();
+  void log(const std::string& line);
   // The pulse probe of the older device on an open port; true when bytes were waiting.
   bool pulse_probe(const std::string& port, bool* recognised);
 

@@ -1,18 +1,30 @@
 // devsim: runs a simulated device on a pseudo-terminal until it is interrupted.
 //   devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE] [--paced]
 //          [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]
+//          [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]
+//           [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]
+//           [--no-decoder] [--vanish-after-block N]]
+// With --loader-id the decoder waits for new firmware under that ID (flashdesk's update); the
+// software file written by --write-software holds the matching entry.
 // It prints the pty path and the EXTRA_SERIAL_PORTS entry that makes the programs list the port.
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
+#include "tools/devsim/software_file.h"
 #include "tools/devsim/update_device.h"
 
 namespace {
@@ -23,8 +35,27 @@ int usage(const char* msg) {
   if (msg) std::fprintf(stderr, "devsim: %s\n", msg);
   std::fprintf(stderr,
                "usage: devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE]\n"
-               "              [--paced] [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]\n");
+               "              [--paced] [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]\n"
+               "              [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]\n"
+               "               [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]\n"
+               "               [--no-decoder] [--vanish-after-block N]]\n");
   return 2;
+}
+
+// "N" or "N:K" (K defaults to 1).
+bool parse_block_times(const char* text, long* block, long* times) {
+  std::string t = text;
+  auto colon = t.find(':');
+  *times = 1;
+  if (colon != std::string::npos) {
+    char* end = nullptr;
+    *times = std::strtol(t.c_str() + colon + 1, &end, 0);
+    if (!end || *end || *times < 1) return false;
+    t.resize(colon);
+  }
+  char* end = nullptr;
+  *block = std::strtol(t.c_str(), &end, 0);
+  return end && !*end && !t.empty() && *block >= 0;
 }
 
 bool parse_number(const char* text, long* out) {
@@ -40,6 +71,9 @@ int main(int argc, char** argv) {
   std::string device, kind = "lodra", name, dir;
   bool paced = false;
   long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1;
+  long loader_id = -1, block_size = 64, payload_bytes = 4096;
+  std::string software_out;
+  devsim::FirmwareLoader::Faults faults;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -61,6 +95,30 @@ int main(int argc, char** argv) {
       if (!parse_number(v, &type_id) || type_id < 0 || type_id > 255) return usage("--type-id takes a byte");
     } else if (a == "--protocol" && (v = value("protocol"))) {
       if (!parse_number(v, &protocol) || protocol < 0 || protocol > 255) return usage("--protocol takes a byte");
+    } else if (a == "--loader-id" && (v = value("loader-id"))) {
+      if (!parse_number(v, &loader_id) || loader_id < 0 || loader_id > 255) return usage("--loader-id takes a byte");
+    } else if (a == "--block-size" && (v = value("block-size"))) {
+      if (!parse_number(v, &block_size) || (block_size != 32 && block_size != 64)) return usage("--block-size is 32 or 64");
+    } else if (a == "--write-software" && (v = value("write-software"))) {
+      software_out = v;
+    } else if (a == "--payload-bytes" && (v = value("payload-bytes"))) {
+      if (!parse_number(v, &payload_bytes) || payload_bytes < 0 || payload_bytes > (16L << 20)) return usage("--payload-bytes takes 0 to 16 MiB");
+    } else if (a == "--nack-block" && (v = value("nack-block"))) {
+      long t = 0;
+      if (!parse_block_times(v, &faults.nack_block, &t)) return usage("--nack-block takes N or N:K");
+      faults.nack_times = static_cast<int>(t);
+    } else if (a == "--silent-block" && (v = value("silent-block"))) {
+      long t = 0;
+      if (!parse_block_times(v, &faults.silent_block, &t)) return usage("--silent-block takes N or N:K");
+      faults.silent_times = static_cast<int>(t);
+    } else if (a == "--lose-answer-block" && (v = value("lose-answer-block"))) {
+      if (!parse_number(v, &faults.lose_answer_block) || faults.lose_answer_block < 0) return usage("--lose-answer-block takes a block number");
+    } else if (a == "--vanish-after-block" && (v = value("vanish-after-block"))) {
+      if (!parse_number(v, &faults.vanish_after_block) || faults.vanish_after_block < 0) return usage("--vanish-after-block takes a block number");
+    } else if (a == "--id-nack") {
+      faults.id_nack = true;
+    } else if (a == "--no-decoder") {
+      faults.no_decoder = true;
     } else if (a == "--help" || a == "-h") {
       return usage(nullptr);
     } else {
@@ -74,7 +132,35 @@ int main(int argc, char** argv) {
   else if (kind == "updra") k = devsim::DeviceKind::Updra;
   else return usage("--kind is lodra, palo3 or updra");
 
-  auto dev = std::make_shared<devsim::UpdateDevice>(k);
+  if (loader_id < 0 && !software_out.empty()) return usage("--write-software needs --loader-id");
+  std::shared_ptr<devsim::UpdateDevice> dev;
+  std::shared_ptr<devsim::LoaderDevice> loader;
+  std::vector<std::uint8_t> payload;
+  if (loader_id >= 0) {
+    loader = std::make_shared<devsim::LoaderDevice>(k, static_cast<int>(loader_id), static_cast<int>(block_size));
+    loader->loader.faults = faults;
+    dev = loader;
+    if (!software_out.empty()) {
+      payload = devsim::software_pattern(static_cast<std::size_t>(payload_bytes));
+      devsim::SoftwareEntry e;
+      e.id = static_cast<int>(loader_id);
+      e.type = block_size == 32 ? 1 : 2;
+      e.payload = payload;
+      std::error_code ec;
+      const auto folder = std::filesystem::path(software_out).parent_path();
+      if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+      std::ofstream out(software_out, std::ios::binary);
+      out << devsim::software_file({e});
+      if (!out) {
+        std::fprintf(stderr, "devsim: cannot write %s\n", software_out.c_str());
+        return 1;
+      }
+      std::printf("software file: %s (decoder %ld, %ld payload bytes in blocks of %ld)\n", software_out.c_str(),
+                  loader_id, payload_bytes, block_size);
+    }
+  } else {
+    dev = std::make_shared<devsim::UpdateDevice>(k);
+  }
   dev->status_byte = static_cast<std::uint8_t>(status);
   if (manufacturer >= 0) dev->decoder.set_manufacturer(static_cast<std::uint8_t>(manufacturer));
   if (type_id >= 0) dev->decoder.type_id = static_cast<int>(type_id);
@@ -100,5 +186,17 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   while (!g_stop) ::pause();
   server.stop();
+  if (loader) {
+    std::lock_guard<std::recursive_mutex> lock(loader->mutex());
+    const auto& f = loader->loader.flashed();
+    std::printf("devsim: %zu payload bytes flashed in %ld blocks", f.size(), loader->loader.blocks_stored());
+    if (!payload.empty())
+      std::printf(" (%s the software file's payload)",
+                  std::equal(f.begin(), f.end(), payload.begin(), payload.begin() + std::min(f.size(), payload.size())) &&
+                          f.size() == payload.size() - payload.size() % static_cast<std::size_t>(block_size)
+                      ? "matching"
+                      : "NOT matching");
+    std::printf("\n");
+  }
   return 0;
 }

@@ -9,36 +9,19 @@
 
 #include "common/link/windows/frm_comm.h"
 #include "common/ui/text_table.h"
+#include "tests/support/extra_ports_only.h"
 #include "tests/support/test_env.h"
 #include "tools/devsim/pty_server.h"
 #include "tools/devsim/update_device.h"
 
 namespace {
 
-// The machine's port list as the programs see it, narrowed to the EXTRA_SERIAL_PORTS entries so
-// that the machine's own serial ports are not probed; ports open through QSerialPort.
-class ExtraPortsOnly : public serial::PortSource {
- public:
-  std::vector<serial::PortInfo> list() override {
-    std::vector<serial::PortInfo> out;
-    auto extra = serial::parse_extra_ports(std::getenv("EXTRA_SERIAL_PORTS"));
-    for (const auto& p : serial::system_ports().list())
-      for (const auto& e : extra)
-        if (p.path == e.path) out.push_back(p);
-    return out;
-  }
-  std::unique_ptr<serial::Endpoint> open(const std::string& path, const serial::LineSettings& s,
-                                         std::string* error) override {
-    return serial::system_ports().open(path, s, error);
-  }
-};
-
 class PtySearch : public testenv::ContextTest {
  protected:
   void SetUp() override {
     ContextTest::SetUp();
     Fill_Strings();
-    serial::set_port_source(std::make_shared<ExtraPortsOnly>());
+    serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
   }
   void TearDown() override {
     serial::set_port_source(nullptr);

@@ -1,0 +1,120 @@
+// The main road end to end: the update device with a decoder waiting for firmware on a
+// pseudo-terminal, found by the start page through the real serial control, the newest software
+// file listed by the file page, and the firmware flashed by the update page. Real clock.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "common/platform/mod_ini.h"
+#include "common/platform/serial_control.h"
+#include "common/platform/ticks.h"
+#include "flashdesk/windows/frm_du_com.h"
+#include "flashdesk/windows/frm_du_file.h"
+#include "flashdesk/windows/frm_update.h"
+#include "tests/flashdesk/flashdesk_fixture.h"
+#include "tests/support/extra_ports_only.h"
+#include "tools/devsim/loader_device.h"
+#include "tools/devsim/pty_server.h"
+
+namespace {
+
+class MainRoad : public fdtest::FlashdeskTest {
+ protected:
+  void SetUp() override {
+    FlashdeskTest::SetUp();
+    serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
+    dev = std::make_shared<devsim::LoaderDevice>(devsim::DeviceKind::Lodra, 200, 64);
+    devsim::PtyServer::Options o;
+    o.dir = tmp();
+    o.name = "ttyFLASH";
+    o.description = "USB Serial Port";
+    server = std::make_unique<devsim::PtyServer>(dev, o);
+    std::string err;
+    ASSERT_TRUE(server->start(&err)) << err;
+    setenv("EXTRA_SERIAL_PORTS", server->extra_ports_entry().c_str(), 1);
+  }
+  void TearDown() override {
+    server.reset();
+    serial::set_port_source(nullptr);
+    unsetenv("EXTRA_SERIAL_PORTS");
+    FlashdeskTest::TearDown();
+  }
+  // Runs the event loop until cond holds or ms have passed.
+  static bool until(const std::function<bool()>& cond, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return cond();
+  }
+
+  std::shared_ptr<devsim::LoaderDevice> dev;
+  std::unique_ptr<devsim::PtyServer> server;
+};
+
+TEST_F(MainRoad, FindFlashAndExit) {
+  const auto payload = devsim::software_pattern(64 * 12);
+  testenv::write_file(c().DECSOFT_Path + "DS_old.kfw", "DF.H.1.1.2.OLD.0.1.2:\x01\x01");
+  testenv::write_file(c().DECSOFT_Path + "DS_new.kfw",
+                      devsim::software_file({{.id = 200, .name = "FLASHME", .type = 2, .start_byte = 0x42,
+                                              .payload = payload}}));
+  using namespace std::chrono;
+  std::filesystem::last_write_time(c().DECSOFT_Path + "DS_old.kfw",
+                                   std::filesystem::file_time_type::clock::now() - hours(24));
+
+  auto* start = new frm_Du_Com;
+  start->setAttribute(Qt::WA_DeleteOnClose);
+  start->show();
+  const std::string row = server->link_path() + " - Lodra/Palo3";
+  ASSERT_TRUE(until([&] { return start->List1->count() == 1 && start->List1->item(0)->text().toStdString() == row; }, 1500));
+  EXPECT_TRUE(start->List1->item(0)->isSelected());
+  EXPECT_EQ(c().Selected_Port, server->link_path());
+
+  ASSERT_TRUE(until([&] { return !start->search().link.MSComm1.PortOpen(); }, 1000));
+  start->Command6->click();
+  ASSERT_NE(c().file_page, nullptr);
+  frm_Du_File* file = c().file_page;
+  ASSERT_TRUE(until([&] { return file->Captions_Set; }, 1000));
+  ASSERT_EQ(file->ListView1->topLevelItemCount(), 1);
+  EXPECT_EQ(file->ListView1->topLevelItem(0)->text(0), "FLASHME");
+  EXPECT_TRUE(file->ListView1->topLevelItem(0)->isSelected());
+  EXPECT_EQ(c().Software_File, c().DECSOFT_Path + "DS_new.kfw");
+
+  file->Command3->click();
+  frm_update* upd = c().update_page;
+  ASSERT_NE(upd, nullptr);
+  ASSERT_TRUE(until([&] { return upd->Captions_Set; }, 1000));
+  EXPECT_TRUE(upd->Check1->isEnabled());
+  dialogs().answer_message(ui::MsgResult::Yes);
+  EXPECT_EQ(upd->Command3->text(), "Start update!");
+  upd->Command3->click();
+  ASSERT_GE(upd->List2->count(), 2);
+  EXPECT_EQ(upd->List2->item(upd->List2->count() - 2)->text(), "Update finished");
+  EXPECT_EQ(upd->List2->item(upd->List2->count() - 1)->text(), "Comm port closed");
+  EXPECT_EQ(upd->colour(), flashdesk::List_Colour::Green);
+  {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    EXPECT_EQ(dev->loader.flashed(), payload);
+    EXPECT_EQ(dev->loader.start_bytes(), (std::vector<std::uint8_t>{0x41, 0x55, 0xAA}));
+  }
+
+  // Back to the start page and exit there.
+  upd->cmd_zurueck->click();
+  file->Command1->click();
+  ASSERT_TRUE(start->isVisible());
+  start->Command2->click();
+  ASSERT_TRUE(until([&] {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    return !dev->commands().empty() && dev->commands().back() == "OWNJK_LYC";
+  }, 1000));
+  EXPECT_EQ(IniRead("LastFiles", "decsoftware", c().Inits_File, "?"), "");
+  EXPECT_EQ(IniRead("Config", "language", c().Inits_File, "?"), "de");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "flashdesk/windows/frm_update.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "flashdesk/windows/frm_du_file.h"
+#include "tests/flashdesk/update_fixture.h"
+
+namespace {
+
+using devsim::DeviceKind;
+
+class UpdatePageTest : public fdtest::UpdateTest {
+ protected:
+  void SetUp() override {
+    UpdateTest::SetUp();
+    devlink::set_default_spacing(std::shared_ptr<devlink::ByteSpacing>(&spacing, [](auto*) {}));
+  }
+  void TearDown() override {
+    page.reset();
+    devlink::set_default_spacing(nullptr);
+    UpdateTest::TearDown();
+  }
+  frm_update& open() {
+    page = std::make_unique<frm_update>();
+    c().update_page = page.get();
+    page->show();
+    page->Form_Activate();
+    return *page;
+  }
+  std::vector<std::string> lines() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < page->List2->count(); ++i) out.push_back(page->List2->item(i)->text().toStdString());
+    return out;
+  }
+  std::unique_ptr<frm_update> page;
+};
+
+TEST_F(UpdatePageTest, OneIdUnlocksTheCheckBoxesMoreLockThem) {
+  c().Decoder_IDs = {"200"};
+  open();
+  EXPECT_EQ(page->windowTitle(), "Update decoder");
+  EXPECT_EQ(page->Command3->text(), "Start update!");
+  EXPECT_TRUE(page->Check1->isEnabled());
+  EXPECT_TRUE(page->Check2->isEnabled());
+  EXPECT_TRUE(page->Label3->isHidden());
+  page->Check1->setChecked(true);
+  page->Check2->setChecked(true);
+  page->Captions_Set = false;
+  c().Decoder_IDs = {"200", "201"};
+  page->Form_Activate();
+  EXPECT_FALSE(page->Check1->isEnabled());
+  EXPECT_FALSE(page->Check1->isChecked());
+  EXPECT_FALSE(page->Check2->isChecked());
+  EXPECT_FALSE(page->Label3->isHidden());
+  EXPECT_TRUE(page->txt_timing->isHidden());
+}
+
+TEST_F(UpdatePageTest, ARunShowsItsResultAndCannotBeClosedMeanwhile) {
+  add_device(DeviceKind::Lodra, 200, 64);
+  const auto payload = devsim::software_pattern(64 * 4);
+  choose_file({{.id = 200, .name = "PAGE", .type = 2, .payload = payload}});
+  open();
+  page->Check1->setChecked(true);
+  bool busy_seen = false, still_open = false;
+  ticks::single_shot(200, [&] {
+    busy_seen = !page->Command3->isEnabled() && !page->cmd_beenden->isEnabled() && !page->cmd_zurueck->isEnabled();
+    page->close();
+    page->cmd_beenden->click();
+    still_open = page->isVisible();
+  });
+  page->Command3->click();
+  EXPECT_TRUE(busy_seen);
+  EXPECT_TRUE(still_open);
+  EXPECT_FALSE(c().Program_Ending);
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Comm port open", "Connecting to decoder...", "PAGE found",
+                                               "Update in progress", "Update finished", "Comm port closed"}));
+  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Green);
+  EXPECT_EQ(page->List2->palette().color(QPalette::Base), QColor(0, 220, 0));
+  EXPECT_GT(page->ProgressBar1->value(), 50);
+  EXPECT_TRUE(page->Command3->isEnabled());
+  EXPECT_EQ(dev->loader.flashed(), payload);
+  EXPECT_NE(page->txt_timing->text(), "100000");  // the calibrated counter stays for the next run
+}
+
+TEST_F(UpdatePageTest, AFailureIsRedAndFreesThePage) {
+  add_device(DeviceKind::Lodra, 200, 32);
+  dev->loader.faults.silent_block = 0;
+  dev->loader.faults.silent_times = 1000;
+  choose_file({{.id = 200, .type = 1, .payload = devsim::software_pattern(320)}});
+  open();
+  page->Check1->setChecked(true);
+  page->Command3->click();
+  EXPECT_EQ(page->List2->palette().color(QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(lines().back(), "Comm port closed");
+  EXPECT_TRUE(page->Command3->isEnabled());
+  EXPECT_TRUE(page->cmd_zurueck->isEnabled());
+  // The next run starts from a cleared list in the normal colour.
+  dev->loader.faults = {};
+  dev->loader.set_id(77);
+  page->Command3->click();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Comm port open", "Connecting to decoder...", "Connection failed",
+                                               "Comm port closed"}));
+  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Normal);
+}
+
+TEST_F(UpdatePageTest, ProgramEndingEndsTheWaits) {
+  add_device(DeviceKind::Lodra, 200, 32);
+  choose_file({{.id = 200, .type = 1, .payload = devsim::software_pattern(64)}});
+  open();
+  c().Program_Ending = true;
+  const auto t0 = ticks::now_ms();
+  page->procedure().wait(1000);
+  EXPECT_EQ(ticks::now_ms(), t0);
+}
+
+TEST_F(UpdatePageTest, BackShowsTheFilePage) {
+  frm_Du_File file;
+  file.Show_Download_Window = [] {};
+  c().file_page = &file;
+  open();
+  page->cmd_zurueck->click();
+  EXPECT_FALSE(page->isVisible());
+  EXPECT_TRUE(file.isVisible());
+  EXPECT_FALSE(page->Captions_Set);
+  c().file_page = nullptr;
+}
+
+}  // namespace
