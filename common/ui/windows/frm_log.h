@@ -1,0 +1,47 @@
+#pragma once
+// The log window (caption "Log"): one row per log line in lst_deb, in the order written, and a
+// button that copies all rows to the clipboard. Activating the window selects its last row so the
+// newest line is in view. The programs differ only in what ends each row of the copied text:
+// CR LF (the configurator) or CR alone (the flasher).
+
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QPushButton;
+
+class frm_log : public QWidget {
+  Q_OBJECT
+ public:
+  struct Options {
+    std::string row_end = "\r\n";  // what follows each row in the copied text
+  };
+  explicit frm_log(QWidget* parent = nullptr) : frm_log(Options(), parent) {}
+  frm_log(Options opt, QWidget* parent);
+
+  QListWidget* lst_deb = nullptr;
+  QPushButton* cmd_zwischen = nullptr;
+
+  void add_line(const std::string& line);
+  void clear_lines();
+  std::vector<std::string> rows() const;
+  // The text the copy button puts on the clipboard.
+  std::string copy_text() const;
+  void cmd_zwischen_Click();
+
+  // Called when the window closes (after the close was accepted).
+  std::function<void()> on_unload;
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void select_last();
+  void layout_controls();
+  Options opt_;
+};

@@ -1,0 +1,18 @@
+#include "flashdesk/flashdesk_context.h"
+
+#include <stdexcept>
+
+namespace flashdesk {
+
+FlashdeskContext& ctx() {
+  auto* c = dynamic_cast<FlashdeskContext*>(&common_ctx());
+  if (!c) throw std::logic_error("flashdesk context not installed");
+  return *c;
+}
+
+void Log(const std::string& line) {
+  auto& c = ctx();
+  if (c.Logging_On && c.Log_Sink) c.Log_Sink(line);
+}
+
+}  // namespace flashdesk
