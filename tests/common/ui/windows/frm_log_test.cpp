@@ -1,0 +1,74 @@
+#include "common/ui/windows/frm_log.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "common/platform/mod_zwischenablage.h"
+#include "tests/support/test_env.h"
+
+namespace {
+
+class FrmLogTest : public testenv::ContextTest {};
+
+TEST_F(FrmLogTest, CopiesEveryRowWithTheProgramsLineEnd) {
+  struct Case {
+    const char* end;
+    const char* want;
+  };
+  for (const Case k : {Case{"\r\n", "A\r\nB\r\nC\r\n"}, Case{"\r", "A\rB\rC\r"}}) {
+    frm_log::Options o;
+    o.row_end = k.end;
+    frm_log w(o, nullptr);
+    for (const char* l : {"A", "B", "C"}) w.add_line(l);
+    Set_Clipboard_Text(0, "old", true);
+    w.cmd_zwischen->click();
+    EXPECT_EQ(Get_Clipboard_Text(0), k.want);
+    EXPECT_EQ(w.lst_deb->count(), 3);
+  }
+  frm_log empty;
+  Set_Clipboard_Text(0, "old", true);
+  empty.cmd_zwischen_Click();
+  EXPECT_EQ(Get_Clipboard_Text(0), "");
+}
+
+TEST_F(FrmLogTest, ShowingSelectsTheLastRow) {
+  frm_log w;
+  w.add_line("first");
+  w.add_line("last");
+  w.show();
+  EXPECT_EQ(w.lst_deb->currentRow(), 1);
+}
+
+TEST_F(FrmLogTest, LayoutFollowsTheWindowInItsNormalStateOnly) {
+  frm_log w;
+  w.show();
+  w.resize(600, 500);  // 9000 x 7500 twips
+  EXPECT_EQ(w.lst_deb->width(), (9000 - 360) / 15);
+  EXPECT_EQ(w.lst_deb->height(), (7500 - 1425) / 15);
+  EXPECT_EQ(w.cmd_zwischen->y(), (7500 - 1155) / 15);
+  EXPECT_NEAR(w.cmd_zwischen->x() + w.cmd_zwischen->width() / 2.0, 300, 1);
+  const QRect list = w.lst_deb->geometry();
+  const QSize before = w.size();
+  w.setWindowState(Qt::WindowMaximized);  // the platform gives the window the whole screen
+  QCoreApplication::processEvents();
+  ASSERT_NE(w.size(), before);
+  EXPECT_EQ(w.lst_deb->geometry(), list);
+  w.setWindowState(Qt::WindowNoState);
+  w.resize(10, 10);  // smaller than the margins: sizes stop at 0
+  EXPECT_EQ(w.lst_deb->width(), 0);
+  EXPECT_EQ(w.lst_deb->height(), 0);
+}
+
+TEST_F(FrmLogTest, ClosingTellsTheOwner) {
+  frm_log w;
+  int unloads = 0;
+  w.on_unload = [&] { ++unloads; };
+  w.show();
+  w.close();
+  EXPECT_EQ(unloads, 1);
+}
+
+}  // namespace
