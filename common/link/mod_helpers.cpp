@@ -108,3 +108,13 @@ void Redraw_CV_List() {
   for (auto& redraw : common_ctx().CV_List_Redraw_Listeners)
     if (redraw) redraw();
 }
+
+Byte Set_Bit(Byte value, Integer bit) {
+  if (bit < 0 || bit > 7) throw vb::OverflowError();
+  return static_cast<Byte>(value | (1 << bit));
+}
+
+Byte Clear_Bit(Byte value, Integer bit) {
+  if (bit < 0 || bit > 7) return value;
+  return static_cast<Byte>(value & (255 - (1 << bit)));
+}

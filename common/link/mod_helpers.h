@@ -87,3 +87,8 @@ Integer Get_CV_Wert(Long n);
 void Set_Project_CV(Long n, Integer v);
 // Asks the main window's CV list to redraw.
 void Redraw_CV_List();
+
+// value Or 2^bit, for bit 0..7; any other bit leaves the byte range (vb::OverflowError).
+Byte Set_Bit(Byte value, Integer bit);
+// value And (255 - 2^bit), for bit 0..7; any other bit leaves the value unchanged.
+Byte Clear_Bit(Byte value, Integer bit);

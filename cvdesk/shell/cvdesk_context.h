@@ -7,8 +7,12 @@
 #include <vector>
 
 #include "common/platform/context.h"
+#include "common/ui/windows/form_registry.h"
 
+class Cv_Page;
 class Frm_Main;
+class frm_export_CVs;
+class frm_log;
 class Main_Window_Geometry;
 
 class CvdeskContext : public CommonContext {
@@ -16,6 +20,7 @@ class CvdeskContext : public CommonContext {
   // ---- sound project ----
   // Set_Modified refreshes cvdesk's caption ("cvdesk   Geladen: ...", Update_Caption).
   CvdeskContext();
+  ~CvdeskContext() override;
 
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
@@ -61,9 +66,22 @@ class CvdeskContext : public CommonContext {
   // language-editor menu mnu_sprachen. Unset, they do nothing.
   std::function<void()> Rebuild_Recent_Menu_Hook;
   std::function<void(bool)> Sprachen_Menu_Hook;
+
+  // ---- CV page ----
+  Cv_Page* CV_Page = nullptr;  // page 0 of the main window, while it exists
+  // The locomotive address last shown or typed in the CV page's address box.
+  Long Lok_Adresse = 0;
+  // Raised while the sound pages are refreshed from the CVs or their sliders write CVs; the
+  // address box then ignores its changes.
+  bool Page_Update_Busy = false;
+  ui::FormInstance<frm_export_CVs> Frm_Export_CVs;
+  // The transfer log; reaching it creates the window without showing it (Log_Window()).
+  ui::FormInstance<frm_log> Frm_Log;
 };
 
 namespace cvdesk {
 // The running cvdesk's context (installed by main or a test fixture).
 CvdeskContext& ctx();
+// The log window of the transfers, created (not shown) on first use.
+frm_log& Log_Window();
 }  // namespace cvdesk
