@@ -65,6 +65,13 @@ std::optional<Long> typed_char(QEvent* e) {
   return m->wParam;
 }
 bool is_digit(Long c) { return c >= 48 && c <= 57; }
+// A focus loss that validates the control: the focus moved to another control of the window, not
+// to another window or a pop-up.
+bool validating_focus_out(QEvent* e) {
+  if (e->type() != QEvent::FocusOut) return false;
+  const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+  return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+}
 bool moves_to_filter(Long c) { return c == 32 || (c >= 65 && c <= 184); }
 
 }  // namespace
@@ -73,14 +80,25 @@ void Select_All_Text(QLineEdit* box) {
   box->setSelection(0, static_cast<int>(box->text().size()));
 }
 
-void Attach_Reed_Dauer_Validate(QWidget* root) {
-  for (int i = 0; i < 4; ++i) {
-    auto* box = root->findChild<QLineEdit*>(item("txt_Reed_Dauer", i));
-    if (!box) continue;
-    QObject::connect(box, &QLineEdit::editingFinished, box, [box] {
-      if (box->text().isEmpty()) box->setText("0");
-    });
+namespace {
+// txt_Reed_Dauer_Validate: leaving a switch-input duration box empty writes "0" into it.
+class Reed_Dauer_Validate : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (validating_focus_out(event))
+      if (auto* box = qobject_cast<QLineEdit*>(watched); box && box->text().isEmpty()) box->setText("0");
+    return QObject::eventFilter(watched, event);
   }
+};
+}  // namespace
+
+void Attach_Reed_Dauer_Validate(QWidget* root) {
+  for (int i = 0; i < 4; ++i)
+    if (auto* box = root->findChild<QLineEdit*>(item("txt_Reed_Dauer", i)))
+      box->installEventFilter(new Reed_Dauer_Validate(box));
 }
 
 Cv_Page::Cv_Page(QWidget* host, QWidget* page) : QObject(page) {
@@ -190,13 +208,10 @@ bool Cv_Page::eventFilter(QObject* watched, QEvent* event) {
     } else if (t == QEvent::KeyRelease && watched == txt_cv_wert) {
       const int key = static_cast<QKeyEvent*>(event)->key();
       if (key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down) Select_All_Text(txt_cv_wert);
-    } else if (t == QEvent::FocusOut && watched == txt_adr) {
-      // Leaving the box validates it first; a switch to another window or a pop-up is no leaving.
-      const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
-      if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
-        txt_adr_Validate();
-        txt_adr_LostFocus();
-      }
+    } else if (watched == txt_adr && validating_focus_out(event)) {
+      // Leaving the box validates it, then the box reacts to the lost focus.
+      txt_adr_Validate();
+      txt_adr_LostFocus();
     }
   });
   if (consumed) return true;
