@@ -25,6 +25,10 @@ class CvdeskContext : public CommonContext {
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
 
+  // ---- main window ----
+  std::string Version_String;  // "1.24.07"; set by the main window's load
+  Long Lok_Adresse = 0;        // the locomotive address last shown in the CV page's address box
+
   // ---- settings (cvdesk_Inits.ini) ----
   std::string Settings_File;
   std::vector<std::string> Recent_Files;  // full paths, oldest first
@@ -42,14 +46,15 @@ class CvdeskContext : public CommonContext {
   // Loop editor window size (twips).
   Long Loop_Window_Width = 0;
   Long Loop_Window_Height = 0;
-  // Standard (chosen in the settings dialog) and last used folders of the file dialogs.
-  std::string StdProjektdir, Projektdir;
-  std::string StdScriptdir, LastScriptdir;
+  // Standard (chosen in the settings dialog) and last used folders of the file dialogs
+  // (Projektdir, StdScriptdir and LastScriptdir are the common context's, which the script
+  // export shares).
+  std::string StdProjektdir;
   std::string StdCvdir, LastCvdir;
   std::string StdFilterdir, LastFilterdir;
   std::string StdSamplesdir, LastSamplesdir;
   std::string Projektdatei;  // file name of the current project, "" when none was opened
-  std::vector<std::string> Fixe_Spalten;  // global documentation column names
+  // (Fixe_Spalten, the global documentation column names, is the common context's.)
   // Feature flags.
   bool PelnoSpezialVersion = false;
   bool KsjExport = false;
