@@ -74,8 +74,6 @@ class CvdeskContext : public CommonContext {
 
   // ---- CV page ----
   Cv_Page* CV_Page = nullptr;  // page 0 of the main window, while it exists
-  // The locomotive address last shown or typed in the CV page's address box.
-  Long Lok_Adresse = 0;
   // Raised while the sound pages are refreshed from the CVs or their sliders write CVs; the
   // address box then ignores its changes.
   bool Page_Update_Busy = false;

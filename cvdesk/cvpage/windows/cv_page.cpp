@@ -1,6 +1,5 @@
 #include "cvdesk/cvpage/windows/cv_page.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -126,15 +124,7 @@ Cv_Page::Cv_Page(QWidget* host, QWidget* page) : QObject(page) {
   CVListObj->Init(this, lvw_cvs);
   connect_controls(host);
 
-  auto& c = cvdesk::ctx();
-  c.CV_Page = this;
-  QPointer<Cv_Page> self(this);
-  c.CV_Changed_Listeners.push_back([self](cls_CV& cv) {
-    if (self) self->CV_Changed(cv);
-  });
-  c.CV_List_Redraw_Listeners.push_back([self] {
-    if (self) self->CVListObj->redraw_cvs();
-  });
+  cvdesk::ctx().CV_Page = this;
 }
 
 Cv_Page::~Cv_Page() {
@@ -171,16 +161,6 @@ void Cv_Page::connect_controls(QWidget* host) {
   connect(CVListObj.get(), &cls_CV_List::OpenFilter, this, guarded([this] {
             if (Show_Filter) Show_Filter();
           }));
-
-  auto menu = [&](const char* name, void (Cv_Page::*handler)()) {
-    if (auto* a = host->findChild<QAction*>(name))
-      connect(a, &QAction::triggered, this, guarded([this, handler](bool) { (this->*handler)(); }));
-  };
-  menu("mnu_export_cv", &Cv_Page::mnu_export_cv_Click);
-  menu("mnu_import_cv", &Cv_Page::mnu_import_cv_Click);
-  menu("mnu_export_cv_clip", &Cv_Page::mnu_export_cv_clip_Click);
-  menu("mnu_pop_CV_clipboard", &Cv_Page::mnu_pop_CV_clipboard_Click);
-  menu("mnu_pop_CV_clipboard_paste", &Cv_Page::mnu_pop_CV_clipboard_paste_Click);
   Attach_Reed_Dauer_Validate(host);
 }
 
@@ -267,11 +247,7 @@ void Cv_Page::set_CV_Lokspez_Anzeige(bool f) {
   chk_Lokspez->setChecked(f);
 }
 
-void Cv_Page::CV_Changed(cls_CV& cv) {
-  CVListObj->Redraw_CV(cv);
-  set_CV_Lokspez_Anzeige(cv.Lokspez());
-  Update_txt_adr();
-}
+bool Cv_Page::Sprachen_Is_Open() const { return SprachenOpen && SprachenOpen(); }
 
 void Cv_Page::Refresh() { CVListObj->redraw_cvs(); }
 
@@ -462,7 +438,7 @@ void Cv_Page::Apply_Lokspez_Box() {
 }
 
 void Cv_Page::lab_bit_info_Click(int index) {
-  if (locked() || !SprachenOpen || !Akt_Sel_CVobj) return;
+  if (locked() || !Sprachen_Is_Open() || !Akt_Sel_CVobj) return;
   if (Sprachen_Show_Bit) Sprachen_Show_Bit(*Akt_Sel_CVobj, index);
 }
 

@@ -6,7 +6,8 @@
 //
 // The page's controls are made by the main window's page builder; Cv_Page finds them by their
 // object names and attaches the page's behaviour to them. Control arrays are named "name(i)".
-// The File menu's CV entries and the pop-up menu mnu_pop_CV are found on the main window.
+// The pop-up menu mnu_pop_CV is found on the main window, which also calls the commands from its
+// menus and the page's refreshes (Attach_CV_Page).
 
 #include <QObject>
 #include <functional>
@@ -57,10 +58,11 @@ class Cv_Page : public QObject {
   std::shared_ptr<cls_CV> Akt_Sel_CVobj;  // the selected CV
   Long Last_CV_Window = 0;               // where a CV was chosen last: 0 the list, 1 the number box
   bool Suche_changed = false;            // the filter box has been used
-  bool SprachenOpen = false;             // the language window is open
   std::unique_ptr<cls_CV_List> CVListObj;
 
   // ---- hand-overs to windows that are made elsewhere; unset they do nothing ----
+  // Whether the language window is open.
+  std::function<bool()> SprachenOpen;
   // The language window takes the texts of a CV clicked in the list, and a bit text.
   std::function<void(cls_CV&)> Sprachen_Show_CV;
   std::function<void(cls_CV&, Long bit)> Sprachen_Show_Bit;
@@ -85,8 +87,7 @@ class Cv_Page : public QObject {
   void Update_txt_adr();
   // Lok_Adresse and the address box from the CVs when a project was opened.
   void Calc_Decoderadresse_from_CV();
-  // What a CV change made through SetCVWithUndo shows on this page.
-  void CV_Changed(cls_CV& cv);
+  bool Sprachen_Is_Open() const;
 
   // ---- commands ----
   void mnu_export_cv_Click();

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -16,72 +15,13 @@
 
 #include "common/cv/cls_Loksets.h"
 #include "common/platform/twips.h"
+#include "common/ui/windows/sstab.h"
 
 namespace cvpage_test {
-
-namespace {
-
-template <class W>
-W* make(QWidget* parent, const QString& name, int l, int t, int w, int h, const QString& text = {}) {
-  auto* x = new W(parent);
-  x->setObjectName(name);
-  x->setGeometry(twips::to_px(l), twips::to_px(t), twips::to_px(w), twips::to_px(h));
-  if constexpr (std::is_base_of_v<QAbstractButton, W> || std::is_same_v<W, QLabel> || std::is_same_v<W, QLineEdit>)
-    if (!text.isEmpty()) x->setText(text);
-  return x;
-}
-QString at(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
-
-// Page 0 as the main window's designer lays it out.
-QWidget* build_page0(QMainWindow* host) {
-  auto* page = new QWidget(host);
-  page->setObjectName("page0");
-  page->resize(twips::to_px(14475), twips::to_px(12540));
-  make<QTreeWidget>(page, "lvw_cvs", 240, 1080, 5775, 8295);
-  make<QLabel>(page, "Label42", 240, 720, 1000, 255, "CV-Filter:");
-  make<QLineEdit>(page, "txt_filter", 1300, 700, 3000, 315, "Suche CVs");
-  make<QPushButton>(page, "filter_clr", 4400, 700, 600, 315, "CLR");
-  auto* wert = make<QGroupBox>(page, "Frame_CV_Wert", 6240, 1080, 2655, 1215);
-  make<QLineEdit>(wert, "txt_cv_nummer", 480, 300, 800, 315);
-  make<QLineEdit>(wert, "txt_cv_wert", 1560, 300, 800, 315);
-  make<QCheckBox>(wert, "chk_Lokspez", 240, 780, 2000, 255, "Lokspezifisch");
-  auto* ansicht = make<QGroupBox>(page, "Frame_CV_Ansicht", 9000, 1080, 2295, 1215);
-  const char* opts[] = {"Alle CVs", "Nur geänderte CVs", "Lokspezifische CVs"};
-  for (int i = 0; i < 3; ++i) make<QRadioButton>(ansicht, at("opt_alle_cvs", i), 120, 240 + 300 * i, 2100, 255, QString::fromUtf8(opts[i]));
-  auto* adr = make<QGroupBox>(page, "Frame_Adresse", 11520, 1080, 1695, 1215);
-  make<QLineEdit>(adr, "txt_adr", 240, 480, 1200, 315, "3");
-  auto* detail = make<QGroupBox>(page, "Frame_CV_detail", 6240, 2400, 7935, 2655);
-  for (int i = 0; i < 8; ++i) {
-    make<QCheckBox>(detail, at("chk_CV_Bit", i), 120, 480 + 240 * i, 255, 255);
-    make<QLabel>(detail, at("Label1", i), 400, 480 + 240 * i, 600, 255, QString("Bit %1").arg(i));
-    make<QLabel>(detail, at("lab_bit_info", i), 1080, 480 + 240 * i, 6735, 375);
-  }
-  auto* info = make<QGroupBox>(page, "Frame_CV_info", 6240, 5160, 7935, 615);
-  auto* hilfe = make<QPlainTextEdit>(info, "txt_Hilfe", 240, 240, 7455, 195);
-  hilfe->setFrameShape(QFrame::NoFrame);
-  hilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  hilfe->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  hilfe->setReadOnly(true);
-  host->setCentralWidget(page);
-
-  QMenu* file = host->menuBar()->addMenu("Datei");
-  for (const char* name : {"mnu_import_cv", "mnu_export_cv", "mnu_export_cv_clip"}) file->addAction(name)->setObjectName(name);
-  auto* pop = new QMenu(host);
-  pop->setObjectName("mnu_pop_CV");
-  for (const char* name : {"mnu_pop_CV_clipboard", "mnu_pop_CV_clipboard_paste"}) pop->addAction(name)->setObjectName(name);
-  return page;
-}
-
-}  // namespace
 
 void CvPageTest::SetUp() {
   ContextTest::SetUp();
   c = &install<CvdeskContext>();
-  c->Shared_Data_Path = tmp() + "data/";
-  c->TQ_CVs_Path = tmp() + "none/TQ_CVs.csv";
-  c->TR_CVs_Path = tmp() + "none/TR_CVs.csv";
-  c->CV_Hilfe_Path = tmp() + "none/CV_Hilfe_Texte.csv";
-  c->AktProject = std::make_shared<cls_project>();
 }
 
 void CvPageTest::TearDown() {
@@ -91,6 +31,20 @@ void CvPageTest::TearDown() {
 }
 
 void CvPageTest::make_project(std::initializer_list<Def> defs, bool tq) {
+  if (!host) {
+    host = std::make_unique<Frm_Main>();
+    host->Form_Load();
+    host->show();
+    QApplication::setActiveWindow(host.get());
+    QApplication::processEvents();
+    page = c->CV_Page;
+    ASSERT_NE(page, nullptr);
+    page_widget = host->SSTab1().page(0);
+  }
+  c->TQ_CVs_Path = tmp() + "none/TQ_CVs.csv";
+  c->TR_CVs_Path = tmp() + "none/TR_CVs.csv";
+  c->CV_Hilfe_Path = tmp() + "none/CV_Hilfe_Texte.csv";
+  c->AktProject = std::make_shared<cls_project>();
   P().CDecoder.set_Flashtyp(tq ? 1 : 3);
   for (const Def& d : defs) {
     auto x = P().CVC.Add_CV(d.n);
@@ -102,16 +56,8 @@ void CvPageTest::make_project(std::initializer_list<Def> defs, bool tq) {
 }
 
 void CvPageTest::open_page() {
-  host = std::make_unique<QMainWindow>();
-  host->setObjectName("Frm_Main");
-  page_widget = build_page0(host.get());
-  page = new Cv_Page(host.get(), page_widget);
-  host->resize(twips::to_px(14670), twips::to_px(12735));
-  host->show();
-  host->activateWindow();
-  QApplication::processEvents();
-  page->opt_alle_cvs[0]->setChecked(true);
-  page->Refresh();
+  host->SSTab1().setCurrentIndex(0);
+  host->SSTab1_Click(0);
 }
 
 QStringList CvPageTest::rows() const {

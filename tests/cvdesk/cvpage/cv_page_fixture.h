@@ -1,10 +1,9 @@
 #pragma once
-// Ground of the CV page tests: a cvdesk context with a project on a line without definition
-// files, a few CVs defined by hand, steam loco set 1 current, and the main window's page 0 with
-// its controls, menus and the CV page attached. Keys and clicks are sent as Qt events.
+// Ground of the CV page tests: a loaded cvdesk main window whose project is then replaced by one
+// on a line without definition files, with a few CVs defined by hand and steam loco set 1
+// current. The page is the window's page 0. Keys and clicks are sent as Qt events.
 
 #include <QCoreApplication>
-#include <QMainWindow>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "cvdesk/cvpage/windows/cls_CV_List.h"
 #include "cvdesk/cvpage/windows/cv_page.h"
 #include "cvdesk/shell/cvdesk_context.h"
+#include "cvdesk/shell/windows/frm_main.h"
 #include "tests/support/test_env.h"
 
 class QTreeWidgetItem;
@@ -33,9 +33,10 @@ class CvPageTest : public testenv::ContextTest {
   void SetUp() override;
   void TearDown() override;
 
-  // A project whose table holds exactly these CVs; the TR line unless tq is set.
+  // Loads the main window (once) and makes a project current whose table holds exactly these CVs;
+  // the TR line unless tq is set.
   void make_project(std::initializer_list<Def> defs, bool tq = false);
-  // Builds the window and attaches the page (after make_project).
+  // Shows page 0 for the project (the window's page switch).
   void open_page();
 
   cls_project& P() { return *common_ctx().AktProject; }
@@ -58,7 +59,7 @@ class CvPageTest : public testenv::ContextTest {
   QString text(const char* name) const;
 
   CvdeskContext* c = nullptr;
-  std::unique_ptr<QMainWindow> host;
+  std::unique_ptr<Frm_Main> host;
   QWidget* page_widget = nullptr;
   Cv_Page* page = nullptr;
 };
