@@ -6,13 +6,8 @@
 #include <QPushButton>
 
 #include "common/platform/twips.h"
+#include "common/ui/windows/twips_place.h"
 #include "common/ui/handler_guard.h"
-
-namespace {
-void place(QWidget* w, int l, int t, int wd, int h) {
-  w->setGeometry(twips::to_px(l), twips::to_px(t), twips::to_px(wd), twips::to_px(h));
-}
-}  // namespace
 
 frm_Eingabe::frm_Eingabe(QWidget* parent) : QDialog(parent) {
   setObjectName("frm_Eingabe");
@@ -21,14 +16,14 @@ frm_Eingabe::frm_Eingabe(QWidget* parent) : QDialog(parent) {
   setFixedSize(twips::to_px(3600), twips::to_px(1560));
   Label1 = new QLabel("Neuer CV-Wert", this);
   Label1->setObjectName("Label1");
-  place(Label1, 240, 240, 3015, 285);
+  ui::place_twips(Label1, 240, 240, 3015, 285);
   txt_Eingabe = new QLineEdit(this);
   txt_Eingabe->setObjectName("txt_Eingabe");
-  place(txt_Eingabe, 240, 600, 1455, 405);
+  ui::place_twips(txt_Eingabe, 240, 600, 1455, 405);
   cmd_ok = new QPushButton("OK", this);
   cmd_ok->setObjectName("cmd_ok");
   cmd_ok->setAutoDefault(false);
-  place(cmd_ok, 1920, 570, 1335, 465);
+  ui::place_twips(cmd_ok, 1920, 570, 1335, 465);
   connect(cmd_ok, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_ok_Click(); }));
   connect(txt_Eingabe, &QLineEdit::returnPressed, this, ui::guarded([this] { cmd_ok_Click(); }));
 }

@@ -6,13 +6,8 @@
 #include <QTimer>
 
 #include "common/platform/twips.h"
+#include "common/ui/windows/twips_place.h"
 #include "common/ui/handler_guard.h"
-
-namespace {
-void place(QWidget* w, int l, int t, int wd, int h) {
-  w->setGeometry(twips::to_px(l), twips::to_px(t), twips::to_px(wd), twips::to_px(h));
-}
-}  // namespace
 
 frm_get_2_string::frm_get_2_string(QWidget* parent) : QDialog(parent) {
   setObjectName("frm_get_2_string");
@@ -22,24 +17,24 @@ frm_get_2_string::frm_get_2_string(QWidget* parent) : QDialog(parent) {
 
   Label1 = new QLabel(QString::fromUtf8("Neuer Set-Name:"), this);
   Label1->setObjectName("Label1");
-  place(Label1, 240, 240, 3255, 375);
+  ui::place_twips(Label1, 240, 240, 3255, 375);
   Text1 = new QLineEdit("Text1", this);
   Text1->setObjectName("Text1");
-  place(Text1, 240, 600, 3495, 420);
+  ui::place_twips(Text1, 240, 600, 3495, 420);
   Label2 = new QLabel(QString::fromUtf8("Neuer Set-Name:"), this);
   Label2->setObjectName("Label2");
-  place(Label2, 240, 1320, 3255, 375);
+  ui::place_twips(Label2, 240, 1320, 3255, 375);
   Text2 = new QLineEdit("Text2", this);
   Text2->setObjectName("Text2");
-  place(Text2, 240, 1680, 3495, 420);
+  ui::place_twips(Text2, 240, 1680, 3495, 420);
   cmd_cancel = new QPushButton("Cancel", this);
   cmd_cancel->setObjectName("cmd_cancel");
   cmd_cancel->setAutoDefault(false);
-  place(cmd_cancel, 240, 2400, 1455, 495);
+  ui::place_twips(cmd_cancel, 240, 2400, 1455, 495);
   cmd_ok = new QPushButton("OK", this);
   cmd_ok->setObjectName("cmd_ok");
   cmd_ok->setAutoDefault(false);
-  place(cmd_ok, 2280, 2400, 1455, 495);
+  ui::place_twips(cmd_ok, 2280, 2400, 1455, 495);
 
   connect(cmd_ok, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_ok_Click(); }));
   connect(cmd_cancel, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_cancel_Click(); }));

@@ -8,24 +8,17 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/mod_zwischenablage.h"
 #include "common/platform/twips.h"
+#include "common/ui/windows/twips_place.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/control_helpers.h"
 #include "cvdesk/cvpage/cv_clip_text.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
 
 namespace {
-void place(QWidget* w, int l, int t, int wd, int h) {
-  w->setGeometry(twips::to_px(l), twips::to_px(t), twips::to_px(wd), twips::to_px(h));
-}
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-template <std::size_t N>
-long selected(QRadioButton* const (&opts)[N]) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (opts[i]->isChecked()) return static_cast<long>(i);
-  return -1;
-}
 }  // namespace
 
 frm_export_CVs::frm_export_CVs(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -35,25 +28,25 @@ frm_export_CVs::frm_export_CVs(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName("Frame1");
-  place(Frame1, 120, 120, 4455, 1095);
+  ui::place_twips(Frame1, 120, 120, 4455, 1095);
   Frame2 = new QGroupBox(this);
   Frame2->setObjectName("Frame2");
-  place(Frame2, 120, 1320, 4455, 1815);
+  ui::place_twips(Frame2, 120, 1320, 4455, 1815);
   for (int i = 0; i < 2; ++i) {
     opt_Alle[i] = new QRadioButton(Frame1);
     opt_Alle[i]->setObjectName(QString("opt_Alle(%1)").arg(i));
-    place(opt_Alle[i], 240, 300 + 360 * i, 4000, 300);
+    ui::place_twips(opt_Alle[i], 240, 300 + 360 * i, 4000, 300);
   }
   for (int i = 0; i < 4; ++i) {
     opt_format[i] = new QRadioButton(Frame2);
     opt_format[i]->setObjectName(QString("opt_format(%1)").arg(i));
-    place(opt_format[i], 240, 300 + 360 * i, 4000, 300);
+    ui::place_twips(opt_format[i], 240, 300 + 360 * i, 4000, 300);
   }
   opt_Alle[0]->setChecked(true);
   opt_format[0]->setChecked(true);
   cmd_export = new QPushButton(this);
   cmd_export->setObjectName("cmd_export");
-  place(cmd_export, 1080, 3240, 2535, 495);
+  ui::place_twips(cmd_export, 1080, 3240, 2535, 495);
   connect(cmd_export, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_export_Click(); }));
   Set_Captions();
 }
@@ -73,7 +66,7 @@ void frm_export_CVs::Set_Captions() {
 
 void frm_export_CVs::cmd_export_Click() {
   const long scope = opt_Alle[1]->isChecked() ? 1 : 0;
-  const long format = selected(opt_format);
+  const long format = Get_Option_Index(opt_format);
   std::string header;
   if (format == 2) {
     ui::TwoStringRequest req;

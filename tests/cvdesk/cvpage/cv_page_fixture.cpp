@@ -31,16 +31,8 @@ void CvPageTest::TearDown() {
 }
 
 void CvPageTest::make_project(std::initializer_list<Def> defs, bool tq) {
-  if (!host) {
-    host = std::make_unique<Frm_Main>();
-    host->Form_Load();
-    host->show();
-    QApplication::setActiveWindow(host.get());
-    QApplication::processEvents();
-    page = c->CV_Page;
-    ASSERT_NE(page, nullptr);
-    page_widget = host->SSTab1().page(0);
-  }
+  if (!host) load_window();
+  ASSERT_NE(page, nullptr);
   c->TQ_CVs_Path = tmp() + "none/TQ_CVs.csv";
   c->TR_CVs_Path = tmp() + "none/TR_CVs.csv";
   c->CV_Hilfe_Path = tmp() + "none/CV_Hilfe_Texte.csv";
@@ -53,6 +45,16 @@ void CvPageTest::make_project(std::initializer_list<Def> defs, bool tq) {
   }
   c->AktLokset = P().Loksets.Get_Obj(1);
   P().CVC.Akt_Refs();
+}
+
+void CvPageTest::load_window() {
+  host = std::make_unique<Frm_Main>();
+  host->Form_Load();
+  host->show();
+  QApplication::setActiveWindow(host.get());
+  QApplication::processEvents();
+  page = c->CV_Page;
+  page_widget = host->SSTab1().page(0);
 }
 
 void CvPageTest::open_page() {

@@ -38,6 +38,8 @@ class CvPageTest : public testenv::ContextTest {
   void make_project(std::initializer_list<Def> defs, bool tq = false);
   // Shows page 0 for the project (the window's page switch).
   void open_page();
+  // Makes, loads and shows the main window with its start-up project.
+  void load_window();
 
   cls_project& P() { return *common_ctx().AktProject; }
   std::shared_ptr<cls_CV> cv(Long n) { return P().CVC.Find(n); }

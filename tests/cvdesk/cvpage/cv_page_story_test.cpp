@@ -27,15 +27,6 @@ namespace {
 
 class CvPageStoryTest : public CvPageTest {
  protected:
-  void load_window() {
-    host = std::make_unique<Frm_Main>();
-    host->Form_Load();
-    host->show();
-    QApplication::setActiveWindow(host.get());
-    QApplication::processEvents();
-    page = c->CV_Page;
-    page_widget = host->SSTab1().page(0);
-  }
   Byte cv_of(Long n) { return P().CV(n); }
 };
 
