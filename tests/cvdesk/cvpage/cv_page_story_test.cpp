@@ -101,3 +101,28 @@ TEST_F(CvPageStoryTest, SearchEditExportImportCopyAndPaste) {
 
 }  // namespace
 }  // namespace cvpage_test
+
+namespace cvpage_test {
+namespace {
+
+TEST_F(CvPageStoryTest, CvsReadFromTheDecoderShowInTheListAndTheAddressBox) {
+  load_window();
+  // The CV window's read job stands in here: it writes the decoder's CVs into the project.
+  host->hooks.Run_CV_Job = [this](Frm_Main::CV_Job job, bool wait) {
+    EXPECT_EQ(job, Frm_Main::CV_Job::Read_All);
+    EXPECT_TRUE(wait);
+    P().set_CV(29, 6 | 32);
+    P().set_CV(17, 195);
+    P().set_CV(18, 232);
+    return true;
+  };
+  host->findChild<QAction*>("mnu_lodra_load_cvs")->trigger();
+  EXPECT_EQ(text("txt_adr"), "1000");
+  EXPECT_EQ(c->Lok_Adresse, 1000);
+  ASSERT_NE(row(17), nullptr);
+  EXPECT_EQ(row(17)->text(1), "195");
+  EXPECT_EQ(row(29)->text(1), "38");
+}
+
+}  // namespace
+}  // namespace cvpage_test
