@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <clocale>
+#include <string>
+#include <vector>
 
 #include "common/ui/windows/qt_dialogs.h"
 #include "cvdesk/shell/cvdesk_context.h"
@@ -10,8 +12,18 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   install_context(std::make_unique<CvdeskContext>());
   common_ctx().set_dialogs(std::make_shared<ui::QtDialogs>());
+
+  std::vector<std::string> args;
+  for (const QString& a : app.arguments().mid(1)) args.push_back(a.toStdString());
+
   auto* w = new Frm_Main;
   w->setAttribute(Qt::WA_DeleteOnClose);
+  w->Form_Load(args);
+  if (w->Batch_Mode()) {
+    // The batch run ends with the normal shutdown, without showing the window.
+    const bool ended = w->close();
+    return ended ? 0 : 1;
+  }
   w->show();
   return app.exec();
 }

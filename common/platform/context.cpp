@@ -28,6 +28,7 @@ class HeadlessDialogs : public ui::Dialogs {
   std::optional<std::string> pick_folder(const std::string&, const std::string&) override {
     return std::nullopt;
   }
+  ui::TwoStrings two_strings(const ui::TwoStringRequest&) override { return {}; }
 };
 }  // namespace
 

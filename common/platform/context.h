@@ -145,6 +145,12 @@ class CommonContext {
   // ---- package files and sample-rate conversion ----
   // Soname of the sample-rate library, loaded at run time from the system library paths.
   std::string Samplerate_Library = "libsamplerate.so.0";
+  // ---- program start-up (set once by the main window's load) ----
+  // The PC sound player's half buffer holds (Sound_Buffer_Steps + 1) x 441 samples.
+  Integer Sound_Buffer_Steps = 4;
+  // Names of the function outputs (0..23) and keys (0..29) as the main window's captions fill them.
+  std::array<std::string, 24> Output_Names;
+  std::array<std::string, 30> Key_Names;
 
  private:
   std::shared_ptr<ui::Dialogs> dialogs_;

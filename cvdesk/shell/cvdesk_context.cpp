@@ -4,8 +4,11 @@
 
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
+#include "common/ui/windows/frm_log.h"
+#include "cvdesk/cvpage/windows/frm_export_CVs.h"
 
 CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
+CvdeskContext::~CvdeskContext() = default;
 
 namespace cvdesk {
 CvdeskContext& ctx() {
@@ -28,4 +31,5 @@ cls_ksq_file& Ksq_File() {
   }
   return *f;
 }
+frm_log& Log_Window() { return ctx().Frm_Log.instance(); }
 }  // namespace cvdesk

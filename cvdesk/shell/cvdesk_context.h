@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "common/platform/context.h"
+#include "common/ui/windows/form_registry.h"
 
+class Cv_Page;
 class Frm_Main;
+class frm_export_CVs;
+class frm_log;
 class Main_Window_Geometry;
 class frm_comm;
 class cls_ksq_file;
@@ -19,6 +23,7 @@ class CvdeskContext : public CommonContext {
   // ---- sound project ----
   // Set_Modified refreshes cvdesk's caption ("cvdesk   Geladen: ...", Update_Caption).
   CvdeskContext();
+  ~CvdeskContext() override;
 
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
@@ -26,6 +31,9 @@ class CvdeskContext : public CommonContext {
   // ---- decoder link ----
   // The port-search window; one instance, created on first use by cvdesk::comm_window().
   std::shared_ptr<frm_comm> Frm_Comm;
+  // ---- main window ----
+  std::string Version_String;  // "1.24.07"; set by the main window's load
+  Long Lok_Adresse = 0;        // the locomotive address last shown in the CV page's address box
 
   // ---- settings (cvdesk_Inits.ini) ----
   std::string Settings_File;
@@ -44,14 +52,15 @@ class CvdeskContext : public CommonContext {
   // Loop editor window size (twips).
   Long Loop_Window_Width = 0;
   Long Loop_Window_Height = 0;
-  // Standard (chosen in the settings dialog) and last used folders of the file dialogs.
-  std::string StdProjektdir, Projektdir;
-  std::string StdScriptdir, LastScriptdir;
+  // Standard (chosen in the settings dialog) and last used folders of the file dialogs
+  // (Projektdir, StdScriptdir and LastScriptdir are the common context's, which the script
+  // export shares).
+  std::string StdProjektdir;
   std::string StdCvdir, LastCvdir;
   std::string StdFilterdir, LastFilterdir;
   std::string StdSamplesdir, LastSamplesdir;
   std::string Projektdatei;  // file name of the current project, "" when none was opened
-  std::vector<std::string> Fixe_Spalten;  // global documentation column names
+  // (Fixe_Spalten, the global documentation column names, is the common context's.)
   // Feature flags.
   bool PelnoSpezialVersion = false;
   bool KsjExport = false;
@@ -72,6 +81,14 @@ class CvdeskContext : public CommonContext {
   // ---- package file ----
   // The one package-file object (reach it through cvdesk::Ksq_File(), which creates it).
   std::shared_ptr<cls_ksq_file> KsqFile;
+  // ---- CV page ----
+  Cv_Page* CV_Page = nullptr;  // page 0 of the main window, while it exists
+  // Raised while the sound pages are refreshed from the CVs or their sliders write CVs; the
+  // address box then ignores its changes.
+  bool Page_Update_Busy = false;
+  ui::FormInstance<frm_export_CVs> Frm_Export_CVs;
+  // The transfer log; reaching it creates the window without showing it (Log_Window()).
+  ui::FormInstance<frm_log> Frm_Log;
 };
 
 namespace cvdesk {
@@ -81,4 +98,6 @@ CvdeskContext& ctx();
 frm_comm& comm_window();
 // The package-file object of the running cvdesk, created on first use.
 cls_ksq_file& Ksq_File();
+// The log window of the transfers, created (not shown) on first use.
+frm_log& Log_Window();
 }  // namespace cvdesk

@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+
+#include "common/ui/windows/frm_get_2_string.h"
 
 namespace ui {
 
@@ -101,6 +105,18 @@ std::optional<std::string> QtDialogs::pick_folder(const std::string& title,
   if (p.isEmpty()) return std::nullopt;
   if (!p.endsWith('/')) p += '/';
   return p.toStdString();
+}
+
+TwoStrings QtDialogs::two_strings(const TwoStringRequest& req) {
+  frm_get_2_string dlg(parent_window());
+  dlg.setWindowTitle(QString::fromStdString(req.caption));
+  dlg.Label1->setText(QString::fromStdString(req.label1));
+  dlg.Label2->setText(QString::fromStdString(req.label2));
+  dlg.Text1->setText(QString::fromStdString(req.text1));
+  dlg.Text2->setText(QString::fromStdString(req.text2));
+  TwoStrings out;
+  dlg.Get_2_Strings(out.first, out.second);
+  return out;
 }
 
 }  // namespace ui

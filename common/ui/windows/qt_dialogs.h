@@ -15,5 +15,7 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> save_file(const FileRequest& req) override;
   std::optional<std::string> pick_folder(const std::string& title,
                                          const std::string& initial_folder) override;
+  // frm_get_2_string, worded by the request.
+  TwoStrings two_strings(const TwoStringRequest& req) override;
 };
 }  // namespace ui

@@ -1,0 +1,81 @@
+#include "common/ui/windows/control_helpers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QVariant>
+
+#include "common/link/mod_helpers.h"
+
+namespace {
+
+constexpr char kTag[] = "Tag";
+
+// Menus, buttons and frames read "&" as a key mnemonic: "&&" shows one "&".
+QString escaped(const std::string& text) { return QString::fromStdString(text).replace('&', "&&"); }
+std::string unescaped(QString text) { return text.replace("&&", "&").toStdString(); }
+
+}  // namespace
+
+namespace ui {
+
+void set_caption(QObject* control, const std::string& text) {
+  if (auto* menu = qobject_cast<QMenu*>(control)) menu->setTitle(escaped(text));
+  else if (auto* action = qobject_cast<QAction*>(control)) action->setText(escaped(text));
+  else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(escaped(text));
+  else if (auto* frame = qobject_cast<QGroupBox*>(control)) frame->setTitle(escaped(text));
+  else if (auto* label = qobject_cast<QLabel*>(control)) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(QString::fromStdString(text));
+  } else if (auto* box = qobject_cast<QLineEdit*>(control)) box->setText(QString::fromStdString(text));
+}
+
+std::string caption(const QObject* control) {
+  if (auto* menu = qobject_cast<const QMenu*>(control)) return unescaped(menu->title());
+  if (auto* action = qobject_cast<const QAction*>(control)) return unescaped(action->text());
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return unescaped(button->text());
+  if (auto* frame = qobject_cast<const QGroupBox*>(control)) return unescaped(frame->title());
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text().toStdString();
+  if (auto* box = qobject_cast<const QLineEdit*>(control)) return box->text().toStdString();
+  return {};
+}
+
+std::string Tag(const QObject* control) { return control->property(kTag).toString().toStdString(); }
+
+void set_Tag(QObject* control, const std::string& tag) { control->setProperty(kTag, QString::fromStdString(tag)); }
+
+}  // namespace ui
+
+namespace {
+
+Integer check_range(QLineEdit& box, Integer min, Integer max, bool tag_edit) {
+  const Text_Range_Result r = Text_Range(box.text().toStdString(), min, max);
+  if (r.replaced) {
+    if (tag_edit) ui::set_Tag(&box, "Edit");
+    box.setText(QString::fromStdString(*r.replaced));
+    box.setSelection(0, static_cast<int>(box.text().size()));
+    if (tag_edit) ui::set_Tag(&box, "");
+  }
+  return r.value;
+}
+
+}  // namespace
+
+Integer Check_Text_Range(QLineEdit& box, Integer min, Integer max) { return check_range(box, min, max, false); }
+
+Integer Check_Text_Range_Tag(QLineEdit& box, Integer min, Integer max) { return check_range(box, min, max, true); }
+
+Integer Get_Option_Index(std::span<QRadioButton* const> options) {
+  for (std::size_t i = 0; i < options.size(); ++i)
+    if (options[i] && options[i]->isChecked()) return static_cast<Integer>(i);
+  return -1;
+}
+
+void Fill_Effect_List(QComboBox& list) {
+  for (const std::string& line : Effect_List_Lines()) list.addItem(QString::fromStdString(line));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Helpers over controls that many windows share: captions as the user reads them, the Tag text
+// of a control, range checks of number boxes, the chosen option of an option group and the
+// effect list.
+
+#include <span>
+#include <string>
+
+#include "common/platform/vb.h"
+
+class QObject;
+class QLineEdit;
+class QComboBox;
+class QRadioButton;
+
+namespace ui {
+
+// Sets the caption of a menu (its title), menu entry, button, check box, option button, frame,
+// label or text box to exactly this text: an "&" shows as "&", never as a key mnemonic; labels
+// show plain text. Other objects are left alone.
+void set_caption(QObject* control, const std::string& text);
+// The caption as set_caption took it ("" for other objects).
+std::string caption(const QObject* control);
+
+// The control's Tag text ("" until one is set).
+std::string Tag(const QObject* control);
+void set_Tag(QObject* control, const std::string& tag);
+
+}  // namespace ui
+
+// Checks the number at the start of the box's text against min and max: above max the text
+// becomes max, below min it becomes min, and then all of it is selected. Returns the number,
+// rounded to a whole 16-bit number (halves to even). A text within the range stays as typed.
+Integer Check_Text_Range(QLineEdit& box, Integer min, Integer max);
+// The same; while it rewrites the text the box's Tag reads "Edit" (its change handler then ignores
+// the change), and it is emptied again after the selection.
+Integer Check_Text_Range_Tag(QLineEdit& box, Integer min, Integer max);
+
+// Index of the first option button of the group (in the group's order) that is checked; -1 when
+// none is.
+Integer Get_Option_Index(std::span<QRadioButton* const> options);
+
+// Adds the 29 effect lines (the line index is the effect code) in the current language; the list
+// is not emptied first.
+void Fill_Effect_List(QComboBox& list);

@@ -1,0 +1,273 @@
+#include "cvdesk/cvpage/cv_files.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <unordered_set>
+
+#include "common/cv/Lokset_Menu.h"
+#include "common/cv/cv_keys.h"
+#include "common/platform/codepage.h"
+#include "common/platform/context.h"
+#include "common/platform/record_fields.h"
+#include "common/platform/safe_file.h"
+#include "common/project/cls_project.h"
+
+namespace cvfiles {
+
+namespace {
+
+// Leading number of a text rounded half to even, if it fits the range [lo, hi].
+std::optional<long long> whole_in(const std::string& text, long long lo, long long hi) {
+  const double v = vb::RoundHalfEven(vb::Val(text));
+  if (!std::isfinite(v) || v < static_cast<double>(lo) || v > static_cast<double>(hi)) return std::nullopt;
+  return static_cast<long long>(v);
+}
+std::optional<Long> as_long(const std::string& text) {
+  auto v = whole_in(text, INT32_MIN, INT32_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<Long>(*v);
+}
+std::optional<Integer> as_integer(const std::string& text) {
+  auto v = whole_in(text, INT16_MIN, INT16_MAX);
+  if (!v) return std::nullopt;
+  return static_cast<Integer>(*v);
+}
+
+bool ignored_on_import(Long n) { return n == 7 || n == 8 || n == 31 || n == 32 || n == 65 || (n >= 250 && n <= 253); }
+
+// The content a file to be appended to holds now: "" for a missing file, nullopt for one that
+// exists and cannot be read.
+std::optional<std::string> content_to_append_to(const std::string& path) {
+  if (auto content = safe_file::read_all(path)) return content;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) return std::nullopt;
+  return std::string();
+}
+
+}  // namespace
+
+bool IsExportableCV(Long n) {
+  switch (n) {
+    case 7: case 8: case 15: case 16: case 31: case 32: case 65:
+      return false;
+    default:
+      return !(n >= 250 && n <= 253);
+  }
+}
+
+std::string Cv_List_Text() {
+  std::string out = "CV, value\r\n";
+  for (auto& cv : Akt_Project().CVC) {
+    if (!IsExportableCV(cv->Num())) continue;
+    out += cv->NumStr + "," + std::to_string(cv->Wert()) + "\r\n";
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> Cv_Image() {
+  std::vector<std::uint8_t> img(1025, 0);
+  const cls_project& p = Akt_Project();
+  for (Long k = 1; k <= 1024; ++k) img[static_cast<std::size_t>(k - 1)] = p.CV(k);
+  img[1024] = static_cast<std::uint8_t>(common_ctx().Startbyte & 0xFF);
+  return img;
+}
+
+std::string Cv_Ksj_Records() {
+  std::string out;
+  for (auto& cv : Akt_Project().CVC) {
+    if (!IsExportableCV(cv->Num()) || !cv->Aktiv() || cv->CVBereich != 0) continue;
+    out += "\"CV\"," + cv->NumStr + "," + std::to_string(cv->Wert()) + "\r\n";
+  }
+  return out;
+}
+
+bool ExportCvCsv(const std::string& path) { return safe_file::write_all(path, cp1252::from_utf8(Cv_List_Text())); }
+
+bool ExportCvsImage(const std::string& path) {
+  const auto img = Cv_Image();
+  return safe_file::write_all(path, std::string(img.begin(), img.end()));
+}
+
+bool ExportCvKsj(const std::string& path) {
+  const auto old = content_to_append_to(path);
+  if (!old) return false;
+  return safe_file::write_all(path, *old + cp1252::from_utf8(Cv_Ksj_Records()));
+}
+
+void ApplyImportedCV(Long n, Integer v) {
+  if (ignored_on_import(n)) return;
+  cls_project& p = Akt_Project();
+  if (auto cv = p.CVC.Find(n)) {
+    if (v != cv->Resetwert()) cv->set_Wert(v);
+    return;
+  }
+  p.CVW.set_Lokspez(n, true);
+  cls_Lokset& set = Akt_Lokset();
+  set.set_CVWert(n, v);
+  set.set_CVAktiv(n, false);
+}
+
+Long Import_Cv_List_Text(const std::string& bytes) {
+  Long skipped = 0;
+  char sep = 0;
+  for (const std::string& line : textlines::split(cp1252::to_utf8(bytes))) {
+    if (!sep) {
+      if (line.find(';') != std::string::npos) sep = ';';
+      else if (line.find(',') != std::string::npos) sep = ',';
+      else continue;
+    }
+    const std::size_t at = line.find(sep);
+    if (at == std::string::npos) continue;  // no pair on this line
+    const auto n = as_long(line.substr(0, at));
+    if (!n) {
+      ++skipped;
+      continue;
+    }
+    if (*n <= 0) continue;  // the heading and other lines without a CV number
+    if (*n > 256) common_ctx().Max_CV = 1024;
+    const auto v = as_integer(line.substr(at + 1));
+    if (!v || *v < 0 || *v > 255) {
+      ++skipped;
+      continue;
+    }
+    ApplyImportedCV(*n, *v);
+  }
+  return skipped;
+}
+
+void Import_Cv_Image(const std::string& bytes) {
+  auto& c = common_ctx();
+  c.Max_CV = static_cast<Long>(std::min<std::size_t>(bytes.size(), 1024));
+  c.Startbyte = bytes.size() >= 1025 ? static_cast<Integer>(static_cast<unsigned char>(bytes[1024])) : 0;
+  for (Long k = 1; k <= c.Max_CV; ++k) ApplyImportedCV(k, static_cast<unsigned char>(bytes[static_cast<std::size_t>(k - 1)]));
+}
+
+Long Import_Ksj_Text(const std::string& bytes) {
+  static const std::unordered_set<std::string> kSkippedSections = {
+      "Sample", "DSet", "DiSet", "HGSet", "Func", "Abl", "Zuf", "Reed", "Panto", "SampleFunc",
+      "ResetSetAktiv", "Vorlagenfile", "Softwarefile", "Ablauftasten", "Adresse", "Version", "Decodertyp"};
+  cls_project& p = Akt_Project();
+  auto& c = common_ctx();
+  records::FieldReader r(cp1252::to_utf8(bytes));
+  Long skipped = 0;
+  auto item = [&]() -> std::string { return r.eof() ? std::string() : r.next().text; };
+
+  while (!r.eof()) {
+    const std::string it = r.next().text;
+    if (it == "CV") {
+      const auto n = as_long(item());
+      auto v = as_integer(item());
+      if (!n || !v || *v < 0) {
+        ++skipped;
+        continue;
+      }
+      if (*v > 255) v = 0;
+      p.set_CV(*n, static_cast<Byte>(*v));
+    } else if (kSkippedSections.count(it)) {
+      const std::string end = "/" + it;
+      while (!r.eof() && r.next().text != end) {
+      }
+    } else if (it == "LokspezCVs") {
+      while (!r.eof()) {
+        const std::string rec = r.next().text;
+        if (rec == "/LokspezCVs") {
+          if (p.Loksets.Count() > 0) c.AktLokset = p.Loksets.Item(1);
+          break;
+        }
+        if (rec == "LOK") {
+          const auto a = as_integer(item());
+          const auto b = as_integer(item());
+          std::optional<Integer> set;
+          if (a && b) {
+            const long long s = *a == 99 ? 32 : static_cast<long long>(*a) * 32 + *b;
+            const long long num = s < 32 ? s + 1 : s + 69;
+            if (s >= INT16_MIN && s <= INT16_MAX && num >= INT16_MIN && num <= INT16_MAX) set = static_cast<Integer>(num);
+          }
+          if (!set) {
+            ++skipped;
+            continue;
+          }
+          c.AktLokset = p.Loksets.Get_Obj(*set);
+        } else if (rec == "LokspezCV") {
+          const auto cvn = as_long(item());
+          const auto d = as_integer(item());
+          if (!cvn || !d) {
+            ++skipped;
+            continue;
+          }
+          p.CVW.set_Lokspez(*cvn, true);
+          Akt_Lokset().set_CVWert(*cvn, *d);
+        } else if (rec == "Active") {
+          const auto n = as_long(item());
+          const std::string f = item();
+          if (!n) {
+            ++skipped;
+            continue;
+          }
+          Akt_Lokset().set_CVAktiv(*n, vb::Val(f) != 0);
+        }
+      }
+    } else if (it.empty() || it.starts_with(';')) {
+      // nothing
+    } else {
+      while (!r.eof())
+        if (item().starts_with('/')) break;
+    }
+  }
+  p.CVC.Akt_Refs();
+  Update_Lokset_Menu();
+  c.Max_CV = 1024;
+  return skipped;
+}
+
+namespace {
+template <class F>
+Import_Result import_file(const std::string& path, F apply) {
+  Import_Result res;
+  auto bytes = safe_file::read_all(path);
+  if (!bytes) return res;
+  res.read = true;
+  res.skipped = apply(*bytes);
+  return res;
+}
+}  // namespace
+
+Import_Result ImportCvCsv(const std::string& path) { return import_file(path, Import_Cv_List_Text); }
+Import_Result ImportCvsImage(const std::string& path) {
+  return import_file(path, [](const std::string& b) {
+    Import_Cv_Image(b);
+    return Long(0);
+  });
+}
+Import_Result ImportCvKsj(const std::string& path) { return import_file(path, Import_Ksj_Text); }
+
+Paste_Parse Parse_Pasted_CVs(const std::string& text) {
+  Paste_Parse out;
+  auto is_digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  for (const std::string& line : textlines::split(text)) {
+    std::size_t i = 0;
+    auto run = [&]() -> std::optional<std::string> {
+      while (i < line.size() && !is_digit(line[i])) ++i;
+      if (i >= line.size()) return std::nullopt;
+      const std::size_t start = i;
+      while (i < line.size() && is_digit(line[i])) ++i;
+      return line.substr(start, i - start);
+    };
+    const auto first = run();
+    if (!first) continue;
+    const auto second = run();
+    if (!second) continue;
+    const auto n = as_long(*first);
+    const auto v = as_integer(*second);
+    if (!n || !v || *v > 255) {
+      ++out.skipped;
+      continue;
+    }
+    out.pairs.push_back({*n, *v});
+  }
+  return out;
+}
+
+}  // namespace cvfiles

@@ -1,0 +1,19 @@
+#pragma once
+// How the device menu recognises the update device among the serial ports, by their descriptive
+// names. Every name test is a case-insensitive substring test.
+
+#include <string>
+#include <vector>
+
+struct Port_Entry {
+  std::string Path;         // the device path (what Comport holds)
+  std::string Description;  // its descriptive name ("" when the port has none)
+};
+
+// The stored port is one of the current ports.
+bool CheckStoredPort(const std::string& comport, const std::vector<Port_Entry>& ports);
+// The first port, in the list's order, whose name contains "Korva" or "Palo3"; "" when none does.
+// Ports without a name are skipped.
+std::string FindDevicePortByName(const std::vector<Port_Entry>& ports);
+// The stored port's name contains "Palo3" or "Korva".
+bool Is_Cab_Port(const std::string& comport, const std::vector<Port_Entry>& ports);

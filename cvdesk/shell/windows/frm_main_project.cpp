@@ -1,0 +1,221 @@
+// The project commands: open, empty project, save, save as, the recent files and the command line.
+#include <QAction>
+#include <QMenu>
+#include <filesystem>
+
+#include "common/cv/Lokset_Menu.h"
+#include "common/cv/cls_undo_coll.h"
+#include "common/platform/context.h"
+#include "common/platform/dialogs.h"
+#include "common/project/Module_ksq.h"
+#include "common/project/cls_project.h"
+#include "common/project/mod_gui.h"
+#include "common/script/script_host.h"
+#include "common/ui/handler_guard.h"
+#include "common/ui/mod_functions.h"
+#include "common/ui/text_table.h"
+#include "common/ui/windows/control_helpers.h"
+#include "common/ui/windows/form_registry.h"
+#include "common/ui/windows/sstab.h"
+#include "cvdesk/shell/cvdesk_context.h"
+#include "cvdesk/shell/mod_getfolder.h"
+#include "cvdesk/shell/package_file.h"
+#include "cvdesk/shell/windows/frm_main.h"
+
+namespace {
+
+template <class F>
+void call(const F& hook) {
+  if (hook) hook();
+}
+
+bool ask_yes(const std::string& text) {
+  return common_ctx().dialogs().message(text, "Achtung", ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo) ==
+         ui::MsgResult::Yes;
+}
+
+}  // namespace
+
+void Frm_Main::Close_Tool_Windows() {
+  Unload_Form_By_Name("frm_Doku");
+  Unload_Form_By_Name("frm_Doku_FT");
+  Unload_Form_By_Name("frm_SMapp");
+  // Unsaved script changes are offered with Yes and No; the call returns once the editor is closed.
+  if (script_host().Script_Open()) script_host().Close_Script_Editor();
+}
+
+void Frm_Main::OpenProject(const std::string& path) {
+  auto& c = cvdesk::ctx();
+  Close_Tool_Windows();
+  if (package_file::Project_loaded() && c.Project_Modified) {
+    const auto answer = c.dialogs().message(Txt(198), package_file::Active_Filename(), ui::MsgIcon::Question,
+                                            ui::MsgButtons::YesNoCancel);
+    if (answer == ui::MsgResult::Cancel) return;
+    if (answer == ui::MsgResult::Yes) SaveProject(false, package_file::Active_Filename(), false);
+  }
+  // Listed before it is read: a file that fails to load stays in the list until it disappears.
+  AddRecentFile(path);
+  // The package is read into a project of its own (with its scripts and cab display) that
+  // replaces the current one only when the whole file was read; a failure changes nothing.
+  if (!package_file::Load(path)) {
+    c.dialogs().message(Txt(521), "Error", ui::MsgIcon::Critical, ui::MsgButtons::OK);
+    return;
+  }
+  c.Max_CV = 1024;
+  Set_Modified(false);
+  Undo_Coll().Delete();
+  c.Projektdir = Get_Path(path);
+  c.Projektdatei = Get_File_Name(path);
+  Show_CV_Definition_Error();
+  Update_Lokset_Menu();
+  Show_Lokset_Menu();
+  Update_Decodertyp_Menu();
+  Fill_Tasten_Sound_Tab();
+  call(hooks.Update_txt_adr);
+  call(hooks.Update_Func);
+  call(hooks.LoadSequenceRandomSets);
+  call(hooks.LoadReedPantoServo);
+  call(hooks.Check_CVs);
+  call(hooks.RefreshSamplesPage);
+  call(hooks.Redraw_Scripts);
+  Update_Caption();
+  SSTab1_Click(0);
+  call(hooks.FillSoundSequenceList);
+  if (frm_Loks_open) call(hooks.Redraw_Loks_Window);
+  call(hooks.Calc_Decoderadresse_from_CV);
+}
+
+void Frm_Main::NewEmptyProject() {
+  auto& c = cvdesk::ctx();
+  if (!c.Projektdatei.empty()) return;  // the command line opened one
+  package_file::Empty();
+  Show_CV_Definition_Error();
+  Update_Lokset_Menu();
+  Show_Lokset_Menu();
+  Update_Decodertyp_Menu();
+  SSTab1_Click(0);
+  call(hooks.Calc_Decoderadresse_from_CV);
+}
+
+bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) {
+  auto& c = cvdesk::ctx();
+  // The empty project of the start-up cannot be saved.
+  if (!package_file::Project_loaded()) return false;
+  Close_Tool_Windows();
+  cls_project& project = Akt_Project();
+  const bool tq = !project.CDecoder.TRDecoder_Aktiv();
+  if (tq && !project.TQ_Kompatibel && !ask_yes("Projekt ist nicht voll kompatibel für TQ-Decoder. Fortfahren?"))
+    return false;
+  if (tq && !temp_save) {
+    for (const auto& s : project.SampleColl)
+      if (s->Get_SR_Index() == 3 || s->Res16Bit) {
+        if (!ask_yes("Sampledaten werden für TQ auf 22kHz/8Bit reduziert. Fortfahren?")) return false;
+        break;
+      }
+  }
+  if (!temp_save && !save_as && !File_Exists(file_name)) {
+    save_as = true;
+    c.Projektdir = InitProjectDir();
+  }
+  if (!save_as) {
+    if (file_name.empty()) return false;
+  } else {
+    ui::FileRequest req;
+    req.initial_folder = c.Projektdir;
+    req.file_name = package_file::Active_Filename();
+    req.default_ext = "ksq";
+    req.filter = "KSQ (*.ksq)|*.ksq";
+    const auto chosen = c.dialogs().save_file(req);
+    if (!chosen || chosen->empty()) return false;
+    file_name = *chosen;
+  }
+  if (save_as && File_Exists(file_name) && !ask_yes("Projekt vorhanden. Überschreiben?")) return false;
+
+  // The writer replaces the file only when the new one is complete; a failure keeps the old file,
+  // the name, the folder, the modified mark and the recent list.
+  const bool saved = package_file::Save(file_name);
+  if (saved && !temp_save) {
+    package_file::set_Active_Filename(file_name);
+    c.Projektdir = Get_Path(file_name);
+    c.Projektdatei = Get_File_Name(file_name);
+    Set_Modified(false);
+    AddRecentFile(file_name);
+  }
+  Update_Caption();
+  project.Recalc_Size();
+  if (sstab_->currentIndex() == 3) call(hooks.RefreshSamplesPage);
+  return saved;
+}
+
+void Frm_Main::AddRecentFile(const std::string& path) {
+  auto& files = cvdesk::ctx().Recent_Files;
+  std::erase(files, path);
+  files.push_back(path);
+  RebuildRecentMenu();
+}
+
+void Frm_Main::RebuildRecentMenu() {
+  auto& files = cvdesk::ctx().Recent_Files;
+  std::erase_if(files, [](const std::string& f) { return !File_Exists(f); });
+  while (mnu_last_files_.size() > 1) {
+    delete mnu_last_files_.back();
+    mnu_last_files_.pop_back();
+  }
+  mnu_last_files_[0]->setText("---");
+  // The newest file is entry 0.
+  std::size_t i = 0;
+  for (auto it = files.rbegin(); it != files.rend(); ++it, ++i) {
+    if (i >= mnu_last_files_.size()) {
+      auto* a = new QAction(mnu_open_last_);
+      a->setObjectName(QStringLiteral("mnu_last_files(%1)").arg(i));
+      const int index = static_cast<int>(i);
+      connect(a, &QAction::triggered, this, ui::guarded([this, index](bool) { mnu_last_files_Click(index); }));
+      mnu_open_last_->addAction(a);
+      mnu_last_files_.push_back(a);
+    }
+    ui::set_caption(mnu_last_files_[i], *it);
+  }
+}
+
+void Frm_Main::mnu_last_files_Click(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= mnu_last_files_.size()) return;
+  const std::string caption = ui::caption(mnu_last_files_[static_cast<std::size_t>(index)]);
+  if (QString::fromStdString(caption).toUpper().contains(".KSQ")) OpenProject(caption);
+}
+
+void Frm_Main::mnu_open_Click() {
+  ui::FileRequest req;
+  req.initial_folder = InitProjectDir();
+  req.default_ext = "ksq";
+  req.filter = "Korva Soundprojekt (*.ksq)|*.ksq";
+  const auto chosen = common_ctx().dialogs().open_file(req);
+  if (chosen && !chosen->empty()) OpenProject(*chosen);
+}
+
+void Frm_Main::mnu_save_Click() { SaveProject(false, package_file::Active_Filename(), false); }
+
+void Frm_Main::mnu_saveas_Click() { SaveProject(true, package_file::Active_Filename(), false); }
+
+void Frm_Main::HandleCommandLine(const std::vector<std::string>& args) {
+  // Any error ends it silently.
+  try {
+    if (!args.empty() && args[0] == "/G") {
+      batch_mode_ = true;
+      if (args.size() >= 3) BatchImportGui(args[1], args[2]);
+    } else if (args.size() == 1 && !args[0].empty() && args[0][0] != '/') {
+      OpenProject(std::filesystem::absolute(args[0]).string());
+      SSTab1_Click(0);
+    }
+  } catch (...) {
+  }
+}
+
+void Frm_Main::BatchImportGui(const std::string& package, const std::string& kgf) {
+  try {
+    OpenProject(std::filesystem::absolute(package).string());
+    if (!package_file::Project_loaded()) return;
+    Import_GUI_File(std::filesystem::absolute(kgf).string());
+    SaveProject(false, package_file::Active_Filename(), false);
+  } catch (...) {
+  }
+}
