@@ -1,5 +1,7 @@
 #include "common/link/flash_frames.h"
 
+#include <algorithm>
+
 #include "common/link/check_byte.h"
 #include "common/link/tick_link.h"
 
@@ -14,25 +16,30 @@ std::uint8_t lo(long v) { return static_cast<std::uint8_t>(v & 0xFF); }
 // check byte over command and bytes.
 Frame susi_frame(std::uint8_t answer_bytes, std::uint8_t header_4, SusiCommand cmd,
                  const std::vector<std::uint8_t>& body, Byte mode) {
-  Frame f{0x00, 0x00, 0x00, answer_bytes, header_4, cmd};
-  f.insert(f.end(), body.begin(), body.end());
-  f.push_back(check_over(f, 5, f.size() - 1, 0, mode));
+  Frame f(6 + body.size() + 1, 0x00);
+  f[3] = answer_bytes;
+  f[4] = header_4;
+  f[5] = cmd;
+  std::copy(body.begin(), body.end(), f.begin() + 6);
+  f.back() = check_over(f, 5, f.size() - 2, 0, mode);
   return f;
 }
 
 std::vector<std::uint8_t> data_or_ff(const std::vector<std::uint8_t>& data) {
-  std::vector<std::uint8_t> d = data;
-  d.resize(kPageSize, 0xFF);
+  std::vector<std::uint8_t> d(kPageSize, 0xFF);
+  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), kPageSize), d.begin());
   return d;
 }
 
 Frame rail_page_like(std::uint8_t first, long page, const std::vector<std::uint8_t>& data,
                      bool address_in_check, Byte mode) {
-  Frame f{first, 0x55, hi(page), lo(page)};
-  std::vector<std::uint8_t> d = data_or_ff(data);
-  f.insert(f.end(), d.begin(), d.end());
-  Byte c = address_in_check ? check_over(f, 2, f.size() - 1, 0x55, mode) : check_over(f, 4, f.size() - 1, 0, mode);
-  f.push_back(c);
+  Frame f(4 + kPageSize + 1, 0xFF);
+  f[0] = first;
+  f[1] = 0x55;
+  f[2] = hi(page);
+  f[3] = lo(page);
+  std::copy_n(data.begin(), std::min<std::size_t>(data.size(), kPageSize), f.begin() + 4);
+  f.back() = address_in_check ? check_over(f, 2, f.size() - 2, 0x55, mode) : check_over(f, 4, f.size() - 2, 0, mode);
   return f;
 }
 

@@ -58,7 +58,7 @@ inline void put(Bytes& b, std::size_t at, long long v, int width) {
 }
 
 inline Bytes build_package(const PackageSpec& s) {
-  Bytes b(128, 0);
+  Bytes b(128 + s.image.size(), 0);
   b[0] = 'S';
   b[1] = 'P';
   put(b, 2, s.klasse, 2);
@@ -67,7 +67,8 @@ inline Bytes build_package(const PackageSpec& s) {
   put(b, 9, s.flash_len >= 0 ? s.flash_len : static_cast<long>(s.image.size()), 4);
   put(b, 13, s.eprom_adress >= 0 ? s.eprom_adress : (s.cvs.empty() ? 0 : cv_at), 4);
   put(b, 17, s.cv_anzahl >= 0 ? s.cv_anzahl : static_cast<long>(s.cvs.size()), 2);
-  b.insert(b.end(), s.image.begin(), s.image.end());
+  std::copy(s.image.begin(), s.image.end(), b.begin() + 128);
+  b.reserve(b.size() + 3 * s.cvs.size());
   for (auto [a, v] : s.cvs) {
     b.push_back(static_cast<std::uint8_t>(a >> 8));
     b.push_back(static_cast<std::uint8_t>(a & 0xFF));
