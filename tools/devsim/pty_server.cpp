@@ -139,6 +139,9 @@ void PtyServer::stop() {
 void PtyServer::run() {
   const std::int64_t bt = opt_.paced ? byte_ns() : 0;
   std::vector<std::uint8_t> buf(4096);
+  // Host bytes were waiting at the last look: the line is busy, so a late wake-up must catch up
+  // instead of losing the time it overslept.
+  bool rx_busy = false;
   while (running_) {
     if (gone_ && master_ >= 0) {
       // Closing both sides of the pty makes the host's port fail as an unplugged device does.
@@ -180,7 +183,7 @@ void PtyServer::run() {
     // From the host: paced, only the bytes the line could have carried by now.
     std::size_t room = buf.size();
     if (bt) {
-      if (line_in_free_ < now - bt) line_in_free_ = now - bt;  // an idle line does not save up time
+      if (!rx_busy && line_in_free_ < now - bt) line_in_free_ = now - bt;  // an idle line does not save up time
       std::int64_t can = (now - line_in_free_) / bt;
       room = static_cast<std::size_t>(std::min<std::int64_t>(can, static_cast<std::int64_t>(buf.size())));
     }
@@ -189,6 +192,7 @@ void PtyServer::run() {
       pollfd pf{master_, POLLIN, 0};
       host_waiting = ::poll(&pf, 1, 0) > 0 && (pf.revents & POLLIN);
     }
+    rx_busy = host_waiting;
     if (host_waiting && room > 0) {
       ssize_t n = ::read(master_, buf.data(), room);
       if (n > 0) {

@@ -103,12 +103,14 @@ class TestProject : public devlink::LoadProject {
 
 // Every caption, lab_3 text and progress position the display went through.
 struct History {
-  std::vector<std::string> captions, lab_3;
+  std::vector<std::string> captions, lab_3, speeds, rests;
   std::vector<std::pair<long, long>> progress;  // value, maximum
   void attach(devlink::FlashDisplay& d) {
     d.on_change = [this, &d] {
       if (captions.empty() || captions.back() != d.Caption) captions.push_back(d.Caption);
       if (lab_3.empty() || lab_3.back() != d.lab_3) lab_3.push_back(d.lab_3);
+      if (speeds.empty() || speeds.back() != d.lab_speed) speeds.push_back(d.lab_speed);
+      if (rests.empty() || rests.back() != d.lab_restzeit) rests.push_back(d.lab_restzeit);
       std::pair<long, long> p{d.Progress_Value, d.Progress_Max};
       if (progress.empty() || progress.back() != p) progress.push_back(p);
     };

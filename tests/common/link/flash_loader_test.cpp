@@ -75,6 +75,10 @@ TEST_P(RailLoad, ImageAndCvsReachTheDecoder) {
   EXPECT_TRUE(history.caption("Flash 100%"));
   EXPECT_TRUE(history.caption("Eeprom 0%"));
   EXPECT_EQ(inhibitor->calls, (std::vector<std::string>{"acquire: Sound wird in den Decoder geladen", "release"}));
+  // Lone CR, update mode, one preamble of 100 x BF EF EF, the line signal off at the end.
+  EXPECT_EQ(device->commands(), (std::vector<std::string>{"", "WFXFT_ARM"}));
+  EXPECT_EQ(occurrences(device->received(), {0xBF, 0xEF, 0xEF}), 100);
+  EXPECT_FALSE(device->rts());
 }
 
 INSTANTIATE_TEST_SUITE_P(ProtocolVersions, RailLoad, ::testing::Values(0, 1));
@@ -315,6 +319,28 @@ TEST_F(Loader, NoPageEverAnsweredGivesUpAfter61Rounds) {
   EXPECT_GE(now() - t0, 61 * 1160);  // 160-ms answer wait and 1-s pause per round
 }
 
+TEST_F(Loader, NoSusiPageEverAnsweredWaitsFourSecondsARound) {
+  susi_decoder(0);
+  device->no_answer_from_page = 0;
+  std::int64_t t0 = now();
+  FlashLoader& f = load({pattern_image(1024), small_cv_list()}, true);
+  EXPECT_EQ(device->page_frames[0], 61);
+  EXPECT_TRUE(has_line(f, "Timeout bei Block 0"));
+  EXPECT_EQ(last_line(f), "Abbruch");
+  EXPECT_GE(now() - t0, 61 * 5000);
+  EXPECT_LT(now() - t0, 61 * 5000 + 10000);
+  EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
+}
+
+TEST_F(Loader, SpeedAndRemainingTimeAreShownDuringThePages) {
+  rail_decoder();
+  device->answer_delay_ms = 50;  // 20 pages a second
+  FlashLoader& f = load({pattern_image(100 * 256), {}}, false);
+  EXPECT_EQ(last_line(f), "Fertig");
+  EXPECT_NE(std::find(history.speeds.begin(), history.speeds.end(), "5 kB/s"), history.speeds.end());
+  EXPECT_NE(std::find(history.rests.begin(), history.rests.end(), "3 s"), history.rests.end());
+}
+
 TEST_F(Loader, LinkDyingAtPage12StepsBackAndGivesUp) {
   rail_decoder();
   device->no_answer_from_page = 12;
@@ -511,6 +537,22 @@ TEST_F(Loader, UnacknowledgedSusiWriteFailsTheRun) {
   EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
   // The writes after the failed one are not sent.
   EXPECT_EQ(device->cv_writes, (std::vector<std::pair<long, int>>{{0, 3}}));
+}
+
+TEST_F(Loader, SusiWritesPauseWhileManyWentUnanswered) {
+  susi_decoder(0);
+  FlashLoader& f = loader();
+  f.Write_via_SUSI = true;
+  common_ctx().CRC_Mode = 1;
+  f.Connect_Decoder();
+  ASSERT_TRUE(f.Link_Established);
+  std::int64_t t0 = now();
+  ASSERT_TRUE(f.Write_CV(28, 6));
+  std::int64_t quick = now() - t0;
+  f.Fail_Count = 11;
+  t0 = now();
+  ASSERT_TRUE(f.Write_CV(28, 7));
+  EXPECT_EQ(now() - t0, quick + 20);
 }
 
 TEST_F(Loader, OlderTrDecoderGetsNoClosingCode2) {

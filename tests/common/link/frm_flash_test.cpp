@@ -1,6 +1,7 @@
 // The loading window driven offscreen against the simulated update device under the virtual clock.
 
 #include <QApplication>
+#include <functional>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -133,6 +134,9 @@ TEST_F(FlashWindow, DuringARunRAndTheCloseBoxDoNothingAndCmdEndeAborts) {
   EXPECT_TRUE(held);
   EXPECT_TRUE(red);
   EXPECT_TRUE(refused);
+  ASSERT_FALSE(alive.isNull());
+  EXPECT_EQ(f.List1->item(f.List1->count() - 1)->text(), "Abbruch");
+  EXPECT_EQ(f.windowTitle(), "Abort");
   ticks::wait_ticks(10);  // a queued restart would run here
   EXPECT_EQ(device->erases, erases_then);
   EXPECT_TRUE(device->cv_writes.empty());
@@ -141,6 +145,59 @@ TEST_F(FlashWindow, DuringARunRAndTheCloseBoxDoNothingAndCmdEndeAborts) {
   EXPECT_TRUE(alive.isNull());  // the window unloaded itself
   EXPECT_EQ(holder.get(), nullptr);
 }
+
+// Failure roads as the window shows them: the last line of List1 (selected) and the caption.
+struct Road {
+  const char* name;
+  bool susi;
+  std::function<void(devsim::LoadingDevice&)> fault;
+  const char* last;  // nullptr: the text of the last line does not matter
+  const char* caption;
+};
+
+class FailureRoads : public FlashWindow, public ::testing::WithParamInterface<Road> {};
+
+TEST_P(FailureRoads, EndAsTheWindowShowsThem) {
+  const Road& r = GetParam();
+  if (r.susi) susi_decoder(0);
+  else rail_decoder();
+  r.fault(*device);
+  frm_flash& f = window();
+  start_members(f, write_package({pattern_image(4 * 256), small_cv_list()}), r.susi);
+  f.Show_Modeless();
+  run_to_end(f);
+  ASSERT_GT(f.List1->count(), 0);
+  if (r.last) {
+    EXPECT_EQ(f.List1->item(f.List1->count() - 1)->text().toStdString(), r.last);
+  }
+  EXPECT_EQ(f.List1->currentRow(), f.List1->count() - 1);
+  EXPECT_EQ(f.windowTitle().toStdString(), r.caption);
+  EXPECT_EQ(f.Lab_FS->text(), "Fertig");
+  EXPECT_EQ(f.cmd_ende->text().toStdString(), Txt(94));
+  EXPECT_FALSE(f.Flash_Gestartet);
+  EXPECT_FALSE(inhibitor->held());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, FailureRoads,
+    ::testing::Values(
+        Road{"NoPageAnswered", false, [](devsim::LoadingDevice& d) { d.no_answer_from_page = 0; }, "Abbruch", "Abort"},
+        Road{"LinkDiesAtPage2", false, [](devsim::LoadingDevice& d) { d.no_answer_from_page = 2; }, "Abbruch", "Abort"},
+        Road{"RailEraseUnanswered", false, [](devsim::LoadingDevice& d) { d.add_fault(devsim::Fault::drop("erase")); },
+             "Fertig", "Ready"},
+        Road{"SusiEraseRefused", true,
+             [](devsim::LoadingDevice& d) { d.add_fault(devsim::Fault::replace("erase", {0x15})); }, "Abbruch", "Abort"},
+        Road{"SusiEraseUnanswered", true, [](devsim::LoadingDevice& d) { d.add_fault(devsim::Fault::drop("erase")); },
+             "Abbruch", "Abort"},
+        Road{"SusiWriteUnacknowledged", true, [](devsim::LoadingDevice& d) { d.nack_write.insert(28); }, "Abbruch",
+             "Abort"},
+        Road{"RailAttemptsFail", false, [](devsim::LoadingDevice& d) { d.decoder.set_manufacturer(99); }, nullptr,
+             "Abort"},
+        Road{"SusiNoOk", true, [](devsim::LoadingDevice& d) { d.add_fault(devsim::Fault::replace("text", {'O', 'K'})); },
+             nullptr, "Abort"},
+        Road{"SusiForeignMaker", true, [](devsim::LoadingDevice& d) { d.decoder.set_manufacturer(99); }, nullptr,
+             "Abort"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FlashWindow, CmdEndeClosesBetweenRuns) {
   frm_flash& f = window();
