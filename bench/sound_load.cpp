@@ -101,13 +101,7 @@ Result run(bool susi, const std::string& package, const std::string& dir) {
   common_ctx().CRC_Mode = 0;
 
   devlink::FlashLoader f(std::make_shared<PackageOnly>());
-  f.RTU_File = package;
-  f.Write_RTU = false;
-  f.Flash_RTU = true;
-  f.Abbruch_Anforderung = false;
-  f.Write_via_SUSI = susi;
-  f.Verify_Flash = false;
-  f.Start_Anforderung = true;
+  f.Prepare_Sound_Load(package, susi);
   auto t0 = std::chrono::steady_clock::now();
   // With BENCH_VERBOSE set, every log line is printed with its time since the start.
   if (std::getenv("BENCH_VERBOSE")) {

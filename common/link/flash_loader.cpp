@@ -52,6 +52,16 @@ LoadProject& FlashLoader::project() {
 
 // ---------------------------------------------------------------- the run
 
+void FlashLoader::Prepare_Sound_Load(const std::string& package, bool susi) {
+  RTU_File = package;
+  Write_RTU = false;
+  Flash_RTU = true;
+  Abbruch_Anforderung = false;
+  Write_via_SUSI = susi;
+  Verify_Flash = false;
+  Start_Anforderung = true;
+}
+
 bool FlashLoader::Form_Activate() {
   if (Flash_Gestartet || !Start_Anforderung) return false;
   Start_Anforderung = false;
@@ -457,10 +467,6 @@ bool FlashLoader::page_exchange(const Frame& f, long ticks) {
   return Empfangen;
 }
 
-void FlashLoader::Write_Pages_Log(const std::string& what) {
-  Display.add(what);
-}
-
 void FlashLoader::Page_Progress() {
   Display.set_Lab_FS(num(Akt_Page * kPageSize / 1024));
   long max = Display.Progress_Max;
@@ -475,11 +481,21 @@ void FlashLoader::Page_Progress() {
   Display.set_caption("Flash " + num(static_cast<long long>(Akt_Page) * 100 / Last_Page) + "%");
 }
 
-namespace {
-bool step_back_round(Integer r) { return r == 7 || r == 15 || r == 22; }
-}  // namespace
+Long FlashLoader::Program_Pages_Schiene() { return Page_Pass(false); }
 
-Long FlashLoader::Program_Pages_Schiene() {
+Long FlashLoader::Program_Pages_SUSI() {
+  Long result = Page_Pass(true);
+  if (result == 0) Display.set_progress(Display.Progress_Max);
+  return result;
+}
+
+// One page pass on the rails or over SUSI. A page that is not accepted, or not answered (160 ms on
+// the rails, 4 s over SUSI), is sent again; from the 17th round in a row without progress each
+// round is logged, and at r = 7, 15 and 22 the pass steps back one page (on the rails after the
+// resynchronisation frame). It gives up when the page number has not risen for more than 30
+// rounds (60 at page 0), or when it has not gone beyond its furthest page for as long, which ends
+// a page that always fails while its predecessor is accepted.
+Long FlashLoader::Page_Pass(bool susi) {
   Last_Page = Flash_Pages - 1;
   Fail_Count = 0;
   Akt_Page = 0;
@@ -491,9 +507,15 @@ Long FlashLoader::Program_Pages_Schiene() {
   long stalled = 0;
   Tim_Speed.start(1000);
   const std::vector<std::uint8_t>& file = Package.Bytes();
+  auto log_round = [&](const char* what) {
+    if (r > 15)
+      Display.add(std::string(what) + " - Paket wird wiederholt (Block " + num(Akt_Page) + " / Retry " + num(r) + ")");
+  };
+  auto step_back = [&] { return r == 7 || r == 15 || r == 22; };
   do {
-    Frame f = rail_page_frame(Akt_Page, image_page(file, Image_Start - 1, Image_Len, Akt_Page), C().CRC_Mode);
-    bool answered = page_exchange(f, 16);
+    std::vector<std::uint8_t> data = image_page(file, Image_Start - 1, Image_Len, Akt_Page);
+    Frame f = susi ? susi_page_frame(Akt_Page, data, C().CRC_Mode) : rail_page_frame(Akt_Page, data, C().CRC_Mode);
+    bool answered = page_exchange(f, susi ? 400 : 16);
     if (Abbruch_Anforderung) {
       Tim_Speed.stop();
       return 1;
@@ -501,112 +523,48 @@ Long FlashLoader::Program_Pages_Schiene() {
     if (answered) {
       Last_Answered_Page = Akt_Page;
       bufferinbin();
-      if (!Bit_Flags[0] && Bit_Flags[3] && !Bit_Flags[6]) {
+      bool accepted = susi ? RxBuffer.empty() == false && RxBuffer[0] == kSusiAck
+                           : !Bit_Flags[0] && Bit_Flags[3] && !Bit_Flags[6];
+      if (accepted) {
         ++Pages_Done;
         ++Pages_Per_Second;
         ++Akt_Page;
       } else {
-        if (r > 15)
-          Write_Pages_Log("CRC-Fehler - Paket wird wiederholt (Block " + num(Akt_Page) + " / Retry " + num(r) + ")");
-        if (step_back_round(r)) {
-          send(resync_frame());
-          wait(3);
+        log_round("CRC-Fehler");
+        if (step_back()) {
+          if (!susi) {
+            send(resync_frame());
+            wait(3);
+          }
           --Akt_Page;
         }
       }
     } else {
       ++Fail_Count;
       if (Akt_Page == 0) wait(100);
-      if (r > 15)
-        Write_Pages_Log("Timeout - Paket wird wiederholt (Block " + num(Akt_Page) + " / Retry " + num(r) + ")");
-      if (step_back_round(r)) --Akt_Page;
-      if (Akt_Page >= 1 && r >= 1) {
+      log_round("Timeout");
+      if (step_back()) --Akt_Page;
+      if (!susi && Akt_Page >= 1 && r >= 1) {
         send(resync_frame());
         wait(3);
       }
     }
     if (Akt_Page < 0) Akt_Page = 0;
     Page_Progress();
-    if (Akt_Page > previous) {
-      r = 0;
-    } else {
-      ++r;
-      if ((Akt_Page > 0 && r > kStallRounds) || (Akt_Page == 0 && r > kStallRoundsPage0)) {
-        Flash_Abort = true;
-        break;
-      }
-    }
+    const int limit = Akt_Page == 0 ? kStallRoundsPage0 : kStallRounds;
+    r = Akt_Page > previous ? 0 : static_cast<Integer>(r + 1);
     if (Akt_Page > highest) {
       highest = Akt_Page;
       stalled = 0;
-    } else if (++stalled > (Akt_Page == 0 ? kStallRoundsPage0 : kStallRounds)) {
+    } else {
+      ++stalled;
+    }
+    if (r > limit || stalled > limit) {
       Flash_Abort = true;
       break;
     }
     previous = Akt_Page;
-  } while (!Flash_Abort && Akt_Page <= Last_Page);
-  Tim_Speed.stop();
-  return 0;
-}
-
-Long FlashLoader::Program_Pages_SUSI() {
-  Last_Page = Flash_Pages - 1;
-  Fail_Count = 0;
-  Akt_Page = 0;
-  Pages_Done = 0;
-  Pages_Per_Second = 0;
-  Long previous = 0;
-  Long highest = 0;
-  Integer r = 0;
-  long stalled = 0;
-  Tim_Speed.start(1000);
-  const std::vector<std::uint8_t>& file = Package.Bytes();
-  do {
-    Frame f = susi_page_frame(Akt_Page, image_page(file, Image_Start - 1, Image_Len, Akt_Page), C().CRC_Mode);
-    bool answered = page_exchange(f, 400);
-    if (Abbruch_Anforderung) {
-      Tim_Speed.stop();
-      return 1;
-    }
-    if (answered) {
-      Last_Answered_Page = Akt_Page;
-      if (!RxBuffer.empty() && RxBuffer[0] == kSusiAck) {
-        ++Pages_Done;
-        ++Pages_Per_Second;
-        ++Akt_Page;
-      } else {
-        if (r > 15)
-          Write_Pages_Log("CRC-Fehler - Paket wird wiederholt (Block " + num(Akt_Page) + " / Retry " + num(r) + ")");
-        if (step_back_round(r)) --Akt_Page;
-      }
-    } else {
-      ++Fail_Count;
-      if (Akt_Page == 0) wait(100);
-      if (r > 15)
-        Write_Pages_Log("Timeout - Paket wird wiederholt (Block " + num(Akt_Page) + " / Retry " + num(r) + ")");
-      if (step_back_round(r)) --Akt_Page;
-    }
-    if (Akt_Page < 0) Akt_Page = 0;
-    Page_Progress();
-    if (Akt_Page > previous) {
-      r = 0;
-    } else {
-      ++r;
-      if ((Akt_Page > 0 && r > kStallRounds) || (Akt_Page == 0 && r > kStallRoundsPage0)) {
-        Flash_Abort = true;
-        break;
-      }
-    }
-    if (Akt_Page > highest) {
-      highest = Akt_Page;
-      stalled = 0;
-    } else if (++stalled > (Akt_Page == 0 ? kStallRoundsPage0 : kStallRounds)) {
-      Flash_Abort = true;
-      break;
-    }
-    previous = Akt_Page;
-  } while (!Flash_Abort && Akt_Page <= Last_Page);
-  Display.set_progress(Display.Progress_Max);
+  } while (Akt_Page <= Last_Page);
   Tim_Speed.stop();
   return 0;
 }

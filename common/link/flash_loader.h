@@ -70,6 +70,12 @@ class FlashLoader : private detail::FlashLinkHolder {
   bool Flash_Gestartet = false;      // a run is in progress (set and cleared by the run)
   bool Start_Anforderung = false;    // start a run at the next activation
 
+  // Sets the public members as the device menu's Start_Sound_Load does, in its order: RTU_File,
+  // Write_RTU False, Flash_RTU True, Abbruch_Anforderung False, Write_via_SUSI, Verify_Flash False,
+  // Start_Anforderung True. The caller checks Flash_Gestartet first and drops the request while a
+  // run is in progress.
+  void Prepare_Sound_Load(const std::string& package, bool susi);
+
   // What the window shows.
   FlashDisplay Display;
 
@@ -191,7 +197,7 @@ class FlashLoader : private detail::FlashLinkHolder {
   Integer Read_EE_Schiene_Once(Long address);
   bool Check_Package_For_Load();
   void Page_Progress();
-  void Write_Pages_Log(const std::string& what);
+  Long Page_Pass(bool susi);
 
   std::shared_ptr<LoadProject> project_;
   std::unique_ptr<platform::Inhibit_Sleep> inhibit_;

@@ -8,13 +8,7 @@
 //
 //   frm_flash& f = ctx.frm_flash_form.instance(main_window);  // centred over main_window
 //   if (f.Flash_Gestartet) return;           // a load runs: the request is dropped
-//   f.RTU_File = path;                       // in this order:
-//   f.Write_RTU = false;
-//   f.Flash_RTU = true;
-//   f.Abbruch_Anforderung = false;
-//   f.Write_via_SUSI = susi;
-//   f.Verify_Flash = false;
-//   f.Start_Anforderung = true;
+//   f.Prepare_Sound_Load(path, susi);        // RTU_File ... Start_Anforderung, in their order
 //   f.Show_Modeless();                       // the activation starts the run (queued)
 //
 // While the run lasts (Flash_Gestartet) the close box is refused and cmd_ende only requests the

@@ -175,13 +175,7 @@ class FlashTest : public testenv::ContextTest {
 
   // The members Start_Sound_Load sets, in its order.
   static void start_members(devlink::FlashLoader& f, const std::string& path, bool susi) {
-    f.RTU_File = path;
-    f.Write_RTU = false;
-    f.Flash_RTU = true;
-    f.Abbruch_Anforderung = false;
-    f.Write_via_SUSI = susi;
-    f.Verify_Flash = false;
-    f.Start_Anforderung = true;
+    f.Prepare_Sound_Load(path, susi);
   }
 
   static bool has_line(const devlink::FlashLoader& f, const std::string& line) {

@@ -91,6 +91,16 @@ TEST_F(Loader, CalibrationTunesTheByteSpacingToThePauseTarget) {
   EXPECT_EQ(loader().Counter, 500000);
 }
 
+TEST_F(Loader, PrepareSetsTheMembersOfAStartRequest) {
+  FlashLoader& f = loader();
+  f.Write_RTU = f.Abbruch_Anforderung = f.Verify_Flash = true;
+  f.Flash_RTU = f.Start_Anforderung = false;
+  f.Prepare_Sound_Load("/tmp/x.ksq", true);
+  EXPECT_EQ(f.RTU_File, "/tmp/x.ksq");
+  EXPECT_TRUE(f.Write_via_SUSI && f.Flash_RTU && f.Start_Anforderung);
+  EXPECT_FALSE(f.Write_RTU || f.Abbruch_Anforderung || f.Verify_Flash || f.nur_cv);
+}
+
 TEST_F(Loader, RunStartsOnlyOnActivationWithAStartRequest) {
   FlashLoader& f = loader();
   start_members(f, tmp() + "none.ksq", false);

@@ -72,13 +72,7 @@ class FlashPty : public testenv::ContextTest {
     ASSERT_GT(pkg.CV_Anzahl, 1000);
 
     auto f = std::make_unique<frm_flash>();
-    f->RTU_File = path;
-    f->Write_RTU = false;
-    f->Flash_RTU = true;
-    f->Abbruch_Anforderung = false;
-    f->Write_via_SUSI = susi;
-    f->Verify_Flash = false;
-    f->Start_Anforderung = true;
+    f->Prepare_Sound_Load(path, susi);
     f->Show_Modeless();
     f->Display.Lab_FS.clear();
     ticks::wait_until([&] { return f->Display.Lab_FS == "Fertig" && !f->Flash_Gestartet; }, 12000);

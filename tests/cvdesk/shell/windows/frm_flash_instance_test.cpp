@@ -36,13 +36,7 @@ TEST_F(CvdeskFlash, OneInstanceThatTakesTheFlashTypeOfTheCurrentProject) {
   EXPECT_EQ(&f, &c.frm_flash_form.instance());
 
   // A TR project over the rails: the run names what it cannot do and sends nothing.
-  f.RTU_File = tmp() + "egal.ksq";
-  f.Write_RTU = false;
-  f.Flash_RTU = true;
-  f.Abbruch_Anforderung = false;
-  f.Write_via_SUSI = false;
-  f.Verify_Flash = false;
-  f.Start_Anforderung = true;
+  f.Prepare_Sound_Load(tmp() + "egal.ksq", false);
   f.Show_Modeless();
   ticks::wait_until([&] { return f.Display.Lab_FS == "Fertig"; }, 200);
   EXPECT_EQ(c.Load_Flashtyp, 3);
