@@ -3,6 +3,7 @@
 // Areas add their values below their own heading.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "common/ui/windows/form_registry.h"
 
 class Frm_Main;
+class frm_comm;
 class frm_flash;
 class Main_Window_Geometry;
 class cls_ksq_file;
@@ -26,6 +28,10 @@ class CvdeskContext : public CommonContext {
   // The loading window; create it with the main window as owner (it is centred over it):
   // frm_flash_form.instance(main_window). Start_Sound_Load's steps: common/link/windows/frm_flash.h.
   ui::FormInstance<frm_flash> frm_flash_form;
+
+  // ---- decoder link ----
+  // The port-search window; one instance, created on first use by cvdesk::comm_window().
+  std::shared_ptr<frm_comm> Frm_Comm;
 
   // ---- settings (cvdesk_Inits.ini) ----
   std::string Settings_File;
@@ -79,4 +85,6 @@ namespace cvdesk {
 CvdeskContext& ctx();
 // The package-file object of the running cvdesk, created on first use.
 cls_ksq_file& Ksq_File();
+// The one port-search window of the program (created on first use, kept in the context).
+frm_comm& comm_window();
 }  // namespace cvdesk

@@ -139,9 +139,6 @@ void PtyServer::stop() {
 void PtyServer::run() {
   const std::int64_t bt = opt_.paced ? byte_ns() : 0;
   std::vector<std::uint8_t> buf(4096);
-  // Host bytes were waiting at the last look: the line is busy, so a late wake-up must catch up
-  // instead of losing the time it overslept.
-  bool rx_busy = false;
   while (running_) {
     if (gone_ && master_ >= 0) {
       // Closing both sides of the pty makes the host's port fail as an unplugged device does.
@@ -181,31 +178,38 @@ void PtyServer::run() {
     }
 
     // From the host: paced, only the bytes the line could have carried by now.
-    std::size_t room = buf.size();
-    if (bt) {
-      if (!rx_busy && line_in_free_ < now - bt) line_in_free_ = now - bt;  // an idle line does not save up time
-      std::int64_t can = (now - line_in_free_) / bt;
-      room = static_cast<std::size_t>(std::min<std::int64_t>(can, static_cast<std::int64_t>(buf.size())));
-    }
     bool host_waiting = false;
     if (!gone_ && master_ >= 0) {
       pollfd pf{master_, POLLIN, 0};
       host_waiting = ::poll(&pf, 1, 0) > 0 && (pf.revents & POLLIN);
     }
-    rx_busy = host_waiting;
-    if (host_waiting && room > 0) {
-      ssize_t n = ::read(master_, buf.data(), room);
-      if (n > 0) {
-        if (bt) line_in_free_ += n * bt;
-        Bytes got(buf.begin(), buf.begin() + n);
-        rx_count_ += static_cast<std::uint64_t>(n);
-        last_rx_ns_ = now_ns();
-        std::lock_guard<std::recursive_mutex> lock(device_->mutex());
-        device_->receive(got);
+    if (host_waiting) {
+      std::size_t room = buf.size();
+      if (bt) {
+        // After an idle line the first byte starts now and is taken when it has crossed the line.
+        if (!line_in_busy_) {
+          line_in_free_ = now;
+          line_in_busy_ = true;
+        }
+        std::int64_t can = (now - line_in_free_) / bt;
+        room = static_cast<std::size_t>(std::min<std::int64_t>(can, static_cast<std::int64_t>(buf.size())));
       }
-      continue;
+      if (room > 0) {
+        ssize_t n = ::read(master_, buf.data(), room);
+        if (n > 0) {
+          if (bt) line_in_free_ += n * bt;
+          Bytes got(buf.begin(), buf.begin() + n);
+          rx_count_ += static_cast<std::uint64_t>(n);
+          last_rx_ns_ = now_ns();
+          std::lock_guard<std::recursive_mutex> lock(device_->mutex());
+          device_->receive(got);
+        }
+        continue;
+      }
+      next_wake = std::min(next_wake, line_in_free_ + bt);
+    } else {
+      line_in_busy_ = false;
     }
-    if (host_waiting && bt) next_wake = std::min(next_wake, line_in_free_ + bt);
 
     // Modem lines from the side channel.
     char msg[64];

@@ -84,6 +84,7 @@ class PtyServer {
   std::deque<Out> tx_;
   std::int64_t line_out_free_ = 0;  // pacing: when the line to the host is free again
   std::int64_t line_in_free_ = 0;   // pacing: when the next host byte may be taken
+  bool line_in_busy_ = false;       // pacing: host bytes were waiting at the last look
 };
 
 }  // namespace devsim
