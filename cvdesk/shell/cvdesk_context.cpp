@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/link/windows/frm_flash.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/ui/windows/frm_log.h"
@@ -9,6 +10,7 @@
 
 CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
 CvdeskContext::~CvdeskContext() = default;
+
 
 namespace cvdesk {
 CvdeskContext& ctx() {

@@ -16,6 +16,7 @@ class frm_export_CVs;
 class frm_log;
 class Main_Window_Geometry;
 class frm_comm;
+class frm_flash;
 class cls_ksq_file;
 
 class CvdeskContext : public CommonContext {
@@ -27,6 +28,9 @@ class CvdeskContext : public CommonContext {
 
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
+  // The loading window; create it with the main window as owner (it is centred over it):
+  // frm_flash_form.instance(main_window). Start_Sound_Load's steps: common/link/windows/frm_flash.h.
+  ui::FormInstance<frm_flash> frm_flash_form;
 
   // ---- decoder link ----
   // The port-search window; one instance, created on first use by cvdesk::comm_window().

@@ -1,6 +1,6 @@
 // devsim: runs a simulated device on a pseudo-terminal until it is interrupted.
 //   devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE] [--paced]
-//          [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]
+//          [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N] [--erase-delay MS]
 //          [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]
 //           [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]
 //           [--no-decoder] [--vanish-after-block N]]
@@ -24,6 +24,7 @@
 
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
+#include "tools/devsim/loading_device.h"
 #include "tools/devsim/software_file.h"
 #include "tools/devsim/update_device.h"
 
@@ -36,6 +37,7 @@ int usage(const char* msg) {
   std::fprintf(stderr,
                "usage: devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE]\n"
                "              [--paced] [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]\n"
+               "              [--erase-delay MS]\n"
                "              [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]\n"
                "               [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]\n"
                "               [--no-decoder] [--vanish-after-block N]]\n");
@@ -70,7 +72,7 @@ bool parse_number(const char* text, long* out) {
 int main(int argc, char** argv) {
   std::string device, kind = "lodra", name, dir;
   bool paced = false;
-  long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1;
+  long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1, erase_delay = 0;
   long loader_id = -1, block_size = 64, payload_bytes = 4096;
   std::string software_out;
   devsim::FirmwareLoader::Faults faults;
@@ -119,6 +121,8 @@ int main(int argc, char** argv) {
       faults.id_nack = true;
     } else if (a == "--no-decoder") {
       faults.no_decoder = true;
+    } else if (a == "--erase-delay" && (v = value("erase-delay"))) {
+      if (!parse_number(v, &erase_delay) || erase_delay < 0) return usage("--erase-delay takes milliseconds");
     } else if (a == "--help" || a == "-h") {
       return usage(nullptr);
     } else {
@@ -159,7 +163,9 @@ int main(int argc, char** argv) {
                   loader_id, payload_bytes, block_size);
     }
   } else {
-    dev = std::make_shared<devsim::UpdateDevice>(k);
+    auto loading = std::make_shared<devsim::LoadingDevice>(k);
+    loading->erase_delay_ms = static_cast<int>(erase_delay);
+    dev = loading;
   }
   dev->status_byte = static_cast<std::uint8_t>(status);
   if (manufacturer >= 0) dev->decoder.set_manufacturer(static_cast<std::uint8_t>(manufacturer));
