@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class cls_CV;
 class cls_Lokset;
 class cls_undo_coll;
 class cls_script_coll;
+class cls_GUI_coll;
+struct Tasten_Sound_Table;
 class ScriptHost;
 
 class CommonContext {
@@ -119,6 +122,21 @@ class CommonContext {
   std::string StdScriptdir;
   std::string LastScriptdir;
   std::string Projektdir;
+
+  // ---- sound project ----
+  // The cab display description of the current project (GUI_Coll() creates it on first use).
+  std::shared_ptr<cls_GUI_coll> GUI_Coll;
+  // Function-key sound table filled from the project's CVs (Tasten_Sound_Tab() creates it).
+  std::shared_ptr<Tasten_Sound_Table> Tasten_Sound_Tab;
+  // Names of the documentation columns every project gets (read from the settings file).
+  std::vector<std::string> Fixe_Spalten;
+  // The CV file last imported into the project; the caption shows it while no package is loaded.
+  std::string Caption_File_Name;
+  // The package file object answers the path of the loaded package, or nothing when none is
+  // loaded. Unset: no package loaded.
+  std::function<std::optional<std::string>()> Loaded_Package_Path;
+  // Receives the main window's new title from Update_Caption. Unset: the title is not shown.
+  std::function<void(const std::string&)> Show_Caption;
 
  private:
   std::shared_ptr<ui::Dialogs> dialogs_;

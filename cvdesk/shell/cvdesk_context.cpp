@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "common/project/Module_ksq.h"
+
+CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
+
 namespace cvdesk {
 CvdeskContext& ctx() {
   auto* c = dynamic_cast<CvdeskContext*>(&common_ctx());

@@ -13,6 +13,10 @@ class Main_Window_Geometry;
 
 class CvdeskContext : public CommonContext {
  public:
+  // ---- sound project ----
+  // Set_Modified refreshes cvdesk's caption ("cvdesk   Geladen: ...", Update_Caption).
+  CvdeskContext();
+
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
 
