@@ -3,6 +3,7 @@
 // Areas add their values below their own heading.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 class Frm_Main;
 class Main_Window_Geometry;
+class frm_comm;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -19,6 +21,10 @@ class CvdeskContext : public CommonContext {
 
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
+
+  // ---- decoder link ----
+  // The port-search window; one instance, created on first use by cvdesk::comm_window().
+  std::shared_ptr<frm_comm> Frm_Comm;
 
   // ---- settings (cvdesk_Inits.ini) ----
   std::string Settings_File;
@@ -66,4 +72,6 @@ class CvdeskContext : public CommonContext {
 namespace cvdesk {
 // The running cvdesk's context (installed by main or a test fixture).
 CvdeskContext& ctx();
+// The one port-search window of the program (created on first use, kept in the context).
+frm_comm& comm_window();
 }  // namespace cvdesk
