@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "common/link/windows/frm_download.h"
 #include "common/project/Module_ksq.h"
 
 CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
+
+CvdeskContext::~CvdeskContext() = default;
 
 namespace cvdesk {
 CvdeskContext& ctx() {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/platform/context.h"
+#include "common/ui/windows/form_registry.h"
 
 class Frm_Main;
+class Frm_Download;
 class Main_Window_Geometry;
 class frm_comm;
 
@@ -18,9 +20,13 @@ class CvdeskContext : public CommonContext {
   // ---- sound project ----
   // Set_Modified refreshes cvdesk's caption ("cvdesk   Geladen: ...", Update_Caption).
   CvdeskContext();
+  ~CvdeskContext() override;
 
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
+  // The CV read and write window; create it with the main window as owner:
+  // frm_download.instance(main_window).
+  ui::FormInstance<Frm_Download> frm_download;
 
   // ---- decoder link ----
   // The port-search window; one instance, created on first use by cvdesk::comm_window().
