@@ -55,8 +55,9 @@ void CvDevice::next_bit() {
   answer("bit", {static_cast<std::uint8_t>(((value_ >> bit) & 1) ? kRailAck : 0x00)}, answer_delay_ms);
 }
 
-bool CvDevice::write_taken(long address) {
+bool CvDevice::write_taken(long address, int value) {
   if (address + 1 > static_cast<long>(max_cv)) return false;
+  if (unacked_write_values.count({address, value})) return false;
   auto it = unacked_writes.find(address);
   if (it == unacked_writes.end() || it->second == 0) return true;
   if (it->second > 0) --it->second;
@@ -80,7 +81,7 @@ void CvDevice::rail_frame() {
     Bytes data{f[2], f[3], v};
     if (check(data, 0, 2, 1) != f[4]) return;
   }
-  if (!write_taken(address)) return;
+  if (!write_taken(address, v)) return;
   decoder.write_cv(static_cast<int>(address + 1), v);
   writes.emplace_back(address, v);
   answer("write", {kRailAck}, answer_delay_ms);
@@ -149,7 +150,7 @@ void CvDevice::susi_frame() {
     }
     case 2: {
       long address = f[9] * 256L + f[10];
-      if (!write_taken(address)) return;
+      if (!write_taken(address, f[11])) return;
       decoder.write_cv(static_cast<int>(address + 1), f[11]);
       writes.emplace_back(address, f[11]);
       answer("susi_write", {kAck}, answer_delay_ms);

@@ -42,6 +42,8 @@ class CvDevice : public UpdateDevice {
   std::map<long, std::deque<int>> reading_values;
   // Writes of an address are not acknowledged (and not stored) this many times (-1 = always).
   std::map<long, int> unacked_writes;
+  // Writes of an address with a value are never acknowledged (and not stored).
+  std::set<std::pair<long, int>> unacked_write_values;
 
   // Every acknowledged write, in order: (address, value).
   std::vector<std::pair<long, std::uint8_t>> writes;
@@ -59,7 +61,7 @@ class CvDevice : public UpdateDevice {
  private:
   void start_read(long address);
   void next_bit();
-  bool write_taken(long address);
+  bool write_taken(long address, int value);
   void rail_frame();
   void susi_frame();
   std::uint8_t check(const Bytes& bytes, std::size_t from, std::size_t to, int mode) const;
