@@ -1,5 +1,6 @@
 #include "tools/devsim/cv_device.h"
 
+#include "common/cv/mod_decodertypen.h"
 #include "common/link/check_byte.h"
 
 namespace devsim {
@@ -12,6 +13,11 @@ constexpr std::uint8_t kRailAck = 0x1C;
 
 std::uint8_t CvDevice::check(const Bytes& bytes, std::size_t from, std::size_t to, int mode) const {
   return devlink::check_over(bytes, from, to, 0, static_cast<Byte>(mode));
+}
+
+int CvDevice::highest_cv() const {
+  if (max_cv > 0) return max_cv;
+  return Decoder_Type_Row_of(static_cast<Integer>(decoder.type_id)).Max_CV;
 }
 
 void CvDevice::receive(const Bytes& bytes) {
@@ -37,7 +43,7 @@ void CvDevice::start_read(long address) {
   reading_ = true;
   bit_ = 0;
   silent_ = silent_reads.count(address) > 0 ||
-            (address < 30000 && address + 1 > static_cast<long>(max_cv));
+            (address < 30000 && address + 1 > static_cast<long>(highest_cv()));
   value_ = decoder.read_address(address);
   auto it = reading_values.find(address);
   if (it != reading_values.end() && !it->second.empty()) {
@@ -56,7 +62,7 @@ void CvDevice::next_bit() {
 }
 
 bool CvDevice::write_taken(long address, int value) {
-  if (address + 1 > static_cast<long>(max_cv)) return false;
+  if (address + 1 > static_cast<long>(highest_cv())) return false;
   if (unacked_write_values.count({address, value})) return false;
   auto it = unacked_writes.find(address);
   if (it == unacked_writes.end() || it->second == 0) return true;
@@ -137,7 +143,7 @@ void CvDevice::susi_frame() {
     case 1: {
       long address = f[9] * 256L + f[10];
       ++reads[address];
-      if (silent_reads.count(address) || address + 1 > static_cast<long>(max_cv)) return;
+      if (silent_reads.count(address) || address + 1 > static_cast<long>(highest_cv())) return;
       int v = decoder.read_cv(static_cast<int>(address + 1));
       auto it = reading_values.find(address);
       if (it != reading_values.end() && !it->second.empty()) {

@@ -30,8 +30,9 @@ class CvDevice : public UpdateDevice {
  public:
   explicit CvDevice(DeviceKind kind = DeviceKind::Lodra) : UpdateDevice(kind) {}
 
-  // Highest CV the decoder answers (256 for the older models).
-  int max_cv = 1024;
+  // Highest CV the decoder answers; 0: as its type id's model has it (256 for the older models).
+  int max_cv = 0;
+  int highest_cv() const;
   // Check mode of the SUSI frames (1 the CRC-8, 0 the XOR).
   int susi_check_mode = 1;
 

@@ -33,7 +33,6 @@ class JobTest : public CvLinkTest {
   void decoder_type(int id) {
     dev->decoder.type_id = id;
     DecoderTypeInfo(static_cast<Integer>(id));
-    if (Decoder_Type_Row_of(static_cast<Integer>(id)).Max_CV == 256) dev->max_cv = 256;
   }
   std::vector<long> written_addresses() {
     std::vector<long> a;

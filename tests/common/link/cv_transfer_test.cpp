@@ -102,6 +102,17 @@ TEST_F(CvLinkTest, AbortEndsTheConfirmingReadings) {
   EXPECT_LT(now(), 1100);
 }
 
+TEST_F(CvLinkTest, OlderModelsNeverAnswerCvsAbove256) {
+  open_rail();
+  dev->decoder.type_id = 171;
+  EXPECT_EQ(link.Read_EE(255), dev->decoder.cv[255]);
+  EXPECT_EQ(link.Read_EE(256), 256);
+  link.close_port();
+  open_susi();
+  EXPECT_EQ(link.Read_EE(256), 256);
+  EXPECT_FALSE(link.Write_CV(256, 1));
+}
+
 // ---- SUSI ----
 
 TEST_F(CvLinkTest, SusiReadFrameOfCv8InCrcMode) {
