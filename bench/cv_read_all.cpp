@@ -28,32 +28,6 @@ std::int64_t now_ns() {
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The project: CVs 1 to 1024 in a plain table.
-class Table : public devlink::CvProject {
- public:
-  struct Cv : Entry {
-    Long n = 0;
-    Integer v = 0;
-    Long Num() const override { return n; }
-    Integer Wert() const override { return v; }
-    void set_Wert(Integer x) override { v = x; }
-    Integer PageHi() const override { return static_cast<Integer>((n - 1) / 65536); }
-    Integer PageLo() const override { return static_cast<Integer>(((n - 1) / 256) & 255); }
-  };
-  Table() {
-    cvs.resize(1024);
-    for (Long n = 1; n <= 1024; ++n) cvs[n - 1].n = n;
-  }
-  Byte CV(Long n) const override { return static_cast<Byte>(cvs[n - 1].v); }
-  void set_CV(Long n, Byte v) override { cvs[n - 1].v = v; }
-  void Walk(const std::function<bool(Entry&)>& visit) override {
-    for (auto& c : cvs)
-      if (!visit(c)) return;
-  }
-  bool Definitions_Complete() const override { return true; }
-  std::vector<Cv> cvs;
-};
-
 // The minimal client: raw terminal, one write per request, one blocking read per answer byte.
 struct Minimal {
   int fd = -1;
@@ -132,7 +106,8 @@ int main(int argc, char** argv) {
   c.SUSI_Aktiv = false;
   c.Comport = server.link_path();
   devlink::CvDownload link;
-  auto table = std::make_shared<Table>();
+  auto table = std::make_shared<devlink::Memory_CV_Table>();
+  table->add(1, 1024, [](Long) { return 0; });
   link.Project = table;
   link.Connect_Decoder();
   if (!link.Verbunden) {
@@ -148,7 +123,7 @@ int main(int argc, char** argv) {
   link.Send_Reset();
   int wrong_program = 0;
   for (int n = 1; n <= 1024; ++n)
-    if (n != 7 && n != 8 && n != 65 && (n < 250 || n > 253) && table->cvs[n - 1].v != dev->decoder.cv[n - 1])
+    if (n != 7 && n != 8 && n != 65 && (n < 250 || n > 253) && table->value(n) != dev->decoder.cv[n - 1])
       ++wrong_program;
 
   const double line_s = static_cast<double>(1024 * 36) * 11 / 38400;

@@ -109,7 +109,15 @@ void CvDownload::Run_Job() {
   } else {
     Label1 = Txt(kTextConnectionOk);
     view_changed();
-    identify_and_run();
+    try {
+      identify_and_run();
+    } catch (const std::exception& e) {
+      // The session still ends properly below; the error is reported as a failed transfer.
+      log(e.what());
+      Fehler = true;
+      User_Abbruch = true;
+      Label1 = "Übertragung fehlgeschlagen";
+    }
   }
 
   // End of the session.

@@ -38,6 +38,41 @@ void Project_CV_Table::Walk(const std::function<bool(Entry&)>& visit) {
 
 bool Project_CV_Table::Definitions_Complete() const { return p_.CDecoder.Definitions_Complete(); }
 
+void Memory_CV_Table::add(Long from, Long to, const std::function<Integer(Long)>& value) {
+  for (Long n = from; n <= to; ++n) {
+    Cv c;
+    c.n = n;
+    c.v = value(n);
+    table.push_back(c);
+  }
+}
+
+Memory_CV_Table::Cv* Memory_CV_Table::find(Long n) {
+  for (auto& c : table)
+    if (c.n == n) return &c;
+  return nullptr;
+}
+
+Integer Memory_CV_Table::value(Long n) const {
+  for (const auto& c : table)
+    if (c.n == n) return c.v;
+  return -1;
+}
+
+Byte Memory_CV_Table::CV(Long n) const {
+  Integer v = value(n);
+  return static_cast<Byte>(v < 0 ? 0 : v);
+}
+
+void Memory_CV_Table::set_CV(Long n, Byte v) {
+  if (Cv* c = find(n)) c->v = v;
+}
+
+void Memory_CV_Table::Walk(const std::function<bool(Entry&)>& visit) {
+  for (auto& c : table)
+    if (!visit(c)) return;
+}
+
 std::shared_ptr<CvProject> Current_Project_CVs() {
   auto project = common_ctx().AktProject;
   if (!project) throw std::runtime_error("no current project");

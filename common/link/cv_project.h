@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "common/platform/vb.h"
 
@@ -48,6 +49,34 @@ class Project_CV_Table : public CvProject {
 
  private:
   cls_project& p_;
+};
+
+// A project of plain values held in memory: an ordered CV table (tools, tests and benchmarks).
+class Memory_CV_Table : public CvProject {
+ public:
+  struct Cv : Entry {
+    Long n = 0;
+    Integer v = 0;
+    Long Num() const override { return n; }
+    Integer Wert() const override { return v; }
+    void set_Wert(Integer x) override { v = x; }
+    Integer PageHi() const override { return static_cast<Integer>((n - 1) / 65536); }
+    Integer PageLo() const override { return static_cast<Integer>(((n - 1) / 256) & 255); }
+  };
+
+  // Appends CVs from..to, each valued by value(n).
+  void add(Long from, Long to, const std::function<Integer(Long)>& value);
+  Cv* find(Long n);
+  // The value of CV n; -1 when the table lacks it.
+  Integer value(Long n) const;
+
+  Byte CV(Long n) const override;
+  void set_CV(Long n, Byte v) override;  // a CV the table lacks is not stored
+  void Walk(const std::function<bool(Entry&)>& visit) override;
+  bool Definitions_Complete() const override { return complete; }
+
+  std::vector<Cv> table;
+  bool complete = true;
 };
 
 // The program's current project (common_ctx().AktProject) behind the interface; throws

@@ -38,94 +38,56 @@ void CvDevice::receive(const Bytes& bytes) {
 
 // ---- rails ----
 
-void CvDevice::start_read(long address) {
+std::optional<int> CvDevice::reading(long address) {
   ++reads[address];
-  reading_ = true;
-  bit_ = 0;
-  silent_ = silent_reads.count(address) > 0 ||
-            (address < 30000 && address + 1 > static_cast<long>(highest_cv()));
-  value_ = decoder.read_address(address);
+  if (silent_reads.count(address) || (address < 30000 && address + 1 > static_cast<long>(highest_cv())))
+    return std::nullopt;
   auto it = reading_values.find(address);
   if (it != reading_values.end() && !it->second.empty()) {
-    value_ = it->second.front();
+    int v = it->second.front();
     it->second.pop_front();
+    return v;
   }
-  next_bit();
+  return UpdateDevice::reading(address);
 }
 
-void CvDevice::next_bit() {
-  if (!reading_) return;
-  int bit = bit_++;
-  if (bit_ >= 8) reading_ = false;
-  if (silent_) return;
-  answer("bit", {static_cast<std::uint8_t>(((value_ >> bit) & 1) ? kRailAck : 0x00)}, answer_delay_ms);
-}
-
-bool CvDevice::write_taken(long address, int value) {
+bool CvDevice::store_write(long address, std::uint8_t value) {
   if (address + 1 > static_cast<long>(highest_cv())) return false;
   if (unacked_write_values.count({address, value})) return false;
   auto it = unacked_writes.find(address);
-  if (it == unacked_writes.end() || it->second == 0) return true;
-  if (it->second > 0) --it->second;
-  return false;
+  if (it != unacked_writes.end() && it->second != 0) {
+    if (it->second > 0) --it->second;
+    return false;
+  }
+  decoder.write_cv(static_cast<int>(address + 1), value);
+  writes.emplace_back(address, value);
+  return true;
 }
 
 void CvDevice::rail_frame() {
+  // 02 AA hi lo v, or 06 AA hi lo C v.
   Bytes f = std::move(rail_);
   rail_.clear();
-  if (f[0] == 0x01) {
-    start_read(f[1] * 256L + f[2]);
-    return;
-  }
-  // Write: 02 AA hi lo v, or 06 AA hi lo C v.
   if (f[1] != 0xAA) return;
   bool crc_form = f[0] == 0x06;
   if (crc_form != (decoder.protocol_version > 0)) return;  // the other version's form
   long address = f[2] * 256L + f[3];
   std::uint8_t v = crc_form ? f[5] : f[4];
-  if (crc_form) {
-    Bytes data{f[2], f[3], v};
-    if (check(data, 0, 2, 1) != f[4]) return;
-  }
-  if (!write_taken(address, v)) return;
-  decoder.write_cv(static_cast<int>(address + 1), v);
-  writes.emplace_back(address, v);
-  answer("write", {kRailAck}, answer_delay_ms);
+  if (crc_form && check({f[2], f[3], v}, 0, 2, 1) != f[4]) return;
+  if (store_write(address, v)) answer("write", {kRailAck}, answer_delay_ms);
 }
 
 void CvDevice::rail_byte(std::uint8_t b) {
   if (!rail_.empty()) {
     rail_.push_back(b);
-    std::size_t need = rail_[0] == 0x01 ? 3 : rail_[0] == 0x02 ? 5 : 6;
-    if (rail_.size() >= need) rail_frame();
+    if (rail_.size() >= (rail_[0] == 0x02 ? 5u : 6u)) rail_frame();
     return;
   }
-  if (b == 0x00) {
-    if (++zeros_ >= 8) {
-      zeros_ = 0;
-      reading_ = false;
-    }
+  if (!in_rail_frame() && (b == 0x02 || b == 0x06)) {
+    rail_.push_back(b);
     return;
   }
-  zeros_ = 0;
-  switch (b) {
-    case 0x01:
-    case 0x02:
-    case 0x06:
-      rail_.push_back(b);
-      return;
-    case 0x04:
-      start_read(30000);
-      return;
-    case 0x07:
-      start_read(30001);
-      return;
-    case 0xFF:
-      next_bit();
-      return;
-    default:
-      UpdateDevice::rail_byte(b);
-  }
+  UpdateDevice::rail_byte(b);
 }
 
 // ---- SUSI ----
@@ -141,25 +103,14 @@ void CvDevice::susi_frame() {
   }
   switch (f[5]) {
     case 1: {
-      long address = f[9] * 256L + f[10];
-      ++reads[address];
-      if (silent_reads.count(address) || address + 1 > static_cast<long>(highest_cv())) return;
-      int v = decoder.read_cv(static_cast<int>(address + 1));
-      auto it = reading_values.find(address);
-      if (it != reading_values.end() && !it->second.empty()) {
-        v = it->second.front();
-        it->second.pop_front();
-      }
-      std::uint8_t value = static_cast<std::uint8_t>(v);
+      std::optional<int> v = reading(f[9] * 256L + f[10]);
+      if (!v) return;
+      std::uint8_t value = static_cast<std::uint8_t>(*v);
       answer("susi_read", {kAck, value, check({value}, 0, 0, susi_check_mode)}, answer_delay_ms);
       return;
     }
     case 2: {
-      long address = f[9] * 256L + f[10];
-      if (!write_taken(address, f[11])) return;
-      decoder.write_cv(static_cast<int>(address + 1), f[11]);
-      writes.emplace_back(address, f[11]);
-      answer("susi_write", {kAck}, answer_delay_ms);
+      if (store_write(f[9] * 256L + f[10], f[11])) answer("susi_write", {kAck}, answer_delay_ms);
       return;
     }
     case 7:

@@ -1,9 +1,9 @@
 #pragma once
 // The update device with the CV frames of the CV read and write window:
-//  - rails (update mode): the bit-wise read (01 hi lo, 04 type id, 07 protocol version, each clock
-//    byte FF the next bit, eight 00 end a read), and the CV write 02 AA hi lo v (decoders of
-//    protocol version 0) or 06 AA hi lo C v with the CRC-8 C over hi, lo, v (version above 0),
-//    stored and answered 1C; the other version's form is ignored;
+//  - rails (update mode): the CV write 02 AA hi lo v (decoders of protocol version 0) or
+//    06 AA hi lo C v with the CRC-8 C over hi, lo, v (version above 0), stored and answered 1C;
+//    the other version's form is ignored; the bit-wise reads are the plain device's, with the
+//    faults below;
 //  - SUSI (after "SUSIV2"): frames of a 5-byte header (00 00 00, the count of answer bytes after
 //    the acknowledgement, 1 or 0), the command in byte 5 and a check byte over byte 5 to the last
 //    but one: read (1) answered 06, v and the check of v; write (2) answered 06; close (7)
@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -58,23 +59,18 @@ class CvDevice : public UpdateDevice {
  protected:
   void rail_byte(std::uint8_t b) override;
   void susi_byte(std::uint8_t b) override;
+  std::optional<int> reading(long address) override;
 
  private:
-  void start_read(long address);
-  void next_bit();
-  bool write_taken(long address, int value);
+  // Stores an acknowledged write; false when the write goes unacknowledged.
+  bool store_write(long address, std::uint8_t value);
   void rail_frame();
   void susi_frame();
   std::uint8_t check(const Bytes& bytes, std::size_t from, std::size_t to, int mode) const;
 
-  Bytes rail_;   // the rail frame being collected (01, 02 or 06 frames)
-  Bytes susi_;   // the SUSI frame being collected
+  Bytes rail_;  // the rail write frame being collected
+  Bytes susi_;  // the SUSI frame being collected
   std::size_t susi_len_ = 0;
-  int zeros_ = 0;
-  bool reading_ = false;
-  bool silent_ = false;
-  int value_ = 0;
-  int bit_ = 0;
 };
 
 }  // namespace devsim

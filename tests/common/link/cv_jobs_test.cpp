@@ -336,6 +336,17 @@ TEST_F(JobTest, IncompleteDefinitionsWriteNothing) {
   EXPECT_TRUE(link.User_Abbruch);
 }
 
+TEST_F(JobTest, MissingProjectEndsTheSessionAsAFailedTransfer) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->decoder.cv[249] = kTypeTQ;
+  link.Project = nullptr;  // and the program has no current project
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_FALSE(link.Job_Aktiv);
+  EXPECT_FALSE(link.MSComm1.PortOpen());
+}
+
 TEST_F(JobTest, WriteJobSucceeds) {
   common_ctx().SUSI_Aktiv = true;
   dev->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250

@@ -16,6 +16,7 @@
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/form_registry.h"
+#include "tests/common/link/download_driver.h"
 #include "tests/support/test_env.h"
 #include "tools/devsim/cv_device.h"
 #include "tools/devsim/pty_server.h"
@@ -81,14 +82,8 @@ class CvPty : public testenv::ContextTest, public ::testing::WithParamInterface<
 
   // One job as the device menu runs it, up to OK.
   Frm_Download& run(bool upload, bool type_only) {
-    Frm_Download& f = window.instance(nullptr);
-    f.Upload = upload;
-    f.Nur_Typ_Fragen = type_only;
-    f.Test_CV_Read = false;
-    f.Download_Gestartet = false;
-    f.Fertig = false;
-    f.show();
-    ticks::wait_until([&] { return f.Fertig || (f.Download_Gestartet && !f.Job_Aktiv); }, 12000);
+    Frm_Download& f = start_job(window.instance(nullptr), upload, type_only);
+    until_job_ended(f, 12000);
     EXPECT_FALSE(f.Job_Aktiv);
     return f;
   }

@@ -15,6 +15,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/form_registry.h"
 #include "tests/common/link/cv_fixture.h"
+#include "tests/common/link/download_driver.h"
 #include "tests/common/link/map_project.h"
 
 namespace {
@@ -39,21 +40,8 @@ class DownloadWindow : public CvLinkTest {
     f.Project = project;
     return f;
   }
-  // The device menu's protocol: job flags, Download_Gestartet cleared, Fertig cleared, shown.
   Frm_Download& start(bool upload, bool type_only = false, bool test = false) {
-    Frm_Download& f = window();
-    f.Upload = upload;
-    f.Nur_Typ_Fragen = type_only;
-    f.Test_CV_Read = test;
-    f.Download_Gestartet = false;
-    f.Fertig = false;
-    f.show();
-    return f;
-  }
-  // Runs the event loop until the job has ended (the window then waits for OK) or the window
-  // has closed.
-  void until_done(Frm_Download& f) {
-    ticks::wait_until([&] { return f.Fertig || (f.Download_Gestartet && !f.Job_Aktiv); }, 100000);
+    return start_job(window(), upload, type_only, test);
   }
   // Runs action once, from inside the job's waits, as soon as the window shows the progress text.
   void when_shown(Frm_Download& f, const std::string& progress, std::function<void()> action) {
@@ -98,7 +86,7 @@ TEST_F(DownloadWindow, DesignTextsAndControls) {
 TEST_F(DownloadWindow, ReadJobShowsItsOutcomeAndOkCloses) {
   devlink::link_log().add("old line");
   Frm_Download& f = start(false);
-  until_done(f);
+  until_job_ended(f);
   EXPECT_EQ(f.windowTitle(), "Daten werden aus Decoder geladen");
   EXPECT_EQ(text(f, "Label1"), "Übertragung erfolgreich");
   EXPECT_EQ(text(f, "lab_decoder").toStdString(), DecoderTypeInfo(160) + " Version 4.10 gefunden");
@@ -124,13 +112,13 @@ TEST_F(DownloadWindow, ActivatingAgainDuringAJobStartsNothing) {
     f.Form_Activate();
     f.activateWindow();
   });
-  until_done(f);
+  until_job_ended(f);
   EXPECT_EQ(std::count(dev->commands().begin(), dev->commands().end(), "SUSIV2"), 1);
   EXPECT_EQ(text(f, "Label1"), "Übertragung erfolgreich");
   // Shown again by the caller after clearing the flag: a new job.
   button(f, "Command2")->click();
   start(false);
-  until_done(f);
+  until_job_ended(f);
   EXPECT_EQ(std::count(dev->commands().begin(), dev->commands().end(), "SUSIV2"), 2);
 }
 
@@ -143,7 +131,7 @@ TEST_F(DownloadWindow, CancelDuringAReadStopsAtTheCurrentCvAndCloses) {
     fertig_at_cancel = f.Fertig;
     button(f, "Command1")->click();
   });
-  until_done(f);
+  until_job_ended(f);
   EXPECT_FALSE(fertig_at_cancel);
   EXPECT_TRUE(f.Fertig);
   EXPECT_TRUE(f.User_Abbruch);
@@ -166,7 +154,7 @@ TEST_F(DownloadWindow, CloseBoxDuringAJobOnlyRequestsTheAbort) {
     gestartet = f.Download_Gestartet;
     aktiv = f.Job_Aktiv;
   });
-  until_done(f);
+  until_job_ended(f);
   EXPECT_FALSE(closed);
   EXPECT_TRUE(visible);
   EXPECT_FALSE(fertig);
@@ -183,7 +171,7 @@ TEST_F(DownloadWindow, CloseBoxDuringAJobOnlyRequestsTheAbort) {
 TEST_F(DownloadWindow, FailedConnectionAndOk) {
   dev->silent_reads.insert(7);
   Frm_Download& f = start(false);
-  until_done(f);
+  until_job_ended(f);
   EXPECT_EQ(text(f, "Label1"), "Verbindung fehlgeschlagen");
   button(f, "Command2")->click();
   EXPECT_TRUE(f.Fertig);
@@ -206,7 +194,7 @@ TEST_F(DownloadWindow, TestLoopCountsUntilCancel) {
     read_count();
     button(f, "Command1")->click();
   });
-  until_done(f);
+  until_job_ended(f);
   ASSERT_EQ(counts.size(), 2u);
   EXPECT_GT(counts[0], 0);
   EXPECT_GT(counts[1], counts[0]);
