@@ -14,29 +14,27 @@ bool reply_ok(const std::string& reply, ReplyRule rule) {
   return up.find("OK\r") != std::string::npos;
 }
 
+namespace {
+// The communication events and their names.
+const std::pair<int, const char*> kEvents[] = {
+    {serial::comEventBreak, "Break"},          {serial::comEventFrame, "Framing error"},
+    {serial::comEventOverrun, "Overrun"},      {serial::comEventRxOver, "RxOver"},
+    {serial::comEventRxParity, "Parity Error"}, {serial::comEventTxFull, "TX Full"},
+    {serial::comEventDCB, "Unexpected Error"}};
+}  // namespace
+
 Wording Wording::cv_window() {
   Wording w;
   w.receive_prefix = "  COM-Int Data Receive: ";
   w.receive_time = true;
-  w.event_lines = {{serial::comEventBreak, "COM-Int: Break"},
-                   {serial::comEventFrame, "COM-Int: Framing error"},
-                   {serial::comEventOverrun, "COM-Int: Overrun"},
-                   {serial::comEventRxOver, "COM-Int: RxOver"},
-                   {serial::comEventRxParity, "COM-Int: Parity Error"},
-                   {serial::comEventTxFull, "COM-Int: TX Full"},
-                   {serial::comEventDCB, "COM-Int: Unexpected Error"}};
+  for (const auto& [code, name] : kEvents) w.event_lines[code] = std::string("COM-Int: ") + name;
   return w;
 }
 
 Wording Wording::loading_window() {
   Wording w;
-  w.event_lines = {{serial::comEventBreak, "Break"},
-                   {serial::comEventFrame, "Framing error"},
-                   {serial::comEventOverrun, "Data Lost"},
-                   {serial::comEventRxOver, "RxOver"},
-                   {serial::comEventRxParity, "Parity Error"},
-                   {serial::comEventTxFull, "TX Full"},
-                   {serial::comEventDCB, "Unexpected Error"}};
+  for (const auto& [code, name] : kEvents) w.event_lines[code] = name;
+  w.event_lines[serial::comEventOverrun] = "Data Lost";
   return w;
 }
 

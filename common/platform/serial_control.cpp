@@ -455,25 +455,20 @@ void SerialControl::set_InBufferCount(int n) {
   if (n == 0 && PortOpen()) ep_->clear_input();
 }
 
-bool SerialControl::set_RTSEnable(bool on) {
-  rts_ = on;
+bool SerialControl::set_line(bool& state, bool on, bool (Endpoint::*change)(bool), const char* name) {
+  state = on;
   if (!PortOpen()) return true;
-  if (!ep_->set_rts(on)) {
-    last_error_ = "RTS line cannot be changed";
+  if (!((*ep_).*change)(on)) {
+    // A port without that line (a plain pseudo-terminal) goes on without it; the program is told.
+    last_error_ = std::string(name) + " line cannot be changed";
+    qWarning("%s on %s", last_error_.c_str(), port_.c_str());
     return false;
   }
   return true;
 }
 
-bool SerialControl::set_DTREnable(bool on) {
-  dtr_ = on;
-  if (!PortOpen()) return true;
-  if (!ep_->set_dtr(on)) {
-    last_error_ = "DTR line cannot be changed";
-    return false;
-  }
-  return true;
-}
+bool SerialControl::set_RTSEnable(bool on) { return set_line(rts_, on, &Endpoint::set_rts, "RTS"); }
+bool SerialControl::set_DTREnable(bool on) { return set_line(dtr_, on, &Endpoint::set_dtr, "DTR"); }
 
 bool SerialControl::set_Handshaking(int mode) {
   handshaking_ = mode;

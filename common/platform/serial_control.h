@@ -154,6 +154,7 @@ class SerialControl {
  private:
   void dispatch_receive();
   void attach(Endpoint& ep);
+  bool set_line(bool& state, bool on, bool (Endpoint::*change)(bool), const char* name);
 
   std::string port_;
   std::string settings_text_ = "9600,N,8,1";

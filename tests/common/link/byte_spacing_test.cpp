@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <string>
@@ -101,15 +102,19 @@ TEST(Preamble, SendsItsGroupsWithAPauseAfterEveryByte) {
 
 TEST(BusySpacing, ThePauseIsNotOptimisedAwayAndGrowsWithItsCount) {
   devlink::BusySpacing s;
+  // The fastest of several runs, so that other work on the machine does not count.
   auto time = [&](long n) {
-    auto t0 = std::chrono::steady_clock::now();
-    s.pause(n);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    double best = 1e9;
+    for (int i = 0; i < 7; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      s.pause(n);
+      best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return best;
   };
-  time(1000000);  // warm up
-  double small = time(2000000);
-  double large = time(8000000);
-  EXPECT_GT(small, 0.2);
+  double small = time(1000000);
+  double large = time(4000000);
+  EXPECT_GT(small, 0.1);
   EXPECT_GT(large, 2 * small);
 }
 
