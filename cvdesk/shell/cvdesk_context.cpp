@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/link/windows/frm_flash.h"
+#include "common/link/windows/frm_download.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/ui/windows/frm_log.h"
@@ -10,6 +11,7 @@
 
 CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
 CvdeskContext::~CvdeskContext() = default;
+
 
 
 namespace cvdesk {

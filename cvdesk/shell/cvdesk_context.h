@@ -18,6 +18,7 @@ class Main_Window_Geometry;
 class frm_comm;
 class frm_flash;
 class cls_ksq_file;
+class Frm_Download;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -31,6 +32,9 @@ class CvdeskContext : public CommonContext {
   // The loading window; create it with the main window as owner (it is centred over it):
   // frm_flash_form.instance(main_window). Start_Sound_Load's steps: common/link/windows/frm_flash.h.
   ui::FormInstance<frm_flash> frm_flash_form;
+  // The CV read and write window; create it with the main window as owner:
+  // frm_download.instance(main_window).
+  ui::FormInstance<Frm_Download> frm_download;
 
   // ---- decoder link ----
   // The port-search window; one instance, created on first use by cvdesk::comm_window().
