@@ -16,6 +16,12 @@
 #include "tests/support/test_env.h"
 
 class MainWindowTest : public testenv::ContextTest {
+ public:
+  // Runs everything pending (posted events, zero timers).
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+
  protected:
   void SetUp() override {
     ContextTest::SetUp();
@@ -93,18 +99,23 @@ class MainWindowTest : public testenv::ContextTest {
 
   CvdeskContext& c() { return cvdesk::ctx(); }
 
-  // Runs everything pending (posted events, zero timers).
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  }
   // A key press as it reaches the focused control (or the window when none has the focus);
-  // true when the control saw it.
+  // true when the control itself saw it (the window's key preview did not consume it).
   bool press(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    struct Seen : QObject {
+      bool seen = false;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) seen = true;
+        return false;
+      }
+    } seen;
+    target->installEventFilter(&seen);
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
-    return press.isAccepted();
+    target->removeEventFilter(&seen);
+    return seen.seen;
   }
 
   std::unique_ptr<Frm_Main> w;
