@@ -145,6 +145,10 @@ class CommonContext {
   std::array<std::string, 24> Output_Names;
   std::array<std::string, 30> Key_Names;
 
+  // ---- package files and sample-rate conversion ----
+  // Soname of the sample-rate library, loaded at run time from the system library paths.
+  std::string Samplerate_Library = "libsamplerate.so.0";
+
  private:
   std::shared_ptr<ui::Dialogs> dialogs_;
 };

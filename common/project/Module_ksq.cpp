@@ -56,16 +56,12 @@ Long Get_Servo_CV(Integer i) {
 }
 
 Integer VolumeStepFromValue(Long v) {
-  if (v >= 1 && v <= 13) return 9;
-  if (v >= 14 && v <= 19) return 8;
-  if (v >= 20 && v <= 27) return 7;
-  if (v >= 28 && v <= 39) return 6;
-  if (v >= 40 && v <= 55) return 5;
-  if (v >= 56 && v <= 77) return 4;
-  if (v >= 78 && v <= 109) return 3;
-  if (v >= 110 && v <= 154) return 2;
-  if (v >= 155 && v <= 218) return 1;
-  return 0;
+  // Lowest value of steps 0 to 9; 0 and values above 255 are full volume.
+  static const Long lowest[] = {219, 155, 110, 78, 56, 40, 28, 20, 14, 1};
+  if (v < 1 || v > 255) return 0;
+  Integer step = 0;
+  while (v < lowest[step]) ++step;
+  return step;
 }
 
 std::array<Tasten_Sound_Rec, 29>& Tasten_Sound_Tab() {

@@ -121,14 +121,19 @@ Integer cls_project::AktSoundablauf() const { return vb::ToInteger(SoundAblOffse
 // The current sound sequence resolved to a steam record (values below 32; a negative value is an
 // index error) or a diesel record (32 to 63; above is an index error); null for the other kind.
 namespace {
+template <class Records>
+auto current_set(Records& recs, Integer a, bool diesel) -> decltype(&recs[0]) {
+  const Integer i = diesel ? a - 32 : a;
+  if (diesel ? a < 32 : a >= 32) return nullptr;
+  check_range(i, 0, 31, diesel ? "diesel set" : "steam set");
+  return &recs[static_cast<std::size_t>(i)];
+}
+
+// Threshold j (0..19) of a set record.
 template <class Rec>
-const Rec* current_set(const std::array<Rec, 32>& recs, Integer a, bool diesel) {
-  if (diesel) {
-    if (a < 32) return nullptr;
-    return &at_index(recs, a - 32, "diesel set");
-  }
-  if (a >= 32) return nullptr;
-  return &at_index(recs, a, "steam set");
+auto& threshold(Rec& r, Integer j) {
+  check_range(j, 0, 19, "threshold");
+  return r.Schwelle[static_cast<std::size_t>(j)];
 }
 }  // namespace
 
@@ -139,15 +144,14 @@ Integer cls_project::DieselSet_AnzStufen() const {
 
 Integer cls_project::DieselSet_Schwelle(Integer j) const {
   const auto* r = current_set(DieselSet_Rec, AktSoundablauf(), true);
-  return r ? at_index(r->Schwelle, j, "threshold") : 0;
+  return r ? threshold(*r, j) : Integer(0);
 }
 
 void cls_project::set_DieselSet_Schwelle(Integer j, Integer v) {
-  auto* r = const_cast<DieselSet_Record*>(current_set(DieselSet_Rec, AktSoundablauf(), true));
+  auto* r = current_set(DieselSet_Rec, AktSoundablauf(), true);
   if (!r) return;
-  check_range(j, 0, 19, "threshold");
-  if (r->Schwelle[static_cast<std::size_t>(j)] != v) Set_Modified(true);
-  r->Schwelle[static_cast<std::size_t>(j)] = v;
+  if (threshold(*r, j) != v) Set_Modified(true);
+  threshold(*r, j) = v;
 }
 
 Integer cls_project::DieselSet_Pantodeakt() const {
@@ -156,7 +160,7 @@ Integer cls_project::DieselSet_Pantodeakt() const {
 }
 
 void cls_project::set_DieselSet_Pantodeakt(Integer v) {
-  if (auto* r = const_cast<DieselSet_Record*>(current_set(DieselSet_Rec, AktSoundablauf(), true))) r->Pantodeakt = v;
+  if (auto* r = current_set(DieselSet_Rec, AktSoundablauf(), true)) r->Pantodeakt = v;
 }
 
 Integer cls_project::DieselSet_Faktoren2(Integer i, Integer j) const {
@@ -182,14 +186,11 @@ Integer cls_project::DampfSet_AnzStufen() const {
 
 Integer cls_project::DampfSet_Schwelle(Integer j) const {
   const auto* r = current_set(DampfSet_Rec, AktSoundablauf(), false);
-  return r ? at_index(r->Schwelle, j, "threshold") : 0;
+  return r ? threshold(*r, j) : Integer(0);
 }
 
 void cls_project::set_DampfSet_Schwelle(Integer j, Integer v) {
-  auto* r = const_cast<DampfSet_Record*>(current_set(DampfSet_Rec, AktSoundablauf(), false));
-  if (!r) return;
-  check_range(j, 0, 19, "threshold");
-  r->Schwelle[static_cast<std::size_t>(j)] = v;
+  if (auto* r = current_set(DampfSet_Rec, AktSoundablauf(), false)) threshold(*r, j) = v;
 }
 
 DieselSet_Record cls_project::Get_DieselSet_Rec(Integer i) const { return at_index(DieselSet_Rec, i, "diesel set"); }

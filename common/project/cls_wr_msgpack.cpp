@@ -85,25 +85,18 @@ void cls_wr_msgpack::Add_String(std::string_view utf8) {
   doc_.insert(doc_.end(), b.begin(), b.end());
 }
 
-void cls_wr_msgpack::Add_Map(Long count) {
-  check_count(count, "map size");
+void cls_wr_msgpack::put_count_header(Long count, std::uint8_t fix_base, std::uint8_t long_code) {
+  check_count(count, "map or array size");
   if (count < 16) {
-    doc_.push_back(static_cast<std::uint8_t>(0x80 + count));
+    doc_.push_back(static_cast<std::uint8_t>(fix_base + count));
   } else {
-    doc_.push_back(0xDE);
+    doc_.push_back(long_code);
     put16(count);
   }
 }
 
-void cls_wr_msgpack::Add_ItemArray(Long count) {
-  check_count(count, "array size");
-  if (count < 16) {
-    doc_.push_back(static_cast<std::uint8_t>(0x90 + count));
-  } else {
-    doc_.push_back(0xDC);
-    put16(count);
-  }
-}
+void cls_wr_msgpack::Add_Map(Long count) { put_count_header(count, 0x80, 0xDE); }
+void cls_wr_msgpack::Add_ItemArray(Long count) { put_count_header(count, 0x90, 0xDC); }
 
 void cls_wr_msgpack::Add_ByteArray(Long length) {
   check_count(length, "binary length");

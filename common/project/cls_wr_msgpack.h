@@ -56,6 +56,8 @@ class cls_wr_msgpack {
 
  private:
   void put16(Long v);
+  // Map or array header: fix_base + count for up to 15 entries, else long_code and two bytes.
+  void put_count_header(Long count, std::uint8_t fix_base, std::uint8_t long_code);
   void put32(std::uint32_t v);
 
   std::vector<std::uint8_t> doc_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/project/Module_ksq.h"
+#include "common/project/cls_ksq_file.h"
 
 CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
 
@@ -11,5 +12,20 @@ CvdeskContext& ctx() {
   auto* c = dynamic_cast<CvdeskContext*>(&common_ctx());
   if (!c) throw std::logic_error("cvdesk context not installed");
   return *c;
+}
+
+cls_ksq_file& Ksq_File() {
+  auto& f = ctx().KsqFile;
+  if (!f) {
+    f = std::make_shared<cls_ksq_file>();
+    // The caption names the package that is loaded.
+    std::weak_ptr<cls_ksq_file> file = f;
+    ctx().Loaded_Package_Path = [file]() -> std::optional<std::string> {
+      auto held = file.lock();
+      if (!held || !held->Project_loaded) return std::nullopt;
+      return held->Active_Filename;
+    };
+  }
+  return *f;
 }
 }  // namespace cvdesk

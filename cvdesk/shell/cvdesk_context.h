@@ -10,6 +10,7 @@
 
 class Frm_Main;
 class Main_Window_Geometry;
+class cls_ksq_file;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -66,9 +67,15 @@ class CvdeskContext : public CommonContext {
   // language-editor menu mnu_sprachen. Unset, they do nothing.
   std::function<void()> Rebuild_Recent_Menu_Hook;
   std::function<void(bool)> Sprachen_Menu_Hook;
+
+  // ---- package file ----
+  // The one package-file object (reach it through cvdesk::Ksq_File(), which creates it).
+  std::shared_ptr<cls_ksq_file> KsqFile;
 };
 
 namespace cvdesk {
 // The running cvdesk's context (installed by main or a test fixture).
 CvdeskContext& ctx();
+// The package-file object of the running cvdesk, created on first use.
+cls_ksq_file& Ksq_File();
 }  // namespace cvdesk

@@ -87,10 +87,6 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   c.Show_Caption = [self](const std::string& title) {
     if (self) self->setWindowTitle(QString::fromStdString(title));
   };
-  c.Loaded_Package_Path = []() -> std::optional<std::string> {
-    if (!package_file::Project_loaded()) return std::nullopt;
-    return package_file::Active_Filename();
-  };
   // A CV changed through SetCVWithUndo: its row, the loco-specific box, the function page and the
   // address box.
   c.CV_Changed_Listeners.push_back([self](cls_CV& cv) {

@@ -1,0 +1,455 @@
+#include "common/project/cls_ksq_file.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <string_view>
+
+#include "common/cv/Lokset_Menu.h"
+#include "common/platform/codepage.h"
+#include "common/platform/context.h"
+#include "common/platform/safe_file.h"
+#include "common/project/cls_msgpack_coll.h"
+#include "common/project/cls_project.h"
+#include "common/project/cls_wr_msgpack.h"
+#include "common/project/cvset_block.h"
+#include "common/project/flash_builder.h"
+#include "common/project/flash_reader.h"
+#include "common/project/mod_gui.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
+#include "common/ui/text_table.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- reading the open package: a read at or beyond the end of the file yields zero bytes ----
+
+class Package_Reader {
+ public:
+  explicit Package_Reader(const Bytes& f) : f_(f) {}
+  Long byte(long long at) const {
+    return at >= 0 && at < static_cast<long long>(f_.size()) ? f_[static_cast<std::size_t>(at)] : 0;
+  }
+  Long u16(long long at) const { return 256 * byte(at) + byte(at + 1); }
+  // A counted text; pos moves past it.
+  std::string text(long long& pos) const {
+    const Long len = byte(pos);
+    std::string raw;
+    raw.reserve(static_cast<std::size_t>(len));
+    for (Long k = 1; k <= len; ++k) raw.push_back(static_cast<char>(byte(pos + k)));
+    pos += 1 + len;
+    return cp1252::to_utf8(raw);
+  }
+
+ private:
+  const Bytes& f_;
+};
+
+// Entries of one index byte and a counted text.
+template <class Apply>
+void read_index_table(const Package_Reader& r, Long pointer, Long count, Apply apply) {
+  if (count < 1 || pointer < 1) return;
+  long long pos = pointer;
+  for (Long k = 0; k < count; ++k) {
+    const Long index = r.byte(pos);
+    ++pos;
+    const std::string text = r.text(pos);
+    apply(index, text);
+  }
+}
+
+const cls_msgpack_coll& map_value(const cls_msgpack_coll& key) {
+  if (!key.MapValue) throw msgpack_error("documentation entry without value");
+  return *key.MapValue;
+}
+
+void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Bytes& file) {
+  const Package_Reader r(file);
+  cls_doku_coll& doku = p.FA_Doku();
+  doku.Clear();
+
+  long long pos = h.Zeiger_Samplenamen;
+  for (Long k = 0; k < h.Anzahl_Samplenamen; ++k) {
+    const Long num = r.u16(pos);
+    if (num < 1 || num > 259) break;
+    long long at = pos + 6;
+    const std::string name = r.text(at);
+    pos = at;
+    p.Sample(static_cast<Integer>(num)).Name = name;
+  }
+  if (h.Author_Name_Adress != 0) {
+    long long at = h.Author_Name_Adress;
+    p.Author_Name = r.text(at);
+  }
+  if (h.Author_Mail_Adress != 0) {
+    long long at = h.Author_Mail_Adress;
+    p.Author_Mail = r.text(at);
+  }
+  read_index_table(r, h.Zeiger_FAnamen, h.Anzahl_FAnamen, [&](Long i, const std::string& t) {
+    if (i < 15) p.set_FA_Text(static_cast<Integer>(i), t);
+  });
+  read_index_table(r, h.Zeiger_Setnamen, h.Anzahl_Setnamen, [&](Long i, const std::string& t) {
+    p.Loksets.Get_Obj(static_cast<Integer>(i))->set_Name(t);
+  });
+  read_index_table(r, h.Zeiger_SMnamen, h.Anzahl_SMnamen, [&](Long i, const std::string& t) {
+    if (i < 17) p.set_SM_Gruppen_Namen(static_cast<Integer>(i), t);
+  });
+  read_index_table(r, h.Zeiger_FTnamen, h.Anzahl_FTnamen, [&](Long i, const std::string& t) {
+    const Long entry = i == 255 ? 29 : i;
+    if (entry <= 29) p.set_TastenInfo(static_cast<Integer>(entry), t);
+  });
+
+  if (h.Zeiger_Doku >= 1 && h.Doku_Len != 0) {
+    // The block must lie inside the file: its length comes from the header.
+    const long long from = h.Zeiger_Doku, len = h.Doku_Len;
+    if (len < 0 || from + len > static_cast<long long>(file.size())) throw std::out_of_range("documentation block outside the file");
+    const Bytes block(file.begin() + from, file.begin() + from + len);
+    const auto root = Parse_MsgPack(block, 0);
+    for (const auto& column_key : *root) {
+      cls_doku_spalte& column = doku.Add_Spalte(column_key->StringVal);
+      for (const auto& type_key : map_value(*column_key)) {
+        cls_doku_typ& block_of_type = column.Typ(type_key->Value);
+        for (const auto& text_key : map_value(*type_key))
+          block_of_type.set_Text(text_key->Value, map_value(*text_key).StringVal);
+      }
+    }
+  }
+  doku.Add_globale_Spalten();
+}
+
+void Read_Script_Names(const cls_ksq_header& h, const Bytes& file) {
+  const Package_Reader r(file);
+  cls_script_coll& scripts = Project_Scripts();
+  read_index_table(r, h.Zeiger_Scriptnamen, h.Anzahl_Scriptnamen, [&](Long i, const std::string& t) {
+    if (scripts.exists(i + 1)) scripts.Item(i + 1).set_Name(t);
+  });
+}
+
+// The project, its scripts, its cab display and the current loco set as the context holds them;
+// a load works on fresh ones and puts the old ones back when it fails.
+class Staged_Load {
+ public:
+  Staged_Load() : ctx_(common_ctx()) {
+    project_ = ctx_.AktProject;
+    lokset_ = ctx_.AktLokset;
+    scripts_ = ctx_.Project_Scripts;
+    gui_ = ctx_.GUI_Coll;
+    modified_ = ctx_.Project_Modified;
+    ctx_.AktProject = std::make_shared<cls_project>();
+    ctx_.AktLokset = nullptr;
+    ctx_.Project_Scripts = std::make_shared<cls_script_coll>();
+    ctx_.GUI_Coll = std::make_shared<cls_GUI_coll>();
+  }
+  ~Staged_Load() {
+    if (committed_) return;
+    ctx_.AktProject = project_;
+    ctx_.AktLokset = lokset_;
+    ctx_.Project_Scripts = scripts_;
+    ctx_.GUI_Coll = gui_;
+    ctx_.Project_Modified = modified_;
+  }
+  Staged_Load(const Staged_Load&) = delete;
+  Staged_Load& operator=(const Staged_Load&) = delete;
+
+  std::shared_ptr<cls_project> project() const { return ctx_.AktProject; }
+  void commit() { committed_ = true; }
+
+ private:
+  CommonContext& ctx_;
+  std::shared_ptr<cls_project> project_;
+  std::shared_ptr<cls_Lokset> lokset_;
+  std::shared_ptr<cls_script_coll> scripts_;
+  std::shared_ptr<cls_GUI_coll> gui_;
+  bool modified_ = false;
+  bool committed_ = false;
+};
+
+std::optional<Bytes> read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  Bytes data(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
+  return data;
+}
+
+// ---- section builders: each returns its bytes (nothing when empty) and sets its pointers ----
+
+Bytes cut_section(cls_project& p) { return Bytes(p.Section.begin(), p.Section.begin() + p.SectionPos); }
+
+void start_section(cls_project& p, std::size_t size) {
+  p.Section.assign(size, 0);
+  p.SectionPos = 0;
+}
+
+std::optional<Bytes> Get_Epromdata(cls_project& p, cls_ksq_header& h, Long pos) {
+  auto& ctx = common_ctx();
+  const auto keep = ctx.AktLokset;
+  try {
+    p.Loksets.AktLokset_Set_First();
+    start_section(p, 3072);
+    h.Eprom_Adress = pos;
+    Integer entries = 0;
+    for (Long n = 1; n <= 1024; ++n) {
+      if (n >= 260 && n <= 263) continue;
+      const Integer v = (n == 7 || n == 31 || n == 32) ? 0 : p.CVC.Wert(n);
+      p.Add_16Bit_MSB(n - 1);
+      p.Add_Byte(v);
+      ++entries;
+    }
+    h.CV_Anzahl = entries;
+  } catch (...) {
+    ctx.AktLokset = keep;
+    throw;
+  }
+  ctx.AktLokset = keep;
+  return cut_section(p);
+}
+
+std::optional<Bytes> Get_Samplenamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  start_section(p, 8192);
+  h.Zeiger_Samplenamen = pos;
+  Long count = 0;
+  for (Integer n = 1; n <= 259; ++n) {
+    const cls_sample& s = p.Sample(n);
+    if (s.Art < 1 || s.Name.empty()) continue;
+    p.Add_16Bit_MSB(n);
+    p.Add_32Bit_MSB(0);
+    p.Add_String(s.Name);
+    ++count;
+  }
+  h.Anzahl_Samplenamen = count;
+  if (count == 0) {
+    h.Zeiger_Samplenamen = 0;
+    return std::nullopt;
+  }
+  return cut_section(p);
+}
+
+std::optional<Bytes> counted_text(cls_project& p, const std::string& text) {
+  start_section(p, 256);
+  p.Add_String(text);
+  return cut_section(p);
+}
+
+std::optional<Bytes> Get_Authorname(cls_project& p, cls_ksq_header& h, Long pos) {
+  h.Author_Name_Adress = 0;
+  if (p.Author_Name.empty()) return std::nullopt;
+  h.Author_Name_Adress = pos;
+  return counted_text(p, p.Author_Name);
+}
+
+std::optional<Bytes> Get_Authoremail(cls_project& p, cls_ksq_header& h, Long pos) {
+  h.Author_Mail_Adress = 0;
+  if (p.Author_Mail.empty()) return std::nullopt;
+  h.Author_Mail_Adress = pos;
+  return counted_text(p, p.Author_Mail);
+}
+
+std::optional<Bytes> Get_Scriptnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  h.Zeiger_Scriptnamen = 0;
+  const cls_script_coll& scripts = Project_Scripts();
+  if (scripts.Count() == 0) return std::nullopt;
+  start_section(p, 1024);
+  Long count = 0;
+  for (Long i = 1; i <= scripts.Count(); ++i) {
+    const std::string& name = scripts.Item(i).Name();
+    if (name.empty()) continue;
+    p.Add_Byte(i - 1);
+    p.Add_String(name);
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  h.Zeiger_Scriptnamen = pos;
+  h.Anzahl_Scriptnamen = count;
+  return cut_section(p);
+}
+
+// A small table of index byte and text for the indexes first..last with a text.
+template <class Text>
+std::optional<Bytes> index_table(cls_project& p, Long& pointer, Long& count_field, Long pos, Long count,
+                                 std::size_t size, Integer last, Text text) {
+  pointer = 0;
+  if (count == 0) return std::nullopt;
+  start_section(p, size);
+  pointer = pos;
+  for (Integer i = 0; i <= last; ++i) {
+    const std::string t = text(i);
+    if (t.empty()) continue;
+    p.Add_Byte(i);
+    p.Add_String(t);
+  }
+  count_field = count;
+  return cut_section(p);
+}
+
+std::optional<Bytes> Get_FAnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  return index_table(p, h.Zeiger_FAnamen, h.Anzahl_FAnamen, pos, p.FA_Namen_Cnt(), 1024, 18,
+                     [&](Integer i) { return p.FA_Text(i); });
+}
+
+std::optional<Bytes> Get_SETnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  h.Zeiger_Setnamen = 0;
+  const Integer count = p.SET_Namen_Cnt();
+  if (count == 0) return std::nullopt;
+  start_section(p, 2048);
+  h.Zeiger_Setnamen = pos;
+  for (const auto& set : p.Loksets) {
+    const std::string name = set->Name();
+    if (name.empty()) continue;
+    p.Add_Byte(set->Setnummer);
+    p.Add_String(name);
+  }
+  h.Anzahl_Setnamen = count;
+  return cut_section(p);
+}
+
+std::optional<Bytes> Get_SMnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  return index_table(p, h.Zeiger_SMnamen, h.Anzahl_SMnamen, pos, p.SM_Gruppen_Namen_Cnt(), 1024, 16,
+                     [&](Integer i) { return p.SM_Gruppen_Namen(i); });
+}
+
+std::optional<Bytes> Get_FTnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  h.Zeiger_FTnamen = 0;
+  if (p.FT_Namen_Cnt() == 0) return std::nullopt;
+  start_section(p, 2048);
+  h.Zeiger_FTnamen = pos;
+  for (Integer i = 0; i <= 29; ++i) {
+    const std::string t = p.TastenInfo(i);
+    if (t.empty()) continue;
+    p.Add_Byte(i == 29 ? 255 : i);
+    p.Add_String(t);
+  }
+  h.Anzahl_FTnamen = p.FT_Namen_Cnt();
+  return cut_section(p);
+}
+
+std::optional<Bytes> Get_Spalten(cls_project& p, cls_ksq_header& h, Long pos) {
+  h.Zeiger_Doku = 0;
+  cls_doku_coll& doku = p.FA_Doku();
+  const Long columns = doku.Anz_Spalten_used();
+  if (columns == 0) return std::nullopt;
+  h.Zeiger_Doku = pos;
+  cls_wr_msgpack w;
+  w.Clear();
+  w.Add_Map(columns);
+  for (const auto& column : doku) {
+    if (!column->Spalte_used()) continue;
+    w.Add_String(column->Spaltenname);
+    w.Add_Map(column->Anz_Typen_used());
+    for (const auto& block : *column) {
+      if (!block->Typ_used()) continue;
+      w.Add_Int(block->Typ());
+      w.Add_Map(block->Anz_Texte());
+      for (Long i = 0; i <= block->IndexMax; ++i) {
+        const std::string t = block->Text(i);
+        if (t.empty()) continue;
+        w.Add_Int(i);
+        w.Add_String(t);
+      }
+    }
+  }
+  h.Doku_Len = w.Get_Len();
+  return w.Get_Array();
+}
+
+}  // namespace
+
+cls_ksq_header& cls_ksq_file::KsqHeader() {
+  auto& current = common_ctx().AktProject;
+  if (project_ != current) {
+    project_ = current;
+    header_ = cls_ksq_header{};
+    header_.Kennung = Sound_Kennung;
+  }
+  return header_;
+}
+
+bool cls_ksq_file::load_ksq_file(const std::string& path) {
+  const std::optional<Bytes> file = read_file(path);
+  if (!file || file->size() < 1024) return false;
+  const long long file_len = static_cast<long long>(file->size());
+
+  std::vector<Image_Warning> warnings;
+  cls_ksq_header header;
+  Staged_Load staged;
+  const std::shared_ptr<cls_project> p = staged.project();
+  p->Projectindex = 1;
+  try {
+    header.Read_Header(*file);
+    const long long start = header.Flash_Start, len = header.Flash_Len;
+    if (start + len > file_len || len > Max_Image_Len) return false;
+    Read_Names_and_Doku(*p, header, *file);
+    if (start == 0 || len == 0) return false;
+    Bytes image(file->begin() + start, file->begin() + start + len);
+    const bool ok = header.Kennung == "TL" ? Load_TLProject_from_Flashdata(*p, std::move(image))
+                                           : Load_Project_from_Flashdata(*p, header, std::move(image), warnings);
+    if (!ok) return false;
+    Read_Script_Names(header, *file);
+  } catch (const std::exception&) {
+    return false;
+  }
+
+  staged.commit();
+  project_ = p;
+  header_ = header;
+  Active_Filename = path;
+  Project_loaded = true;
+  Load_Warnings.clear();
+  for (const auto& w : warnings) Load_Warnings.push_back({w.Text, w.Title});
+  Select_Lokset_Menu(0);
+  return true;
+}
+
+bool cls_ksq_file::Save_ksq_file(const std::string& path) {
+  Save_Error.reset();
+  const std::shared_ptr<cls_project> p = common_ctx().AktProject;
+  if (!p) {
+    Save_Error = Ksq_Message{"Fehler beim Speichern", "Fehler"};
+    return false;
+  }
+  if (!p->CDecoder.Definitions_Complete()) {
+    Save_Error = Ksq_Message{OwnText("ksq_save_no_cv_definitions"), "Fehler"};
+    return false;
+  }
+  cls_ksq_header& h = KsqHeader();
+  const cls_ksq_header before = h;
+  try {
+    h.Kennung = Sound_Kennung;
+    const Bytes& image = Get_Flashdata(*p, h, 128);
+    Bytes file;
+    file.reserve(128 + image.size() + 8192);
+    file.resize(128, 0);
+    file.insert(file.end(), image.begin(), image.end());
+    using Builder = std::optional<Bytes> (*)(cls_project&, cls_ksq_header&, Long);
+    for (Builder section : {Get_Epromdata, Get_Samplenamen, Get_Authorname, Get_Authoremail, Get_Scriptnamen,
+                            Get_FAnamen, Get_SETnamen, Get_SMnamen, Get_FTnamen, Get_Spalten}) {
+      const auto bytes = section(*p, h, vb::ToLong(static_cast<long long>(file.size())));
+      if (bytes) file.insert(file.end(), bytes->begin(), bytes->end());
+    }
+    const Bytes head = h.Get_Header();
+    const std::size_t at = static_cast<std::size_t>(p->Projectindex > 0 ? p->Projectindex - 1 : 0) * 128;
+    std::copy(head.begin(), head.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    if (!safe_file::write_all(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size())))
+      throw std::runtime_error("package not written");
+  } catch (const std::exception&) {
+    h = before;
+    Save_Error = Ksq_Message{"Fehler beim Speichern", "Fehler"};
+    return false;
+  }
+  return true;
+}
+
+void cls_ksq_file::Leer_ksq_file() {
+  auto& ctx = common_ctx();
+  project_ = std::make_shared<cls_project>();
+  project_->Projectindex = 1;
+  header_ = cls_ksq_header{};
+  header_.Kennung = Sound_Kennung;
+  ctx.AktProject = project_;
+  ctx.AktLokset = project_->Loksets.Get_Obj(201);
+  project_->CDecoder.set_Flashtyp(3);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The KSQ package file: a 128-byte header slot, the flash image at 128, then the sections the image
+// does not hold, each directly behind the previous one: CV list, sample names, author name and
+// e-mail address, script names, function-output names, set names, mapping-group names,
+// function-key names and the documentation block. An empty section takes no bytes and its pointer
+// is 0.
+//
+// Opening parses into a staged project (with its own script and cab display collections and
+// current loco set) that replaces the current one only when the whole package was read; a failed
+// load changes nothing. Saving builds the complete file in memory and replaces the target only
+// when it was written completely.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/platform/vb.h"
+#include "common/project/cls_ksq_header.h"
+
+class cls_project;
+
+// A message for the shell to show through the program's dialogs.
+struct Ksq_Message {
+  std::string Text;
+  std::string Title;
+};
+
+class cls_ksq_file {
+ public:
+  // Identifier of every package whose image the builder made.
+  static constexpr const char* Sound_Kennung = "SP";
+
+  // Path of the last package opened; the main window also sets it after a successful save.
+  std::string Active_Filename;
+  // Whether the last load that read a package succeeded.
+  bool Project_loaded = false;
+
+  // Opens the package at path as the new current project; false (and nothing changed) when the
+  // file is missing, shorter than 1024 bytes, damaged or its image cannot be read. Then the first
+  // loco set is current.
+  bool load_ksq_file(const std::string& path);
+  // Writes the current project as a package to path. False with Save_Error set when the project
+  // cannot be built or the file not written; the previous file then stays as it was.
+  bool Save_ksq_file(const std::string& path);
+  // The empty project of start-up: flash type 3, the CV set 201 current.
+  void Leer_ksq_file();
+
+  // The package header of the current project (a fresh one for a project this object did not
+  // open or create).
+  cls_ksq_header& KsqHeader();
+
+  // What the last failed save has to tell ("Fehler beim Speichern", title "Fehler").
+  std::optional<Ksq_Message> Save_Error;
+  // Warnings of the last successful load (a repaired steam-set assignment).
+  std::vector<Ksq_Message> Load_Warnings;
+
+ private:
+  std::shared_ptr<cls_project> project_;
+  cls_ksq_header header_;
+};
