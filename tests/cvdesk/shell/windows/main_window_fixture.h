@@ -99,6 +99,11 @@ class MainWindowTest : public testenv::ContextTest {
 
   CvdeskContext& c() { return cvdesk::ctx(); }
 
+  // Where a key press arrives: the focused control, or the window when none has the focus.
+  QWidget* key_target() const {
+    QWidget* f = QApplication::focusWidget();
+    return f && f->window() == w.get() ? f : w.get();
+  }
   // A key press as it reaches the focused control (or the window when none has the focus);
   // true when the control itself saw it (the window's key preview did not consume it).
   bool press(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
