@@ -16,6 +16,7 @@
 #include "common/platform/vb.h"
 
 namespace ui { class Dialogs; }
+namespace devlink { class LogList; }
 class cls_project;
 class cls_CV;
 class cls_Lokset;
@@ -70,6 +71,9 @@ class CommonContext {
   bool SUSI_Aktiv = true;
   bool Lodra_Aktiv = false;
   Integer Startbyte = 0;
+  std::string Lodra_Comport;  // port of the newer device that last answered "OK"; empty = none
+  bool Updra_Found = false;   // the older device answered the current check
+  std::shared_ptr<devlink::LogList> Link_Log;  // the log window's lines (devlink::link_log())
 
   // ---- CV model ----
   std::shared_ptr<cls_project> AktProject;

@@ -3,6 +3,7 @@
 // Areas add their values below their own heading.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 class Frm_Main;
 class Main_Window_Geometry;
 class cls_ksq_file;
+class frm_comm;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -24,6 +26,10 @@ class CvdeskContext : public CommonContext {
   // ---- main window ----
   std::string Version_String;  // "1.24.07"; set by the main window's load
   Long Lok_Adresse = 0;        // the locomotive address last shown in the CV page's address box
+
+  // ---- decoder link ----
+  // The port-search window; one instance, created on first use by cvdesk::comm_window().
+  std::shared_ptr<frm_comm> Frm_Comm;
 
   // ---- settings (cvdesk_Inits.ini) ----
   std::string Settings_File;
@@ -78,4 +84,6 @@ namespace cvdesk {
 CvdeskContext& ctx();
 // The package-file object of the running cvdesk, created on first use.
 cls_ksq_file& Ksq_File();
+// The one port-search window of the program (created on first use, kept in the context).
+frm_comm& comm_window();
 }  // namespace cvdesk

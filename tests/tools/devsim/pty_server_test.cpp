@@ -1,0 +1,90 @@
+// The simulator on a pseudo-terminal, reached through the serial control and QSerialPort.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+#include "common/platform/serial_control.h"
+#include "common/platform/ticks.h"
+#include "tests/support/test_env.h"
+#include "tools/devsim/pty_server.h"
+#include "tools/devsim/update_device.h"
+
+namespace {
+
+class Pty : public testenv::ContextTest {
+ protected:
+  void TearDown() override {
+    port.set_PortOpen(false);
+    server.reset();
+    unsetenv("EXTRA_SERIAL_PORTS");
+    ContextTest::TearDown();
+  }
+  void serve(devsim::DeviceKind kind, bool paced = false) {
+    dev = std::make_shared<devsim::UpdateDevice>(kind);
+    devsim::PtyServer::Options o;
+    o.dir = tmp();
+    o.description = "Korva Test";
+    o.paced = paced;
+    server = std::make_unique<devsim::PtyServer>(dev, o);
+    std::string err;
+    ASSERT_TRUE(server->start(&err)) << err;
+    setenv("EXTRA_SERIAL_PORTS", server->extra_ports_entry().c_str(), 1);
+    port.set_Settings("38400,N,8,2");
+    port.set_CommPort(server->link_path());
+    ASSERT_TRUE(port.set_PortOpen(true)) << port.LastError();
+  }
+  // Waits (real clock) until n bytes wait at the port.
+  bool await(int n, int ticks10 = 100) {
+    return ticks::wait_until([&] { return port.InBufferCount() >= n; }, ticks10) == ticks::WaitEnd::Condition;
+  }
+  std::shared_ptr<devsim::UpdateDevice> dev;
+  std::unique_ptr<devsim::PtyServer> server;
+  serial::SerialControl port;
+};
+
+TEST_F(Pty, ThePortIsListedAndAnswersTextCommands) {
+  serve(devsim::DeviceKind::Lodra);
+  EXPECT_EQ(server->extra_ports_entry(), server->link_path() + "=Korva Test");
+  EXPECT_EQ(*port.CommName(), "Korva Test");
+  EXPECT_EQ(server->pty_path().rfind("/dev/pts/", 0), 0u);
+  port.Output(std::string("\rWFXFT_ARM\r"));
+  ASSERT_TRUE(await(3));
+  EXPECT_EQ(port.InputText(), "OK\r");
+  std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+  EXPECT_EQ(dev->mode(), devsim::UpdateDevice::Mode::Update);
+}
+
+TEST_F(Pty, TheLinePulseTravelsBesideThePty) {
+  serve(devsim::DeviceKind::Updra);
+  port.set_RTSEnable(false);
+  port.set_RTSEnable(true);
+  port.set_RTSEnable(false);
+  ASSERT_TRUE(await(1));
+  EXPECT_EQ(port.InputBytes(), std::vector<std::uint8_t>{0x40});
+}
+
+TEST_F(Pty, AVanishedDeviceClosesThePortAndLeavesTheList) {
+  serve(devsim::DeviceKind::Lodra);
+  server->vanish();
+  ticks::wait_until([&] { return !port.PortOpen(); }, 100);
+  EXPECT_FALSE(port.PortOpen());
+  EXPECT_FALSE(port.Output(std::string("RESET\r")));
+  EXPECT_EQ(*serial::port_description(server->link_path()), "");
+}
+
+TEST_F(Pty, PacingHoldsBytesToTheLineRate) {
+  serve(devsim::DeviceKind::Lodra, true);
+  const int n = 350;  // about 100 ms at 38400 baud, 11 bits per byte
+  auto t0 = std::chrono::steady_clock::now();
+  server->send(devsim::Bytes(n, 0x55));
+  ASSERT_TRUE(await(n, 300));
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  double line_ms = n * 11 * 1000.0 / 38400;
+  EXPECT_GE(ms, line_ms);
+  EXPECT_LT(ms, line_ms * 1.5);
+}
+
+}  // namespace
