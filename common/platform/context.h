@@ -75,6 +75,11 @@ class CommonContext {
   bool Updra_Found = false;   // the older device answered the current check
   std::shared_ptr<devlink::LogList> Link_Log;  // the log window's lines (devlink::link_log())
 
+  // ---- loading window ----
+  // Flash type the load is meant for: set from the project's decoder description when a load
+  // starts, changed to the decoder's family when the two do not fit together.
+  Long Load_Flashtyp = 0;
+
   // ---- CV model ----
   std::shared_ptr<cls_project> AktProject;
   // The current loco set. Shared, because a loco set lives on while it is current even after it

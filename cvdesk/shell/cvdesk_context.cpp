@@ -2,10 +2,13 @@
 
 #include <stdexcept>
 
+#include "common/link/windows/frm_flash.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
 
 CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
+
+CvdeskContext::~CvdeskContext() = default;
 
 namespace cvdesk {
 CvdeskContext& ctx() {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "common/platform/context.h"
+#include "common/ui/windows/form_registry.h"
 
 class Frm_Main;
+class frm_flash;
 class Main_Window_Geometry;
 class cls_ksq_file;
 class frm_comm;
@@ -19,9 +21,13 @@ class CvdeskContext : public CommonContext {
   // ---- sound project ----
   // Set_Modified refreshes cvdesk's caption ("cvdesk   Geladen: ...", Update_Caption).
   CvdeskContext();
+  ~CvdeskContext() override;
 
   // ---- windows (one instance each, created on first use) ----
   Frm_Main* frm_main = nullptr;
+  // The loading window; create it with the main window as owner (it is centred over it):
+  // frm_flash_form.instance(main_window). Start_Sound_Load's steps: common/link/windows/frm_flash.h.
+  ui::FormInstance<frm_flash> frm_flash_form;
 
   // ---- main window ----
   std::string Version_String;  // "1.24.07"; set by the main window's load

@@ -1,6 +1,6 @@
 // devsim: runs a simulated device on a pseudo-terminal until it is interrupted.
 //   devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE] [--paced]
-//          [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]
+//          [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N] [--erase-delay MS]
 // It prints the pty path and the EXTRA_SERIAL_PORTS entry that makes the programs list the port.
 
 #include <csignal>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "tools/devsim/pty_server.h"
-#include "tools/devsim/update_device.h"
+#include "tools/devsim/loading_device.h"
 
 namespace {
 volatile std::sig_atomic_t g_stop = 0;
@@ -23,7 +23,8 @@ int usage(const char* msg) {
   if (msg) std::fprintf(stderr, "devsim: %s\n", msg);
   std::fprintf(stderr,
                "usage: devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE]\n"
-               "              [--paced] [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]\n");
+               "              [--paced] [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]\n"
+               "              [--erase-delay MS]\n");
   return 2;
 }
 
@@ -39,7 +40,7 @@ bool parse_number(const char* text, long* out) {
 int main(int argc, char** argv) {
   std::string device, kind = "lodra", name, dir;
   bool paced = false;
-  long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1;
+  long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1, erase_delay = 0;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
       if (!parse_number(v, &type_id) || type_id < 0 || type_id > 255) return usage("--type-id takes a byte");
     } else if (a == "--protocol" && (v = value("protocol"))) {
       if (!parse_number(v, &protocol) || protocol < 0 || protocol > 255) return usage("--protocol takes a byte");
+    } else if (a == "--erase-delay" && (v = value("erase-delay"))) {
+      if (!parse_number(v, &erase_delay) || erase_delay < 0) return usage("--erase-delay takes milliseconds");
     } else if (a == "--help" || a == "-h") {
       return usage(nullptr);
     } else {
@@ -74,7 +77,8 @@ int main(int argc, char** argv) {
   else if (kind == "updra") k = devsim::DeviceKind::Updra;
   else return usage("--kind is lodra, palo3 or updra");
 
-  auto dev = std::make_shared<devsim::UpdateDevice>(k);
+  auto dev = std::make_shared<devsim::LoadingDevice>(k);
+  dev->erase_delay_ms = static_cast<int>(erase_delay);
   dev->status_byte = static_cast<std::uint8_t>(status);
   if (manufacturer >= 0) dev->decoder.set_manufacturer(static_cast<std::uint8_t>(manufacturer));
   if (type_id >= 0) dev->decoder.type_id = static_cast<int>(type_id);

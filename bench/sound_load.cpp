@@ -1,0 +1,159 @@
+// A sound load from start to "Fertig" against the simulated update device on a pseudo-terminal,
+// paced at the line rate (38400 baud, 11 bits per byte), once on the rails and once over SUSI: a
+// 512 KiB image with its 1020-entry CV list, erase delay 0. The simulator counts the bytes of both
+// directions; the line time of those bytes is what the load cannot beat. Target: each load at
+// most 1.05 x that line time, so the fixed waits, the calibration and the preamble fit into the
+// margin only when every answer ends its wait at once and every frame is written at once.
+//
+// Usage: bench_sound_load [KiB]   (512 unless given)
+
+#include <QCoreApplication>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/link/flash_loader.h"
+#include "common/platform/context.h"
+#include "common/platform/safe_file.h"
+#include "common/ui/text_table.h"
+#include "tools/devsim/loading_device.h"
+#include "tools/devsim/pty_server.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+void put(Bytes& b, std::size_t at, long long v, int width) {
+  for (int k = 0; k < width; ++k) b[at + k] = static_cast<std::uint8_t>(v >> (8 * (width - 1 - k)));
+}
+
+// A package: header slot, image, and the CV list a package writer makes (CVs 1 to 1024 without
+// 260 to 263).
+Bytes make_package(std::size_t image_len) {
+  Bytes b(128 + image_len, 0);
+  b[0] = 'S';
+  b[1] = 'P';
+  put(b, 2, 1, 2);
+  put(b, 5, 128, 4);
+  put(b, 9, static_cast<long long>(image_len), 4);
+  for (std::size_t i = 0; i < image_len; ++i) b[128 + i] = static_cast<std::uint8_t>((i * 31 + i / 256) & 0xFF);
+  put(b, 13, static_cast<long long>(b.size()), 4);
+  int count = 0;
+  for (int n = 1; n <= 1024; ++n) {
+    if (n >= 260 && n <= 263) continue;
+    int v = (n == 7 || n == 31 || n == 32) ? 0 : (n * 5) & 0xFF;
+    b.push_back(static_cast<std::uint8_t>((n - 1) >> 8));
+    b.push_back(static_cast<std::uint8_t>((n - 1) & 0xFF));
+    b.push_back(static_cast<std::uint8_t>(v));
+    ++count;
+  }
+  put(b, 17, count, 2);
+  return b;
+}
+
+// The project of a load from a ready-made package: only its flash type is asked (line TQ).
+class PackageOnly : public devlink::LoadProject {
+ public:
+  Long Flashtyp() override { return 1; }
+  void Walk_CVs(const std::function<bool(const devlink::ProjectCv&)>&) override {}
+};
+
+struct Result {
+  bool ok = false;
+  double seconds = 0;
+  double line_seconds = 0;
+  std::uint64_t bytes = 0;
+};
+
+Result run(bool susi, const std::string& package, const std::string& dir) {
+  auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+  device->decoder.type_id = susi ? 0 : 160;
+  device->decoder.cv[249] = static_cast<std::uint8_t>(device->decoder.type_id);
+  device->decoder.protocol_version = 1;
+  device->decoder.set_version(4, 229);
+  devsim::PtyServer::Options o;
+  o.dir = dir;
+  o.name = susi ? "ttyBenchSusi" : "ttyBenchRail";
+  o.description = "Korva Lodra";
+  o.paced = std::getenv("BENCH_UNPACED") == nullptr;
+  devsim::PtyServer server(device, o);
+  std::string err;
+  if (!server.start(&err)) {
+    std::fprintf(stderr, "cannot start the simulator: %s\n", err.c_str());
+    return {};
+  }
+  // Count what the device sends to the host on its way to the line.
+  std::uint64_t to_host = 0;
+  device->attach(
+      [&](Bytes b, int delay) {
+        to_host += b.size();
+        server.send(std::move(b), delay);
+      },
+      [&] { server.vanish(); });
+  setenv("EXTRA_SERIAL_PORTS", server.extra_ports_entry().c_str(), 1);
+  common_ctx().Comport = server.link_path();
+  common_ctx().Lodra_Aktiv = false;
+  common_ctx().CRC_Mode = 0;
+
+  devlink::FlashLoader f(std::make_shared<PackageOnly>());
+  f.Prepare_Sound_Load(package, susi);
+  auto t0 = std::chrono::steady_clock::now();
+  // With BENCH_VERBOSE set, every log line is printed with its time since the start.
+  if (std::getenv("BENCH_VERBOSE")) {
+    f.Display.on_change = [&f, t0, n = std::size_t(0)]() mutable {
+      while (n < f.Display.List1.size()) {
+        double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        std::printf("  %8.3f s  %s\n", s, f.Display.List1.lines()[n++].c_str());
+      }
+    };
+  }
+  f.Run_Sound_Load();
+  auto t1 = std::chrono::steady_clock::now();
+
+  Result r;
+  r.ok = f.Display.List1.size() > 0 && f.Display.List1.last() == "Fertig";
+  if (!r.ok)
+    for (const auto& l : f.Display.List1.lines()) std::fprintf(stderr, "  %s\n", l.c_str());
+  r.seconds = std::chrono::duration<double>(t1 - t0).count();
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    r.bytes = server.bytes_received() + to_host;
+  }
+  r.line_seconds = static_cast<double>(r.bytes) * server.byte_ns() / 1e9;
+  server.stop();
+  unsetenv("EXTRA_SERIAL_PORTS");
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  Fill_Strings();
+  std::size_t kib = argc > 1 ? static_cast<std::size_t>(std::atoi(argv[1])) : 512;
+  if (kib == 0) kib = 512;
+  std::string dir = (std::filesystem::temp_directory_path() / ("bench_sound_load_" + std::to_string(::getpid()))).string();
+  std::filesystem::create_directories(dir);
+  std::string package = dir + "/load.ksq";
+  Bytes p = make_package(kib * 1024);
+  safe_file::write_all(package, std::string(p.begin(), p.end()));
+
+  bool all = true;
+  for (bool susi : {false, true}) {
+    Result r = run(susi, package, dir);
+    double ratio = r.line_seconds > 0 ? r.seconds / r.line_seconds : 0;
+    bool pass = r.ok && ratio <= 1.05;
+    all = all && pass;
+    std::printf("%-5s load of %zu KiB: %.2f s for %llu bytes on the line (%.2f s line time): %.3f x  %s\n",
+                susi ? "SUSI" : "rail", kib, r.seconds, static_cast<unsigned long long>(r.bytes), r.line_seconds, ratio,
+                !r.ok ? "FAILED (no \"Fertig\")" : pass ? "ok (target 1.05)" : "TOO SLOW (target 1.05)");
+    std::fflush(stdout);
+  }
+  std::filesystem::remove_all(dir);
+  return all ? 0 : 1;
+}

@@ -1,0 +1,256 @@
+#include "tools/devsim/loading_device.h"
+
+#include <mutex>
+
+#include "common/link/check_byte.h"
+
+namespace devsim {
+
+namespace {
+
+// Check byte from seed over f[from..to] (inclusive) in a mode (1 CRC-8, else XOR).
+std::uint8_t check(const Bytes& f, std::size_t from, std::size_t to, std::uint8_t seed, std::uint8_t mode) {
+  Byte c = seed;
+  for (std::size_t i = from; i <= to; ++i) {
+    Byte d = f[i];
+    UpdateCheckByte(c, d, mode);
+  }
+  return c;
+}
+
+// Length of a SUSI frame by its command byte; 0 for a command the device does not know.
+std::size_t susi_length(std::uint8_t cmd) {
+  switch (cmd) {
+    case 1: return 12;   // read
+    case 2: return 13;   // write
+    case 4: return 9;    // erase
+    case 5: return 268;  // page
+    case 6: return 7;    // ping
+    case 7: return 10;   // close
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+void LoadingDevice::receive(const Bytes& bytes) {
+  std::lock_guard<std::recursive_mutex> lock(mutex());
+  for (std::uint8_t b : bytes) {
+    if (!frame_.empty()) {
+      note_received({b});
+      frame_byte(b);
+    } else {
+      UpdateDevice::receive({b});
+    }
+  }
+}
+
+int LoadingDevice::take_misread(long address) {
+  auto it = misread.find(address);
+  if (it == misread.end() || it->second.empty()) return -1;
+  int v = it->second.front();
+  it->second.pop_front();
+  return v;
+}
+
+void LoadingDevice::rail_byte(std::uint8_t b) {
+  if (base_left_ > 0) {
+    // A read command of the link set-up: 01 hi lo.
+    if (--base_left_ == 1) {
+      read_hi_ = b;
+      UpdateDevice::rail_byte(b);
+      return;
+    }
+    long address = read_hi_ * 256 + b;
+    int wrong = take_misread(address);
+    if (wrong < 0 || address < 0 || address >= 1024) {
+      UpdateDevice::rail_byte(b);
+      return;
+    }
+    // The read starts with this byte: let it see the other value, then put the true one back.
+    std::uint8_t keep = decoder.read_cv(static_cast<int>(address) + 1);
+    decoder.write_cv(static_cast<int>(address) + 1, static_cast<std::uint8_t>(wrong));
+    UpdateDevice::rail_byte(b);
+    decoder.write_cv(static_cast<int>(address) + 1, keep);
+    return;
+  }
+  switch (b) {
+    case 0x02:
+    case 0x03:
+    case 0x05:
+    case 0x06:
+    case 0x08:
+      frame_ = {b};
+      susi_ = false;
+      need_ = b == 0x02 ? 5 : b == 0x06 ? 6 : b == 0x03 ? 0 : 261;
+      return;
+    case 0x01:
+      base_left_ = 2;
+      break;
+    case 0x04:
+    case 0x07: {
+      int wrong = take_misread(b == 0x04 ? 30000 : 30001);
+      if (wrong >= 0) {
+        int& field = b == 0x04 ? decoder.type_id : decoder.protocol_version;
+        int keep = field;
+        field = wrong;
+        UpdateDevice::rail_byte(b);
+        field = keep;
+        return;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  UpdateDevice::rail_byte(b);
+}
+
+void LoadingDevice::susi_byte(std::uint8_t b) {
+  if (b != 0x00) return;  // a frame starts with its zero header
+  frame_ = {b};
+  susi_ = true;
+  need_ = 0;
+}
+
+void LoadingDevice::frame_byte(std::uint8_t b) {
+  frame_.push_back(b);
+  if (!susi_) {
+    if (frame_[0] == 0x03 && frame_.size() == 4) {
+      if (frame_[1] == 0x55 && frame_[2] == 0xFF && frame_[3] == 0xFF) {
+        frame_.clear();
+        ++erases;
+        decoder.erase_flash();
+        answer("erase", {0x08}, answer_delay_ms + erase_delay_ms);
+        return;
+      }
+      need_ = 261;
+    }
+    if (need_ != 0 && frame_.size() >= need_) rail_frame_done();
+    return;
+  }
+  if (frame_.size() == 6) {
+    need_ = susi_length(frame_[5]);
+    if (need_ == 0) {
+      frame_.clear();
+      answer("susi", {0x15}, answer_delay_ms);
+      return;
+    }
+  }
+  if (need_ != 0 && frame_.size() >= need_) susi_frame_done();
+}
+
+bool LoadingDevice::page_fault(long page) {
+  auto it = reject_page.find(page);
+  if (it == reject_page.end()) return false;
+  if (it->second == 0) return true;  // always
+  if (--it->second == 0) reject_page.erase(it);
+  return true;
+}
+
+void LoadingDevice::rail_frame_done() {
+  Bytes f;
+  f.swap(frame_);
+  need_ = 0;
+  const std::uint8_t kind = f[0];
+  if (kind == 0x02 || kind == 0x06) {
+    if (f[1] != 0xAA) return;
+    bool crc_form = kind == 0x06;
+    if (crc_form != (device_mode() == 1)) return;  // the other version's form
+    long address = f[2] * 256L + f[3];
+    std::uint8_t value = crc_form ? f[5] : f[4];
+    if (crc_form) {
+      Bytes covered{f[2], f[3], f[5]};
+      if (check(covered, 0, 2, 0, 1) != f[4]) return;
+    }
+    if (nack_write.count(address) || address >= 1024) return;
+    decoder.write_cv(static_cast<int>(address) + 1, value);
+    cv_writes.emplace_back(address, value);
+    answer("cvwrite", {0x1C}, answer_delay_ms);
+    return;
+  }
+  if (f[1] != 0x55) return;
+  const long page = f[2] * 256L + f[3];
+  const std::size_t base = static_cast<std::size_t>(page) * 256;
+  if (kind == 0x08) {
+    ++verify_frames;
+    bool ok = check(f, 2, 259, 0x55, device_mode()) == f[260];
+    for (std::size_t i = 0; ok && i < 256; ++i) ok = decoder.read_flash(base + i) == f[4 + i];
+    answer("verify", {static_cast<std::uint8_t>(ok ? 0x08 : 0x09)}, answer_delay_ms);
+    return;
+  }
+  ++page_frames[page];
+  if (no_answer_from_page >= 0 && page >= no_answer_from_page) pages_dead_ = true;
+  if (pages_dead_) return;
+  bool crc_form = kind == 0x05;
+  bool ok = crc_form == (device_mode() == 1);
+  if (ok) ok = crc_form ? check(f, 2, 259, 0x55, 1) == f[260] : check(f, 4, 259, 0, 0) == f[260];
+  if (ok) ok = base + 256 <= decoder.flash_size();
+  if (ok && page_fault(page)) ok = false;
+  if (ok)
+    for (std::size_t i = 0; i < 256; ++i) decoder.write_flash(base + i, f[4 + i]);
+  answer("page", {static_cast<std::uint8_t>(ok ? 0x08 : 0x09)}, answer_delay_ms);
+}
+
+void LoadingDevice::susi_frame_done() {
+  Bytes f;
+  f.swap(frame_);
+  need_ = 0;
+  const std::uint8_t cmd = f[5];
+  const char* kind = cmd == 5 ? "page" : cmd == 4 ? "erase" : cmd == 2 ? "cvwrite" : "susi";
+  if (check(f, 5, f.size() - 2, 0, 1) != f.back()) {
+    answer(kind, {0x15}, answer_delay_ms);
+    return;
+  }
+  switch (cmd) {
+    case 1: {  // read
+      ++susi_reads;
+      long address = f[9] * 256L + f[10];
+      int v = take_misread(address);
+      if (v < 0) v = address < 1024 ? decoder.read_cv(static_cast<int>(address) + 1) : 0;
+      Bytes value{static_cast<std::uint8_t>(v)};
+      answer(kind, {0x06, value[0], check(value, 0, 0, 0, 1)}, answer_delay_ms);
+      return;
+    }
+    case 2: {  // write
+      long address = f[9] * 256L + f[10];
+      if (nack_write.count(address) || address >= 1024) return;
+      decoder.write_cv(static_cast<int>(address) + 1, f[11]);
+      cv_writes.emplace_back(address, f[11]);
+      answer(kind, {0x06}, answer_delay_ms);
+      return;
+    }
+    case 4:  // erase
+      ++erases;
+      decoder.erase_flash();
+      answer(kind, {0x06}, answer_delay_ms + erase_delay_ms);
+      return;
+    case 5: {  // page, 24-bit byte address in bytes 7 to 10
+      long address = (static_cast<long>(f[7]) << 24) | (f[8] << 16) | (f[9] << 8) | f[10];
+      long page = address / 256;
+      ++page_frames[page];
+      if (no_answer_from_page >= 0 && page >= no_answer_from_page) pages_dead_ = true;
+      if (pages_dead_) return;
+      std::size_t base = static_cast<std::size_t>(address);
+      bool ok = base + 256 <= decoder.flash_size() && !page_fault(page);
+      if (ok)
+        for (std::size_t i = 0; i < 256; ++i) decoder.write_flash(base + i, f[11 + i]);
+      answer(kind, {static_cast<std::uint8_t>(ok ? 0x06 : 0x15)}, answer_delay_ms);
+      return;
+    }
+    case 6:  // wake-up ping: acknowledge and four bytes
+      answer(kind,
+             {0x06, static_cast<std::uint8_t>(decoder.type_id), decoder.read_cv(7), decoder.read_cv(65),
+              decoder.read_cv(8)},
+             answer_delay_ms);
+      return;
+    case 7:  // close
+      close_codes.push_back(f[8]);
+      answer(kind, {0x06}, answer_delay_ms);
+      return;
+    default:
+      return;
+  }
+}
+
+}  // namespace devsim
