@@ -74,6 +74,8 @@ class CommonContext {
   std::string Lodra_Comport;  // port of the newer device that last answered "OK"; empty = none
   bool Updra_Found = false;   // the older device answered the current check
   std::shared_ptr<devlink::LogList> Link_Log;  // the log window's lines (devlink::link_log())
+  // Shows the log window modeless (set by the program once it has one; unset: nothing happens).
+  std::function<void()> Show_Log_Window;
 
   // ---- loading window ----
   // Flash type the load is meant for: set from the project's decoder description when a load

@@ -135,12 +135,14 @@ class QtEndpoint : public Endpoint {
   }
 
   std::size_t available() override {
-    pull();
-    return port_.isOpen() ? static_cast<std::size_t>(port_.bytesAvailable()) : 0;
+    if (!port_.isOpen()) return 0;
+    // Bytes already taken in answer at once; only an empty buffer asks the descriptor.
+    if (port_.bytesAvailable() == 0) pull();
+    return static_cast<std::size_t>(port_.bytesAvailable());
   }
 
   std::vector<std::uint8_t> read(std::size_t max) override {
-    pull();
+    if (max == 0 || port_.bytesAvailable() < static_cast<qint64>(max)) pull();
     if (!port_.isOpen()) return {};
     QByteArray b = max ? port_.read(static_cast<qint64>(max)) : port_.readAll();
     return std::vector<std::uint8_t>(b.begin(), b.end());

@@ -14,6 +14,7 @@ class Frm_Main;
 class frm_flash;
 class Main_Window_Geometry;
 class cls_ksq_file;
+class Frm_Download;
 class frm_comm;
 
 class CvdeskContext : public CommonContext {
@@ -28,6 +29,9 @@ class CvdeskContext : public CommonContext {
   // The loading window; create it with the main window as owner (it is centred over it):
   // frm_flash_form.instance(main_window). Start_Sound_Load's steps: common/link/windows/frm_flash.h.
   ui::FormInstance<frm_flash> frm_flash_form;
+  // The CV read and write window; create it with the main window as owner:
+  // frm_download.instance(main_window).
+  ui::FormInstance<Frm_Download> frm_download;
 
   // ---- main window ----
   std::string Version_String;  // "1.24.07"; set by the main window's load

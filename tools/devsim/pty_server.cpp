@@ -136,6 +136,11 @@ void PtyServer::stop() {
   if (!own_dir_.empty()) ::rmdir(own_dir_.c_str()), own_dir_.clear();
 }
 
+namespace {
+// Paced waits shorter than this spin instead of sleeping.
+constexpr std::int64_t kSpinNs = 2000000;
+}  // namespace
+
 void PtyServer::run() {
   const std::int64_t bt = opt_.paced ? byte_ns() : 0;
   std::vector<std::uint8_t> buf(4096);
@@ -228,8 +233,16 @@ void PtyServer::run() {
     if (ctl_ >= 0) fds.push_back({ctl_, POLLIN, 0});
     if (!gone_ && master_ >= 0 && !host_waiting) fds.push_back({master_, POLLIN, 0});
     std::int64_t wait_ns = std::max<std::int64_t>(0, next_wake - now_ns());
-    timespec ts{static_cast<time_t>(wait_ns / 1000000000), static_cast<long>(wait_ns % 1000000000)};
-    ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+    if (bt && wait_ns < kSpinNs) {
+      // A paced byte is due within a few byte times: spin, so that it leaves within microseconds
+      // of its time instead of whenever the sleep ends.
+      timespec zero{0, 0};
+      while (now_ns() < next_wake && ::ppoll(fds.data(), fds.size(), &zero, nullptr) == 0) {
+      }
+    } else {
+      timespec ts{static_cast<time_t>(wait_ns / 1000000000), static_cast<long>(wait_ns % 1000000000)};
+      ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+    }
     std::uint64_t v;
     while (::read(wake_, &v, sizeof(v)) > 0) {
     }

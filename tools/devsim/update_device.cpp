@@ -53,10 +53,20 @@ void UpdateDevice::command(const std::string& word) {
   }
 }
 
+void UpdateDevice::start_reading(long address) {
+  std::optional<int> v = reading(address);
+  reading_ = true;
+  silent_ = !v;
+  read_value_ = v.value_or(0);
+  next_bit_ = 0;
+  answer_bit();
+}
+
 void UpdateDevice::answer_bit() {
   bool one = (read_value_ >> next_bit_) & 1;
   ++next_bit_;
   if (next_bit_ >= 8) reading_ = false;
+  if (silent_) return;
   answer("bit", {static_cast<std::uint8_t>(one ? 0x1C : 0x00)}, answer_delay_ms);
 }
 
@@ -76,10 +86,7 @@ void UpdateDevice::rail_byte(std::uint8_t b) {
         return;  // timing and preamble bytes
       case 0x04:
       case 0x07:
-        reading_ = true;
-        read_value_ = decoder.read_address(b == 0x04 ? 30000 : 30001);
-        next_bit_ = 0;
-        answer_bit();
+        start_reading(b == 0x04 ? 30000 : 30001);
         return;
       case 0xFF:
         if (reading_) answer_bit();
@@ -95,10 +102,7 @@ void UpdateDevice::rail_byte(std::uint8_t b) {
   if (frame_[0] == 0x01 && frame_.size() == 3) {
     long address = frame_[1] * 256L + frame_[2];
     frame_.clear();
-    reading_ = true;
-    read_value_ = decoder.read_address(address);
-    next_bit_ = 0;
-    answer_bit();
+    start_reading(address);
   }
 }
 

@@ -13,6 +13,7 @@
 // Frame kinds of the answers (for faults): "text" (OK replies), "bit" (rail bit answers),
 // "status" (the older device's status byte).
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,10 +53,16 @@ class UpdateDevice : public DeviceModel {
   // One byte in SUSI mode that does not start a text command.
   virtual void susi_byte(std::uint8_t b);
   virtual void command(const std::string& word);
+  // The value a bit-wise rail read of an address gives (30000 the type id, 30001 the protocol
+  // version, else a CV address); nullopt: the read is never answered.
+  virtual std::optional<int> reading(long address) { return decoder.read_address(address); }
+  // True while the address bytes of a read command are being collected.
+  bool in_rail_frame() const { return !frame_.empty(); }
   void answer_bit();
 
  private:
   bool takes_text() const;
+  void start_reading(long address);
 
   DeviceKind kind_;
   Mode mode_ = Mode::Idle;
@@ -66,6 +73,7 @@ class UpdateDevice : public DeviceModel {
   Bytes frame_;
   int zeros_ = 0;
   bool reading_ = false;
+  bool silent_ = false;  // the current read is never answered
   int read_value_ = 0;
   int next_bit_ = 0;
   bool rts_seen_on_ = false;

@@ -1,0 +1,381 @@
+#include "common/link/cv_download.h"
+
+#include <exception>
+
+#include "common/cv/mod_decodertypen.h"
+#include "common/platform/context.h"
+#include "common/platform/ticks.h"
+#include "common/ui/text_table.h"
+
+namespace devlink {
+
+namespace {
+
+constexpr int kTextConnectionOk = 167;
+constexpr int kTextReady = 372;
+constexpr int kConnectAttempts = 2;
+
+// CVs that identify the decoder (version, manufacturer, subversion, type and serial number):
+// a read never stores them into the project.
+bool identity_cv(Long n) { return n == 7 || n == 8 || n == 65 || (n >= 250 && n <= 253); }
+
+std::string num(long long v) { return std::to_string(v); }
+
+bool line_tr() { return common_ctx().Decoderfamilie == 3; }
+
+}  // namespace
+
+Long Read_Map_256(Long d) {
+  if (d < 1 || d > 256 || identity_cv(d)) return 0;
+  if (d >= 97 && d <= 99) return d + 254;  // 351 to 353
+  switch (d) {
+    case 101: return 349;
+    case 102: return 309;
+    case 103: return 394;
+    case 104: return 97;
+    case 249: return 508;
+  }
+  if (d >= 201 && d <= 248) return d + 229;  // 430 to 477
+  return d;
+}
+
+Long Write_Map_256(Long p) {
+  switch (p) {
+    case 97: return 104;
+    case 309: return 102;
+    case 349: return 101;
+    case 394: return 103;
+    case 355: return 100;
+    case 31:
+    case 32: return p;
+  }
+  if (p >= 351 && p <= 353) return p - 254;
+  if (p >= 430 && p <= 477) return p - 229;
+  if (p >= 508 && p <= 512) return p - 259;
+  if (p < 1 || p > 256) return 0;
+  if (p == 7 || p == 8 || p == 26 || p == 65 || (p >= 98 && p <= 104) || (p >= 201 && p <= 253)) return 0;
+  return p;
+}
+
+CvProject& CvDownload::project() {
+  if (Project) return *Project;
+  if (!current_) current_ = Current_Project_CVs();
+  return *current_;
+}
+
+void CvDownload::Command1_Click() {
+  User_Abbruch = true;
+  Abbruch_Anf = true;
+  unload();
+}
+
+void CvDownload::Command2_Click() {
+  if (Fehler) User_Abbruch = true;
+  Abbruch_Anf = true;
+  unload();
+}
+
+void CvDownload::Run_Job() {
+  if (Download_Gestartet) return;
+  CommonContext& c = common_ctx();
+  current_.reset();
+  log_list().clear();
+  Caption = Nur_Typ_Fragen ? "Decoder-Typ abfragen"
+            : Upload       ? "Daten werden in Decoder übertragen"
+                           : "Daten werden aus Decoder geladen";
+
+  for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
+    lab_warnung.clear();
+    c.CRC_Mode = c.SUSI_Aktiv ? 1 : 0;
+    Label1 = c.SUSI_Aktiv ? "Verbindung wird hergestellt (SUSI)" : "Verbindung wird hergestellt (Schiene)";
+    Download_Gestartet = true;
+    Job_Aktiv = true;
+    User_Abbruch = true;
+    Abbruch_Anf = false;
+    ProgressBar1 = 0;
+    Command1_Enabled = true;
+    Command2_Enabled = false;
+    Verbunden = false;
+    Fehler = false;
+    view_changed();
+    Connect_Decoder();
+    if (Verbunden || Abbruch_Anf) break;
+  }
+
+  if (!Verbunden) {
+    Label1 = "Verbindung fehlgeschlagen";
+    c.Decoder_Variante = 0;
+    User_Abbruch = true;
+  } else {
+    Label1 = Txt(kTextConnectionOk);
+    view_changed();
+    try {
+      identify_and_run();
+    } catch (const std::exception& e) {
+      // The session still ends properly below; the error is reported as a failed transfer.
+      log(e.what());
+      Fehler = true;
+      User_Abbruch = true;
+      Label1 = "Übertragung fehlgeschlagen";
+    }
+  }
+
+  // End of the session.
+  if (MSComm1.PortOpen()) End_SUSI_Session(2);
+  Send_Reset();
+  Command1_Enabled = false;
+  Command2_Enabled = true;
+  Job_Aktiv = false;
+  view_changed();
+  if (Abbruch_Anf) unload();
+}
+
+void CvDownload::identify_and_run() {
+  CommonContext& c = common_ctx();
+  const bool susi = c.SUSI_Aktiv;
+
+  // Decoder type.
+  if (susi) {
+    Integer type = c.Startbyte;
+    bool ok = false;
+    Read_CV_Twice(250, type, ok);
+    if (!ok) {
+      Label1 = "Übertragung fehlgeschlagen";
+      User_Abbruch = true;
+      return;
+    }
+    c.Startbyte = type;
+  } else {
+    c.Startbyte = Read_EE(30000);
+  }
+  c.Decoder_Variante = 0;
+  std::string model = DecoderTypeInfo(c.Startbyte);
+
+  Decoder_Version = Read_EE(6);
+  if (Abbruch_Anf) return;
+  Decoder_Subversion = Read_EE(64);
+  if (Abbruch_Anf) return;
+  Seriennummer[0] = susi ? c.Startbyte : Read_EE(249);
+  if (Abbruch_Anf) return;
+  Seriennummer[1] = Read_EE(250);
+  if (Abbruch_Anf) return;
+  Seriennummer[2] = Read_EE(251);
+  if (Abbruch_Anf) return;
+  Seriennummer[3] = Read_EE(252);
+  if (susi && Seriennummer[1] == 255 && Seriennummer[2] == 255 && Seriennummer[3] == 255) Seriennummer[0] = 255;
+
+  lab_decoder = model + " Version " + num(Decoder_Version) + "." + num(Decoder_Subversion) + " gefunden";
+  if (c.Startbyte == Seriennummer[0])
+    lab_sn = "Seriennummer = " + num(Seriennummer[0]) + ":" + num(Seriennummer[1]) + ":" + num(Seriennummer[2]) +
+             ":" + num(Seriennummer[3]);
+  else
+    lab_sn = "keine Seriennummer";
+  view_changed();
+
+  if (Test_CV_Read) {
+    Test_Read_Loop();
+    return;
+  }
+  if (Nur_Typ_Fragen) {
+    if (!Abbruch_Anf) User_Abbruch = false;
+    return;
+  }
+  if (Upload) {
+    Label1 = "Daten werden in Decoder übertragen";
+    view_changed();
+    Write_All_CVs();
+  } else {
+    Label1 = "Daten werden aus Decoder geladen";
+    view_changed();
+    Read_All_CVs();
+  }
+  if (!Abbruch_Anf) {
+    if (Fehler) {
+      Label1 = "Übertragung fehlgeschlagen";
+    } else {
+      Label1 = "Übertragung erfolgreich";
+      User_Abbruch = false;
+    }
+  }
+  view_changed();
+}
+
+void CvDownload::Test_Read_Loop() {
+  User_Abbruch = false;
+  lab_warnung = "Error-Cnt = 0";
+  view_changed();
+  Long reads = 0, errors = 0;
+  // The cancel button ends the loop; so does a close request, which sets only the abort flag.
+  while (!User_Abbruch && !Abbruch_Anf) {
+    Integer v = Read_EE(7);
+    ++reads;
+    if (v != kManufacturerId) ++errors;
+    lab_warnung = "Read/Error = " + num(reads) + "/" + num(errors);
+    view_changed();
+  }
+  User_Abbruch = true;
+}
+
+void CvDownload::show_progress(Long n, Long of) {
+  lab_sn = "CV " + num(n) + "/" + num(of);
+  Integer p = vb::CInt(static_cast<double>(n) / common_ctx().Max_CV * 100.0);
+  if (p <= 100) ProgressBar1 = p;
+  view_changed();
+}
+
+bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32) {
+  const std::string bank = "Bank " + num(page_hi) + ":" + num(page_lo);
+  if (page_hi != cv31) {
+    if (!Write_CV(30, page_hi)) return false;
+    cv31 = page_hi;
+    lab_sn = bank;
+    view_changed();
+  }
+  if (page_lo != cv32) {
+    if (!Write_CV(31, page_lo)) return false;
+    cv32 = page_lo;
+    lab_sn = bank;
+    view_changed();
+  }
+  return true;
+}
+
+void CvDownload::restore_pages() {
+  // Back to the plain page; the results are only logged by the writes themselves.
+  Write_CV(30, 0);
+  Write_CV(31, 1);
+}
+
+void CvDownload::Read_All_CVs() {
+  CommonContext& c = common_ctx();
+  Timeout = false;
+  clear_input();
+  CvProject& p = project();
+
+  Integer cv31 = 0, cv32 = 1;
+  bool pages_ok = true;
+  if (line_tr()) pages_ok = Write_CV(30, 0) && Write_CV(31, 1);
+  if (!pages_ok) Fehler = true;
+
+  if (pages_ok && c.Max_CV == 256) {
+    for (Long i = 1; i <= 256; ++i) {
+      Integer v = Read_EE(i - 1);
+      if (v == kReadFailed) {
+        Fehler = true;
+      } else {
+        Long target = Read_Map_256(i);
+        try {
+          if (target) p.set_CV(target, static_cast<Byte>(v));
+        } catch (const std::exception&) {
+        }
+        lab_sn = "CV " + num(i) + "/256";
+        ProgressBar1 = vb::CInt(static_cast<double>(i) / c.Max_CV * 100.0);
+        view_changed();
+        ticks::do_events();
+      }
+      if (Abbruch_Anf || Fehler) break;
+    }
+  } else if (pages_ok) {
+    p.Walk([&](CvProject::Entry& e) {
+      Long n = e.Num();
+      Integer v = kReadFailed;
+      if (n <= 1024) {
+        show_progress(n, 1024);
+        v = Read_EE(n - 1);
+      } else {
+        if (!select_page(e.PageHi(), e.PageLo(), cv31, cv32)) {
+          Fehler = true;
+          return false;
+        }
+        v = Read_EE(256 + ((n - 1) & 255));
+      }
+      if (v != kReadFailed) {
+        try {
+          if (!identity_cv(n)) p.set_CV(n, static_cast<Byte>(v));
+        } catch (const std::exception&) {
+        }
+      } else {
+        Fehler = true;
+      }
+      return !(Abbruch_Anf || Fehler);
+    });
+  }
+
+  if (line_tr()) restore_pages();
+  lab_sn = Txt(kTextReady);
+  lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
+  view_changed();
+}
+
+void CvDownload::Write_All_CVs() {
+  CommonContext& c = common_ctx();
+  Timeout = false;
+  Fehler = false;
+  CvProject& p = project();
+
+  if (!p.Definitions_Complete()) {
+    // Missing CVs would reach the decoder as 0.
+    Fehler = true;
+    lab_warnung = OwnText("cv_write_definitions_incomplete");
+    view_changed();
+    return;
+  }
+
+  if (c.Max_CV == 256) {
+    for (Long i = 1; i <= 1024; ++i) {
+      ProgressBar1 = vb::CInt(static_cast<double>(i) / 1024 * 100.0);
+      lab_sn = "CV " + num(i) + "/256";
+      view_changed();
+      Long d = Write_Map_256(i);
+      if (!d) continue;
+      Integer value = 0;
+      try {
+        if (i != 31 && i != 32) value = p.CV(i);
+      } catch (const std::exception&) {
+        continue;
+      }
+      if (!Write_CV(d - 1, value)) {
+        Fehler = true;
+        return;
+      }
+      if (d == i || i == 97) ticks::do_events();
+    }
+    return;
+  }
+  if (c.Max_CV != 1024) return;
+
+  const bool tr = line_tr();
+  Integer cv31 = 0, cv32 = 1;
+  if (tr && !(Write_CV(30, 0) && Write_CV(31, 1))) Fehler = true;
+  if (!Fehler) {
+    p.Walk([&](CvProject::Entry& e) {
+      Long n = e.Num();
+      if (n <= 1024) {
+        show_progress(n, 1024);
+        if (identity_cv(n) || n == 31 || n == 32 || n == 241) return true;
+        Integer value = 0;
+        try {
+          value = e.Wert();
+        } catch (const std::exception&) {
+          return true;
+        }
+        if (!Write_CV(n - 1, value)) {
+          Fehler = true;
+          return false;
+        }
+        ticks::do_events();
+        return true;
+      }
+      if (!tr) return true;
+      if (!select_page(e.PageHi(), e.PageLo(), cv31, cv32) || !Write_CV(256 + ((n - 1) & 255), e.Wert())) {
+        Fehler = true;
+        return false;
+      }
+      return true;
+    });
+  }
+  // The decoder goes back to the plain page even after a failure.
+  if (tr) restore_pages();
+}
+
+}  // namespace devlink

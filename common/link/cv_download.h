@@ -1,0 +1,92 @@
+#pragma once
+// The jobs of the CV read and write window: connect (at most twice), identify the decoder, then
+// read all CVs into the project, write all CVs into the decoder, only identify, or read CV 8 in an
+// endless test loop; finally end the session. What the window shows is kept here as texts, so the
+// jobs run the same with or without the window.
+//
+// How a caller runs a job (the device menu does this with the window):
+//   1. set Upload, Nur_Typ_Fragen and Test_CV_Read for the job (none set: read all CVs;
+//      precedence Test_CV_Read, Nur_Typ_Fragen, Upload);
+//   2. clear Download_Gestartet (and Fertig, to wait for the close);
+//   3. show the window modeless; its activation runs the job;
+//   4. pump messages until Fertig; then User_Abbruch is false only after a completed job, and an
+//      identification has set Startbyte, Decoder_Variante, Max_CV and Decoderfamilie.
+// While Job_Aktiv is set the window refuses to close (a close only requests the abort).
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "common/link/cv_project.h"
+#include "common/link/cv_transfer.h"
+
+namespace devlink {
+
+// The project CV a decoder CV of a 256-CV decoder is read into (0: not stored).
+Long Read_Map_256(Long decoder_cv);
+// The decoder CV a project CV is written to on a 256-CV decoder (0: not written).
+Long Write_Map_256(Long project_cv);
+
+// The warning shown after reading a 256-CV decoder.
+inline constexpr const char* kWarning256 = "Achtung: CV355 und CV509-512 können nicht ausgelesen werden!";
+
+class CvDownload : public CvTransfer {
+ public:
+  CvDownload() = default;
+  ~CvDownload() override = default;
+
+  // ---- the caller's interface ----
+  bool Upload = false;              // job: write all CVs of the project into the decoder
+  bool Nur_Typ_Fragen = false;      // job: only identify the decoder
+  bool Test_CV_Read = false;        // job: endless test read of CV 8
+  bool Download_Gestartet = false;  // a job has started for this showing of the window
+  bool User_Abbruch = false;        // the job did not succeed
+  bool Fertig = false;              // the window has closed
+  // Abbruch_Anf (the abort request) is the transport's.
+
+  // ---- job state ----
+  bool Job_Aktiv = false;  // a job runs; the window refuses to close meanwhile
+  bool Fehler = false;     // a CV read or write of the transfer failed
+  std::array<Integer, 4> Seriennummer{};  // CV 250 to CV 253
+
+  // The project the transfers work on; the program's current project when unset.
+  std::shared_ptr<CvProject> Project;
+
+  // ---- what the window shows ----
+  std::string Caption = "Daten aus Decoder holen";
+  std::string Label1;       // status line
+  std::string lab_decoder;  // the decoder found
+  std::string lab_sn;       // serial number, later the progress text
+  std::string lab_warnung;  // warnings and test counters
+  Integer ProgressBar1 = 0;  // 0 to 100
+  bool Command1_Enabled = true;
+  bool Command2_Enabled = true;
+
+  // The job runner (the window's activation); does nothing while Download_Gestartet is set.
+  void Run_Job();
+  void Test_Read_Loop();
+  void Read_All_CVs();
+  void Write_All_CVs();
+
+  // The buttons: cancel ("Abbruch") and OK.
+  void Command1_Click();
+  void Command2_Click();
+
+ protected:
+  // The shown texts changed.
+  virtual void view_changed() {}
+  // The job asks the window to close (after an abort).
+  virtual void unload() {}
+
+ private:
+  void identify_and_run();
+  CvProject& project();
+  // Selects the page of an indexed CV through CV 31 and CV 32; false when a page write failed.
+  bool select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32);
+  void restore_pages();
+  void show_progress(Long n, Long of);
+
+  std::shared_ptr<CvProject> current_;
+};
+
+}  // namespace devlink

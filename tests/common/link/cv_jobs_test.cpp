@@ -1,0 +1,362 @@
+// The jobs of the CV window without the window: identification, the transfers of all CVs with
+// the maps of the 256-CV decoders and the pages of indexed CVs, the test loop and the session end.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "common/cv/mod_decodertypen.h"
+#include "common/platform/ticks.h"
+#include "common/ui/text_table.h"
+#include "tests/common/link/cv_fixture.h"
+#include "tests/common/link/map_project.h"
+
+namespace {
+
+using devsim::Bytes;
+using devsim::Fault;
+using Write = std::pair<long, std::uint8_t>;
+
+constexpr int kTypeTR = 5;      // line TR, 1024 CVs
+constexpr int kTypeTQ = 160;    // line TQ, 1024 CVs
+constexpr int kType256 = 171;   // an older model with 256 CVs
+
+class JobTest : public CvLinkTest {
+ protected:
+  void SetUp() override {
+    CvLinkTest::SetUp();
+    project = std::make_shared<MapProject>();
+    link.Project = project;
+  }
+  // The decoder's type, and the program's type values as the identification sets them.
+  void decoder_type(int id) {
+    dev->decoder.type_id = id;
+    DecoderTypeInfo(static_cast<Integer>(id));
+  }
+  std::vector<long> written_addresses() {
+    std::vector<long> a;
+    for (auto& w : dev->writes) a.push_back(w.first);
+    return a;
+  }
+  std::shared_ptr<MapProject> project;
+};
+
+// ---- identification ----
+
+struct SerialCase {
+  bool susi;
+  int type_id;
+  std::array<int, 4> cv250;
+  std::string expected;
+};
+class Identification : public JobTest, public ::testing::WithParamInterface<SerialCase> {};
+
+TEST_P(Identification, SerialNumberLine) {
+  const SerialCase& c = GetParam();
+  common_ctx().SUSI_Aktiv = c.susi;
+  dev->decoder.type_id = c.type_id;
+  for (int i = 0; i < 4; ++i) dev->decoder.cv[249 + i] = static_cast<std::uint8_t>(c.cv250[i]);
+  dev->decoder.set_version(4, 12);
+  link.Nur_Typ_Fragen = true;
+  link.Run_Job();
+  EXPECT_EQ(link.lab_sn, c.expected);
+  EXPECT_EQ(link.lab_decoder, DecoderTypeInfo(static_cast<Integer>(c.type_id)) + " Version 4.12 gefunden");
+  EXPECT_EQ(link.Label1, Txt(167));
+  EXPECT_FALSE(link.User_Abbruch);
+  EXPECT_EQ(common_ctx().Startbyte, c.type_id);
+  EXPECT_FALSE(link.Job_Aktiv);
+  EXPECT_FALSE(link.MSComm1.PortOpen());
+  EXPECT_EQ(dev->commands().back(), "RESET");
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Identification,
+    ::testing::Values(SerialCase{false, 200, {200, 1, 2, 3}, "Seriennummer = 200:1:2:3"},
+                      SerialCase{false, 200, {201, 1, 2, 3}, "keine Seriennummer"},
+                      SerialCase{true, 5, {5, 7, 8, 9}, "Seriennummer = 5:7:8:9"},
+                      SerialCase{true, 5, {5, 255, 255, 255}, "keine Seriennummer"}));
+
+TEST_F(JobTest, SusiTypeUnreadableEndsAsFailedTransfer) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->silent_reads.insert(249);
+  link.Nur_Typ_Fragen = true;
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_TRUE(link.lab_decoder.empty());
+  EXPECT_EQ(dev->reads[249], 12);  // two reads of six attempts
+  EXPECT_EQ(dev->reads.count(6), 0u);
+}
+
+TEST_F(JobTest, NoDecoderGivesTwoAttemptsThenConnectionFailed) {
+  common_ctx().SUSI_Aktiv = true;
+  common_ctx().Decoder_Variante = 3;
+  dev->silent_reads.insert(7);
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Verbindung fehlgeschlagen");
+  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_EQ(common_ctx().Decoder_Variante, 0);
+  EXPECT_EQ(std::count(dev->commands().begin(), dev->commands().end(), "SUSIV2"), 2);
+  EXPECT_FALSE(link.Command1_Enabled);
+  EXPECT_TRUE(link.Command2_Enabled);
+  link.Command2_Click();
+  EXPECT_TRUE(link.User_Abbruch);
+}
+
+TEST_F(JobTest, ForeignRailDecoderFailsBothConnections) {
+  common_ctx().SUSI_Aktiv = false;
+  dev->decoder.set_manufacturer(99);
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Verbindung fehlgeschlagen");
+  EXPECT_EQ(count_prefix("Preamble gesendet."), 4);
+  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_FALSE(link.MSComm1.PortOpen());
+}
+
+TEST_F(JobTest, SessionEndsWithTheSusiCloseAndReset) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+  link.Nur_Typ_Fragen = true;
+  link.SUSI_Fehler = 4;
+  link.Run_Job();
+  EXPECT_EQ(dev->closes, Bytes{2});
+  EXPECT_EQ(dev->commands().back(), "RESET");
+  EXPECT_EQ(link.SUSI_Fehler, 0);
+  EXPECT_EQ(common_ctx().CRC_Mode, 1);
+}
+
+TEST_F(JobTest, ASecondRunWithoutClearingStartsNothing) {
+  common_ctx().SUSI_Aktiv = true;
+  link.Nur_Typ_Fragen = true;
+  link.Run_Job();
+  auto sent_before = sent().size();
+  link.Run_Job();
+  EXPECT_EQ(sent().size(), sent_before);
+  link.Download_Gestartet = false;
+  link.Run_Job();
+  EXPECT_GT(sent().size(), sent_before);
+}
+
+TEST_F(JobTest, TestLoopCountsUntilCancel) {
+  common_ctx().SUSI_Aktiv = false;
+  dev->answer_delay_ms = 1;  // lets the clock move between the reads
+  link.Test_CV_Read = true;
+  link.Nur_Typ_Fragen = true;  // the test loop takes precedence
+  std::vector<std::string> seen;
+  ticks::single_shot(3000, [&] {
+    seen.push_back(link.lab_warnung);
+    link.Command1_Click();
+  });
+  link.Run_Job();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].rfind("Read/Error = ", 0), 0u);
+  EXPECT_EQ(seen[0].substr(seen[0].size() - 2), "/0");
+  int reads = std::stoi(seen[0].substr(13));
+  EXPECT_GT(reads, 5);
+  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_FALSE(link.Job_Aktiv);
+}
+
+// ---- reading all CVs ----
+
+TEST_F(JobTest, Read256CvDecoderThroughTheMap) {
+  open_susi();
+  decoder_type(kType256);
+  project->add(1, 1024, [](Long) { return 99; });
+  for (int n = 1; n <= 256; ++n) dev->decoder.cv[n - 1] = static_cast<std::uint8_t>(n % 200);
+  link.Read_All_CVs();
+  EXPECT_FALSE(link.Fehler);
+  EXPECT_EQ(project->value(97), 104);
+  EXPECT_EQ(project->value(508), 49);  // decoder CV 249
+  EXPECT_EQ(project->value(351), 97);
+  EXPECT_EQ(project->value(430), 1);   // decoder CV 201
+  EXPECT_EQ(project->value(100), 100);
+  EXPECT_EQ(project->value(5), 5);
+  for (Long n : {7, 8, 65, 250, 251, 252, 253}) EXPECT_EQ(project->value(n), 99) << n;
+  EXPECT_EQ(project->value(98), 99);   // decoder CV 98 goes to 352
+  EXPECT_EQ(link.lab_warnung, devlink::kWarning256);
+  EXPECT_EQ(link.lab_sn, Txt(372));
+  EXPECT_EQ(link.ProgressBar1, 100);
+  EXPECT_EQ(dev->reads.count(256), 0u);
+}
+
+TEST_F(JobTest, ReadFailingAtCv10KeepsTheCvsBefore) {
+  common_ctx().SUSI_Aktiv = false;
+  decoder_type(kType256);
+  dev->decoder.type_id = kType256;
+  project->add(1, 1024, [](Long) { return 0; });
+  for (int n = 1; n <= 256; ++n)
+    if (n != 8) dev->decoder.cv[n - 1] = 50;
+  dev->silent_reads.insert(9);
+  link.Run_Job();
+  EXPECT_TRUE(link.Fehler);
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_TRUE(link.User_Abbruch);
+  for (Long n = 1; n <= 9; ++n) EXPECT_EQ(project->value(n), n == 7 || n == 8 ? 0 : 50) << n;
+  EXPECT_EQ(project->value(10), 0);
+  EXPECT_EQ(project->value(11), 0);
+}
+
+TEST_F(JobTest, ReadTrDecoderWithIndexedCvsThroughPages) {
+  open_rail();
+  decoder_type(kTypeTR);
+  project->add(1, 1024, [](Long) { return 0; });
+  project->add(1025, 1025, [](Long) { return 0; });
+  project->add(1300, 1300, [](Long) { return 0; });
+  for (int n = 1; n <= 1024; ++n) dev->decoder.cv[n - 1] = static_cast<std::uint8_t>((n * 7) % 256);
+  dev->decoder.write_indexed(1025, 211);
+  dev->decoder.write_indexed(1300, 212);
+  link.Read_All_CVs();
+  EXPECT_FALSE(link.Fehler);
+  for (Long n : {1L, 9L, 300L, 1024L}) EXPECT_EQ(project->value(n), (n * 7) % 256) << n;
+  for (Long n : {7, 8, 65, 250, 251, 252, 253}) EXPECT_EQ(project->value(n), 0) << n;
+  EXPECT_EQ(project->value(1025), 211);
+  EXPECT_EQ(project->value(1300), 212);
+  EXPECT_EQ(dev->writes, (std::vector<Write>{{30, 0}, {31, 1}, {31, 4}, {31, 5}, {30, 0}, {31, 1}}));
+  EXPECT_EQ(link.lab_warnung, "");
+  EXPECT_TRUE(logged("Write CV32=4"));
+}
+
+TEST_F(JobTest, ReadTqDecoderSelectsPagesWithoutOpeningAndClosingWrites) {
+  open_rail();
+  decoder_type(kTypeTQ);
+  project->add(1, 3, [](Long) { return 0; });
+  project->add(1025, 1025, [](Long) { return 0; });
+  project->add(1300, 1300, [](Long) { return 0; });
+  link.Read_All_CVs();
+  EXPECT_EQ(dev->writes, (std::vector<Write>{{31, 4}, {31, 5}}));
+}
+
+TEST_F(JobTest, UnacknowledgedPageWriteFailsTheReadAndRestoresThePage) {
+  open_susi();
+  decoder_type(kTypeTR);
+  project->add(1, 3, [](Long) { return 0; });
+  project->add(1025, 1025, [](Long) { return 77; });
+  dev->decoder.write_indexed(1025, 5);
+  dev->unacked_write_values.insert({31, 4});
+  link.Read_All_CVs();
+  EXPECT_TRUE(link.Fehler);
+  EXPECT_EQ(project->value(1025), 77);
+  EXPECT_EQ(dev->writes, (std::vector<Write>{{30, 0}, {31, 1}, {30, 0}, {31, 1}}));
+  EXPECT_EQ(dev->reads.count(256), 0u);
+}
+
+TEST_F(JobTest, ProgressNeverPassesItsMaximum) {
+  open_susi();
+  decoder_type(kTypeTQ);
+  common_ctx().Max_CV = 512;  // neither 256 nor 1024
+  project->add(500, 520, [](Long) { return 0; });
+  std::vector<Integer> shown;
+  link.Read_All_CVs();
+  EXPECT_EQ(link.ProgressBar1, 100);  // CV 512 reached 100; the CVs above did not move it
+}
+
+// ---- writing all CVs ----
+
+TEST_F(JobTest, Write256CvDecoderThroughTheMap) {
+  open_susi();
+  decoder_type(kType256);
+  project->add(1, 1024, [](Long n) { return static_cast<Integer>(n % 256); });
+  project->find(355)->v = 44;
+  project->find(100)->v = 55;
+  project->find(26)->v = 66;
+  link.Write_All_CVs();
+  EXPECT_FALSE(link.Fehler);
+  EXPECT_EQ(dev->writes.size(), 252u);
+  EXPECT_EQ(dev->decoder.cv[99], 44);  // decoder CV 100 from project CV 355
+  EXPECT_EQ(dev->decoder.cv[103], 97);  // decoder CV 104 from project CV 97
+  EXPECT_EQ(dev->decoder.cv[248], 508 % 256);
+  std::set<long> addresses;
+  for (auto& w : dev->writes) addresses.insert(w.first);
+  EXPECT_EQ(addresses.count(25), 0u);
+  EXPECT_EQ(std::count(dev->writes.begin(), dev->writes.end(), Write{30, 0}), 1);
+  EXPECT_EQ(std::count(dev->writes.begin(), dev->writes.end(), Write{31, 0}), 1);
+  EXPECT_EQ(std::count_if(dev->writes.begin(), dev->writes.end(), [](const Write& w) { return w.first == 99; }), 1);
+}
+
+TEST_F(JobTest, Write1024ProjectSkipsIdentityAndPageCvs) {
+  open_rail();
+  decoder_type(kTypeTQ);
+  project->add(1, 1024, [](Long n) { return static_cast<Integer>(n % 251); });
+  link.Write_All_CVs();
+  EXPECT_FALSE(link.Fehler);
+  std::set<long> addresses;
+  for (auto& w : dev->writes) addresses.insert(w.first);
+  EXPECT_EQ(dev->writes.size(), 1014u);
+  for (long a : {6, 7, 30, 31, 64, 240, 249, 250, 251, 252}) EXPECT_EQ(addresses.count(a), 0u) << a;
+  EXPECT_EQ(dev->decoder.cv[1023], 1024 % 251);
+}
+
+TEST_F(JobTest, WriteTrProjectWithIndexedCvsThroughPages) {
+  open_rail();
+  decoder_type(kTypeTR);
+  project->add(1, 2, [](Long n) { return static_cast<Integer>(n); });
+  project->add(1025, 1025, [](Long) { return 201; });
+  project->add(1300, 1300, [](Long) { return 202; });
+  link.Write_All_CVs();
+  EXPECT_FALSE(link.Fehler);
+  EXPECT_EQ(dev->writes, (std::vector<Write>{{30, 0}, {31, 1}, {0, 1}, {1, 2}, {31, 4}, {256, 201}, {31, 5},
+                                            {275, 202}, {30, 0}, {31, 1}}));
+  EXPECT_EQ(dev->decoder.read_indexed(1025), 201);
+  EXPECT_EQ(dev->decoder.read_indexed(1300), 202);
+}
+
+TEST_F(JobTest, WriteTqDecoderSkipsIndexedCvs) {
+  open_rail();
+  decoder_type(kTypeTQ);
+  project->add(1, 2, [](Long n) { return static_cast<Integer>(n); });
+  project->add(1025, 1025, [](Long) { return 201; });
+  link.Write_All_CVs();
+  EXPECT_EQ(dev->writes, (std::vector<Write>{{0, 1}, {1, 2}}));
+}
+
+TEST_F(JobTest, FailedTrWriteStillRestoresThePage) {
+  open_susi();
+  decoder_type(kTypeTR);
+  project->add(1, 2, [](Long n) { return static_cast<Integer>(n); });
+  project->add(1025, 1025, [](Long) { return 201; });
+  dev->unacked_write_values.insert({256, 201});
+  link.Write_All_CVs();
+  EXPECT_TRUE(link.Fehler);
+  EXPECT_EQ(dev->writes,
+            (std::vector<Write>{{30, 0}, {31, 1}, {0, 1}, {1, 2}, {31, 4}, {30, 0}, {31, 1}}));
+}
+
+TEST_F(JobTest, IncompleteDefinitionsWriteNothing) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+  project->add(1, 10, [](Long) { return 3; });
+  project->complete = false;
+  link.Upload = true;
+  link.Run_Job();
+  EXPECT_TRUE(dev->writes.empty());
+  EXPECT_TRUE(link.Fehler);
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_EQ(link.lab_warnung, OwnText("cv_write_definitions_incomplete"));
+  EXPECT_TRUE(link.User_Abbruch);
+}
+
+TEST_F(JobTest, MissingProjectEndsTheSessionAsAFailedTransfer) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->decoder.cv[249] = kTypeTQ;
+  link.Project = nullptr;  // and the program has no current project
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_FALSE(link.Job_Aktiv);
+  EXPECT_FALSE(link.MSComm1.PortOpen());
+}
+
+TEST_F(JobTest, WriteJobSucceeds) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+  project->add(1, 10, [](Long) { return 3; });
+  link.Upload = true;
+  link.Run_Job();
+  EXPECT_EQ(link.Caption, "Daten werden in Decoder übertragen");
+  EXPECT_EQ(link.Label1, "Übertragung erfolgreich");
+  EXPECT_FALSE(link.User_Abbruch);
+  EXPECT_EQ(dev->decoder.cv[9], 3);
+}
+
+}  // namespace
