@@ -38,8 +38,9 @@ class CvdeskContext : public CommonContext {
   Long Lok_Adresse = 0;        // the locomotive address last shown in the CV page's address box
 
   // ---- decoder link ----
-  // The port-search window; one instance, created on first use by cvdesk::comm_window().
-  std::shared_ptr<frm_comm> Frm_Comm;
+  // The port-search window; one instance, created on first use by cvdesk::comm_window() (and
+  // forgotten when the shutdown unloads it).
+  ui::FormInstance<frm_comm> Frm_Comm;
 
   // ---- settings (cvdesk_Inits.ini) ----
   std::string Settings_File;

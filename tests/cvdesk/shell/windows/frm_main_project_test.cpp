@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "common/cv/cls_undo_coll.h"
+#include "common/link/windows/frm_flash.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
@@ -281,23 +282,23 @@ TEST_F(ProjectTest, ShutdownOffersToSaveAModifiedPackage) {
 
 TEST_F(ProjectTest, SoundLoadNeedsAProjectWrittenByThisCall) {
   load();
-  std::vector<std::string> loads;
-  w->hooks.Show_Sound_Load = [&](const std::string& file, bool) { loads.push_back(file); };
   // The empty start project cannot be written: a message, no loading window, no file.
   dialogs().answer_message(ui::MsgResult::OK);
   press(key_target(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_EQ(last_dialog().text, OwnText("sound_load_not_saved"));
-  EXPECT_TRUE(loads.empty());
+  EXPECT_EQ(c().frm_flash_form.get(), nullptr);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(c().Temp_Project_Path)));
 
   // While a load runs, the request changes nothing: not even the temporary file.
   const std::string a = make_package("a.ksq", 33, 0);
   w->OpenProject(a);
   testenv::write_file(c().Temp_Project_Path, "running");
-  w->hooks.Flash_Gestartet = [] { return true; };
+  frm_flash& loading = c().frm_flash_form.instance(w.get());
+  loading.Flash_Gestartet = true;
   w->mnu_lodra_load_sound_Click();
   EXPECT_EQ(bytes(c().Temp_Project_Path), "running");
-  EXPECT_TRUE(loads.empty());
+  EXPECT_FALSE(loading.isVisible());
+  loading.Flash_Gestartet = false;
 }
 
 }  // namespace

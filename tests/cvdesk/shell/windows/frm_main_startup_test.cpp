@@ -7,6 +7,8 @@
 #include <QRadioButton>
 
 #include "common/cv/cls_CV.h"
+#include "common/link/windows/frm_download.h"
+#include "common/link/windows/frm_flash.h"
 #include "common/cv/cls_undo_coll.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/sstab.h"
@@ -97,14 +99,22 @@ TEST_F(StartupTest, LoadedAgainWhileClosingGoesAtOnce) {
 TEST_F(StartupTest, CloseIsRefusedSilentlyWhileALoadOrACvJobRuns) {
   load();
   const std::string settings = c().Settings_File;
+  frm_flash& loading = c().frm_flash_form.instance(w.get());
+  Frm_Download& cv_window = c().frm_download.instance(w.get());
   for (int busy = 0; busy < 2; ++busy) {
-    w->hooks.Flash_Gestartet = [busy] { return busy == 0; };
-    w->hooks.Download_Gestartet = [busy] { return busy == 1; };
+    loading.Flash_Gestartet = busy == 0;
+    cv_window.Job_Aktiv = busy == 1;
     EXPECT_FALSE(w->close()) << busy;
     EXPECT_FALSE(c().Prg_Closing);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(c().frm_flash_form.get() && c().frm_download.get());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(settings)));
   }
+  // Done: both windows go with the end of the program.
+  cv_window.Job_Aktiv = false;
+  EXPECT_TRUE(w->close());
+  EXPECT_FALSE(c().frm_flash_form.get() || c().frm_download.get());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(StartupTest, AWindowThatRefusesToGoCancelsTheShutdown) {
