@@ -3,7 +3,6 @@
 // window's (Frm_Download); these handlers set their public members and show them.
 #include <QAction>
 #include <QPointer>
-#include <limits>
 
 #include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
@@ -114,7 +113,8 @@ bool Frm_Main::Run_CV_Job(CV_Job job) {
   d.show();
   // Waits with the event loop running until the window has closed (or is gone).
   QPointer<Frm_Download> window(&d);
-  ticks::wait_until([&] { return !window || window->Fertig; }, std::numeric_limits<long>::max());
+  const auto done = [&] { return !window || window->Fertig; };
+  while (!done()) ticks::wait_until(done, 100000);
   return window && !window->User_Abbruch;
 }
 
