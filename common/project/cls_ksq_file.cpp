@@ -1,5 +1,6 @@
 #include "common/project/cls_ksq_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -23,13 +24,26 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// ---- reading the open package: a read at or beyond the end of the file yields zero bytes ----
+// ---- the package as read: the image range in its own buffer (it becomes the project's image
+// without a copy), the bytes before and behind it beside it ----
 
+struct Package_Bytes {
+  long long size = 0;         // of the whole file
+  long long image_start = 0;  // the image holds file bytes image_start .. image_start + image.size() - 1
+  Bytes image;
+  Bytes rest;  // the other bytes in file order
+};
+
+// A read at or beyond the end of the file yields zero bytes.
 class Package_Reader {
  public:
-  explicit Package_Reader(const Bytes& f) : f_(f) {}
+  explicit Package_Reader(const Package_Bytes& f) : f_(f) {}
   Long byte(long long at) const {
-    return at >= 0 && at < static_cast<long long>(f_.size()) ? f_[static_cast<std::size_t>(at)] : 0;
+    if (at < 0 || at >= f_.size) return 0;
+    const long long image_end = f_.image_start + static_cast<long long>(f_.image.size());
+    if (at < f_.image_start) return f_.rest[static_cast<std::size_t>(at)];
+    if (at < image_end) return f_.image[static_cast<std::size_t>(at - f_.image_start)];
+    return f_.rest[static_cast<std::size_t>(at - static_cast<long long>(f_.image.size()))];
   }
   Long u16(long long at) const { return 256 * byte(at) + byte(at + 1); }
   // A counted text; pos moves past it.
@@ -41,9 +55,10 @@ class Package_Reader {
     pos += 1 + len;
     return cp1252::to_utf8(raw);
   }
+  long long size() const { return f_.size; }
 
  private:
-  const Bytes& f_;
+  const Package_Bytes& f_;
 };
 
 // Entries of one index byte and a counted text.
@@ -64,8 +79,7 @@ const cls_msgpack_coll& map_value(const cls_msgpack_coll& key) {
   return *key.MapValue;
 }
 
-void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Bytes& file) {
-  const Package_Reader r(file);
+void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Package_Reader& r) {
   cls_doku_coll& doku = p.FA_Doku();
   doku.Clear();
 
@@ -103,8 +117,9 @@ void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Bytes& f
   if (h.Zeiger_Doku >= 1 && h.Doku_Len != 0) {
     // The block must lie inside the file: its length comes from the header.
     const long long from = h.Zeiger_Doku, len = h.Doku_Len;
-    if (len < 0 || from + len > static_cast<long long>(file.size())) throw std::out_of_range("documentation block outside the file");
-    const Bytes block(file.begin() + from, file.begin() + from + len);
+    if (len < 0 || from + len > r.size()) throw std::out_of_range("documentation block outside the file");
+    Bytes block(static_cast<std::size_t>(len));
+    for (long long k = 0; k < len; ++k) block[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(r.byte(from + k));
     const auto root = Parse_MsgPack(block, 0);
     for (const auto& column_key : *root) {
       cls_doku_spalte& column = doku.Add_Spalte(column_key->StringVal);
@@ -118,12 +133,18 @@ void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Bytes& f
   doku.Add_globale_Spalten();
 }
 
-void Read_Script_Names(const cls_ksq_header& h, const Bytes& file) {
-  const Package_Reader r(file);
+// The script-name entries; they are applied once the image has made the scripts.
+std::vector<std::pair<Long, std::string>> Read_Script_Names(const cls_ksq_header& h, const Package_Reader& r) {
+  std::vector<std::pair<Long, std::string>> names;
+  read_index_table(r, h.Zeiger_Scriptnamen, h.Anzahl_Scriptnamen,
+                   [&](Long i, const std::string& t) { names.emplace_back(i, t); });
+  return names;
+}
+
+void Apply_Script_Names(const std::vector<std::pair<Long, std::string>>& names) {
   cls_script_coll& scripts = Project_Scripts();
-  read_index_table(r, h.Zeiger_Scriptnamen, h.Anzahl_Scriptnamen, [&](Long i, const std::string& t) {
-    if (scripts.exists(i + 1)) scripts.Item(i + 1).set_Name(t);
-  });
+  for (const auto& [i, text] : names)
+    if (scripts.exists(i + 1)) scripts.Item(i + 1).set_Name(text);
 }
 
 // The project, its scripts, its cab display and the current loco set as the context holds them;
@@ -165,15 +186,48 @@ class Staged_Load {
   bool committed_ = false;
 };
 
-std::optional<Bytes> read_file(const std::string& path) {
+// Reads the package: its header first, then the image range into its own buffer and the other
+// bytes beside it. Nothing (or a header only) when the file is missing, shorter than 1024 bytes,
+// or names an image that does not lie inside it or is longer than an image can be.
+struct Read_Result {
+  Package_Bytes bytes;
+  cls_ksq_header header;
+  bool image_ok = false;
+};
+std::optional<Read_Result> read_package(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
-  if (size < 0) return std::nullopt;
-  Bytes data(static_cast<std::size_t>(size));
+  if (size < 1024) return std::nullopt;
+  Read_Result r;
+  r.bytes.size = size;
+  Bytes head(cls_ksq_header::Size);
   in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
-  return data;
+  if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return std::nullopt;
+  r.header.Read_Header(head);  // a 32-bit field of 2^31 or more throws
+  const long long start = r.header.Flash_Start, len = r.header.Flash_Len;
+  if (start + len > size || len > Max_Image_Len || start == 0 || len == 0) return r;
+  // Appends n file bytes from at to the buffer, through a small chunk that stays in the cache
+  // (the buffer's pages are written once, not zeroed first).
+  Bytes chunk(std::size_t{1} << 18);
+  auto append = [&](Bytes& to, long long at, long long n) {
+    in.seekg(at);
+    while (n > 0) {
+      const auto part = static_cast<std::streamsize>(std::min<long long>(n, static_cast<long long>(chunk.size())));
+      if (!in.read(reinterpret_cast<char*>(chunk.data()), part)) return false;
+      to.insert(to.end(), chunk.begin(), chunk.begin() + part);
+      n -= part;
+    }
+    return true;
+  };
+  r.bytes.image_start = start;
+  r.bytes.image.reserve(static_cast<std::size_t>(len));
+  r.bytes.rest.reserve(static_cast<std::size_t>(size - len));
+  if (!append(r.bytes.image, start, len) || !append(r.bytes.rest, 0, start) ||
+      !append(r.bytes.rest, start + len, size - start - len))
+    return std::nullopt;
+  r.image_ok = true;
+  return r;
 }
 
 // ---- section builders: each returns its bytes (nothing when empty) and sets its pointers ----
@@ -249,82 +303,63 @@ std::optional<Bytes> Get_Authoremail(cls_project& p, cls_ksq_header& h, Long pos
   return counted_text(p, p.Author_Mail);
 }
 
-std::optional<Bytes> Get_Scriptnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  h.Zeiger_Scriptnamen = 0;
-  const cls_script_coll& scripts = Project_Scripts();
-  if (scripts.Count() == 0) return std::nullopt;
-  start_section(p, 1024);
-  Long count = 0;
-  for (Long i = 1; i <= scripts.Count(); ++i) {
-    const std::string& name = scripts.Item(i).Name();
-    if (name.empty()) continue;
-    p.Add_Byte(i - 1);
-    p.Add_String(name);
-    ++count;
-  }
-  if (count == 0) return std::nullopt;
-  h.Zeiger_Scriptnamen = pos;
-  h.Anzahl_Scriptnamen = count;
-  return cut_section(p);
-}
-
-// A small table of index byte and text for the indexes first..last with a text.
-template <class Text>
-std::optional<Bytes> index_table(cls_project& p, Long& pointer, Long& count_field, Long pos, Long count,
-                                 std::size_t size, Integer last, Text text) {
+// A small name table: for each entry its index byte and its counted text. Nothing, with the
+// pointer 0, when the count is 0; the count field keeps its value then.
+using Name_Entries = std::vector<std::pair<Long, std::string>>;
+std::optional<Bytes> name_table(cls_project& p, Long& pointer, Long& count_field, Long pos, Long count,
+                                std::size_t size, const Name_Entries& entries) {
   pointer = 0;
   if (count == 0) return std::nullopt;
   start_section(p, size);
   pointer = pos;
-  for (Integer i = 0; i <= last; ++i) {
-    const std::string t = text(i);
-    if (t.empty()) continue;
-    p.Add_Byte(i);
-    p.Add_String(t);
+  for (const auto& [index, text] : entries) {
+    p.Add_Byte(index);
+    p.Add_String(text);
   }
   count_field = count;
   return cut_section(p);
 }
 
+// The indexes first..last of a fixed table that hold a text; entry 29 of the function keys
+// travels as 255.
+template <class Text>
+Name_Entries texts_of(Integer last, Text text) {
+  Name_Entries out;
+  for (Integer i = 0; i <= last; ++i)
+    if (std::string t = text(i); !t.empty()) out.emplace_back(i, std::move(t));
+  return out;
+}
+
+std::optional<Bytes> Get_Scriptnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  const cls_script_coll& scripts = Project_Scripts();
+  Name_Entries named;
+  for (Long i = 1; i <= scripts.Count(); ++i)
+    if (const std::string& name = scripts.Item(i).Name(); !name.empty()) named.emplace_back(i - 1, name);
+  return name_table(p, h.Zeiger_Scriptnamen, h.Anzahl_Scriptnamen, pos, static_cast<Long>(named.size()), 1024, named);
+}
+
 std::optional<Bytes> Get_FAnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  return index_table(p, h.Zeiger_FAnamen, h.Anzahl_FAnamen, pos, p.FA_Namen_Cnt(), 1024, 18,
-                     [&](Integer i) { return p.FA_Text(i); });
+  return name_table(p, h.Zeiger_FAnamen, h.Anzahl_FAnamen, pos, p.FA_Namen_Cnt(), 1024,
+                    texts_of(18, [&](Integer i) { return p.FA_Text(i); }));
 }
 
 std::optional<Bytes> Get_SETnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  h.Zeiger_Setnamen = 0;
-  const Integer count = p.SET_Namen_Cnt();
-  if (count == 0) return std::nullopt;
-  start_section(p, 2048);
-  h.Zeiger_Setnamen = pos;
-  for (const auto& set : p.Loksets) {
-    const std::string name = set->Name();
-    if (name.empty()) continue;
-    p.Add_Byte(set->Setnummer);
-    p.Add_String(name);
-  }
-  h.Anzahl_Setnamen = count;
-  return cut_section(p);
+  Name_Entries sets;
+  for (const auto& set : p.Loksets)
+    if (std::string name = set->Name(); !name.empty()) sets.emplace_back(set->Setnummer, std::move(name));
+  return name_table(p, h.Zeiger_Setnamen, h.Anzahl_Setnamen, pos, p.SET_Namen_Cnt(), 2048, sets);
 }
 
 std::optional<Bytes> Get_SMnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  return index_table(p, h.Zeiger_SMnamen, h.Anzahl_SMnamen, pos, p.SM_Gruppen_Namen_Cnt(), 1024, 16,
-                     [&](Integer i) { return p.SM_Gruppen_Namen(i); });
+  return name_table(p, h.Zeiger_SMnamen, h.Anzahl_SMnamen, pos, p.SM_Gruppen_Namen_Cnt(), 1024,
+                    texts_of(16, [&](Integer i) { return p.SM_Gruppen_Namen(i); }));
 }
 
 std::optional<Bytes> Get_FTnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  h.Zeiger_FTnamen = 0;
-  if (p.FT_Namen_Cnt() == 0) return std::nullopt;
-  start_section(p, 2048);
-  h.Zeiger_FTnamen = pos;
-  for (Integer i = 0; i <= 29; ++i) {
-    const std::string t = p.TastenInfo(i);
-    if (t.empty()) continue;
-    p.Add_Byte(i == 29 ? 255 : i);
-    p.Add_String(t);
-  }
-  h.Anzahl_FTnamen = p.FT_Namen_Cnt();
-  return cut_section(p);
+  Name_Entries keys = texts_of(29, [&](Integer i) { return p.TastenInfo(i); });
+  for (auto& entry : keys)
+    if (entry.first == 29) entry.first = 255;
+  return name_table(p, h.Zeiger_FTnamen, h.Anzahl_FTnamen, pos, p.FT_Namen_Cnt(), 2048, keys);
 }
 
 std::optional<Bytes> Get_Spalten(cls_project& p, cls_ksq_header& h, Long pos) {
@@ -369,33 +404,36 @@ cls_ksq_header& cls_ksq_file::KsqHeader() {
 }
 
 bool cls_ksq_file::load_ksq_file(const std::string& path) {
-  const std::optional<Bytes> file = read_file(path);
-  if (!file || file->size() < 1024) return false;
-  const long long file_len = static_cast<long long>(file->size());
+  std::optional<Read_Result> file;
+  try {
+    file = read_package(path);
+  } catch (const std::exception&) {
+    return false;  // a header value of 2^31 or more
+  }
+  if (!file || !file->image_ok) return false;
+  const cls_ksq_header& header = file->header;
+  cls_ksq_header read_header = header;
 
   std::vector<Image_Warning> warnings;
-  cls_ksq_header header;
   Staged_Load staged;
   const std::shared_ptr<cls_project> p = staged.project();
   p->Projectindex = 1;
   try {
-    header.Read_Header(*file);
-    const long long start = header.Flash_Start, len = header.Flash_Len;
-    if (start + len > file_len || len > Max_Image_Len) return false;
-    Read_Names_and_Doku(*p, header, *file);
-    if (start == 0 || len == 0) return false;
-    Bytes image(file->begin() + start, file->begin() + start + len);
+    const Package_Reader reader(file->bytes);
+    Read_Names_and_Doku(*p, header, reader);
+    const auto script_names = Read_Script_Names(header, reader);
+    Bytes image = std::move(file->bytes.image);
     const bool ok = header.Kennung == "TL" ? Load_TLProject_from_Flashdata(*p, std::move(image))
-                                           : Load_Project_from_Flashdata(*p, header, std::move(image), warnings);
+                                           : Load_Project_from_Flashdata(*p, read_header, std::move(image), warnings);
     if (!ok) return false;
-    Read_Script_Names(header, *file);
+    Apply_Script_Names(script_names);
   } catch (const std::exception&) {
     return false;
   }
 
   staged.commit();
   project_ = p;
-  header_ = header;
+  header_ = read_header;
   Active_Filename = path;
   Project_loaded = true;
   Load_Warnings.clear();

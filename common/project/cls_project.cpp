@@ -198,37 +198,31 @@ DampfSet_Record cls_project::Get_DampfSet_Rec(Integer i) const { return at_index
 
 // ---- name tables ----
 
-std::string cls_project::TastenInfo(Integer i) const {
-  check_range(i, 0, 32767, "key info");
-  return i < 30 ? tasten_info_[static_cast<std::size_t>(i)] : std::string();
+// A fixed table of names: an index past its end reads "" and is not stored; a negative one is an
+// error.
+namespace {
+template <std::size_t N>
+std::string name_at(const std::array<std::string, N>& t, Integer i) {
+  check_range(i, 0, 32767, "name table");
+  return static_cast<std::size_t>(i) < N ? t[static_cast<std::size_t>(i)] : std::string();
 }
+template <std::size_t N>
+void set_name_at(std::array<std::string, N>& t, Integer i, const std::string& s) {
+  check_range(i, 0, 32767, "name table");
+  if (static_cast<std::size_t>(i) < N) t[static_cast<std::size_t>(i)] = s;
+}
+template <std::size_t N>
+Integer count_named(const std::array<std::string, N>& t) {
+  return static_cast<Integer>(std::count_if(t.begin(), t.end(), [](const std::string& x) { return !x.empty(); }));
+}
+}  // namespace
 
-void cls_project::set_TastenInfo(Integer i, const std::string& s) {
-  check_range(i, 0, 32767, "key info");
-  if (i < 30) tasten_info_[static_cast<std::size_t>(i)] = s;
-}
-
-Integer cls_project::FT_Namen_Cnt() const {
-  Integer n = 0;
-  for (const auto& t : tasten_info_) n += t.empty() ? 0 : 1;
-  return n;
-}
-
-std::string cls_project::SM_Gruppen_Namen(Integer i) const {
-  check_range(i, 0, 32767, "mapping group");
-  return i < 17 ? sm_namen_[static_cast<std::size_t>(i)] : std::string();
-}
-
-void cls_project::set_SM_Gruppen_Namen(Integer i, const std::string& s) {
-  check_range(i, 0, 32767, "mapping group");
-  if (i < 17) sm_namen_[static_cast<std::size_t>(i)] = s;
-}
-
-Integer cls_project::SM_Gruppen_Namen_Cnt() const {
-  Integer n = 0;
-  for (const auto& t : sm_namen_) n += t.empty() ? 0 : 1;
-  return n;
-}
+std::string cls_project::TastenInfo(Integer i) const { return name_at(tasten_info_, i); }
+void cls_project::set_TastenInfo(Integer i, const std::string& s) { set_name_at(tasten_info_, i, s); }
+Integer cls_project::FT_Namen_Cnt() const { return count_named(tasten_info_); }
+std::string cls_project::SM_Gruppen_Namen(Integer i) const { return name_at(sm_namen_, i); }
+void cls_project::set_SM_Gruppen_Namen(Integer i, const std::string& s) { set_name_at(sm_namen_, i, s); }
+Integer cls_project::SM_Gruppen_Namen_Cnt() const { return count_named(sm_namen_); }
 
 std::string cls_project::FA_Text(Integer i) { return FA_Doku().Item(1).Typ(0).Text(i); }
 void cls_project::set_FA_Text(Integer i, const std::string& s) { FA_Doku().Item(1).Typ(0).set_Text(i, s); }

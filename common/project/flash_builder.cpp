@@ -19,10 +19,15 @@
 namespace {
 
 // The work buffer: puts write at an address, appends at the write position. Every write checks
-// the buffer's end; fields check that the value fits.
+// the buffer's end; fields check that the value fits. Its 16 MiB are reserved at once and used
+// from the front (bytes not written read as zero), so the buffer never moves and only the pages
+// the image needs are touched; the cut keeps the image where it was built.
 class Image_Buffer {
  public:
-  Image_Buffer() : b_(static_cast<std::size_t>(Max_Image_Len), 0) {}
+  Image_Buffer() {
+    b_.reserve(static_cast<std::size_t>(Max_Image_Len));
+    b_.resize(2560);
+  }
 
   Long pos = 2560;
 
@@ -71,14 +76,13 @@ class Image_Buffer {
   std::vector<std::uint8_t> cut() {
     at_(0, pos);
     b_.resize(static_cast<std::size_t>(pos));
-    b_.shrink_to_fit();
     return std::move(b_);
   }
 
  private:
   std::uint8_t* at_(long long at, long long n) {
-    if (at < 0 || n < 0 || at + n > static_cast<long long>(b_.size()))
-      throw std::out_of_range("image larger than 16 MiB");
+    if (at < 0 || n < 0 || at + n > Max_Image_Len) throw std::out_of_range("image larger than 16 MiB");
+    if (at + n > static_cast<long long>(b_.size())) b_.resize(static_cast<std::size_t>(at + n));
     return b_.data() + at;
   }
   std::vector<std::uint8_t> b_;

@@ -2,7 +2,7 @@
 // Lays the current project out as a classic sound image: sample table, directory, project name,
 // CV block, CV-set block, steam, diesel, loco-set and switch-gear records, sample event table,
 // script block, samples (converted to 8 bit at 22.05 kHz for the TQ line), mfx and cab display
-// blocks. The image is built in one preallocated 16 MiB buffer and cut once at the end.
+// blocks. The image is built in one buffer of 16 MiB reserved at the start and cut once at the end.
 //
 // The build works on the side: sample addresses and converted sample data, the directory, the
 // header values, the set records and Flashdata change only when the whole image was built. The

@@ -16,11 +16,16 @@
 
 namespace {
 
+// A range of n image bytes from address a must lie inside the image.
+void check_range(const cls_project& p, long long a, long long n) {
+  if (a < 0 || n < 0 || a + n > static_cast<long long>(p.Flashdata().size()))
+    throw std::out_of_range("image range " + std::to_string(a) + "+" + std::to_string(n));
+}
+
 // Copies n image bytes from address a; a range outside the image is an error.
 std::vector<std::uint8_t> image_bytes(const cls_project& p, long long a, long long n) {
+  check_range(p, a, n);
   const auto& d = p.Flashdata();
-  if (a < 0 || n < 0 || a + n > static_cast<long long>(d.size()))
-    throw std::out_of_range("image range " + std::to_string(a) + "+" + std::to_string(n));
   return std::vector<std::uint8_t>(d.begin() + a, d.begin() + a + n);
 }
 
@@ -207,12 +212,19 @@ void Read_Switchgear(cls_project& p) {
 }
 
 void Read_Samples(cls_project& p) {
+  // Samples by number as this pass has fetched them (the collection looks keys up one by one).
+  std::array<cls_sample*, 260> fetched{};
+  auto sample = [&](Integer n) -> cls_sample& {
+    cls_sample*& s = fetched[static_cast<std::size_t>(n)];
+    if (!s) s = &p.Sample(n);
+    return *s;
+  };
   p.MaxSampleNr = 0;
   const long long last_index = static_cast<long long>(p.Flashdata().size()) - 1;
   for (Integer n = 1; n <= 259; ++n) {
     const Long kind = p.Get_Flash_8Bit(4 * (n - 1));
     if (kind == 0) continue;
-    cls_sample& s = p.Sample(n);
+    cls_sample& s = sample(n);
     s.Art = static_cast<Integer>(kind);
     if (n <= 256) p.MaxSampleNr = n;
     const Long a = p.Get_Flash_24Bit_MSB(4 * (n - 1) + 1);
@@ -235,7 +247,7 @@ void Read_Samples(cls_project& p) {
       trailer = e + 1;
     }
     // The data must lie inside the image: the builder and the sample pages read it from there.
-    image_bytes(p, static_cast<long long>(a) + 10, std::max<long long>(s.Get_Len_Bytes(), 0));
+    check_range(p, static_cast<long long>(a) + 10, std::max<long long>(s.Get_Len_Bytes(), 0));
     if (s.Sample_Len < 0) throw std::out_of_range("sample with a negative length");
     if (trailer < last_index) {
       const Long t = vb::ToLong(trailer);
@@ -249,7 +261,7 @@ void Read_Samples(cls_project& p) {
     s.Doppelt = false;
     if (kind == 255) {
       for (Integer k = 1; k < n; ++k) {
-        if (p.Sample(k).Flashadr == a) {
+        if (sample(k).Flashadr == a) {
           s.Doppelt = true;
           s.DopSampNr = k;
         }

@@ -26,6 +26,11 @@ TEST_P(RoundTrip, BuildReadBuildIsByteIdentical) {
   ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(ksq.Save_ksq_file(path("first.ksq"))) << (ksq.Save_Error ? ksq.Save_Error->Text : "");
   const Bytes first = bytes_of(path("first.ksq"));
+  // Carried from the package the project came from: decoder type, check bytes, Zeiger_Next.
+  EXPECT_EQ(first[4], 44);
+  EXPECT_EQ(Bytes(first.begin() + 24, first.begin() + 28), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(u16(first, 46), 77);
+  EXPECT_EQ(u16(first, 2), tr ? 2 : 1);
   // Every section is present.
   for (std::size_t at : {13u, 28u, 34u, 38u, 48u, 54u, 60u, 66u, 72u, 78u}) EXPECT_NE(u32(first, at), 0) << at;
   const Bytes image(first.begin() + 128, first.begin() + 128 + u32(first, 9));
