@@ -43,7 +43,7 @@ class ScriptedSpacing : public devlink::ByteSpacing {
 };
 
 // A package as the loading window reads it: a 128-byte header slot, the image, then the CV list.
-struct PackageSpec {
+struct PackagePlan {
   Bytes image;
   std::vector<std::pair<int, int>> cvs;  // address (CV number - 1), value
   int klasse = 1;                        // header bytes 2-3 (2 marks a 16-bit project)
@@ -57,7 +57,7 @@ inline void put(Bytes& b, std::size_t at, long long v, int width) {
   for (int k = 0; k < width; ++k) b[at + k] = static_cast<std::uint8_t>(v >> (8 * (width - 1 - k)));
 }
 
-inline Bytes build_package(const PackageSpec& s) {
+inline Bytes build_package(const PackagePlan& s) {
   Bytes b(128 + s.image.size(), 0);
   b[0] = 'S';
   b[1] = 'P';
@@ -166,7 +166,7 @@ class FlashTest : public testenv::ContextTest {
   }
 
   // Writes the package into the test folder and returns its path.
-  std::string write_package(const PackageSpec& s, const std::string& name = "load.ksq") {
+  std::string write_package(const PackagePlan& s, const std::string& name = "load.ksq") {
     std::string path = tmp() + name;
     Bytes b = build_package(s);
     testenv::write_file(path, std::string(b.begin(), b.end()));

@@ -23,9 +23,9 @@ class Loader : public FlashTest {
   }
 
   // Starts a load of a package as the device menu does and runs it to its end.
-  FlashLoader& load(const PackageSpec& spec, bool susi) {
+  FlashLoader& load(const PackagePlan& plan, bool susi) {
     FlashLoader& f = loader();
-    start_members(f, write_package(spec), susi);
+    start_members(f, write_package(plan), susi);
     EXPECT_TRUE(f.Form_Activate());
     EXPECT_FALSE(f.Flash_Gestartet);
     return f;
@@ -468,14 +468,14 @@ TEST_F(Loader, SixteenBitProjectLoadsIntoTr) {
 
 struct DamageCase {
   const char* name;
-  PackageSpec spec;
+  PackagePlan plan;
 };
 
 class DamagedPackage : public Loader, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedPackage, NothingIsErasedOrWritten) {
   rail_decoder();
-  FlashLoader& f = load(GetParam().spec, false);
+  FlashLoader& f = load(GetParam().plan, false);
   EXPECT_TRUE(has_line(f, OwnText("flash_package_damaged")));
   EXPECT_EQ(last_line(f), "Abbruch");
   EXPECT_EQ(device->erases, 0);
