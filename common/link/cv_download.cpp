@@ -76,7 +76,8 @@ void CvDownload::Command2_Click() {
 }
 
 void CvDownload::Run_Job() {
-  if (Download_Gestartet) return;
+  // Never a job inside a running one on the same port, even when a caller cleared the flag.
+  if (Download_Gestartet || Job_Aktiv) return;
   CommonContext& c = common_ctx();
   current_.reset();
   log_list().clear();

@@ -62,7 +62,8 @@ class CvDownload : public CvTransfer {
   bool Command1_Enabled = true;
   bool Command2_Enabled = true;
 
-  // The job runner (the window's activation); does nothing while Download_Gestartet is set.
+  // The job runner (the window's activation); does nothing while Download_Gestartet or
+  // Job_Aktiv is set.
   void Run_Job();
   void Test_Read_Loop();
   void Read_All_CVs();

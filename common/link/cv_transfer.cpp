@@ -140,7 +140,6 @@ Integer CvTransfer::Read_EE_SUSI(Long address) {
       Ticks = 0;
       Timeout = true;
       Wartezeit_Ende = true;
-      result = kReadFailed;
       wait(10);
     }
     result = kReadFailed;

@@ -5,7 +5,8 @@
 // Interface for the device menu (all public members of devlink::CvDownload):
 //   frm.Upload = ...; frm.Nur_Typ_Fragen = ...; frm.Test_CV_Read = ...;   // the job
 //   frm.Download_Gestartet = false; frm.Fertig = false;
-//   frm.show();                       // modeless; the activation starts the job
+//   frm.show(); frm.activateWindow(); // modeless; the activation starts the job (a window that
+//                                     // is already shown starts it when activated again)
 //   ticks::wait_until([&] { return frm.Fertig; }, ...);
 //   frm.User_Abbruch                  // false only after a completed job
 // Job_Aktiv tells whether a job runs; the window refuses to close while it is set (a close then

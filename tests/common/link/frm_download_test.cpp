@@ -111,6 +111,9 @@ TEST_F(DownloadWindow, ActivatingAgainDuringAJobStartsNothing) {
   ticks::single_shot(200, [&] {
     f.Form_Activate();
     f.activateWindow();
+    f.Download_Gestartet = false;  // as the write entry of the device menu does
+    f.Form_Activate();
+    f.Download_Gestartet = true;
   });
   until_job_ended(f);
   EXPECT_EQ(std::count(dev->commands().begin(), dev->commands().end(), "SUSIV2"), 1);
