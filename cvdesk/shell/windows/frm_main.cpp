@@ -457,7 +457,9 @@ void Frm_Main::Show_SMapp() { call(hooks.Show_SMapp); }
 void Frm_Main::Show_Filter() { call(hooks.Show_Filter); }
 
 void Frm_Main::mnu_settings_Click() {
-  call(hooks.Show_Settings);
+  // At the window's left edge, 1000 twips below its top edge.
+  const auto g = Geometry();
+  call(hooks.Show_Settings, g.Left, g.Top + 1000);
   Update_Device_Menus();
   Apply_Main_Texts();
   call(hooks.ShowMemoryUse);

@@ -81,7 +81,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
     std::function<void()> Show_Sprachen;
     std::function<void()> Show_Loks_Window;
     std::function<void()> Show_Gui;
-    std::function<void()> Show_Settings;  // modal, placed by the caller
+    // The settings dialog, shown modally with its top-left corner here (outer position, twips).
+    std::function<void(Single left, Single top)> Show_Settings;
     std::function<void()> Import_CVs;
     std::function<void()> Export_CVs;
     std::function<void()> Export_CVs_Clip;

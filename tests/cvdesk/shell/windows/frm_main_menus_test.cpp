@@ -189,6 +189,12 @@ TEST_F(MenusTest, PageSwitchLaysOutStopsTheTimerAndRefreshesThePage) {
 TEST_F(MenusTest, SettingsRefreshChainAndLabel7) {
   load();
   calls.clear();
+  w->hooks.Show_Settings = [&](Single left, Single top) {
+    const auto g = w->Geometry();
+    EXPECT_EQ(left, g.Left);
+    EXPECT_EQ(top, g.Top + 1000);
+    calls.push_back("Show_Settings");
+  };
   action("mnu_settings")->trigger();
   EXPECT_EQ(calls, (std::vector<std::string>{"Show_Settings", "Arrange_Legende", "ShowMemoryUse",
                                              "SetSampleEventCaptions", "FillKeyCombos", "Init_Feature_Typen",

@@ -182,6 +182,38 @@ TEST_F(ProjectTest, SaveAsAsksBeforeReplacingPlainSaveDoesNot) {
   EXPECT_EQ(c().Recent_Files.back(), b);
 }
 
+TEST_F(ProjectTest, TqQuestionsBeforeASave) {
+  load();
+  const std::string a = make_package("a.ksq", 33, 0);
+  w->OpenProject(a);
+  w->findChild<QAction*>("mnu_decodertyp(1)")->trigger();
+  ASSERT_FALSE(Akt_Project().CDecoder.TRDecoder_Aktiv());
+  for (Integer n : {20, 21}) {
+    cls_sample& s = Akt_Project().Sample(n);
+    s.Art = 1;
+    s.Init = 0x20;  // 44100 Hz
+    s.Res16Bit = true;
+  }
+  const std::string before = bytes(a);
+  // A plain save: the compatibility question, then the reduction question once.
+  Akt_Project().TQ_Kompatibel = false;
+  dialogs().answer_message(ui::MsgResult::Yes);
+  dialogs().answer_message(ui::MsgResult::No);
+  EXPECT_FALSE(w->SaveProject(false, a, false));
+  ASSERT_EQ(dialogs().records().size(), 2u);
+  EXPECT_EQ(dialogs().records()[0].text, "Projekt ist nicht voll kompatibel für TQ-Decoder. Fortfahren?");
+  EXPECT_EQ(dialogs().records()[1].text, "Sampledaten werden für TQ auf 22kHz/8Bit reduziert. Fortfahren?");
+  EXPECT_EQ(dialogs().records()[1].title, "Achtung");
+  EXPECT_EQ(bytes(a), before);
+  // The temporary package for the decoder: only the compatibility question.
+  dialogs().clear();
+  Akt_Project().TQ_Kompatibel = false;
+  dialogs().answer_message(ui::MsgResult::No);
+  EXPECT_FALSE(w->SaveProject(false, c().Temp_Project_Path, true));
+  EXPECT_EQ(dialogs().records().size(), 1u);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(c().Temp_Project_Path)));
+}
+
 TEST_F(ProjectTest, CommandLineOpensOneRelativePathAndIgnoresTheRest) {
   w = std::make_unique<Frm_Main>();
   w->Form_Load({});

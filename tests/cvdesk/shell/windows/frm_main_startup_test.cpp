@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -84,6 +85,16 @@ TEST_F(StartupTest, SettingsShowTheOptionalMenus) {
   for (const char* shown : {"mnu_export_ksj", "mnu_show_gui", "mnu_ferro_cv_checker", "mnu_lodra_fahrpult2", "mnu_sprachen"})
     EXPECT_TRUE(action(shown)->isVisible()) << shown;
   EXPECT_FALSE(action("mnu_lodra_test_cv_read")->isVisible());
+}
+
+TEST_F(StartupTest, AMissingCvDefinitionFileIsReported) {
+  w = std::make_unique<Frm_Main>();
+  QFile::remove(QString::fromStdString(c().TR_CVs_Path));
+  dialogs().answer_message(ui::MsgResult::OK);
+  w->Form_Load();
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records()[0].text, OwnText("cv_definitions_unreadable") + "\n" + c().TR_CVs_Path);
+  EXPECT_EQ(dialogs().records()[0].icon, ui::MsgIcon::Critical);
 }
 
 TEST_F(StartupTest, LoadedAgainWhileClosingGoesAtOnce) {

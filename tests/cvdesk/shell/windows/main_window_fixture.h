@@ -73,7 +73,6 @@ class MainWindowTest : public testenv::ContextTest {
         {"Show_Filter", &Frm_Main::Hooks::Show_Filter},
         {"Show_Doku", &Frm_Main::Hooks::Show_Doku},
         {"Show_Doku_FT", &Frm_Main::Hooks::Show_Doku_FT},
-        {"Show_Settings", &Frm_Main::Hooks::Show_Settings},
         {"Show_Loks_Window", &Frm_Main::Hooks::Show_Loks_Window},
         {"Select_Loks_Window_Item", &Frm_Main::Hooks::Select_Loks_Window_Item},
     };
