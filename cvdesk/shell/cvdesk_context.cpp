@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/link/windows/frm_flash.h"
+#include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"

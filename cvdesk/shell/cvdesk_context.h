@@ -36,12 +36,14 @@ class CvdeskContext : public CommonContext {
   // frm_download.instance(main_window).
   ui::FormInstance<Frm_Download> frm_download;
 
-  // ---- decoder link ----
-  // The port-search window; one instance, created on first use by cvdesk::comm_window().
-  std::shared_ptr<frm_comm> Frm_Comm;
   // ---- main window ----
   std::string Version_String;  // "1.24.07"; set by the main window's load
   Long Lok_Adresse = 0;        // the locomotive address last shown in the CV page's address box
+
+  // ---- decoder link ----
+  // The port-search window; one instance, created on first use by cvdesk::comm_window() (and
+  // forgotten when the shutdown unloads it).
+  ui::FormInstance<frm_comm> Frm_Comm;
 
   // ---- settings (cvdesk_Inits.ini) ----
   std::string Settings_File;

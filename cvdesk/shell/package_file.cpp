@@ -1,32 +1,38 @@
 #include "cvdesk/shell/package_file.h"
 
-#include <memory>
-
 #include "common/platform/context.h"
-#include "common/project/cls_project.h"
+#include "common/platform/dialogs.h"
+#include "common/project/cls_ksq_file.h"
 #include "cvdesk/shell/cvdesk_context.h"
 
-// Until the package reader and writer are part of the program, a package can be neither read nor
-// written; the empty project is the one the package-file object makes.
 namespace package_file {
 
 namespace {
-std::string active_filename;
+void show(const Ksq_Message& m, ui::MsgIcon icon) {
+  common_ctx().dialogs().message(m.Text, m.Title, icon, ui::MsgButtons::OK);
+}
+}  // namespace
+
+bool Load(const std::string& path) {
+  cls_ksq_file& f = cvdesk::Ksq_File();
+  if (!f.load_ksq_file(path)) return false;
+  for (const Ksq_Message& w : f.Load_Warnings) show(w, ui::MsgIcon::Exclamation);
+  return true;
 }
 
-bool Load(const std::string& path) { return false; }
-
-bool Save(const std::string& path) { return false; }
-
-void Empty() {
-  auto& c = common_ctx();
-  c.AktProject = std::make_shared<cls_project>();
-  c.AktLokset = c.AktProject->Loksets.Get_Obj(201);
-  c.AktProject->CDecoder.set_Flashtyp(3);
+bool Save(const std::string& path) {
+  cls_ksq_file& f = cvdesk::Ksq_File();
+  if (f.Save_ksq_file(path)) return true;
+  if (f.Save_Error) show(*f.Save_Error, ui::MsgIcon::Critical);
+  return false;
 }
 
-std::string Active_Filename() { return active_filename; }
-void set_Active_Filename(const std::string& path) { active_filename = path; }
-bool Project_loaded() { return false; }
+void Empty() { cvdesk::Ksq_File().Leer_ksq_file(); }
+
+std::string Active_Filename() { return cvdesk::Ksq_File().Active_Filename; }
+
+void set_Active_Filename(const std::string& path) { cvdesk::Ksq_File().Active_Filename = path; }
+
+bool Project_loaded() { return cvdesk::Ksq_File().Project_loaded; }
 
 }  // namespace package_file

@@ -89,10 +89,6 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   c.Show_Caption = [self](const std::string& title) {
     if (self) self->setWindowTitle(QString::fromStdString(title));
   };
-  c.Loaded_Package_Path = []() -> std::optional<std::string> {
-    if (!package_file::Project_loaded()) return std::nullopt;
-    return package_file::Active_Filename();
-  };
   // A CV changed through SetCVWithUndo: its row, the loco-specific box, the function page and the
   // address box.
   c.CV_Changed_Listeners.push_back([self](cls_CV& cv) {
@@ -463,7 +459,9 @@ void Frm_Main::Show_SMapp() { call(hooks.Show_SMapp); }
 void Frm_Main::Show_Filter() { call(hooks.Show_Filter); }
 
 void Frm_Main::mnu_settings_Click() {
-  call(hooks.Show_Settings);
+  // At the window's left edge, 1000 twips below its top edge.
+  const auto g = Geometry();
+  call(hooks.Show_Settings, g.Left, g.Top + 1000);
   Update_Device_Menus();
   Apply_Main_Texts();
   call(hooks.ShowMemoryUse);

@@ -20,7 +20,6 @@
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
 #include "cvdesk/shell/main_layout.h"
-#include "cvdesk/shell/device_ports.h"
 #include "cvdesk/shell/main_window_geometry.h"
 #include "cvdesk/shell/windows/frm_main_pages.h"
 
@@ -34,9 +33,6 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
  public:
   explicit Frm_Main(QWidget* parent = nullptr);
   ~Frm_Main() override;
-
-  // The jobs of the CV window.
-  enum class CV_Job { Read_All, Write_All, Type_Query };
 
   // ---- what other parts plug in (each does nothing while unset) ----
   struct Hooks {
@@ -85,7 +81,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
     std::function<void()> Show_Sprachen;
     std::function<void()> Show_Loks_Window;
     std::function<void()> Show_Gui;
-    std::function<void()> Show_Settings;  // modal, placed by the caller
+    // The settings dialog, shown modally with its top-left corner here (outer position, twips).
+    std::function<void(Single left, Single top)> Show_Settings;
     std::function<void()> Import_CVs;
     std::function<void()> Export_CVs;
     std::function<void()> Export_CVs_Clip;
@@ -100,16 +97,6 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
     // The DCC link's abort request, and the command station's cab (address).
     std::function<void(bool)> Set_DCC_Abort;
     std::function<void(Integer)> Open_Cab;
-    // The device windows: the serial ports, the port search (modal; true: it closes itself when
-    // its search ends), the loading window (a load runs; start a load of a package, over SUSI or
-    // the rails) and the CV window (a job runs; run a job and, when asked, wait until the window
-    // is done: true when the job completed).
-    std::function<std::vector<Port_Entry>()> Ports;
-    std::function<void(bool autoclose)> Show_Port_Search;
-    std::function<bool()> Flash_Gestartet;
-    std::function<void(const std::string& file, bool susi)> Show_Sound_Load;
-    std::function<bool()> Download_Gestartet;
-    std::function<bool(CV_Job job, bool wait)> Run_CV_Job;
   };
   Hooks hooks;
 
@@ -214,7 +201,11 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   bool CV_Job_Running() const;
   void FindCabPortByName();
   void Start_Sound_Load(bool susi, const std::string& path);
-  void Run_CV_Job(CV_Job job);
+  // Sets the CV window's job (after the busy test and the port search) and shows it; true when it
+  // waited and the job completed.
+  enum class CV_Job { Read_All, Write_All, Type_Query };
+  bool Run_CV_Job(CV_Job job);
+  void Show_Port_Search(bool autoclose);
 
   QAction* action(const char* name) const;
   QMenu* menu(const char* name) const;

@@ -1,23 +1,50 @@
 // The device menu: the sound load into the decoder, the CV jobs, the SUSI switch and the cab.
+// The work is the port-search window's (frm_comm), the loading window's (frm_flash) and the CV
+// window's (Frm_Download); these handlers set their public members and show them.
 #include <QAction>
+#include <QPointer>
 
+#include "common/link/windows/frm_comm.h"
+#include "common/link/windows/frm_download.h"
+#include "common/link/windows/frm_flash.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/serial_control.h"
+#include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/cvdesk_context.h"
+#include "cvdesk/shell/device_ports.h"
 #include "cvdesk/shell/windows/frm_main.h"
 
 namespace {
 
-std::vector<Port_Entry> ports_of(const Frm_Main::Hooks& h) { return h.Ports ? h.Ports() : std::vector<Port_Entry>{}; }
+// The current serial ports with their descriptive names (a name that cannot be read is empty and
+// matches nothing).
+std::vector<Port_Entry> current_ports() {
+  std::vector<Port_Entry> ports;
+  for (const serial::PortInfo& p : serial::list_ports()) ports.push_back({p.path, p.description.value_or("")});
+  return ports;
+}
 
 void only_with_lodra() { common_ctx().dialogs().message(Txt(328), "Info", ui::MsgIcon::None, ui::MsgButtons::OK); }
 
 }  // namespace
 
-bool Frm_Main::Sound_Load_Running() const { return hooks.Flash_Gestartet && hooks.Flash_Gestartet(); }
+bool Frm_Main::Sound_Load_Running() const {
+  const frm_flash* f = cvdesk::ctx().frm_flash_form.get();
+  return f && f->Flash_Gestartet;
+}
 
-bool Frm_Main::CV_Job_Running() const { return hooks.Download_Gestartet && hooks.Download_Gestartet(); }
+bool Frm_Main::CV_Job_Running() const {
+  const Frm_Download* d = cvdesk::ctx().frm_download.get();
+  return d && d->Job_Aktiv;
+}
+
+void Frm_Main::Show_Port_Search(bool autoclose) {
+  frm_comm& f = cvdesk::comm_window();
+  f.Autoclose = autoclose;
+  f.exec();
+}
 
 void Frm_Main::mnu_flash_susi_Click() {
   auto& c = cvdesk::ctx();
@@ -33,23 +60,24 @@ void Frm_Main::mnu_flash_susi_Click() {
 
 void Frm_Main::mnu_lodra_load_sound_Click() {
   auto& c = cvdesk::ctx();
-  // A load already running reads the temporary package: leave it and the load alone.
+  // A running load reads the temporary package: the request leaves it and the load alone.
   if (Sound_Load_Running()) return;
+  // Only a package this call wrote is loaded (not an older or another program's one).
   if (!SaveProject(false, c.Temp_Project_Path, true)) {
     c.dialogs().message(OwnText("sound_load_not_saved"), Txt(474), ui::MsgIcon::Exclamation, ui::MsgButtons::OK);
     return;
   }
   if (!c.SUSI_Aktiv) {
-    if (!CheckStoredPort(c.Comport, ports_of(hooks))) {
-      if (hooks.Show_Port_Search) hooks.Show_Port_Search(false);
+    if (!CheckStoredPort(c.Comport, current_ports())) {
+      Show_Port_Search(false);
       c.com_seached = true;
     }
   } else {
-    const std::string port = FindDevicePortByName(ports_of(hooks));
+    const std::string port = FindDevicePortByName(current_ports());
     if (!port.empty()) {
       c.Comport = port;
     } else {
-      if (hooks.Show_Port_Search) hooks.Show_Port_Search(true);
+      Show_Port_Search(true);
       c.com_seached = true;
     }
     if (c.Comport.empty()) return;
@@ -58,40 +86,59 @@ void Frm_Main::mnu_lodra_load_sound_Click() {
 }
 
 void Frm_Main::Start_Sound_Load(bool susi, const std::string& path) {
-  if (Sound_Load_Running()) return;
-  if (hooks.Show_Sound_Load) hooks.Show_Sound_Load(path, susi);
+  frm_flash& f = cvdesk::ctx().frm_flash_form.instance(this);
+  if (f.Flash_Gestartet) return;
+  f.Prepare_Sound_Load(path, susi);
+  f.Show_Modeless();
 }
 
-void Frm_Main::Run_CV_Job(CV_Job job) {
+bool Frm_Main::Run_CV_Job(CV_Job job) {
   auto& c = cvdesk::ctx();
-  if (CV_Job_Running()) return;
+  Frm_Download& d = c.frm_download.instance(this);
+  if (d.Download_Gestartet) return false;
   if (!c.com_seached) {
-    if (hooks.Show_Port_Search) hooks.Show_Port_Search(true);
+    Show_Port_Search(true);
     c.com_seached = true;
   }
-  const bool wait = job != CV_Job::Write_All;
-  const bool completed = hooks.Run_CV_Job && hooks.Run_CV_Job(job, wait);
-  if (job == CV_Job::Read_All && completed) {
-    if (hooks.Redraw_CVs) hooks.Redraw_CVs();
-    if (hooks.Update_txt_adr) hooks.Update_txt_adr();
+  d.Upload = job == CV_Job::Write_All;
+  d.Nur_Typ_Fragen = job == CV_Job::Type_Query;
+  d.Download_Gestartet = false;
+  if (job == CV_Job::Write_All) {
+    d.show();
+    return false;
   }
+  // Cleared for every job that is waited for: a Fertig left from the last job would end the wait
+  // before this one ran.
+  d.Fertig = false;
+  d.show();
+  // Waits with the event loop running until the window has closed (or is gone).
+  QPointer<Frm_Download> window(&d);
+  const auto done = [&] { return !window || window->Fertig; };
+  while (!done()) ticks::wait_until(done, 100000);
+  return window && !window->User_Abbruch;
 }
 
-void Frm_Main::mnu_lodra_load_cvs_Click() { Run_CV_Job(CV_Job::Read_All); }
+void Frm_Main::mnu_lodra_load_cvs_Click() {
+  if (!Run_CV_Job(CV_Job::Read_All)) return;
+  if (hooks.Redraw_CVs) hooks.Redraw_CVs();
+  if (hooks.Update_txt_adr) hooks.Update_txt_adr();
+}
 
 void Frm_Main::mnu_lodra_prog_cvs_Click() { Run_CV_Job(CV_Job::Write_All); }
 
+// The decoder-type globals are set by the CV window's identification; the family stays as the
+// decoder model table gives it (the variant is a different kind of number).
 void Frm_Main::mnu_lodra_Typ_Click() { Run_CV_Job(CV_Job::Type_Query); }
 
 void Frm_Main::FindCabPortByName() {
   auto& c = cvdesk::ctx();
-  if (Is_Cab_Port(c.Comport, ports_of(hooks))) {
+  if (Is_Cab_Port(c.Comport, current_ports())) {
     c.com_seached = true;
     c.Lodra_Aktiv = true;
     return;
   }
   c.Lodra_Aktiv = false;
-  if (hooks.Show_Port_Search) hooks.Show_Port_Search(true);
+  Show_Port_Search(true);
   c.com_seached = true;
 }
 

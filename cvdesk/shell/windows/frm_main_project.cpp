@@ -197,12 +197,15 @@ void Frm_Main::mnu_save_Click() { SaveProject(false, package_file::Active_Filena
 void Frm_Main::mnu_saveas_Click() { SaveProject(true, package_file::Active_Filename(), false); }
 
 void Frm_Main::HandleCommandLine(const std::vector<std::string>& args) {
-  // Any error ends it silently.
+  // The arguments arrive split and unquoted: "/G" PACKAGE KGF is the batch import (the option
+  // letter compared case-sensitively), one path opens that package; an option of one letter, and
+  // anything else, is ignored. Any error ends it silently.
+  const auto is_option = [](const std::string& a) { return a.size() == 2 && a[0] == '/'; };
   try {
     if (!args.empty() && args[0] == "/G") {
       batch_mode_ = true;
       if (args.size() >= 3) BatchImportGui(args[1], args[2]);
-    } else if (args.size() == 1 && !args[0].empty() && args[0][0] != '/') {
+    } else if (args.size() == 1 && !args[0].empty() && !is_option(args[0])) {
       OpenProject(std::filesystem::absolute(args[0]).string());
       SSTab1_Click(0);
     }

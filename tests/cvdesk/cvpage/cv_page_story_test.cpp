@@ -107,16 +107,16 @@ namespace {
 
 TEST_F(CvPageStoryTest, CvsReadFromTheDecoderShowInTheListAndTheAddressBox) {
   load_window();
-  // The CV window's read job stands in here: it writes the decoder's CVs into the project.
-  host->hooks.Run_CV_Job = [this](Frm_Main::CV_Job job, bool wait) {
-    EXPECT_EQ(job, Frm_Main::CV_Job::Read_All);
-    EXPECT_TRUE(wait);
-    P().set_CV(29, 6 | 32);
-    P().set_CV(17, 195);
-    P().set_CV(18, 232);
-    return true;
-  };
-  host->findChild<QAction*>("mnu_lodra_load_cvs")->trigger();
+  // A finished read job has written the decoder's CVs into the project; the read entry then
+  // raises the page's two refreshes (the job itself runs against the simulator in the
+  // device-menu tests).
+  P().set_CV(29, 6 | 32);
+  P().set_CV(17, 195);
+  P().set_CV(18, 232);
+  ASSERT_TRUE(host->hooks.Redraw_CVs);
+  ASSERT_TRUE(host->hooks.Update_txt_adr);
+  host->hooks.Redraw_CVs();
+  host->hooks.Update_txt_adr();
   EXPECT_EQ(text("txt_adr"), "1000");
   EXPECT_EQ(c->Lok_Adresse, 1000);
   ASSERT_NE(row(17), nullptr);

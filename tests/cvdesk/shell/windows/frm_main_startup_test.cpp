@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "common/cv/cls_CV.h"
+#include "common/link/windows/frm_download.h"
+#include "common/link/windows/frm_flash.h"
 #include "common/cv/cls_undo_coll.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/sstab.h"
@@ -84,6 +87,16 @@ TEST_F(StartupTest, SettingsShowTheOptionalMenus) {
   EXPECT_FALSE(action("mnu_lodra_test_cv_read")->isVisible());
 }
 
+TEST_F(StartupTest, AMissingCvDefinitionFileIsReported) {
+  w = std::make_unique<Frm_Main>();
+  QFile::remove(QString::fromStdString(c().TR_CVs_Path));
+  dialogs().answer_message(ui::MsgResult::OK);
+  w->Form_Load();
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records()[0].text, OwnText("cv_definitions_unreadable") + "\n" + c().TR_CVs_Path);
+  EXPECT_EQ(dialogs().records()[0].icon, ui::MsgIcon::Critical);
+}
+
 TEST_F(StartupTest, LoadedAgainWhileClosingGoesAtOnce) {
   w = std::make_unique<Frm_Main>();
   c().Prg_Closing = true;
@@ -97,14 +110,22 @@ TEST_F(StartupTest, LoadedAgainWhileClosingGoesAtOnce) {
 TEST_F(StartupTest, CloseIsRefusedSilentlyWhileALoadOrACvJobRuns) {
   load();
   const std::string settings = c().Settings_File;
+  frm_flash& loading = c().frm_flash_form.instance(w.get());
+  Frm_Download& cv_window = c().frm_download.instance(w.get());
   for (int busy = 0; busy < 2; ++busy) {
-    w->hooks.Flash_Gestartet = [busy] { return busy == 0; };
-    w->hooks.Download_Gestartet = [busy] { return busy == 1; };
+    loading.Flash_Gestartet = busy == 0;
+    cv_window.Job_Aktiv = busy == 1;
     EXPECT_FALSE(w->close()) << busy;
     EXPECT_FALSE(c().Prg_Closing);
     EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(c().frm_flash_form.get() && c().frm_download.get());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(settings)));
   }
+  // Done: both windows go with the end of the program.
+  cv_window.Job_Aktiv = false;
+  EXPECT_TRUE(w->close());
+  EXPECT_FALSE(c().frm_flash_form.get() || c().frm_download.get());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(StartupTest, AWindowThatRefusesToGoCancelsTheShutdown) {

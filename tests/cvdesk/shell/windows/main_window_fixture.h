@@ -16,6 +16,12 @@
 #include "tests/support/test_env.h"
 
 class MainWindowTest : public testenv::ContextTest {
+ public:
+  // Runs everything pending (posted events, zero timers).
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+
  protected:
   void SetUp() override {
     ContextTest::SetUp();
@@ -67,7 +73,6 @@ class MainWindowTest : public testenv::ContextTest {
         {"Show_Filter", &Frm_Main::Hooks::Show_Filter},
         {"Show_Doku", &Frm_Main::Hooks::Show_Doku},
         {"Show_Doku_FT", &Frm_Main::Hooks::Show_Doku_FT},
-        {"Show_Settings", &Frm_Main::Hooks::Show_Settings},
         {"Show_Loks_Window", &Frm_Main::Hooks::Show_Loks_Window},
         {"Select_Loks_Window_Item", &Frm_Main::Hooks::Select_Loks_Window_Item},
     };
@@ -93,18 +98,28 @@ class MainWindowTest : public testenv::ContextTest {
 
   CvdeskContext& c() { return cvdesk::ctx(); }
 
-  // Runs everything pending (posted events, zero timers).
-  static void settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  // Where a key press arrives: the focused control, or the window when none has the focus.
+  QWidget* key_target() const {
+    QWidget* f = QApplication::focusWidget();
+    return f && f->window() == w.get() ? f : w.get();
   }
   // A key press as it reaches the focused control (or the window when none has the focus);
-  // true when the control saw it.
+  // true when the control itself saw it (the window's key preview did not consume it).
   bool press(QWidget* target, int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    struct Seen : QObject {
+      bool seen = false;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) seen = true;
+        return false;
+      }
+    } seen;
+    target->installEventFilter(&seen);
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(target, &press);
     QApplication::sendEvent(target, &release);
-    return press.isAccepted();
+    target->removeEventFilter(&seen);
+    return seen.seen;
   }
 
   std::unique_ptr<Frm_Main> w;

@@ -1,0 +1,304 @@
+// End to end, as a user would: a package opened in the main window, loaded into the simulated
+// decoder with Ctrl+Alt+X, and the CV entries of the device menu, through the real serial control
+// on pseudo-terminals, on the real clock.
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <mutex>
+
+#include "common/cv/cls_undo_coll.h"
+#include "common/cv/cv_keys.h"
+#include "common/cv/mod_decodertypen.h"
+#include "common/link/flash_package.h"
+#include "common/link/windows/frm_download.h"
+#include "common/link/windows/frm_flash.h"
+#include "common/platform/serial_control.h"
+#include "common/platform/sleep_inhibitor.h"
+#include "common/project/cls_ksq_file.h"
+#include "common/project/cls_project.h"
+#include "common/ui/text_table.h"
+#include "cvdesk/shell/device_ports.h"
+#include "tests/cvdesk/shell/windows/main_window_fixture.h"
+#include "tools/devsim/cv_device.h"
+#include "tools/devsim/loading_device.h"
+#include "tools/devsim/pty_server.h"
+
+namespace {
+
+TEST(DevicePorts, RecognisedByTheirDescriptiveNames) {
+  const std::vector<Port_Entry> ports = {{"/dev/a", ""}, {"/dev/b", "Palo3 x"}, {"/dev/c", "Korva Lodra"}};
+  EXPECT_EQ(FindDevicePortByName(ports), "/dev/b");  // the first match wins
+  EXPECT_EQ(FindDevicePortByName({{"/dev/a", "usb korva device"}}), "/dev/a");
+  EXPECT_EQ(FindDevicePortByName({{"/dev/a", ""}, {"/dev/b", "Modem"}}), "");
+  EXPECT_TRUE(CheckStoredPort("/dev/b", ports));
+  EXPECT_FALSE(CheckStoredPort("/dev/x", ports));
+  EXPECT_FALSE(CheckStoredPort("", {{"", ""}}));
+  EXPECT_TRUE(Is_Cab_Port("/dev/b", ports));
+  EXPECT_FALSE(Is_Cab_Port("/dev/a", ports));
+  EXPECT_FALSE(Is_Cab_Port("/dev/x", ports));
+}
+
+class DeviceMenuTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    platform::set_sleep_inhibitor(std::make_shared<platform::RecordingSleepInhibitor>());
+  }
+  void TearDown() override {
+    w.reset();
+    servers.clear();
+    unsetenv("EXTRA_SERIAL_PORTS");
+    serial::set_port_source(nullptr);
+    platform::set_sleep_inhibitor(nullptr);
+    MainWindowTest::TearDown();
+  }
+
+  // A simulated device on a pseudo-terminal with that descriptive name.
+  devsim::PtyServer& serve(std::shared_ptr<devsim::DeviceModel> device, const std::string& name,
+                           const std::string& description, bool paced = false) {
+    devsim::PtyServer::Options o;
+    o.dir = tmp();
+    o.name = name;
+    o.description = description;
+    o.paced = paced;
+    servers.push_back(std::make_unique<devsim::PtyServer>(device, o));
+    std::string error;
+    EXPECT_TRUE(servers.back()->start(&error)) << error;
+    return *servers.back();
+  }
+  // The ports the program sees: two that are no update device (one without a name), then the
+  // simulated ones.
+  void publish_ports() {
+    testenv::write_file(tmp() + "ttyNONAME", "");
+    testenv::write_file(tmp() + "ttyMODEM", "");
+    std::string extra = tmp() + "ttyNONAME=;" + tmp() + "ttyMODEM=Some Modem";
+    for (const auto& s : servers) extra += ";" + s->extra_ports_entry();
+    setenv("EXTRA_SERIAL_PORTS", extra.c_str(), 1);
+  }
+
+  // Opens a package of the start-up project on the given line, as the user would.
+  std::string open_package(bool tr) {
+    if (!tr) Akt_Project().CDecoder.set_Flashtyp(2);
+    const std::string path = tmp() + (tr ? "tr.ksq" : "tq.ksq");
+    EXPECT_TRUE(cvdesk::Ksq_File().Save_ksq_file(path));
+    w->OpenProject(path);
+    EXPECT_TRUE(cvdesk::Ksq_File().Project_loaded);
+    return path;
+  }
+
+  // Ctrl+Alt+X, then the loading window's run up to its end.
+  frm_flash& sound_load() {
+    press(key_target(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+    frm_flash* f = c().frm_flash_form.get();
+    EXPECT_NE(f, nullptr);
+    if (!f) throw std::runtime_error("no loading window");
+    ticks::wait_until([&] { return f->Display.Lab_FS == "Fertig" && !f->Flash_Gestartet; }, 12000);
+    return *f;
+  }
+
+  // The decoder holds the temporary package's image and CVs.
+  void decoder_holds_the_package(devsim::LoadingDevice& device) {
+    devlink::LoadPackage pkg;
+    ASSERT_TRUE(pkg.Open(c().Temp_Project_Path));
+    std::lock_guard<std::recursive_mutex> lock(device.mutex());
+    const auto& file = pkg.Bytes();
+    for (long i = 0; i < pkg.Flash_Len; ++i)
+      ASSERT_EQ(device.decoder.read_flash(static_cast<std::size_t>(i)), file[pkg.Flash_Start + i]) << "byte " << i;
+    for (long i = 0; i < pkg.CV_Anzahl; ++i) {
+      const auto e = pkg.CV_Entry(i);
+      if (e.Address == 6 || e.Address == 7) continue;  // version and maker stay the decoder's
+      ASSERT_EQ(device.decoder.read_cv(e.Address + 1), e.Value) << "CV " << e.Address + 1;
+      ASSERT_EQ(e.Value, Akt_Project().CV(e.Address + 1)) << "CV " << e.Address + 1;
+    }
+  }
+
+  std::vector<std::unique_ptr<devsim::PtyServer>> servers;
+};
+
+TEST_F(DeviceMenuTest, SusiLoadOfATrProjectFindsThePortByItsName) {
+  auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+  device->decoder.set_manufacturer(13);
+  device->decoder.type_id = 0;
+  device->decoder.cv[249] = 0;
+  device->decoder.set_version(4, 229);
+  const std::string link = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  publish_ports();
+  load();
+  c().Device = 3;
+  c().SUSI_Aktiv = true;
+  c().Comport.clear();
+  open_package(true);
+  SetCVWithUndo(3, 21, false);
+
+  frm_flash& f = sound_load();
+  EXPECT_EQ(c().Comport, link);
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  EXPECT_TRUE(f.Write_via_SUSI);
+  decoder_holds_the_package(*device);
+  EXPECT_EQ(device->decoder.read_cv(3), 21);
+}
+
+TEST_F(DeviceMenuTest, RailLoadOfATqProjectUsesTheStoredPortAndRefusesToCloseMeanwhile) {
+  auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Palo3);
+  device->decoder.set_manufacturer(13);
+  device->decoder.type_id = 160;
+  device->decoder.protocol_version = 1;
+  device->decoder.set_version(5, 1);
+  const std::string link = serve(device, "ttyPALO", "Palo3 cab", true).link_path();
+  publish_ports();
+  load();
+  c().Device = 3;
+  c().SUSI_Aktiv = false;
+  c().Comport = link;
+  open_package(false);
+  if (!Akt_Project().TQ_Kompatibel) dialogs().answer_message(ui::MsgResult::Yes);
+
+  // While the paced load runs (inside the loading window's own waits), the user tries to close
+  // the program and presses Ctrl+Alt+X again.
+  bool tried = false, closed = true, closing = true, temp_kept = false;
+  QTimer meanwhile;
+  QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+    frm_flash* running = c().frm_flash_form.get();
+    if (tried || !running || !running->Flash_Gestartet) return;
+    tried = true;
+    closed = w->close();
+    closing = c().Prg_Closing;
+    const std::string temp = testenv::read_file(c().Temp_Project_Path);
+    const Byte cv3 = Akt_Project().CV(3);
+    SetCVWithUndo(3, 99, false);
+    w->mnu_lodra_load_sound_Click();
+    temp_kept = testenv::read_file(c().Temp_Project_Path) == temp;
+    SetCVWithUndo(3, cv3, false);
+  });
+  meanwhile.start(20);
+  press(key_target(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+  frm_flash* f = c().frm_flash_form.get();
+  ASSERT_NE(f, nullptr);
+  ticks::wait_until([&] { return f->Display.Lab_FS == "Fertig" && !f->Flash_Gestartet; }, 60000);
+  meanwhile.stop();
+  ASSERT_TRUE(tried);
+  EXPECT_FALSE(closed);  // refused silently: no question was asked
+  EXPECT_FALSE(closing);
+  EXPECT_TRUE(temp_kept);
+  EXPECT_FALSE(f->Write_via_SUSI);
+  EXPECT_EQ(c().Comport, link);
+  EXPECT_EQ(f->Display.List1.last(), "Fertig");
+  decoder_holds_the_package(*device);
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->erases, 1);
+}
+
+TEST_F(DeviceMenuTest, CvEntriesReadTheDecoderAndIdentifyIt) {
+  constexpr int kTypeTR = 5;
+  auto device = std::make_shared<devsim::CvDevice>(devsim::DeviceKind::Lodra);
+  auto& d = device->decoder;
+  d.type_id = kTypeTR;
+  d.protocol_version = 1;
+  for (int n = 1; n <= 1024; ++n) d.cv[n - 1] = static_cast<std::uint8_t>((n * 7 + 3) % 256);
+  d.cv[30] = 0;
+  d.cv[31] = 1;
+  d.set_manufacturer(13);
+  d.set_version(4, 229);
+  const std::string link = serve(device, "ttyCV", "Korva Lodra").link_path();
+  publish_ports();
+  load();
+  c().SUSI_Aktiv = false;
+  c().Comport = link;
+  c().com_seached = true;
+
+  // The user answers the CV window with OK once its job has ended.
+  QTimer ok_when_done;
+  QObject::connect(&ok_when_done, &QTimer::timeout, [&] {
+    Frm_Download* f = c().frm_download.get();
+    if (f && f->isVisible() && f->Download_Gestartet && !f->Job_Aktiv) f->findChild<QPushButton*>("Command2")->click();
+  });
+  ok_when_done.start(20);
+
+  calls.clear();
+  w->mnu_lodra_Typ_Click();
+  ASSERT_NE(c().frm_download.get(), nullptr);
+  EXPECT_FALSE(c().frm_download.get()->User_Abbruch);
+  DecoderTypeInfo(kTypeTR);  // what the table says of this type
+  const Long family = c().Decoderfamilie;
+  const Integer variant = c().Decoder_Variante;
+  EXPECT_GT(variant, 0);
+  EXPECT_NE(static_cast<Long>(variant), family);  // the family is not replaced by the variant
+  c().Decoderfamilie = 99;
+  c().Decoder_Variante = 0;
+  w->mnu_lodra_Typ_Click();
+  EXPECT_EQ(c().Decoderfamilie, family);
+  EXPECT_EQ(c().Decoder_Variante, variant);
+  EXPECT_TRUE(calls.empty());
+
+  // Read CVs from decoder: the project's CVs take the decoder's values.
+  w->mnu_lodra_load_cvs_Click();
+  EXPECT_FALSE(c().frm_download.get()->User_Abbruch);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Redraw_CVs", "Update_txt_adr"}));
+  int compared = 0;
+  for (Long n = 1; n <= 1024; ++n) {
+    if (n == 7 || n == 8 || n == 31 || n == 32 || n == 65 || (n >= 250 && n <= 253)) continue;
+    if (!Akt_Project().CVC.CVExists(cvkeys::Key(n))) continue;
+    ASSERT_EQ(Akt_Project().CV(n), (n * 7 + 3) % 256) << "CV " << n;
+    ++compared;
+  }
+  EXPECT_GT(compared, 500);
+  ok_when_done.stop();
+}
+
+}  // namespace
+
+namespace {
+
+// A machine without serial ports.
+class NoPorts : public serial::PortSource {
+ public:
+  std::vector<serial::PortInfo> list() override { return {}; }
+  std::unique_ptr<serial::Endpoint> open(const std::string& path, const serial::LineSettings&,
+                                         std::string* error) override {
+    if (error) *error = "no such port: " + path;
+    return nullptr;
+  }
+};
+
+TEST_F(DeviceMenuTest, SusiLoadWithoutAPortStartsNothing) {
+  serial::set_port_source(std::make_shared<NoPorts>());
+  load();
+  c().Device = 3;
+  c().SUSI_Aktiv = true;
+  c().Comport.clear();
+  open_package(true);
+  // The search window runs its first cycle, finds nothing and closes itself.
+  w->mnu_lodra_load_sound_Click();
+  EXPECT_TRUE(c().com_seached);
+  EXPECT_TRUE(c().Comport.empty()) << c().Comport;
+  EXPECT_EQ(c().frm_flash_form.get(), nullptr);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(c().Temp_Project_Path)));
+}
+
+TEST_F(DeviceMenuTest, CabEntryRecognisesTheCabPortAndOpensTheCab) {
+  testenv::write_file(tmp() + "ttyCAB", "");
+  setenv("EXTRA_SERIAL_PORTS", (tmp() + "ttyCAB=Palo3 cab").c_str(), 1);
+  load();
+  std::vector<Integer> cabs;
+  w->hooks.Open_Cab = [&](Integer address) { cabs.push_back(address); };
+  c().Comport = tmp() + "ttyCAB";
+  c().Lok_Adresse = 1234;
+  press(key_target(), Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(c().Lodra_Aktiv);
+  EXPECT_TRUE(c().com_seached);
+  c().ExtendedCab = true;
+  action("mnu_lodra_fahrpult")->trigger();
+  EXPECT_EQ(cabs, (std::vector<Integer>{1234, 3}));
+
+  // Palo3 or Updra chosen: only with Lodra.
+  c().Device = 2;
+  dialogs().answer_message(ui::MsgResult::OK);
+  w->mnu_lodra_fahrpult2_Click();
+  EXPECT_EQ(dialogs().records().back().text, Txt(328));
+  EXPECT_EQ(cabs.size(), 2u);
+}
+
+}  // namespace
