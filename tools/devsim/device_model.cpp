@@ -48,9 +48,14 @@ int DeviceModel::answers(const std::string& kind) const {
 }
 
 void DeviceModel::answer(const std::string& kind, Bytes bytes, int delay_ms) {
+  answer(std::vector<std::string>{kind}, std::move(bytes), delay_ms);
+}
+
+void DeviceModel::answer(const std::vector<std::string>& kinds, Bytes bytes, int delay_ms) {
   if (gone_) return;
   ++answers_;
-  int nth = ++kind_count_[kind];
+  std::map<std::string, int> nth;
+  for (const std::string& k : kinds) nth[k] = ++kind_count_[k];
   if (vanish_after >= 0 && answers_ > vanish_after) {
     gone_ = true;
     if (vanish_) vanish_();
@@ -58,8 +63,9 @@ void DeviceModel::answer(const std::string& kind, Bytes bytes, int delay_ms) {
   }
   if (stop_after >= 0 && answers_ > stop_after) return;
   for (const Fault& f : faults_) {
-    if (!f.kind.empty() && f.kind != kind) continue;
-    int index = f.kind.empty() ? answers_ : nth;
+    auto named = nth.find(f.kind);
+    if (!f.kind.empty() && named == nth.end()) continue;
+    int index = f.kind.empty() ? answers_ : named->second;
     if (index < f.first || (f.count > 0 && index >= f.first + f.count)) continue;
     switch (f.action) {
       case Fault::Action::Drop: return;

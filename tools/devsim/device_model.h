@@ -68,6 +68,8 @@ class DeviceModel {
  protected:
   // Sends an answer of a frame kind after delay_ms, through the faults.
   void answer(const std::string& kind, Bytes bytes, int delay_ms = 0);
+  // An answer known by several kind names: each name counts it, a fault of any name hits it.
+  void answer(const std::vector<std::string>& kinds, Bytes bytes, int delay_ms = 0);
   void note_received(const Bytes& bytes) { received_.insert(received_.end(), bytes.begin(), bytes.end()); }
 
  private:

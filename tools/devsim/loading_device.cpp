@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "common/cv/mod_decodertypen.h"
 #include "common/link/check_byte.h"
 
 namespace devsim {
@@ -10,13 +11,10 @@ namespace {
 
 // Check byte from seed over f[from..to] (inclusive) in a mode (1 CRC-8, else XOR).
 std::uint8_t check(const Bytes& f, std::size_t from, std::size_t to, std::uint8_t seed, std::uint8_t mode) {
-  Byte c = seed;
-  for (std::size_t i = from; i <= to; ++i) {
-    Byte d = f[i];
-    UpdateCheckByte(c, d, mode);
-  }
-  return c;
+  return devlink::check_over(f, from, to, seed, mode);
 }
+
+using Names = std::vector<std::string>;
 
 // Length of a SUSI frame by its command byte; 0 for a command the device does not know.
 std::size_t susi_length(std::uint8_t cmd) {
@@ -45,63 +43,59 @@ void LoadingDevice::receive(const Bytes& bytes) {
   }
 }
 
-int LoadingDevice::take_misread(long address) {
-  auto it = misread.find(address);
-  if (it == misread.end() || it->second.empty()) return -1;
-  int v = it->second.front();
-  it->second.pop_front();
-  return v;
+int LoadingDevice::highest_cv() const {
+  if (max_cv > 0) return max_cv;
+  return Decoder_Type_Row_of(static_cast<Integer>(decoder.type_id)).Max_CV;
+}
+
+std::uint8_t LoadingDevice::susi_check(const Bytes& f, std::size_t from, std::size_t to) const {
+  return check(f, from, to, 0, static_cast<std::uint8_t>(susi_check_mode));
+}
+
+std::optional<int> LoadingDevice::reading(long address) {
+  ++reads[address];
+  if (silent_reads.count(address) || (address < 30000 && address + 1 > static_cast<long>(highest_cv())))
+    return std::nullopt;
+  for (auto* values : {&misread, &reading_values}) {
+    auto it = values->find(address);
+    if (it != values->end() && !it->second.empty()) {
+      int v = it->second.front();
+      it->second.pop_front();
+      return v;
+    }
+  }
+  return UpdateDevice::reading(address);
+}
+
+bool LoadingDevice::store_write(long address, std::uint8_t value) {
+  if (address >= 1024 || address + 1 > static_cast<long>(highest_cv())) return false;
+  if (nack_write.count(address) || unacked_write_values.count({address, value})) return false;
+  auto it = unacked_writes.find(address);
+  if (it != unacked_writes.end() && it->second != 0) {
+    if (it->second > 0) --it->second;
+    return false;
+  }
+  decoder.write_cv(static_cast<int>(address) + 1, value);
+  cv_writes.emplace_back(address, value);
+  writes.emplace_back(address, value);
+  return true;
 }
 
 void LoadingDevice::rail_byte(std::uint8_t b) {
-  if (base_left_ > 0) {
-    // A read command of the link set-up: 01 hi lo.
-    if (--base_left_ == 1) {
-      read_hi_ = b;
-      UpdateDevice::rail_byte(b);
-      return;
-    }
-    long address = read_hi_ * 256 + b;
-    int wrong = take_misread(address);
-    if (wrong < 0 || address < 0 || address >= 1024) {
-      UpdateDevice::rail_byte(b);
-      return;
-    }
-    // The read starts with this byte: let it see the other value, then put the true one back.
-    std::uint8_t keep = decoder.read_cv(static_cast<int>(address) + 1);
-    decoder.write_cv(static_cast<int>(address) + 1, static_cast<std::uint8_t>(wrong));
-    UpdateDevice::rail_byte(b);
-    decoder.write_cv(static_cast<int>(address) + 1, keep);
-    return;
-  }
-  switch (b) {
-    case 0x02:
-    case 0x03:
-    case 0x05:
-    case 0x06:
-    case 0x08:
-      frame_ = {b};
-      susi_ = false;
-      need_ = b == 0x02 ? 5 : b == 0x06 ? 6 : b == 0x03 ? 0 : 261;
-      return;
-    case 0x01:
-      base_left_ = 2;
-      break;
-    case 0x04:
-    case 0x07: {
-      int wrong = take_misread(b == 0x04 ? 30000 : 30001);
-      if (wrong >= 0) {
-        int& field = b == 0x04 ? decoder.type_id : decoder.protocol_version;
-        int keep = field;
-        field = wrong;
-        UpdateDevice::rail_byte(b);
-        field = keep;
+  if (!in_rail_frame()) {
+    switch (b) {
+      case 0x02:
+      case 0x03:
+      case 0x05:
+      case 0x06:
+      case 0x08:
+        frame_ = {b};
+        susi_ = false;
+        need_ = b == 0x02 ? 5 : b == 0x06 ? 6 : b == 0x03 ? 0 : 261;
         return;
-      }
-      break;
+      default:
+        break;
     }
-    default:
-      break;
   }
   UpdateDevice::rail_byte(b);
 }
@@ -133,7 +127,7 @@ void LoadingDevice::frame_byte(std::uint8_t b) {
     need_ = susi_length(frame_[5]);
     if (need_ == 0) {
       frame_.clear();
-      answer("susi", {0x15}, answer_delay_ms);
+      answer(Names{"susi", "susi_nak"}, {0x15}, answer_delay_ms);
       return;
     }
   }
@@ -163,10 +157,7 @@ void LoadingDevice::rail_frame_done() {
       Bytes covered{f[2], f[3], f[5]};
       if (check(covered, 0, 2, 0, 1) != f[4]) return;
     }
-    if (nack_write.count(address) || address >= 1024) return;
-    decoder.write_cv(static_cast<int>(address) + 1, value);
-    cv_writes.emplace_back(address, value);
-    answer("cvwrite", {0x1C}, answer_delay_ms);
+    if (store_write(address, value)) answer(Names{"cvwrite", "write"}, {0x1C}, answer_delay_ms);
     return;
   }
   if (f[1] != 0x55) return;
@@ -198,28 +189,22 @@ void LoadingDevice::susi_frame_done() {
   need_ = 0;
   const std::uint8_t cmd = f[5];
   const char* kind = cmd == 5 ? "page" : cmd == 4 ? "erase" : cmd == 2 ? "cvwrite" : "susi";
-  if (check(f, 5, f.size() - 2, 0, 1) != f.back()) {
-    answer(kind, {0x15}, answer_delay_ms);
+  if (susi_check(f, 5, f.size() - 2) != f.back()) {
+    answer(Names{kind, "susi_nak"}, {0x15}, answer_delay_ms);
     return;
   }
   switch (cmd) {
     case 1: {  // read
       ++susi_reads;
-      long address = f[9] * 256L + f[10];
-      int v = take_misread(address);
-      if (v < 0) v = address < 1024 ? decoder.read_cv(static_cast<int>(address) + 1) : 0;
-      Bytes value{static_cast<std::uint8_t>(v)};
-      answer(kind, {0x06, value[0], check(value, 0, 0, 0, 1)}, answer_delay_ms);
+      std::optional<int> v = reading(f[9] * 256L + f[10]);
+      if (!v) return;
+      Bytes value{static_cast<std::uint8_t>(*v)};
+      answer(Names{kind, "susi_read"}, {0x06, value[0], susi_check(value, 0, 0)}, answer_delay_ms);
       return;
     }
-    case 2: {  // write
-      long address = f[9] * 256L + f[10];
-      if (nack_write.count(address) || address >= 1024) return;
-      decoder.write_cv(static_cast<int>(address) + 1, f[11]);
-      cv_writes.emplace_back(address, f[11]);
-      answer(kind, {0x06}, answer_delay_ms);
+    case 2:  // write
+      if (store_write(f[9] * 256L + f[10], f[11])) answer(Names{kind, "susi_write"}, {0x06}, answer_delay_ms);
       return;
-    }
     case 4:  // erase
       ++erases;
       decoder.erase_flash();
@@ -246,7 +231,8 @@ void LoadingDevice::susi_frame_done() {
       return;
     case 7:  // close
       close_codes.push_back(f[8]);
-      answer(kind, {0x06}, answer_delay_ms);
+      closes.push_back(f[8]);
+      answer(Names{kind, "susi_close"}, {0x06}, answer_delay_ms);
       return;
     default:
       return;

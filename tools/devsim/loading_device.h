@@ -17,14 +17,23 @@
 // erase (4) 06 after erase_delay_ms; page (5, 24-bit byte address) 06; close (7) 06. A wrong
 // check is answered 0x15.
 //
-// Frame kinds of the answers (for the faults of DeviceModel): "erase", "page", "verify",
-// "cvwrite", "susi" (ping, read, close), besides the kinds of the link set-up.
-// Faults by page number or CV address: no answer from a page on, a page rejected k times or
-// always, a CV write not acknowledged (and not stored), reads of an address giving other values.
+// Decoders of the 256-CV models never answer a read or write of a CV above 256 (see max_cv).
+//
+// Frame kinds of the answers (for the faults of DeviceModel), besides the kinds of the link
+// set-up; some answers go by two names, each counting them on its own: "erase", "page",
+// "verify", "cvwrite" (rail and SUSI writes), "write" (rail writes), "susi" (SUSI ping, read and
+// close), "susi_read", "susi_write", "susi_close", "susi_nak" (a wrong check).
+// Faults by page number or CV address (CV number - 1): no answer from a page on, a page rejected
+// k times or always, reads never answered or giving other values, writes not acknowledged (and
+// not stored) always, n times or for one value, the SUSI check in the XOR mode.
 
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/devsim/update_device.h"
@@ -36,6 +45,11 @@ class LoadingDevice : public UpdateDevice {
   explicit LoadingDevice(DeviceKind kind = DeviceKind::Lodra) : UpdateDevice(kind) {}
 
   int erase_delay_ms = 0;
+  // Highest CV the decoder answers; 0: as its type id's model has it (256 for the older models).
+  int max_cv = 0;
+  int highest_cv() const;
+  // Check mode of the SUSI frames (1 the CRC-8, 0 the XOR).
+  int susi_check_mode = 1;
 
   // ---- faults ----
   // From the first frame of this page on the device answers no page frame any more and stores
@@ -44,37 +58,50 @@ class LoadingDevice : public UpdateDevice {
   // Pages rejected (answered 0x09 on the rails, 0x15 over SUSI): page -> times, 0 = always.
   std::map<long, int> reject_page;
   std::set<long> nack_write;        // CV addresses whose writes are neither stored nor answered
-  // Reads of an address (CV number - 1, or 30000/30001 on the rails) give these values first.
+  // Writes of an address are not acknowledged (and not stored) this many times (-1 = always).
+  std::map<long, int> unacked_writes;
+  // Writes of an address with a value are never acknowledged (and not stored).
+  std::set<std::pair<long, int>> unacked_write_values;
+  // Reads of these addresses are never answered (rails: no bit; SUSI: no answer).
+  std::set<long> silent_reads;
+  // Reads of an address (CV number - 1, or 30000/30001 on the rails) give these values first,
+  // those of misread before those of reading_values.
   std::map<long, std::deque<int>> misread;
+  std::map<long, std::deque<int>> reading_values;
 
   // ---- what the host did ----
   int erases = 0;
   std::map<long, int> page_frames;  // page frames received per page (rails and SUSI)
   int verify_frames = 0;
   std::vector<std::pair<long, int>> cv_writes;  // stored writes: address, value
+  std::vector<std::pair<long, std::uint8_t>> writes;  // the same, with byte values
   std::vector<int> close_codes;                 // SUSI closing commands
+  std::vector<std::uint8_t> closes;             // the same, as bytes
   int susi_reads = 0;
+  // Reads started (rails: per command; SUSI: per frame), per address.
+  std::map<long, int> reads;
 
   void receive(const Bytes& bytes) override;
 
  protected:
   void rail_byte(std::uint8_t b) override;
   void susi_byte(std::uint8_t b) override;
+  std::optional<int> reading(long address) override;
 
  private:
   void frame_byte(std::uint8_t b);
   void rail_frame_done();
   void susi_frame_done();
   bool page_fault(long page);
-  int take_misread(long address);
+  // Stores an acknowledged write; false when the write goes unacknowledged.
+  bool store_write(long address, std::uint8_t value);
+  std::uint8_t susi_check(const Bytes& f, std::size_t from, std::size_t to) const;
   std::uint8_t device_mode() const { return decoder.protocol_version > 0 ? 1 : 0; }
 
   Bytes frame_;          // a frame of this class in progress
   std::size_t need_ = 0;  // its full length (0 = not known yet)
   bool susi_ = false;
   bool pages_dead_ = false;
-  int base_left_ = 0;    // bytes of the link set-up's read command still to come
-  long read_hi_ = 0;
 };
 
 }  // namespace devsim

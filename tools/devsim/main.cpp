@@ -5,7 +5,8 @@
 //           [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]
 //           [--no-decoder] [--vanish-after-block N]]
 // With --loader-id the decoder waits for new firmware under that ID (flashdesk's update); the
-// software file written by --write-software holds the matching entry.
+// software file written by --write-software holds the matching entry. Without it the decoder
+// takes the loading frames and the CV window's reads and writes alike (rails and SUSI).
 // It prints the pty path and the EXTRA_SERIAL_PORTS entry that makes the programs list the port.
 
 #include <csignal>

@@ -199,3 +199,22 @@ TEST_F(Loading, PagesAfterTheLinkDiedGetNoAnswer) {
 }
 
 }  // namespace
+
+// One answer goes by the names of both windows' fault tables: each name counts it, a fault of
+// either name hits it.
+TEST_F(Loading, AnswersCountUnderEachOfTheirKindNames) {
+  d.set_mode(Mode::Susi);
+  d.decoder.cv[41] = 0x2A;
+  d.add_fault(devsim::Fault::drop("susi_read", 2));
+  EXPECT_EQ(feed(susi(2, 1, {0, 0, 0, 0x00, 41}))[1], 0x2A);
+  EXPECT_TRUE(feed(susi(2, 1, {0, 0, 0, 0x00, 41})).empty());
+  EXPECT_EQ(feed(susi(2, 1, {0, 0, 0, 0x00, 41}))[1], 0x2A);
+  EXPECT_EQ(feed(susi(0, 2, {0, 0, 0, 0x00, 0x00, 0x03})), Bytes{0x06});
+  EXPECT_EQ(d.answers("susi"), 3);
+  EXPECT_EQ(d.answers("susi_read"), 3);
+  EXPECT_EQ(d.answers("cvwrite"), 1);
+  EXPECT_EQ(d.answers("susi_write"), 1);
+  EXPECT_EQ(d.answers("write"), 0);
+  EXPECT_EQ(d.writes, (std::vector<std::pair<long, std::uint8_t>>{{0, 3}}));
+  EXPECT_EQ(d.cv_writes, (std::vector<std::pair<long, int>>{{0, 3}}));
+}
