@@ -210,7 +210,7 @@ void CvDownload::Test_Read_Loop() {
   while (!User_Abbruch && !Abbruch_Anf) {
     Integer v = Read_EE(7);
     ++reads;
-    if (v != kManufacturerId) ++errors;
+    if (v != NMRA_Manufacturer_ID) ++errors;
     lab_warnung = "Read/Error = " + num(reads) + "/" + num(errors);
     view_changed();
   }

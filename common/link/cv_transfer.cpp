@@ -231,7 +231,7 @@ void CvTransfer::Connect_SUSI() {
     Integer id = 0;
     bool ok = false;
     Read_CV_Twice(8, id, ok);
-    if (ok && id == kManufacturerId) {
+    if (ok && id == NMRA_Manufacturer_ID) {
       Verbunden = true;
       c.Decoder_Variante = 2;
       c.Decodertyp_Flag = true;
@@ -290,7 +290,7 @@ void CvTransfer::Connect_Rail() {
       clear_input();
 
       Hersteller_ID = Read_EE(7);
-      if (Hersteller_ID == kManufacturerId) {
+      if (Hersteller_ID == NMRA_Manufacturer_ID) {
         c.Startbyte = Read_EE(30000);
         c.Decoder_Variante = 0;
         c.Decodertyp_Flag = false;

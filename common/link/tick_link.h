@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/maker.h"
 #include "common/link/log_list.h"
 #include "common/platform/serial_control.h"
 #include "common/platform/vb.h"
@@ -20,9 +21,6 @@ inline constexpr const char* kCmdUpdateOn = "WFXFT_ARM";
 inline constexpr const char* kCmdUpdateOff = "OWNJK_LYC";
 inline constexpr const char* kCmdSusi = "SUSIV2";
 inline constexpr const char* kCmdReset = "RESET";
-
-// The maker's NMRA manufacturer ID, which CV 8 of its decoders holds.
-inline constexpr int kManufacturerId = 13;
 
 // The rail answer byte of an acknowledged bit or command.
 inline constexpr std::uint8_t kRailAck = 0x1C;

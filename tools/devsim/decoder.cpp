@@ -5,7 +5,7 @@
 namespace devsim {
 
 Decoder::Decoder() {
-  cv[7] = static_cast<std::uint8_t>(devlink::kManufacturerId);  // CV 8
+  cv[7] = static_cast<std::uint8_t>(NMRA_Manufacturer_ID);  // CV 8
   cv[6] = 4;    // CV 7: version
   cv[64] = 10;  // CV 65: subversion
   set_serial(0x01020304);

@@ -1,6 +1,8 @@
 // The layout applied to the main window's widgets.
 #include <gtest/gtest.h>
 
+#include "common/platform/ticks.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollBar>
@@ -85,6 +87,7 @@ TEST_F(LayoutTest, CvPageHeightOnlyResizeSetsOnlyTheListHeight) {
 }
 
 TEST_F(LayoutTest, FeaturesPageRestartsTheRedrawTimerAndHidesItsBarWhenTall) {
+  ticks::VirtualClock clock;  // the 200-ms rule, independent of the machine's load
   load();
   w->SSTab1().setCurrentIndex(2);
   auto* bar = control<QScrollBar>("VScroll2");
