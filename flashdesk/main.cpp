@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <clocale>
 
-#include "common/platform/special_folders.h"
+#include "common/platform/known_folders.h"
 #include "common/ui/windows/qt_dialogs.h"
 #include "flashdesk/flashdesk_context.h"
 #include "flashdesk/windows/frm_du_com.h"
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   common_ctx().set_dialogs(std::make_shared<ui::QtDialogs>());
   flashdesk::ctx().Quit_Program = [] { QCoreApplication::exit(0); };
   // The installer's part: the shared data folder holds the shipped files (the language texts).
-  using namespace special_folders;
+  using namespace known_folders;
   if (const std::string shared = Special_Folder(CSIDL_COMMON_APPDATA); !shared.empty())
     Install_Shared_Data(shared + "Korva/KLV/");
   auto* w = new frm_Du_Com;

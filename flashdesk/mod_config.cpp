@@ -7,7 +7,7 @@
 #include "common/platform/file_names.h"
 #include "common/platform/mod_ini.h"
 #include "common/platform/record_fields.h"
-#include "common/platform/special_folders.h"
+#include "common/platform/known_folders.h"
 #include "flashdesk/flashdesk_context.h"
 
 namespace flashdesk {
@@ -109,7 +109,7 @@ const std::string& Texts(int n) {
 }
 
 void InitPaths() {
-  using namespace special_folders;
+  using namespace known_folders;
   auto& c = ctx();
   const std::string local = Special_Folder(CSIDL_LOCAL_APPDATA);
   c.Shared_Data_Path = Special_Folder(CSIDL_COMMON_APPDATA) + "Korva/KLV/";

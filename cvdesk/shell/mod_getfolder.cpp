@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/platform/file_names.h"
-#include "common/platform/special_folders.h"
+#include "common/platform/known_folders.h"
 #include "cvdesk/shell/cvdesk_context.h"
 
 namespace {
@@ -28,7 +28,7 @@ std::string as_folder(std::string path) {
 }  // namespace
 
 void InitPaths() {
-  using namespace special_folders;
+  using namespace known_folders;
   auto& c = cvdesk::ctx();
   const std::string local = Special_Folder(CSIDL_LOCAL_APPDATA);
   c.Settings_Path = local + "Korva/KLV/";

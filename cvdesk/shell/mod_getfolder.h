@@ -5,7 +5,7 @@
 //   Shared_Data_Path  <shared data>/Korva/KLV/        CV definitions, help texts, filter originals
 //   Desktop_Path      <desktop>/                       exports
 //   Temp_Project_Path <temp>/cvdesk_Temp.ksq           package loaded into a decoder
-// (see common/platform/special_folders.h for the locations). Folders end in "/".
+// (see common/platform/known_folders.h for the locations). Folders end in "/".
 
 #include <string>
 

@@ -19,7 +19,7 @@
 #include "common/cv/cls_CV.h"
 #include "common/cv/cls_undo_coll.h"
 #include "common/platform/dialogs.h"
-#include "common/platform/special_folders.h"
+#include "common/platform/known_folders.h"
 #include "common/platform/twips.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
@@ -121,7 +121,7 @@ void Frm_Main::Form_Initialize() {
   c.Prg_Closing = false;
   InitPaths();
   // What the installer would have put into the shared data folder.
-  special_folders::Install_Shared_Data(c.Shared_Data_Path);
+  known_folders::Install_Shared_Data(c.Shared_Data_Path);
   InitFirstStartAndLanguage();
 }
 

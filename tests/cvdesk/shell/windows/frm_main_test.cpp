@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "common/platform/mod_ini.h"
-#include "common/platform/special_folders.h"
+#include "common/platform/known_folders.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "tests/support/test_env.h"
@@ -33,7 +33,7 @@ TEST_F(FrmMainTest, FirstStartInAFreshHome) {
   EXPECT_TRUE(is_dir(settings()));
   EXPECT_TRUE(is_dir(home() + ".cache/Korva/Temp"));
   // Every shipped data file is in the shared data folder.
-  const QString shipped = QString::fromStdString(special_folders::Shipped_Data_Folder());
+  const QString shipped = QString::fromStdString(known_folders::Shipped_Data_Folder());
   for (QDirIterator it(shipped, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
     const QString rel = QDir(shipped).relativeFilePath(it.next());
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(c.Shared_Data_Path) + rel)) << rel.toStdString();

@@ -1,4 +1,4 @@
-#include "common/platform/special_folders.h"
+#include "common/platform/known_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace special_folders;
+using namespace known_folders;
 class SpecialFoldersTest : public testenv::ContextTest {};
 
 TEST_F(SpecialFoldersTest, NumbersMapToTheGenericLocations) {

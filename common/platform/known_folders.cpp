@@ -1,4 +1,4 @@
-#include "common/platform/special_folders.h"
+#include "common/platform/known_folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,7 @@
 
 #include "common/platform/file_names.h"
 
-namespace special_folders {
+namespace known_folders {
 namespace {
 
 std::string with_slash(const QString& folder) {
@@ -67,4 +67,4 @@ int Install_Shared_Data(const std::string& target, const std::string& source) {
   return r.copied;
 }
 
-}  // namespace special_folders
+}  // namespace known_folders

@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace special_folders {
+namespace known_folders {
 
 constexpr int CSIDL_PERSONAL = 5;
 constexpr int CSIDL_DESKTOPDIRECTORY = 16;
@@ -32,4 +32,4 @@ std::string Shipped_Data_Folder();
 // A failure is logged; the start goes on.
 int Install_Shared_Data(const std::string& target, const std::string& source = Shipped_Data_Folder());
 
-}  // namespace special_folders
+}  // namespace known_folders
