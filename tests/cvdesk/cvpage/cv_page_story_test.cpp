@@ -9,8 +9,11 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
+#include <cstdlib>
 
+#include "common/link/windows/frm_download.h"
 #include "common/platform/context.h"
 #include "common/platform/mod_zwischenablage.h"
 #include "common/project/cls_project.h"
@@ -21,6 +24,8 @@
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
 #include "tests/cvdesk/cvpage/cv_page_fixture.h"
+#include "tools/devsim/cv_device.h"
+#include "tools/devsim/pty_server.h"
 
 namespace cvpage_test {
 namespace {
@@ -106,17 +111,44 @@ namespace cvpage_test {
 namespace {
 
 TEST_F(CvPageStoryTest, CvsReadFromTheDecoderShowInTheListAndTheAddressBox) {
+  // A simulated Lodra on a pseudo-terminal whose decoder holds a long address (CV 29 bit 5,
+  // CV 17/18 = 195/232, that is address 1000); "Read CVs from decoder" through the device menu.
+  auto device = std::make_shared<devsim::CvDevice>(devsim::DeviceKind::Lodra);
+  {
+    auto& d = device->decoder;
+    d.type_id = 5;
+    d.protocol_version = 1;
+    d.cv[28] = 6 | 32;
+    d.cv[16] = 195;
+    d.cv[17] = 232;
+    d.set_manufacturer(13);
+  }
+  devsim::PtyServer::Options o;
+  o.dir = tmp();
+  o.name = "ttyREAD";
+  o.description = "Korva Lodra";
+  devsim::PtyServer server(device, o);
+  std::string error;
+  ASSERT_TRUE(server.start(&error)) << error;
+  setenv("EXTRA_SERIAL_PORTS", server.extra_ports_entry().c_str(), 1);
+
   load_window();
-  // A finished read job has written the decoder's CVs into the project; the read entry then
-  // raises the page's two refreshes (the job itself runs against the simulator in the
-  // device-menu tests).
-  P().set_CV(29, 6 | 32);
-  P().set_CV(17, 195);
-  P().set_CV(18, 232);
-  ASSERT_TRUE(host->hooks.Redraw_CVs);
-  ASSERT_TRUE(host->hooks.Update_txt_adr);
-  host->hooks.Redraw_CVs();
-  host->hooks.Update_txt_adr();
+  c->SUSI_Aktiv = false;
+  c->Comport = server.link_path();
+  c->com_seached = true;
+  // The user answers the CV window with OK once its job has ended.
+  QTimer ok_when_done;
+  QObject::connect(&ok_when_done, &QTimer::timeout, [&] {
+    Frm_Download* f = c->frm_download.get();
+    if (f && f->isVisible() && f->Download_Gestartet && !f->Job_Aktiv) f->findChild<QPushButton*>("Command2")->click();
+  });
+  ok_when_done.start(20);
+  host->findChild<QAction*>("mnu_lodra_load_cvs")->trigger();
+  ok_when_done.stop();
+  unsetenv("EXTRA_SERIAL_PORTS");
+
+  ASSERT_NE(c->frm_download.get(), nullptr);
+  EXPECT_FALSE(c->frm_download.get()->User_Abbruch);
   EXPECT_EQ(text("txt_adr"), "1000");
   EXPECT_EQ(c->Lok_Adresse, 1000);
   ASSERT_NE(row(17), nullptr);
