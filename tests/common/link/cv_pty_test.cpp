@@ -20,6 +20,7 @@
 #include "tests/support/test_env.h"
 #include "tools/devsim/cv_device.h"
 #include "tools/devsim/pty_server.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -48,12 +49,8 @@ class CvPty : public testenv::ContextTest, public ::testing::WithParamInterface<
     d.write_indexed(1025, 201);
     d.write_indexed(1300, 202);
 
-    devsim::PtyServer::Options o;
-    o.dir = tmp();
-    server = std::make_unique<devsim::PtyServer>(dev, o);
-    std::string error;
-    ASSERT_TRUE(server->start(&error)) << error;
-    setenv("EXTRA_SERIAL_PORTS", server->extra_ports_entry().c_str(), 1);
+    server = testenv::start_pty(dev, tmp());
+    ASSERT_NE(server, nullptr);
     c.Comport = server->link_path();
 
     // cvdesk's project on line TR with CVs 1 to 1024 and the indexed CVs 1025 and 1300.

@@ -20,6 +20,7 @@
 #include "tests/support/test_env.h"
 #include "tools/devsim/loading_device.h"
 #include "tools/devsim/pty_server.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -35,14 +36,8 @@ class FlashPty : public testenv::ContextTest {
     platform::set_sleep_inhibitor(std::make_shared<platform::RecordingSleepInhibitor>());
     device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
     device->decoder.set_manufacturer(13);
-    devsim::PtyServer::Options o;
-    o.dir = tmp();
-    o.name = "ttyLOAD";
-    o.description = "Korva Lodra";
-    server = std::make_unique<devsim::PtyServer>(device, o);
-    std::string err;
-    ASSERT_TRUE(server->start(&err)) << err;
-    setenv("EXTRA_SERIAL_PORTS", server->extra_ports_entry().c_str(), 1);
+    server = testenv::start_pty(device, tmp(), testenv::pty_options("ttyLOAD", "Korva Lodra"));
+    ASSERT_NE(server, nullptr);
     c.Comport = server->link_path();
   }
 

@@ -13,6 +13,7 @@
 #include "tests/support/test_env.h"
 #include "tools/devsim/pty_server.h"
 #include "tools/devsim/update_device.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -29,15 +30,7 @@ class PtySearch : public testenv::ContextTest {
     ContextTest::TearDown();
   }
   std::unique_ptr<devsim::PtyServer> serve(std::shared_ptr<devsim::UpdateDevice> d, const std::string& desc) {
-    devsim::PtyServer::Options o;
-    o.dir = tmp();
-    o.name = "ttySIM";
-    o.description = desc;
-    auto s = std::make_unique<devsim::PtyServer>(d, o);
-    std::string err;
-    EXPECT_TRUE(s->start(&err)) << err;
-    setenv("EXTRA_SERIAL_PORTS", s->extra_ports_entry().c_str(), 1);
-    return s;
+    return testenv::start_pty(d, tmp(), testenv::pty_options("ttySIM", desc));
   }
   void search() {
     frm_comm w;

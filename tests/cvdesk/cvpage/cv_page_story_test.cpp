@@ -26,6 +26,7 @@
 #include "tests/cvdesk/cvpage/cv_page_fixture.h"
 #include "tools/devsim/cv_device.h"
 #include "tools/devsim/pty_server.h"
+#include "tests/support/pty_device.h"
 
 namespace cvpage_test {
 namespace {
@@ -123,18 +124,12 @@ TEST_F(CvPageStoryTest, CvsReadFromTheDecoderShowInTheListAndTheAddressBox) {
     d.cv[17] = 232;
     d.set_manufacturer(13);
   }
-  devsim::PtyServer::Options o;
-  o.dir = tmp();
-  o.name = "ttyREAD";
-  o.description = "Korva Lodra";
-  devsim::PtyServer server(device, o);
-  std::string error;
-  ASSERT_TRUE(server.start(&error)) << error;
-  setenv("EXTRA_SERIAL_PORTS", server.extra_ports_entry().c_str(), 1);
+  auto server = testenv::start_pty(device, tmp(), testenv::pty_options("ttyREAD", "Korva Lodra"));
+  ASSERT_NE(server, nullptr);
 
   load_window();
   c->SUSI_Aktiv = false;
-  c->Comport = server.link_path();
+  c->Comport = server->link_path();
   c->com_seached = true;
   // The user answers the CV window with OK once its job has ended.
   QTimer ok_when_done;

@@ -21,6 +21,7 @@
 #include "tests/support/extra_ports_only.h"
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -30,14 +31,8 @@ class MainRoad : public fdtest::FlashdeskTest {
     FlashdeskTest::SetUp();
     serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
     dev = std::make_shared<devsim::LoaderDevice>(devsim::DeviceKind::Lodra, 200, 64);
-    devsim::PtyServer::Options o;
-    o.dir = tmp();
-    o.name = "ttyFLASH";
-    o.description = "USB Serial Port";
-    server = std::make_unique<devsim::PtyServer>(dev, o);
-    std::string err;
-    ASSERT_TRUE(server->start(&err)) << err;
-    setenv("EXTRA_SERIAL_PORTS", server->extra_ports_entry().c_str(), 1);
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttyFLASH", "USB Serial Port"));
+    ASSERT_NE(server, nullptr);
   }
   void TearDown() override {
     server.reset();

@@ -11,6 +11,7 @@
 #include "tests/support/test_env.h"
 #include "tools/devsim/pty_server.h"
 #include "tools/devsim/update_device.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -24,14 +25,8 @@ class Pty : public testenv::ContextTest {
   }
   void serve(devsim::DeviceKind kind, bool paced = false) {
     dev = std::make_shared<devsim::UpdateDevice>(kind);
-    devsim::PtyServer::Options o;
-    o.dir = tmp();
-    o.description = "Korva Test";
-    o.paced = paced;
-    server = std::make_unique<devsim::PtyServer>(dev, o);
-    std::string err;
-    ASSERT_TRUE(server->start(&err)) << err;
-    setenv("EXTRA_SERIAL_PORTS", server->extra_ports_entry().c_str(), 1);
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttyDEVSIM", "Korva Test", paced));
+    ASSERT_NE(server, nullptr);
     port.set_Settings("38400,N,8,2");
     port.set_CommPort(server->link_path());
     ASSERT_TRUE(port.set_PortOpen(true)) << port.LastError();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <mutex>
+#include <stdexcept>
 
 #include "common/cv/cls_undo_coll.h"
 #include "common/cv/cv_keys.h"
@@ -25,6 +26,7 @@
 #include "tools/devsim/cv_device.h"
 #include "tools/devsim/loading_device.h"
 #include "tools/devsim/pty_server.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -59,14 +61,8 @@ class DeviceMenuTest : public MainWindowTest {
   // A simulated device on a pseudo-terminal with that descriptive name.
   devsim::PtyServer& serve(std::shared_ptr<devsim::DeviceModel> device, const std::string& name,
                            const std::string& description, bool paced = false) {
-    devsim::PtyServer::Options o;
-    o.dir = tmp();
-    o.name = name;
-    o.description = description;
-    o.paced = paced;
-    servers.push_back(std::make_unique<devsim::PtyServer>(device, o));
-    std::string error;
-    EXPECT_TRUE(servers.back()->start(&error)) << error;
+    servers.push_back(testenv::start_pty(device, tmp(), testenv::pty_options(name, description, paced), false));
+    if (!servers.back()) throw std::runtime_error("simulator did not start");
     return *servers.back();
   }
   // The ports the program sees: two that are no update device (one without a name), then the
