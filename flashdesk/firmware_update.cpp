@@ -366,6 +366,7 @@ Update_Result Firmware_Update::run() {
   wait(50);
   v_.add_line(Texts(37));
   v_.set_colour(List_Colour::Green);
+  v_.set_progress(100);
   return Update_Result::Finished;
 }
 

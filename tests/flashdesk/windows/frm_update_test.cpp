@@ -83,7 +83,7 @@ TEST_F(UpdatePageTest, ARunShowsItsResultAndCannotBeClosedMeanwhile) {
                                                "Update in progress", "Update finished", "Comm port closed"}));
   EXPECT_EQ(page->colour(), flashdesk::List_Colour::Green);
   EXPECT_EQ(page->List2->palette().color(QPalette::Base), QColor(0, 220, 0));
-  EXPECT_GT(page->ProgressBar1->value(), 50);
+  EXPECT_EQ(page->ProgressBar1->value(), 100);  // full when the update is done, as the help text says
   EXPECT_TRUE(page->Command3->isEnabled());
   EXPECT_EQ(dev->loader.flashed(), payload);
   EXPECT_NE(page->txt_timing->text(), "100000");  // the calibrated counter stays for the next run
