@@ -1,5 +1,6 @@
 #include "flashdesk/firmware_update.h"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -7,6 +8,7 @@
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
 #include "common/platform/dialogs.h"
+#include "common/ui/text_table.h"
 #include "flashdesk/flashdesk_context.h"
 #include "flashdesk/mod_config.h"
 
@@ -144,6 +146,12 @@ Update_Result Firmware_Update::fail_block(Update_Result r, const std::string& li
   if (!line.empty()) v_.add_line(line);
   v_.set_colour(List_Colour::Red);
   v_.add_line(Texts(28) + " " + num(File_Pos));
+  if (r == Update_Result::F7_Nack || r == Update_Result::F8_Timeout) {
+    // The retried neighbour named above may differ from the block the decoder is missing.
+    const std::string text = OwnText("update_block_not_acknowledged") + " " + num(Saved_Block);
+    v_.add_line(text);
+    Log(text);
+  }
   return r;
 }
 
@@ -296,9 +304,11 @@ Update_Result Firmware_Update::run() {
   }
   wait(5);
 
-  // Blocks.
+  // Blocks. Only whole blocks are sent; the decoder takes them in order only, so an accepted block
+  // stands for every block before it. The run succeeds only once the last block was accepted.
   Block_Number = 0;
   Block_Size = Entry.type == 1 ? 32 : 64;
+  const long blocks = static_cast<long>((Entry.length - 2) / Block_Size);
   std::vector<std::uint8_t> frame(Block_Size + 2);
   long lines_added = 0;
   Retry_Count = 0;
@@ -306,23 +316,16 @@ Update_Result Firmware_Update::run() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
   };
   Block_Phase_Start_Ns = steady_ns();
-  for (;;) {
+  while (Block_Number < blocks) {
     frame[0] = static_cast<std::uint8_t>(Block_Number % 256);
     std::uint8_t check = frame[0];
     Log("Block=" + num(Block_Number));
     File_Pos = Entry.start + 1 + static_cast<long long>(Block_Number) * Block_Size;
     Log("Filepos = " + num(File_Pos));
-    bool complete = false;
     for (long i = 1; i <= Block_Size; ++i) {
-      ++File_Pos;
-      if (File_Pos > entry_end) {
-        complete = true;
-        break;
-      }
-      frame[i] = file->byte_at(File_Pos);
+      frame[i] = file->byte_at(++File_Pos);
       check ^= frame[i];
     }
-    if (complete) break;
     frame[Block_Size + 1] = check;
     Answer_Received = false;
     MSComm2.Output(frame);
@@ -359,13 +362,15 @@ Update_Result Firmware_Update::run() {
     ++lines_added;
     if (Retry_Count == 0) Saved_Block = Block_Number;
     ++Retry_Count;
-    Block_Number = Retry_Block(Saved_Block, Retry_Count);
+    // A neighbour past the last block does not exist: the last block itself is tried instead.
+    Block_Number = std::min(Retry_Block(Saved_Block, Retry_Count), blocks - 1);
   }
 
   Block_Phase_End_Ns = steady_ns();
   wait(50);
   v_.add_line(Texts(37));
   v_.set_colour(List_Colour::Green);
+  v_.set_progress(100);
   return Update_Result::Finished;
 }
 

@@ -3,7 +3,8 @@
 // mode, calibrates the rail-bit timing, sends the preamble, searches the decoder by the selected
 // IDs, finds its entry in the software file, checks the product byte, sends the three-byte start
 // sequence and then the payload in numbered blocks, each answered by one status byte (0x1C
-// accepted). A failed block is retried with neighbouring block numbers.
+// accepted). A failed block is retried with neighbouring block numbers; the run succeeds only once
+// the decoder has accepted the last whole block.
 //
 // The page that shows it implements Update_View: the status list with its colour, the progress
 // bar, the check boxes and text boxes the procedure reads.

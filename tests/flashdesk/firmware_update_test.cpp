@@ -174,15 +174,72 @@ TEST_F(FirmwareUpdateTest, BlockFailures) {
     view.check1 = true;
     ASSERT_EQ(run(), k.result) << k.what;
     const auto& l = view.lines;
-    ASSERT_EQ(l.size(), 4u + k.retry_lines + 3) << k.what;
+    ASSERT_EQ(l.size(), 4u + k.retry_lines + 4) << k.what;
     EXPECT_EQ(l[4], k.retry_prefix + "0 Retry 1") << k.what;
     EXPECT_EQ(l[5], k.retry_prefix + "1 Retry 2") << k.what;
     EXPECT_EQ(l[4 + k.retry_lines], k.last_block_line) << k.what;
     EXPECT_EQ(l[5 + k.retry_lines].rfind("Update failed on position ", 0), 0u) << k.what;
+    EXPECT_EQ(l[6 + k.retry_lines], "Update not completed, block not acknowledged by the decoder: 0") << k.what;
     EXPECT_EQ(l.back(), "Comm port closed");
     EXPECT_EQ(view.colour, List_Colour::Red);
     EXPECT_FALSE(view.busy);
     EXPECT_TRUE(dev->loader.flashed().empty());
+    bus->remove(port);
+  }
+}
+
+// An entry of 64 blocks with one block faulted: the run is green only when the decoder accepted
+// every block, whatever the neighbour retry tried past the end; otherwise it is red and names the
+// block the decoder is missing.
+TEST_F(FirmwareUpdateTest, OnlyAnAcceptedLastBlockFinishesTheRun) {
+  enum class Fault { Nack, Silent, LostAnswer };
+  struct Case {
+    long block;
+    Fault fault;
+    int times;
+    Update_Result result;
+  };
+  const Case cases[] = {
+      {0, Fault::Nack, 1000, Update_Result::F7_Nack},      {31, Fault::Nack, 1000, Update_Result::F7_Nack},
+      {61, Fault::Nack, 1000, Update_Result::F7_Nack},     {62, Fault::Nack, 1000, Update_Result::F7_Nack},
+      {63, Fault::Nack, 50, Update_Result::F7_Nack},       {63, Fault::Silent, 1000, Update_Result::F8_Timeout},
+      {61, Fault::Silent, 1000, Update_Result::F8_Timeout}, {63, Fault::LostAnswer, 1, Update_Result::F7_Nack},
+      {62, Fault::Nack, 5, Update_Result::Finished},       {63, Fault::Nack, 30, Update_Result::Finished},
+      {63, Fault::Silent, 8, Update_Result::Finished},     {62, Fault::LostAnswer, 1, Update_Result::Finished},
+  };
+  const auto payload = devsim::software_pattern(64 * 64);
+  for (const Case& k : cases) {
+    const std::string what = std::to_string(k.block) + " fault " + std::to_string(static_cast<int>(k.fault)) +
+                             " x" + std::to_string(k.times);
+    add_device(DeviceKind::Lodra, 200, 64);
+    auto& f = dev->loader.faults;
+    if (k.fault == Fault::Nack) f.nack_block = k.block, f.nack_times = k.times;
+    if (k.fault == Fault::Silent) f.silent_block = k.block, f.silent_times = k.times;
+    if (k.fault == Fault::LostAnswer) f.lose_answer_block = k.block;
+    choose_file({{.id = 200, .type = 2, .payload = payload}});
+    view.check1 = true;
+    view.progress = 0;
+    ASSERT_EQ(run(), k.result) << what;
+    const auto& l = view.lines;
+    EXPECT_EQ(l.back(), "Comm port closed") << what;
+    const bool finished = std::find(l.begin(), l.end(), "Update finished") != l.end();
+    if (k.result == Update_Result::Finished) {
+      EXPECT_TRUE(finished) << what;
+      EXPECT_EQ(view.colour, List_Colour::Green) << what;
+      EXPECT_EQ(view.progress, 100) << what;
+      EXPECT_EQ(dev->loader.flashed(), payload) << what;
+    } else {
+      EXPECT_FALSE(finished) << what;
+      EXPECT_EQ(view.colour, List_Colour::Red) << what;
+      EXPECT_LT(view.progress, 100) << what;
+      EXPECT_EQ(l[l.size() - 2], "Update not completed, block not acknowledged by the decoder: " + std::to_string(k.block))
+          << what;
+      // A lost last answer leaves the image whole in the decoder, but nothing told the program so.
+      const std::size_t held = (k.fault == Fault::LostAnswer ? k.block + 1 : k.block) * 64;
+      EXPECT_EQ(dev->loader.flashed().size(), held) << what;
+    }
+    // No frame ever carried a block past the entry's last one.
+    for (std::uint8_t b : dev->loader.frames_seen()) ASSERT_LT(b, 64) << what;
     bus->remove(port);
   }
 }

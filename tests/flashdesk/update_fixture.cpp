@@ -6,6 +6,7 @@ namespace fdtest {
 
 void UpdateTest::SetUp() {
   FlashdeskTest::SetUp();
+  c().Sprache = 1;  // no texts file: the built-in English texts, and our own messages in English too
   flashdesk::Load_Texts();
   clock_ = std::make_unique<ticks::VirtualClock>();
   bus = std::make_shared<devsim::InProcessBus>();

@@ -1,6 +1,6 @@
 #include "tools/devsim/decoder.h"
 
-#include "common/link/tick_link.h"
+#include "common/platform/maker.h"
 
 namespace devsim {
 

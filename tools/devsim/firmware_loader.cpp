@@ -1,5 +1,7 @@
 #include "tools/devsim/firmware_loader.h"
 
+#include "tools/devsim/device_check.h"
+
 namespace devsim {
 
 namespace {
@@ -62,8 +64,7 @@ std::optional<std::uint8_t> FirmwareLoader::take(std::uint8_t b) {
         ++nacks_;
         return kNack;
       }
-      std::uint8_t x = 0;
-      for (int i = 0; i <= block_size_; ++i) x ^= f[i];
+      const std::uint8_t x = device_check(f, 0, static_cast<std::size_t>(block_size_), 0, CheckKind::Xor);
       const bool good = f[0] == static_cast<std::uint8_t>(expected_ % 256) && x == f[block_size_ + 1];
       if (!good) {
         ++nacks_;

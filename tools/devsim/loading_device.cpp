@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "common/cv/mod_decodertypen.h"
-#include "common/link/check_byte.h"
+#include "tools/devsim/device_check.h"
 
 namespace devsim {
 
@@ -11,7 +11,7 @@ namespace {
 
 // Check byte from seed over f[from..to] (inclusive) in a mode (1 CRC-8, else XOR).
 std::uint8_t check(const Bytes& f, std::size_t from, std::size_t to, std::uint8_t seed, std::uint8_t mode) {
-  return devlink::check_over(f, from, to, seed, mode);
+  return device_check(f, from, to, seed, mode == 1 ? CheckKind::Crc8 : CheckKind::Xor);
 }
 
 using Names = std::vector<std::string>;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <cstdlib>
@@ -92,6 +93,7 @@ TEST_F(MainRoad, FindFlashAndExit) {
   EXPECT_EQ(upd->List2->item(upd->List2->count() - 2)->text(), "Update finished");
   EXPECT_EQ(upd->List2->item(upd->List2->count() - 1)->text(), "Comm port closed");
   EXPECT_EQ(upd->colour(), flashdesk::List_Colour::Green);
+  EXPECT_EQ(upd->ProgressBar1->value(), 100);
   {
     std::lock_guard<std::recursive_mutex> lock(dev->mutex());
     EXPECT_EQ(dev->loader.flashed(), payload);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,7 +85,7 @@ TEST_F(UpdatePageTest, ARunShowsItsResultAndCannotBeClosedMeanwhile) {
                                                "Update in progress", "Update finished", "Comm port closed"}));
   EXPECT_EQ(page->colour(), flashdesk::List_Colour::Green);
   EXPECT_EQ(page->List2->palette().color(QPalette::Base), QColor(0, 220, 0));
-  EXPECT_GT(page->ProgressBar1->value(), 50);
+  EXPECT_EQ(page->ProgressBar1->value(), 100);  // full when the update is done, as the help text says
   EXPECT_TRUE(page->Command3->isEnabled());
   EXPECT_EQ(dev->loader.flashed(), payload);
   EXPECT_NE(page->txt_timing->text(), "100000");  // the calibrated counter stays for the next run
@@ -108,6 +110,25 @@ TEST_F(UpdatePageTest, AFailureIsRedAndFreesThePage) {
   EXPECT_EQ(lines(), (std::vector<std::string>{"Comm port open", "Connecting to decoder...", "Connection failed",
                                                "Comm port closed"}));
   EXPECT_EQ(page->colour(), flashdesk::List_Colour::Normal);
+}
+
+TEST_F(UpdatePageTest, ALastBlockNeverAcceptedIsRedAndNamed) {
+  add_device(DeviceKind::Lodra, 200, 64);
+  dev->loader.faults.nack_block = 63;
+  dev->loader.faults.nack_times = 50;
+  choose_file({{.id = 200, .name = "LAST", .type = 2, .payload = devsim::software_pattern(64 * 64)}});
+  open();
+  page->Check1->setChecked(true);
+  page->Command3->click();
+  const auto l = lines();
+  EXPECT_EQ(std::count(l.begin(), l.end(), "Update finished"), 0);
+  ASSERT_GE(l.size(), 3u);
+  EXPECT_EQ(l[l.size() - 3].rfind("Update failed on position ", 0), 0u);
+  EXPECT_EQ(l[l.size() - 2], "Update not completed, block not acknowledged by the decoder: 63");
+  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Red);
+  EXPECT_EQ(page->List2->palette().color(QPalette::Base), QColor(255, 0, 0));
+  EXPECT_EQ(page->ProgressBar1->value(), 99);
+  EXPECT_EQ(dev->loader.flashed().size(), 63u * 64);
 }
 
 TEST_F(UpdatePageTest, ProgramEndingEndsTheWaits) {
