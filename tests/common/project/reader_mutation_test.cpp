@@ -1,5 +1,5 @@
 // Seeded, bounded mutation of every reader that takes bytes from outside: the package reader, the
-// MessagePack reader and the two cab display readers. Seeds are packages our builder wrote. No
+// MessagePack reader, the two cab display readers and the WAV reader. Seeds are packages our builder wrote. No
 // input may crash, take longer than a per-input bound or grow memory without bound, and a failed
 // load leaves the open project as it was. Built with -DKORVA_SANITIZE=ON, the same pass runs under
 // AddressSanitizer and UBSan.
@@ -12,6 +12,8 @@
 #include <random>
 
 #include "common/platform/context.h"
+#include "common/platform/known_folders.h"
+#include "common/project/Mod_Sound.h"
 #include "common/project/cls_msgpack_coll.h"
 #include "common/project/cls_project.h"
 #include "common/project/mod_gui.h"
@@ -218,6 +220,29 @@ TEST_F(ReaderMutation, CabDisplayReaders) {
       // gui_error, or an overflow error for a packed value that does not fit a byte.
     }
   });
+}
+
+TEST_F(ReaderMutation, WavReader) {
+  const Bytes ok = bytes_of(known_folders::Shipped_Data_Folder() + "ok.wav");
+  ASSERT_GT(ok.size(), 44u);
+  // ok.wav's header with a short tone behind an odd-sized LIST chunk and its pad byte.
+  Bytes chunky(ok.begin(), ok.begin() + 36);
+  const Bytes list{'L', 'I', 'S', 'T', 5, 0, 0, 0, 'I', 'N', 'F', 'O', 'x', 0};
+  chunky.insert(chunky.end(), list.begin(), list.end());
+  const Bytes data_head{'d', 'a', 't', 'a', 64, 0, 0, 0};
+  chunky.insert(chunky.end(), data_head.begin(), data_head.end());
+  chunky.insert(chunky.end(), ok.begin() + 44, ok.begin() + 44 + 64);
+  int accepted = 0;
+  run("wav", {Bytes(ok.begin(), ok.begin() + 300), chunky}, {{0, 60}}, 400, [&](const Bytes& input) {
+    const PcmWavResult r = ReadPcmWav(input);
+    if (!r.ok()) return;
+    ++accepted;
+    ASSERT_TRUE(r.wav.bits == 8 || r.wav.bits == 16);
+    ASSERT_EQ(r.wav.data.size() % static_cast<std::size_t>(r.wav.bits / 8), 0u);
+    ASSERT_LE(r.wav.data_offset + r.wav.data.size(), input.size());
+    ASSERT_LE(r.wav.data_present, r.wav.data_size);
+  });
+  EXPECT_GT(accepted, 0);
 }
 
 }  // namespace
