@@ -146,6 +146,16 @@ TEST_F(ConnectTest, ForeignManufacturerCostsTwoAttemptsThenThePortCloses) {
   EXPECT_FALSE(dev->rts());
 }
 
+TEST_F(ConnectTest, ASilentDecoderOnTheRailsIsReportedAsNotFound) {
+  common_ctx().SUSI_Aktiv = false;
+  dev->silent_reads.insert(7);
+  link.Connect_Rail();
+  EXPECT_FALSE(link.Verbunden);
+  EXPECT_EQ(count_lines("Read CV Timeout"), 2);
+  EXPECT_EQ(log().back(), "Decoder " + Txt(165));
+  EXPECT_FALSE(link.MSComm1.PortOpen());
+}
+
 TEST_F(ConnectTest, FailedProtocolVersionReadKeepsTheXorMode) {
   common_ctx().SUSI_Aktiv = false;
   common_ctx().CRC_Mode = 0;
