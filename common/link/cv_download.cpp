@@ -103,6 +103,7 @@ void CvDownload::Run_Job() {
     if (Verbunden || Abbruch_Anf) break;
   }
 
+  Connection_Failed = !Verbunden && !Abbruch_Anf;
   if (!Verbunden) {
     Label1 = "Verbindung fehlgeschlagen";
     c.Decoder_Variante = 0;

@@ -42,6 +42,9 @@ class CvDownload : public CvTransfer {
   bool Download_Gestartet = false;  // a job has started for this showing of the window
   bool User_Abbruch = false;        // the job did not succeed
   bool Fertig = false;              // the window has closed
+  // The last job could not connect (the port did not open, or nothing answered on it) and was
+  // not cancelled: the stored port may be the wrong one.
+  bool Connection_Failed = false;
   // Abbruch_Anf (the abort request) is the transport's.
 
   // ---- job state ----

@@ -7,6 +7,7 @@
 #include "common/link/check_byte.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
+#include "common/ui/text_table.h"
 
 namespace devlink {
 
@@ -19,6 +20,7 @@ constexpr int kConfirmReadings = 10;
 constexpr int kConfirmPasses = 5;
 constexpr int kSusiReadAttempts = 6;
 constexpr int kSusiWriteAttempts = 11;
+constexpr int kTextNotFound = 165;  // "nicht gefunden"
 
 Byte check_mode() { return common_ctx().CRC_Mode; }
 
@@ -215,6 +217,8 @@ void CvTransfer::Connect_Decoder() {
 
 void CvTransfer::Connect_SUSI() {
   CommonContext& c = common_ctx();
+  // The log says which port was tried and what failed there, as the loading window's does.
+  log("Öffne Port " + c.Comport);
   Verbunden = false;
   try {
     if (!open(c.Comport)) return;
@@ -226,11 +230,15 @@ void CvTransfer::Connect_SUSI() {
     wait(50);
     std::string reply = read_all_text();
     set_phase(Phase::Susi);
-    if (!reply_ok(reply, ReplyRule::Exact)) return;
+    if (!reply_ok(reply, ReplyRule::Exact)) {
+      log("Lodra " + Txt(kTextNotFound));
+      return;
+    }
     wait(50);
     Integer id = 0;
     bool ok = false;
     Read_CV_Twice(8, id, ok);
+    if (!ok) log("Decoder " + Txt(kTextNotFound));
     if (ok && id == NMRA_Manufacturer_ID) {
       Verbunden = true;
       c.Decoder_Variante = 2;
@@ -249,7 +257,7 @@ void CvTransfer::Connect_Rail() {
   log("Öffne Port " + c.Comport);
   Verbunden = false;
   try {
-    if (!open(c.Comport)) throw std::runtime_error(MSComm1.LastError());
+    if (!open(c.Comport)) return;
     wait(50);
     Verbindungsversuch = 1;
 
@@ -305,6 +313,7 @@ void CvTransfer::Connect_Rail() {
       Line_Signal_Off();
       ++Verbindungsversuch;
       if (Verbindungsversuch == 3) {
+        if (Hersteller_ID == kReadFailed) log("Decoder " + Txt(kTextNotFound));
         close_port();
         return;
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/link/port_messages.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
 
@@ -55,6 +56,11 @@ void DeviceSearch::log(const std::string& line) {
   if (on_log) on_log(line);
 }
 
+void DeviceSearch::log_open_failure(const std::string& port) {
+  if (!on_log) return;
+  for (const std::string& line : port_open_failure_lines(port, link.MSComm1.LastOpenError())) log(line);
+}
+
 void DeviceSearch::changed() {
   if (on_view_change) on_view_change();
 }
@@ -70,7 +76,11 @@ void DeviceSearch::set_line(const std::string& port) {
 
 void DeviceSearch::select_port(const std::string& port) {
   Ignore_Click = true;
+  // The stored port may be named differently from its line (a plain node of an older setting).
   auto it = std::find(Ports_Present.begin(), Ports_Present.end(), port);
+  if (it == Ports_Present.end())
+    it = std::find_if(Ports_Present.begin(), Ports_Present.end(),
+                      [&](const std::string& p) { return serial::same_port(p, port); });
   selected_ = it == Ports_Present.end() || port.empty() ? -1 : static_cast<int>(it - Ports_Present.begin());
   changed();
   Ignore_Click = false;
@@ -181,7 +191,11 @@ void DeviceSearch::SearchProgrammer() {
     c.set_CommPort(p);
     c.set_Handshaking(0);
     c.set_RTSEnable(false);
-    if (!c.set_PortOpen(true)) continue;  // cannot be opened: silent
+    if (!c.set_PortOpen(true)) {
+      // Counts as silent; the log says why.
+      log_open_failure(p);
+      continue;
+    }
     c.set_InputLen(0);
     link.clear_input();
     std::string reply;
@@ -253,6 +267,7 @@ void DeviceSearch::CheckOlderDevicePort(const std::string& port) {
   *t_.comport = port;
   bool recognised = false;
   bool answered = pulse_probe(port, &recognised);
+  if (!answered && !link.MSComm1.PortOpen()) log_open_failure(port);
   if (answered) {
     Port_State[port] = 0;
     set_line(port);

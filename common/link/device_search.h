@@ -73,7 +73,8 @@ class DeviceSearch {
   // the search logs nothing. Lines: "Search_Comm", "Comm <port> exist", "Search Programmer",
   // "Lodra/Palo3 on Comm <port> found", "Response on Comm <port>: <reply>", "No Lodra/Palo3
   // found, search Updra", "Updra on Comm <port> found", "No Programmer, select <port>" and, for a
-  // click probe, "No Palo3/Lodra found, search Updra".
+  // click probe, "No Palo3/Lodra found, search Updra"; a port that does not open is logged with
+  // the reason (port_open_failure_lines).
   std::function<void(const std::string&)> on_log;
 
   // Opening of the window: the present ports as bare lines, the stored port selected.
@@ -99,6 +100,7 @@ class DeviceSearch {
   void select_port(const std::string& port);
   void changed();
   void log(const std::string& line);
+  void log_open_failure(const std::string& port);
   // The pulse probe of the older device on an open port; true when bytes were waiting.
   bool pulse_probe(const std::string& port, bool* recognised);
 

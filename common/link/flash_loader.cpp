@@ -5,6 +5,7 @@
 
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/byte_spacing.h"
+#include "common/link/port_messages.h"
 #include "common/platform/context.h"
 #include "common/platform/maker.h"
 #include "common/platform/number_format.h"
@@ -192,6 +193,7 @@ bool FlashLoader::Open_Port() {
   if (!MSComm1.PortOpen()) {
     if (!link_.open_port(C().Comport, kSettings)) {
       Display.add(Txt(164));
+      for (const std::string& line : port_open_failure_lines(C().Comport, MSComm1.LastOpenError())) Display.add(line);
       return false;
     }
   }

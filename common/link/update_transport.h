@@ -25,7 +25,8 @@ class UpdateTransport : public TickLink {
   Long SUSI_Fehler = 0;
 
   // Opens the port Comport in the opening phase (text, no receive events, RTS off, no handshake)
-  // when it is not open; then the input portion is all waiting bytes again.
+  // when it is not open; then the input portion is all waiting bytes again. A port that does not
+  // open is logged with its path and the reason.
   bool open(const std::string& comport);
 };
 

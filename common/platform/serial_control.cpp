@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
+#include <linux/serial.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -56,13 +58,80 @@ std::optional<LineSettings> parse_settings(const std::string& text) {
   return s;
 }
 
+// ---- why a port does not open ----
+
+OpenFailure open_failure_from_errno(int err) {
+  switch (err) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR:
+      return OpenFailure::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return OpenFailure::PermissionDenied;
+    case EBUSY:
+      return OpenFailure::Busy;
+    default:
+      return OpenFailure::Other;
+  }
+}
+
+// ---- low-latency mode ----
+
+int LowLatency::system_ioctl(int fd, unsigned long request, void* arg) { return ::ioctl(fd, request, arg); }
+
+bool LowLatency::request(int fd, Ioctl io) {
+  active_ = changed_ = false;
+  serial_struct info {};
+  if (fd < 0 || io(fd, TIOCGSERIAL, &info) != 0) return false;
+  if (info.flags & ASYNC_LOW_LATENCY) return active_ = true;
+  info.flags |= ASYNC_LOW_LATENCY;
+  if (io(fd, TIOCSSERIAL, &info) != 0) return false;
+  return active_ = changed_ = true;
+}
+
+void LowLatency::restore(int fd, Ioctl io) {
+  serial_struct info {};
+  if (changed_ && fd >= 0 && io(fd, TIOCGSERIAL, &info) == 0) {
+    info.flags &= ~ASYNC_LOW_LATENCY;
+    io(fd, TIOCSSERIAL, &info);
+  }
+  active_ = changed_ = false;
+}
+
 // ---- the system's ports ----
 
 namespace {
 
+namespace fs = std::filesystem;
+
 bool path_exists(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string canonical_or_empty(const std::string& path) {
+  std::error_code ec;
+  fs::path p = fs::canonical(path, ec);
+  return ec ? std::string() : p.string();
+}
+
+// Why QSerialPort could not open an existing or missing path. Qt reports a busy port as a
+// permission error, so the permission is looked at first.
+OpenError classify_failed_open(const std::string& path, QSerialPort::SerialPortError qt_error,
+                               const std::string& message) {
+  OpenError e{OpenFailure::Other, message};
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || ::access(path.c_str(), R_OK | W_OK) != 0) {
+    e.reason = open_failure_from_errno(errno);
+    return e;
+  }
+  if (qt_error == QSerialPort::DeviceNotFoundError) e.reason = OpenFailure::NotFound;
+  // Allowed to open it, and still refused: another program holds the lock or the port itself.
+  else if (qt_error == QSerialPort::PermissionError) e.reason = OpenFailure::Busy;
+  return e;
 }
 
 // A simulator port carries a datagram socket beside it ("<path>.ctl") that takes the modem lines,
@@ -98,6 +167,7 @@ bool is_socket(const std::string& path) {
 
 class QtEndpoint : public Endpoint {
  public:
+  ~QtEndpoint() override { close(); }
   QtEndpoint(const std::string& path) : path_(path) {
     port_.setPortName(QString::fromStdString(path));
     if (is_socket(path + ".ctl")) side_ = std::make_unique<LineSideChannel>(path + ".ctl");
@@ -109,13 +179,14 @@ class QtEndpoint : public Endpoint {
     });
   }
 
-  bool open(const LineSettings& s, std::string* error) {
+  bool open(const LineSettings& s, OpenError* error) {
     if (!port_.open(QIODevice::ReadWrite)) {
-      if (error) *error = port_.errorString().toStdString();
+      if (error) *error = classify_failed_open(path_, port_.error(), port_.errorString().toStdString());
       return false;
     }
     apply(s);
     port_.setFlowControl(QSerialPort::NoFlowControl);
+    low_latency_.request(port_.handle());
     return true;
   }
 
@@ -189,8 +260,11 @@ class QtEndpoint : public Endpoint {
 
   bool is_open() const override { return port_.isOpen(); }
   void close() override {
-    if (port_.isOpen()) port_.close();
+    if (!port_.isOpen()) return;
+    low_latency_.restore(port_.handle());
+    port_.close();
   }
+  bool low_latency() const override { return port_.isOpen() && low_latency_.active(); }
 
  private:
   // Takes bytes the descriptor holds into Qt's buffer, so a count is never behind the line.
@@ -216,7 +290,7 @@ class QtEndpoint : public Endpoint {
         return;
       case QSerialPort::ResourceError:
         // The device vanished: leave a closed port.
-        if (port_.isOpen()) port_.close();
+        close();
         if (on_lost) on_lost();
         return;
       default:
@@ -225,7 +299,7 @@ class QtEndpoint : public Endpoint {
     port_.clearError();
     if (hung_up()) {
       // A terminal whose other side went away reports plain read or write errors.
-      port_.close();
+      close();
       if (on_lost) on_lost();
       return;
     }
@@ -241,48 +315,28 @@ class QtEndpoint : public Endpoint {
   std::string path_;
   QSerialPort port_;
   std::unique_ptr<LineSideChannel> side_;
+  LowLatency low_latency_;
   bool pulling_ = false;
 };
 
-class SystemPorts : public PortSource {
- public:
-  std::vector<PortInfo> list() override {
-    std::vector<PortInfo> out;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-      PortInfo p;
-      p.path = info.systemLocation().toStdString();
-      std::string d = info.description().trimmed().toStdString();
-      std::string m = info.manufacturer().trimmed().toStdString();
-      std::string name = d;
-      if (!m.empty() && name.find(m) == std::string::npos) name += (name.empty() ? "" : " ") + m;
-      // A port without any description still exists: it is named after its device.
-      if (name.empty()) name = info.portName().toStdString();
-      p.description = name;
-      out.push_back(p);
-    }
-    std::sort(out.begin(), out.end(), [](const PortInfo& a, const PortInfo& b) { return a.path < b.path; });
-    const char* extra = std::getenv("EXTRA_SERIAL_PORTS");
-    if (extra) {
-      for (const PortInfo& e : parse_extra_ports(extra)) {
-        if (!path_exists(e.path)) continue;
-        bool dup = std::any_of(out.begin(), out.end(), [&](const PortInfo& p) { return p.path == e.path; });
-        if (!dup) out.push_back(e);
-      }
-    }
-    return out;
+// The machine's serial ports as QSerialPortInfo lists them, sorted by path.
+std::vector<PortInfo> qt_ports() {
+  std::vector<PortInfo> out;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    PortInfo p;
+    p.path = info.systemLocation().toStdString();
+    std::string d = info.description().trimmed().toStdString();
+    std::string m = info.manufacturer().trimmed().toStdString();
+    std::string name = d;
+    if (!m.empty() && name.find(m) == std::string::npos) name += (name.empty() ? "" : " ") + m;
+    // A port without any description still exists: it is named after its device.
+    if (name.empty()) name = info.portName().toStdString();
+    p.description = name;
+    out.push_back(p);
   }
-
-  std::unique_ptr<Endpoint> open(const std::string& path, const LineSettings& s,
-                                 std::string* error) override {
-    if (!path_exists(path)) {
-      if (error) *error = "no such port: " + path;
-      return nullptr;
-    }
-    auto ep = std::make_unique<QtEndpoint>(path);
-    if (!ep->open(s, error)) return nullptr;
-    return ep;
-  }
-};
+  std::sort(out.begin(), out.end(), [](const PortInfo& a, const PortInfo& b) { return a.path < b.path; });
+  return out;
+}
 
 std::shared_ptr<PortSource>& installed_source() {
   static std::shared_ptr<PortSource> s;
@@ -310,8 +364,70 @@ std::vector<PortInfo> parse_extra_ports(const std::string& value) {
   return out;
 }
 
+std::vector<PortLink> read_port_links(const std::string& folder) {
+  std::vector<PortLink> out;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+    std::error_code link_ec, node_ec;
+    if (!e.is_symlink(link_ec)) continue;
+    const std::string node = canonical_or_empty(e.path().string());
+    if (node.empty() || !fs::is_character_file(node, node_ec)) continue;
+    out.push_back(PortLink{e.path().string(), node});
+  }
+  std::sort(out.begin(), out.end(), [](const PortLink& a, const PortLink& b) { return a.link < b.link; });
+  return out;
+}
+
+std::vector<PortInfo> apply_port_links(std::vector<PortInfo> ports, const std::vector<PortLink>& links) {
+  std::vector<std::string> named;  // nodes that already have their name in the list
+  for (PortInfo& p : ports) {
+    const std::string node = canonical_or_empty(p.path);
+    if (node.empty()) continue;
+    auto link = std::find_if(links.begin(), links.end(), [&](const PortLink& l) { return l.node == node; });
+    if (link != links.end()) p.path = link->link;
+    named.push_back(node);
+  }
+  for (const PortLink& l : links) {
+    if (std::find(named.begin(), named.end(), l.node) != named.end()) continue;
+    named.push_back(l.node);
+    ports.push_back(PortInfo{l.link, fs::path(l.link).filename().string()});
+  }
+  return ports;
+}
+
+bool same_port(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (a == b) return true;
+  const std::string na = canonical_or_empty(a);
+  return !na.empty() && na == canonical_or_empty(b);
+}
+
+std::vector<PortInfo> SystemPortSource::list() {
+  std::vector<PortInfo> out = apply_port_links(qt_ports(), read_port_links(by_id_));
+  const char* extra = std::getenv("EXTRA_SERIAL_PORTS");
+  if (extra) {
+    for (const PortInfo& e : parse_extra_ports(extra)) {
+      if (!path_exists(e.path)) continue;
+      bool dup = std::any_of(out.begin(), out.end(), [&](const PortInfo& p) { return p.path == e.path; });
+      if (!dup) out.push_back(e);
+    }
+  }
+  return out;
+}
+
+std::unique_ptr<Endpoint> SystemPortSource::open(const std::string& path, const LineSettings& s, OpenError* error) {
+  if (!path_exists(path)) {
+    const int err = errno;
+    if (error) *error = OpenError{open_failure_from_errno(err), std::strerror(err)};
+    return nullptr;
+  }
+  auto ep = std::make_unique<QtEndpoint>(path);
+  if (!ep->open(s, error)) return nullptr;
+  return ep;
+}
+
 PortSource& system_ports() {
-  static SystemPorts s;
+  static SystemPortSource s;
   return s;
 }
 
@@ -326,8 +442,12 @@ std::vector<PortInfo> list_ports() { return port_source().list(); }
 
 std::optional<std::string> port_description(const std::string& path) {
   if (path.empty()) return std::string();
-  for (const PortInfo& p : list_ports())
+  const std::vector<PortInfo> ports = list_ports();
+  for (const PortInfo& p : ports)
     if (p.path == path) return p.description;
+  // A port stored under another of its names (its plain node, say).
+  for (const PortInfo& p : ports)
+    if (same_port(p.path, path)) return p.description;
   return std::string();
 }
 
@@ -405,14 +525,19 @@ bool SerialControl::set_PortOpen(bool open) {
   ep_.reset();
   if (port_.empty()) {
     last_error_ = "No port selected";
+    open_error_ = OpenError{OpenFailure::NoPort, last_error_};
     return false;
   }
-  std::string err;
+  OpenError err;
   ep_ = port_source().open(port_, settings_, &err);
   if (!ep_) {
-    last_error_ = err.empty() ? "Port cannot be opened" : err;
+    if (err.reason == OpenFailure::None) err.reason = OpenFailure::Other;
+    if (err.message.empty()) err.message = "Port cannot be opened";
+    last_error_ = err.message;
+    open_error_ = err;
     return false;
   }
+  open_error_ = OpenError{};
   attach(*ep_);
   ep_->set_flow_control(handshaking_ == 2);
   // A port without modem lines logs nothing here: the line state is applied where it can be.

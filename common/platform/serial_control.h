@@ -7,6 +7,10 @@
 // Ports come from a port source. The system source lists the ports QSerialPortInfo finds and the
 // ports named in the environment variable EXTRA_SERIAL_PORTS ("path=description;..."), and opens
 // them through QSerialPort. Tests install a source of in-process simulated ports instead.
+//
+// A USB serial device gets a new node (/dev/ttyUSB0, /dev/ttyACM1) by socket and plugging order,
+// so the system source names it by its stable link in /dev/serial/by-id where one exists; a port
+// stored under its plain node still opens and still matches (same_port).
 
 #include <cstdint>
 #include <functional>
@@ -33,6 +37,43 @@ struct PortInfo {
   std::string path;
   // Descriptive name; nullopt when it cannot be read.
   std::optional<std::string> description;
+};
+
+// Why a port could not be opened.
+enum class OpenFailure {
+  None,
+  NoPort,            // no port chosen
+  NotFound,          // no such device
+  PermissionDenied,  // the user may not open it
+  Busy,              // another program holds it
+  Other,             // see the message
+};
+struct OpenError {
+  OpenFailure reason = OpenFailure::None;
+  std::string message;  // the system's own words
+};
+// The reason an open() that failed with this errno gives.
+OpenFailure open_failure_from_errno(int err);
+
+// Low-latency mode of a serial driver: many USB serial adapters hold a short answer until their
+// latency timer runs out, which adds up over a transfer of many small exchanges. Requested when a
+// port opens; a driver that has no such setting (a pseudo-terminal) is left alone, and the close
+// puts back what the open changed.
+class LowLatency {
+ public:
+  // The driver's serial-info ioctl (TIOCGSERIAL / TIOCSSERIAL); tests pass a stand-in driver.
+  using Ioctl = int (*)(int fd, unsigned long request, void* arg);
+  static int system_ioctl(int fd, unsigned long request, void* arg);
+
+  // Asks for low latency; true when the port now has it.
+  bool request(int fd, Ioctl io = system_ioctl);
+  // Switches it off again when request() switched it on.
+  void restore(int fd, Ioctl io = system_ioctl);
+  bool active() const { return active_; }
+
+ private:
+  bool active_ = false;
+  bool changed_ = false;
 };
 
 // Line parameters parsed from a settings string.
@@ -63,6 +104,8 @@ class Endpoint {
   virtual bool apply(const LineSettings& s) = 0;
   virtual bool is_open() const = 0;
   virtual void close() = 0;
+  // The driver runs in low-latency mode.
+  virtual bool low_latency() const { return false; }
 
   std::function<void()> on_data;             // bytes arrived
   std::function<void(int code)> on_event;    // a line error (codes 1001..1011)
@@ -74,12 +117,42 @@ class PortSource {
   virtual ~PortSource() = default;
   // Ports in list order.
   virtual std::vector<PortInfo> list() = 0;
-  // Opens a port; nullptr and a message in *error when it cannot be opened.
+  // Opens a port; nullptr and the reason in *error when it cannot be opened.
   virtual std::unique_ptr<Endpoint> open(const std::string& path, const LineSettings& s,
-                                         std::string* error) = 0;
+                                         OpenError* error) = 0;
 };
 
-// The ports of this machine (QSerialPortInfo, then EXTRA_SERIAL_PORTS entries that exist).
+inline constexpr const char* kByIdFolder = "/dev/serial/by-id";
+
+// A link of a by-id folder and the device node it leads to.
+struct PortLink {
+  std::string link;
+  std::string node;  // canonical path
+};
+// The links of a folder that lead to an existing character device, in name order. A link whose
+// node is gone is left out.
+std::vector<PortLink> read_port_links(const std::string& folder);
+// The ports with their links: a port whose node has a link is named by that link (the first in
+// name order) and keeps its description; links to nodes that are not among the ports follow,
+// described by their names.
+std::vector<PortInfo> apply_port_links(std::vector<PortInfo> ports, const std::vector<PortLink>& links);
+// Two names of the same port: equal, or leading to the same existing node (an empty name is no
+// port).
+bool same_port(const std::string& a, const std::string& b);
+
+// The ports of a machine: QSerialPortInfo's, named by their links in the by-id folder, then the
+// EXTRA_SERIAL_PORTS entries that exist, with the paths as given.
+class SystemPortSource : public PortSource {
+ public:
+  explicit SystemPortSource(std::string by_id_folder = kByIdFolder) : by_id_(std::move(by_id_folder)) {}
+  std::vector<PortInfo> list() override;
+  std::unique_ptr<Endpoint> open(const std::string& path, const LineSettings& s, OpenError* error) override;
+
+ private:
+  std::string by_id_;
+};
+
+// The ports of this machine (a SystemPortSource on /dev/serial/by-id).
 PortSource& system_ports();
 // The source used by every SerialControl: a test's source while one is installed, else the system.
 PortSource& port_source();
@@ -87,7 +160,8 @@ void set_port_source(std::shared_ptr<PortSource> source);  // nullptr = system a
 
 // The current port list (sorted system ports, then the extra entries in their order).
 std::vector<PortInfo> list_ports();
-// Descriptive name of a port: "" when the port does not exist, nullopt when it cannot be read.
+// Descriptive name of a port (any of its names): "" when the port does not exist, nullopt when
+// it cannot be read.
 std::optional<std::string> port_description(const std::string& path);
 
 // Entries of EXTRA_SERIAL_PORTS as written, existing or not.
@@ -110,9 +184,13 @@ class SerialControl {
   bool set_Settings(const std::string& text);  // false for an invalid string
 
   bool PortOpen() const;
-  // Opens or closes the port; false (and LastError) when it cannot be opened.
+  // Opens or closes the port; false (and LastError, LastOpenError) when it cannot be opened.
   bool set_PortOpen(bool open);
   const std::string& LastError() const { return last_error_; }
+  // Why the last opening failed (reason None after a successful one).
+  const OpenError& LastOpenError() const { return open_error_; }
+  // The open port's driver runs in low-latency mode.
+  bool LowLatency() const { return PortOpen() && ep_->low_latency(); }
 
   // Writes bytes or text; false when the port is closed or the write fails.
   bool Output(const std::vector<std::uint8_t>& bytes);
@@ -160,6 +238,7 @@ class SerialControl {
   std::string settings_text_ = "9600,N,8,1";
   LineSettings settings_;
   std::string last_error_;
+  OpenError open_error_;
   int input_len_ = 0;
   int rthreshold_ = 0;
   bool rts_ = false;

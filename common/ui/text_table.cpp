@@ -152,11 +152,13 @@ const std::string& Strings(int row, int lang) {
 
 const std::string& Txt(int row) { return Strings(row, common_ctx().Sprache); }
 
-const std::string& OwnText(std::string_view key) {
+const std::string& OwnText(std::string_view key) { return OwnText(key, common_ctx().Sprache); }
+
+const std::string& OwnText(std::string_view key, int lang) {
   const auto& m = own_table();
   auto it = m.find(key);
   if (it == m.end()) throw std::out_of_range("no own text \"" + std::string(key) + "\"");
-  return it->second[checked_language(common_ctx().Sprache)];
+  return it->second[checked_language(lang)];
 }
 
 void Fill_Strings() {

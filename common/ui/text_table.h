@@ -21,6 +21,8 @@ const std::string& Txt(int row);
 // One of our own messages (data/own_texts.tsv, by key) in the current language. An unknown key
 // throws std::out_of_range.
 const std::string& OwnText(std::string_view key);
+// The same in a given language (0..2; anything else throws std::out_of_range).
+const std::string& OwnText(std::string_view key, int lang);
 // Fills the table in all three languages (from the data compiled into the program). The texts are
 // read once per run, on the first call of this or of any reader above; calling it again costs
 // nothing and changes nothing.

@@ -1,7 +1,10 @@
 #include "cvdesk/shell/cvdesk_context.h"
 
+#include <QListWidget>
+#include <QPointer>
 #include <stdexcept>
 
+#include "common/link/log_list.h"
 #include "common/link/windows/frm_flash.h"
 #include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
@@ -10,7 +13,15 @@
 #include "common/ui/windows/frm_log.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 
-CvdeskContext::CvdeskContext() { Update_Caption_Hook = Update_Caption; }
+CvdeskContext::CvdeskContext() {
+  Update_Caption_Hook = Update_Caption;
+  Show_Log_Window = [] {
+    frm_log& w = cvdesk::Log_Window();
+    w.show();
+    w.raise();
+    w.activateWindow();
+  };
+}
 CvdeskContext::~CvdeskContext() = default;
 
 
@@ -36,5 +47,25 @@ cls_ksq_file& Ksq_File() {
   }
   return *f;
 }
-frm_log& Log_Window() { return ctx().Frm_Log.instance(); }
+namespace {
+// The window shows the transfer log's lines: a cleared list empties it, new lines are appended.
+void show_lines(frm_log& w, const devlink::LogList& log) {
+  const auto& lines = log.lines();
+  if (static_cast<std::size_t>(w.lst_deb->count()) > lines.size()) w.clear_lines();
+  for (std::size_t i = static_cast<std::size_t>(w.lst_deb->count()); i < lines.size(); ++i) w.add_line(lines[i]);
+}
+}  // namespace
+
+frm_log& Log_Window() {
+  auto& c = ctx();
+  if (!c.Frm_Log) {
+    frm_log& w = c.Frm_Log.instance();
+    devlink::LogList& log = devlink::link_log();
+    show_lines(w, log);
+    log.on_change = [window = QPointer<frm_log>(&w), &log] {
+      if (window) show_lines(*window, log);
+    };
+  }
+  return *c.Frm_Log.get();
+}
 }  // namespace cvdesk

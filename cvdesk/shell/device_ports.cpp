@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "common/platform/serial_control.h"
+
 namespace {
 
 bool contains(const std::string& name, const char* word) {
@@ -10,9 +12,13 @@ bool contains(const std::string& name, const char* word) {
 
 bool names_update_device(const std::string& name) { return contains(name, "Korva") || contains(name, "Palo3"); }
 
+// The entry of a port, also when it is stored under another of its names (the plain node of an
+// older settings file where the list names the device by its stable link).
 const Port_Entry* find(const std::string& path, const std::vector<Port_Entry>& ports) {
   for (const Port_Entry& p : ports)
     if (p.Path == path) return &p;
+  for (const Port_Entry& p : ports)
+    if (serial::same_port(p.Path, path)) return &p;
   return nullptr;
 }
 

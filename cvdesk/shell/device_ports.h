@@ -1,6 +1,7 @@
 #pragma once
 // How the device menu recognises the update device among the serial ports, by their descriptive
-// names. Every name test is a case-insensitive substring test.
+// names. Every name test is a case-insensitive substring test. A stored port matches its entry
+// by any of its names (serial::same_port).
 
 #include <string>
 #include <vector>

@@ -24,7 +24,7 @@ class ExtraPortsOnly : public serial::PortSource {
     return out;
   }
   std::unique_ptr<serial::Endpoint> open(const std::string& path, const serial::LineSettings& s,
-                                         std::string* error) override {
+                                         serial::OpenError* error) override {
     return serial::system_ports().open(path, s, error);
   }
 };

@@ -87,11 +87,15 @@ std::vector<serial::PortInfo> InProcessBus::list() {
 }
 
 std::unique_ptr<serial::Endpoint> InProcessBus::open(const std::string& path, const serial::LineSettings& s,
-                                                     std::string* error) {
+                                                     serial::OpenError* error) {
   for (auto& p : ports_) {
     if (p->path != path || !p->present) continue;
-    if (p->options.cannot_open || p->endpoint) {
-      if (error) *error = p->endpoint ? "Port already open" : "Port cannot be opened";
+    if (p->endpoint) {
+      if (error) *error = serial::OpenError{serial::OpenFailure::Busy, "Port already open"};
+      return nullptr;
+    }
+    if (p->options.cannot_open) {
+      if (error) *error = serial::OpenError{p->options.open_failure, "Port cannot be opened"};
       return nullptr;
     }
     ++p->opens;
@@ -99,7 +103,7 @@ std::unique_ptr<serial::Endpoint> InProcessBus::open(const std::string& path, co
     ep->settings = s;
     return ep;
   }
-  if (error) *error = "no such port: " + path;
+  if (error) *error = serial::OpenError{serial::OpenFailure::NotFound, "no such port: " + path};
   return nullptr;
 }
 

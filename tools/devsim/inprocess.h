@@ -18,6 +18,7 @@ struct PortOptions {
   bool bytewise = false;        // deliver every answer byte as its own arrival
   bool unreadable_name = false;  // the descriptive name cannot be read
   bool cannot_open = false;      // opening the port fails
+  serial::OpenFailure open_failure = serial::OpenFailure::Other;  // and why
 };
 
 class InProcessEndpoint;
@@ -41,7 +42,7 @@ class InProcessBus : public serial::PortSource {
 
   std::vector<serial::PortInfo> list() override;
   std::unique_ptr<serial::Endpoint> open(const std::string& path, const serial::LineSettings& s,
-                                         std::string* error) override;
+                                         serial::OpenError* error) override;
 
   struct Port;
 

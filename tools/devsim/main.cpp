@@ -1,13 +1,17 @@
 // devsim: runs a simulated device on a pseudo-terminal until it is interrupted.
 //   devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE] [--paced]
-//          [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N] [--erase-delay MS]
+//          [--link PATH | --dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]
+//          [--erase-delay MS]
 //          [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]
 //           [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]
 //           [--no-decoder] [--vanish-after-block N]]
 // With --loader-id the decoder waits for new firmware under that ID (flashdesk's update); the
 // software file written by --write-software holds the matching entry. Without it the decoder
 // takes the loading frames and the CV window's reads and writes alike (rails and SUSI).
-// It prints the pty path and the EXTRA_SERIAL_PORTS entry that makes the programs list the port.
+// The port is a link to the pty: at PATH with --link, a new link in FOLDER with --dir, and by
+// default "update-<kind>" in the folder "devsim" of the user's runtime folder. That link stays the
+// same when the simulator starts again, so a program keeps the port it stored. It prints the pty
+// path and the EXTRA_SERIAL_PORTS line that makes the programs list the port.
 
 #include <csignal>
 #include <cstdio>
@@ -37,8 +41,8 @@ int usage(const char* msg) {
   if (msg) std::fprintf(stderr, "devsim: %s\n", msg);
   std::fprintf(stderr,
                "usage: devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE]\n"
-               "              [--paced] [--dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]\n"
-               "              [--erase-delay MS]\n"
+               "              [--paced] [--link PATH | --dir FOLDER] [--manufacturer ID] [--type-id ID]\n"
+               "              [--protocol N] [--erase-delay MS]\n"
                "              [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]\n"
                "               [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]\n"
                "               [--no-decoder] [--vanish-after-block N]]\n");
@@ -71,7 +75,7 @@ bool parse_number(const char* text, long* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string device, kind = "lodra", name, dir;
+  std::string device, kind = "lodra", name, dir, link;
   bool paced = false;
   long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1, erase_delay = 0;
   long loader_id = -1, block_size = 64, payload_bytes = 4096;
@@ -89,6 +93,7 @@ int main(int argc, char** argv) {
     else if (a == "--kind" && (v = value("kind"))) kind = v;
     else if (a == "--name" && (v = value("name"))) name = v;
     else if (a == "--dir" && (v = value("dir"))) dir = v;
+    else if (a == "--link" && (v = value("link"))) link = v;
     else if (a == "--paced") paced = true;
     else if (a == "--status" && (v = value("status"))) {
       if (!parse_number(v, &status) || status < 0 || status > 255) return usage("--status takes a byte");
@@ -131,6 +136,7 @@ int main(int argc, char** argv) {
     }
   }
   if (device != "update") return usage("only --device update is simulated");
+  if (!link.empty() && !dir.empty()) return usage("--link and --dir exclude each other");
   devsim::DeviceKind k;
   if (kind == "lodra") k = devsim::DeviceKind::Lodra;
   else if (kind == "palo3") k = devsim::DeviceKind::Palo3;
@@ -176,6 +182,15 @@ int main(int argc, char** argv) {
   devsim::PtyServer::Options opt;
   opt.dir = dir;
   opt.name = "tty" + kind;
+  opt.link = link;
+  if (link.empty() && dir.empty()) {
+    std::string err;
+    opt.link = devsim::default_link_path(device, kind, &err);
+    if (opt.link.empty()) {
+      std::fprintf(stderr, "devsim: %s\n", err.c_str());
+      return 1;
+    }
+  }
   opt.description = name.empty() ? devsim::UpdateDevice::default_description(k) : name;
   opt.paced = paced;
   devsim::PtyServer server(dev, opt);
@@ -186,10 +201,11 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGINT, on_signal);
   std::signal(SIGTERM, on_signal);
-  std::printf("devsim: update device (%s) on %s\n", kind.c_str(), server.pty_path().c_str());
+  std::printf("devsim: update device (%s) on %s\n", kind.c_str(), server.link_path().c_str());
   std::printf("pty: %s\n", server.pty_path().c_str());
-  std::printf("EXTRA_SERIAL_PORTS=%s\n", server.extra_ports_entry().c_str());
-  std::printf("Set it in the environment of a program to list the port; Ctrl+C ends the simulator.\n");
+  std::printf("%s\n", server.extra_ports_line().c_str());
+  std::printf("Set it in the environment of a program to list the port (the link stays the same when the\n"
+              "simulator starts again); Ctrl+C ends the simulator.\n");
   std::fflush(stdout);
   while (!g_stop) ::pause();
   server.stop();

@@ -1,5 +1,6 @@
 #include "tools/devsim/pty_server.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,50 @@ std::int64_t PtyServer::byte_ns() const {
 
 std::string PtyServer::extra_ports_entry() const { return link_path_ + "=" + opt_.description; }
 
+std::string PtyServer::extra_ports_line() const {
+  // Double quotes keep blanks and semicolons; these four would still be read by the shell.
+  std::string quoted;
+  for (char ch : extra_ports_entry()) {
+    if (ch == '"' || ch == '\\' || ch == '$' || ch == '`') quoted += '\\';
+    quoted += ch;
+  }
+  return "EXTRA_SERIAL_PORTS=\"" + quoted + "\"";
+}
+
+namespace {
+// A simulator that runs answers on its line socket; a socket file left by one that ended does not.
+bool line_socket_served(const std::string& path) {
+  sockaddr_un addr {};
+  if (path.size() >= sizeof(addr.sun_path)) return false;
+  int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  addr.sun_family = AF_UNIX;
+  std::memcpy(addr.sun_path, path.c_str(), path.size());
+  bool served = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+  ::close(fd);
+  return served;
+}
+
+// A folder that exists (made when missing) and belongs to this user alone.
+bool own_folder(const std::string& path) {
+  ::mkdir(path.c_str(), 0700);
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 0077) == 0;
+}
+}  // namespace
+
+std::string default_link_path(const std::string& device, const std::string& kind, std::string* error) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::string folder = runtime && *runtime ? std::string(runtime) + "/devsim"
+                                                 : "/tmp/devsim-" + std::to_string(::getuid());
+  if (!own_folder(folder)) {
+    if (error) *error = "the folder " + folder + " cannot be made, or belongs to someone else; pass --link";
+    return {};
+  }
+  return folder + "/" + device + "-" + kind;
+}
+
 bool PtyServer::start(std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + std::strerror(errno);
@@ -60,16 +105,32 @@ bool PtyServer::start(std::string* error) {
   }
   ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 
-  std::string dir = opt_.dir;
-  if (dir.empty()) {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/devsim-XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (!::mkdtemp(buf.data())) return fail("mkdtemp");
-    dir = own_dir_ = buf.data();
+  std::string link = opt_.link;
+  if (link.empty()) {
+    std::string dir = opt_.dir;
+    if (dir.empty()) {
+      const char* tmp = std::getenv("TMPDIR");
+      std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/devsim-XXXXXX";
+      std::vector<char> buf(templ.begin(), templ.end());
+      buf.push_back('\0');
+      if (!::mkdtemp(buf.data())) return fail("mkdtemp");
+      dir = own_dir_ = buf.data();
+    }
+    link = dir + "/" + opt_.name;
   }
-  link_path_ = dir + "/" + opt_.name;
+  // The link of a simulator that still runs, or a file that is no link, stays as it is.
+  struct stat st {};
+  if (::lstat(link.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) {
+      errno = EEXIST;
+      return fail(link + " is not a link and is left alone");
+    }
+    if (line_socket_served(link + ".ctl")) {
+      errno = EADDRINUSE;
+      return fail(link + " belongs to a simulator that is running");
+    }
+  }
+  link_path_ = link;
   ctl_path_ = link_path_ + ".ctl";
   ::unlink(link_path_.c_str());
   if (::symlink(pty_path_.c_str(), link_path_.c_str()) != 0) return fail("symlink " + link_path_);

@@ -3,10 +3,11 @@
 // program (or a test) opens it as a serial port through QSerialPort while the test inspects the
 // device directly (under the device's mutex).
 //
-// The pty is reached through a link in a private folder ("<dir>/<name>" pointing at /dev/pts/N).
-// Pseudo-terminals carry no modem lines, so a datagram socket beside the link ("<link>.ctl")
-// takes the RTS and DTR changes; the serial control finds it by that name. Optional pacing holds
-// both directions to the line rate (38400 baud, 11 bits per byte at 8N2).
+// The pty is reached through a link ("<dir>/<name>", or a path of its own, pointing at /dev/pts/N).
+// A link at a fixed path stays the same when the simulator starts again, so a port stored by a
+// program stays valid. Pseudo-terminals carry no modem lines, so a datagram socket beside the link
+// ("<link>.ctl") takes the RTS and DTR changes; the serial control finds it by that name. Optional
+// pacing holds both directions to the line rate (38400 baud, 11 bits per byte at 8N2).
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +26,9 @@ class PtyServer {
   struct Options {
     std::string dir;          // folder of the link; empty = a new folder under the temp folder
     std::string name = "ttyDEVSIM";
+    // The link's full path (dir and name are then not used). An existing link there is replaced
+    // unless a running simulator serves it; anything else at that path is never replaced.
+    std::string link;
     std::string description = "USB Serial Port";
     bool paced = false;
     int baud = 38400;
@@ -45,6 +49,8 @@ class PtyServer {
   const std::string& link_path() const { return link_path_; }
   // The EXTRA_SERIAL_PORTS entry of this port: "<link>=<description>".
   std::string extra_ports_entry() const;
+  // The line that sets it in a shell: EXTRA_SERIAL_PORTS="<entry>".
+  std::string extra_ports_line() const;
 
   // The device disappears: the pty closes and the link goes away.
   void vanish();
@@ -86,5 +92,10 @@ class PtyServer {
   std::int64_t line_in_free_ = 0;   // pacing: when the next host byte may be taken
   bool line_in_busy_ = false;       // pacing: host bytes were waiting at the last look
 };
+
+// The default link of a simulated device for users: "<device>-<kind>" in a folder "devsim" of the
+// user's runtime folder (XDG_RUNTIME_DIR), or in a private folder under /tmp when there is none.
+// Creates the folder; "" and a message when it cannot be made safely.
+std::string default_link_path(const std::string& device, const std::string& kind, std::string* error = nullptr);
 
 }  // namespace devsim

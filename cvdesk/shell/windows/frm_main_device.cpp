@@ -96,7 +96,9 @@ bool Frm_Main::Run_CV_Job(CV_Job job) {
   auto& c = cvdesk::ctx();
   Frm_Download& d = c.frm_download.instance(this);
   if (d.Download_Gestartet) return false;
-  if (!c.com_seached) {
+  // A port on which the last job found nothing is searched again, so that a device plugged in
+  // later (or elsewhere) is found without the settings.
+  if (!c.com_seached || d.Connection_Failed) {
     Show_Port_Search(true);
     c.com_seached = true;
   }

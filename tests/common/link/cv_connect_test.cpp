@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/link/port_messages.h"
 #include "common/platform/ticks.h"
+#include "common/ui/text_table.h"
 #include "tests/common/link/cv_fixture.h"
 
 namespace {
@@ -47,7 +49,7 @@ TEST_P(CvSusiReply, OnlyOkAndOneCarriageReturnConnects) {
   link.Connect_SUSI();
   EXPECT_FALSE(link.Verbunden);
   EXPECT_EQ(dev->reads[7], 0);
-  EXPECT_TRUE(log().empty());
+  EXPECT_EQ(log(), (std::vector<std::string>{"Öffne Port " + port, "Lodra " + Txt(165)}));
 }
 INSTANTIATE_TEST_SUITE_P(Replies, CvSusiReply,
                          ::testing::Values(CvSusiReplyCase{"NoCR", {'O', 'K'}}, CvSusiReplyCase{"CRLF", {'O', 'K', '\r', '\n'}},
@@ -144,6 +146,16 @@ TEST_F(ConnectTest, ForeignManufacturerCostsTwoAttemptsThenThePortCloses) {
   EXPECT_FALSE(dev->rts());
 }
 
+TEST_F(ConnectTest, ASilentDecoderOnTheRailsIsReportedAsNotFound) {
+  common_ctx().SUSI_Aktiv = false;
+  dev->silent_reads.insert(7);
+  link.Connect_Rail();
+  EXPECT_FALSE(link.Verbunden);
+  EXPECT_EQ(count_lines("Read CV Timeout"), 2);
+  EXPECT_EQ(log().back(), "Decoder " + Txt(165));
+  EXPECT_FALSE(link.MSComm1.PortOpen());
+}
+
 TEST_F(ConnectTest, FailedProtocolVersionReadKeepsTheXorMode) {
   common_ctx().SUSI_Aktiv = false;
   common_ctx().CRC_Mode = 0;
@@ -155,16 +167,39 @@ TEST_F(ConnectTest, FailedProtocolVersionReadKeepsTheXorMode) {
   EXPECT_EQ(common_ctx().CRC_Mode, 0);
 }
 
-TEST_F(ConnectTest, PortThatCannotOpenLogsTheError) {
-  common_ctx().SUSI_Aktiv = false;
-  common_ctx().Comport = "/dev/ttyNOTHERE";
-  link.Connect_Rail();
+struct OpenCase {
+  const char* name;
+  bool susi;
+  serial::OpenFailure reason;  // None: the port does not exist
+};
+class PortThatDoesNotOpen : public ConnectTest, public ::testing::WithParamInterface<OpenCase> {};
+
+TEST_P(PortThatDoesNotOpen, TheLogNamesThePortAndTheReason) {
+  const OpenCase& k = GetParam();
+  common_ctx().SUSI_Aktiv = k.susi;
+  std::string at = "/dev/ttyNOTHERE";
+  serial::OpenError expected{serial::OpenFailure::NotFound, ""};
+  if (k.reason != serial::OpenFailure::None) {
+    at = "/dev/ttyREFUSED";
+    devsim::PortOptions o;
+    o.cannot_open = true;
+    o.open_failure = k.reason;
+    bus->add(at, "USB Serial Port", nullptr, o);
+    expected.reason = k.reason;
+  }
+  common_ctx().Comport = at;
+  link.Connect_Decoder();
   EXPECT_FALSE(link.Verbunden);
-  long at = index_of("Unerwarteter Fehler");
-  ASSERT_GE(at, 0);
-  ASSERT_LT(at + 1, static_cast<long>(log().size()));
-  EXPECT_FALSE(log()[at + 1].empty());
+  std::vector<std::string> want = devlink::port_open_failure_lines(at, expected);
+  want.insert(want.begin(), "Öffne Port " + at);
+  if (!k.susi) want.insert(want.begin(), 2, "");
+  EXPECT_EQ(log(), want);
 }
+INSTANTIATE_TEST_SUITE_P(Reasons, PortThatDoesNotOpen,
+                         ::testing::Values(OpenCase{"MissingOnTheRails", false, serial::OpenFailure::None},
+                                           OpenCase{"DeniedOverSusi", true, serial::OpenFailure::PermissionDenied},
+                                           OpenCase{"BusyOnTheRails", false, serial::OpenFailure::Busy}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(ConnectTest, AbortBeforeTheIdentificationEndsTheAttempt) {
   common_ctx().SUSI_Aktiv = false;

@@ -240,10 +240,11 @@ TEST_F(Loader, RailLoadOfTrProjectSendsNothing) {
   EXPECT_TRUE(device->received().empty());
 }
 
-TEST_F(Loader, PortThatCannotOpenIsReported) {
+TEST_F(Loader, PortThatCannotOpenIsReportedWithTheReason) {
   common_ctx().Comport = "/dev/ttyNONE";
   FlashLoader& f = load({pattern_image(256), {}}, false);
-  EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{Txt(164)}));
+  EXPECT_EQ(f.Display.List1.lines(),
+            (std::vector<std::string>{Txt(164), "Die Schnittstelle /dev/ttyNONE kann nicht geöffnet werden: Gerät nicht vorhanden."}));
   EXPECT_EQ(f.Display.Caption, "Abort");
 }
 

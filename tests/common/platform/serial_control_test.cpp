@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "common/platform/serial_control.h"
 #include "tests/support/test_env.h"
@@ -83,6 +90,170 @@ TEST_F(SystemPorts, AClosedOrMissingPortRefusesIOWithoutCrashing) {
   EXPECT_FALSE(c.PortOpen());
   EXPECT_TRUE(c.set_RTSEnable(true));  // kept for the next opening
   EXPECT_TRUE(c.RTSEnable());
+}
+
+// A pseudo-terminal whose terminal side stands in for a serial device node; the node goes away
+// when the pty is closed.
+struct Pty {
+  Pty() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0) node = ::ptsname(master);
+  }
+  ~Pty() { close(); }
+  void close() {
+    if (master >= 0) ::close(master);
+    master = -1;
+  }
+  int master = -1;
+  std::string node;
+};
+
+void link(const std::string& target, const std::string& path) { ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0) << path; }
+
+// The entries of a list that lie in a folder (the machine's own ports are left out).
+std::vector<serial::PortInfo> within(const std::vector<serial::PortInfo>& ports, const std::string& folder) {
+  std::vector<serial::PortInfo> out;
+  for (const auto& p : ports)
+    if (p.path.rfind(folder, 0) == 0) out.push_back(p);
+  return out;
+}
+
+class PortNames : public SystemPorts {
+ protected:
+  void SetUp() override {
+    SystemPorts::SetUp();
+    ASSERT_FALSE(a.node.empty());
+    ASSERT_FALSE(b.node.empty());
+    by_id = tmp() + "by-id/";
+    ASSERT_EQ(::mkdir(by_id.c_str(), 0700), 0);
+  }
+  void TearDown() override {
+    serial::set_port_source(nullptr);
+    SystemPorts::TearDown();
+  }
+  Pty a, b;
+  std::string by_id;
+};
+
+TEST_F(PortNames, UsbPortsAreListedByTheirStableLinksOnlyWhileTheirNodeExists) {
+  Pty gone;
+  link(a.node, by_id + "usb-Korva_Lodra_A100-if00");
+  link(b.node, by_id + "usb-Korva_Lodra_B200-if00");  // a second device of the same kind
+  link(gone.node, by_id + "usb-Korva_Lodra_C300-if00");
+  gone.close();
+  testenv::write_file(tmp() + "plain", "");
+  link(tmp() + "plain", by_id + "not-a-device");
+  link(a.node, tmp() + "ttyEXTRA");
+  setenv("EXTRA_SERIAL_PORTS", (tmp() + "ttyEXTRA=Extra").c_str(), 1);
+
+  auto ports = within(serial::SystemPortSource(by_id).list(), tmp());
+  ASSERT_EQ(ports.size(), 3u);
+  EXPECT_EQ(ports[0].path, by_id + "usb-Korva_Lodra_A100-if00");
+  EXPECT_EQ(*ports[0].description, "usb-Korva_Lodra_A100-if00");
+  EXPECT_EQ(ports[1].path, by_id + "usb-Korva_Lodra_B200-if00");
+  // An entry of EXTRA_SERIAL_PORTS keeps its path, even where a link leads to the same node.
+  EXPECT_EQ(ports[2].path, tmp() + "ttyEXTRA");
+  EXPECT_EQ(*ports[2].description, "Extra");
+}
+
+TEST_F(PortNames, AListedNodeTakesItsLinkAndKeepsItsDescription) {
+  link(a.node, by_id + "usb-x-if00");
+  link(a.node, by_id + "usb-y-if00");
+  const std::string absent = tmp() + "ttyS99";
+  auto ports = serial::apply_port_links({{a.node, "Korva Lodra"}, {absent, "Serial"}}, serial::read_port_links(by_id));
+  ASSERT_EQ(ports.size(), 2u);
+  EXPECT_EQ(ports[0].path, by_id + "usb-x-if00");
+  EXPECT_EQ(*ports[0].description, "Korva Lodra");
+  EXPECT_EQ(ports[1].path, absent);
+}
+
+TEST_F(PortNames, APortStoredAsItsPlainNodeStillOpensAndMatches) {
+  const std::string stable = by_id + "usb-Korva_Lodra_A100-if00";
+  link(a.node, stable);
+  serial::set_port_source(std::make_shared<serial::SystemPortSource>(by_id));
+  EXPECT_TRUE(serial::same_port(a.node, stable));
+  EXPECT_FALSE(serial::same_port(a.node, b.node));
+  EXPECT_FALSE(serial::same_port("", ""));
+  EXPECT_EQ(*serial::port_description(a.node), "usb-Korva_Lodra_A100-if00");
+
+  serial::SerialControl c;
+  c.set_CommPort(a.node);
+  ASSERT_TRUE(c.set_PortOpen(true)) << c.LastError();
+  EXPECT_EQ(*c.CommName(), "usb-Korva_Lodra_A100-if00");
+  // A pseudo-terminal refuses low-latency mode: the port works without it.
+  EXPECT_FALSE(c.LowLatency());
+  EXPECT_TRUE(c.Output(std::string("OK\r")));
+  EXPECT_TRUE(c.Drain());
+  char got[3] = {};
+  EXPECT_EQ(::read(a.master, got, 3), 3);
+  EXPECT_EQ(std::string(got, 3), "OK\r");
+  c.set_PortOpen(false);
+}
+
+TEST_F(PortNames, APortThatDoesNotOpenSaysWhy) {
+  const std::string held = tmp() + "ttyHELD", dangling = tmp() + "ttyGONE";
+  link(a.node, held);
+  link(tmp() + "nothing", dangling);
+  serial::SerialControl first, second, missing, none;
+  first.set_CommPort(held);
+  ASSERT_TRUE(first.set_PortOpen(true)) << first.LastError();
+  second.set_CommPort(held);
+  EXPECT_FALSE(second.set_PortOpen(true));
+  EXPECT_EQ(second.LastOpenError().reason, serial::OpenFailure::Busy) << second.LastError();
+  missing.set_CommPort(dangling);
+  EXPECT_FALSE(missing.set_PortOpen(true));
+  EXPECT_EQ(missing.LastOpenError().reason, serial::OpenFailure::NotFound);
+  EXPECT_FALSE(none.set_PortOpen(true));
+  EXPECT_EQ(none.LastOpenError().reason, serial::OpenFailure::NoPort);
+  first.set_PortOpen(false);
+  ASSERT_TRUE(second.set_PortOpen(true));
+  EXPECT_EQ(second.LastOpenError().reason, serial::OpenFailure::None);
+}
+
+TEST(OpenFailures, SystemErrorsGiveTheReason) {
+  using serial::OpenFailure;
+  const std::pair<int, OpenFailure> cases[] = {
+      {ENOENT, OpenFailure::NotFound},         {ENODEV, OpenFailure::NotFound}, {ENXIO, OpenFailure::NotFound},
+      {EACCES, OpenFailure::PermissionDenied}, {EPERM, OpenFailure::PermissionDenied},
+      {EBUSY, OpenFailure::Busy},              {EIO, OpenFailure::Other}};
+  for (const auto& [err, reason] : cases) EXPECT_EQ(serial::open_failure_from_errno(err), reason) << err;
+}
+
+// A serial driver's flags as the ioctls see them.
+struct FakeDriver {
+  static inline int flags = 0;
+  static inline bool refuses = false;
+  static inline int sets = 0;
+  static int io(int, unsigned long request, void* arg) {
+    auto* info = static_cast<serial_struct*>(arg);
+    if (refuses) return -1;
+    if (request == TIOCGSERIAL) info->flags = flags;
+    if (request == TIOCSSERIAL) flags = info->flags, ++sets;
+    return 0;
+  }
+};
+
+TEST(LowLatencyMode, SwitchedOnAtOpenAndBackAtCloseOnlyWhereTheOpenChangedIt) {
+  struct Case {
+    bool refuses;
+    int before;
+    bool active;
+    int sets;  // writes of the flags by open and close together
+  };
+  const Case cases[] = {{false, 0x10, true, 2}, {false, 0x10 | ASYNC_LOW_LATENCY, true, 0}, {true, 0, false, 0}};
+  for (const Case& k : cases) {
+    FakeDriver::flags = k.before;
+    FakeDriver::refuses = k.refuses;
+    FakeDriver::sets = 0;
+    serial::LowLatency mode;
+    EXPECT_EQ(mode.request(3, FakeDriver::io), k.active);
+    EXPECT_EQ(mode.active(), k.active);
+    if (k.active) EXPECT_TRUE(FakeDriver::flags & ASYNC_LOW_LATENCY);
+    mode.restore(3, FakeDriver::io);
+    EXPECT_FALSE(mode.active());
+    EXPECT_EQ(FakeDriver::flags, k.before);
+    EXPECT_EQ(FakeDriver::sets, k.sets);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "common/link/port_messages.h"
 #include "common/platform/codepage.h"
 #include "common/platform/mod_ini.h"
 #include "common/ui/windows/frm_log.h"
@@ -239,6 +240,30 @@ TEST_F(StartPageTest, TheSearchLogsWhatItMeets) {
   page->List1_Click(0);
   EXPECT_EQ(c().log_window->rows(),
             (std::vector<std::string>{"Select 0", "No Palo3/Lodra found, search Updra"}));
+}
+
+TEST_F(StartPageTest, APortThatDoesNotOpenStaysListedAndTheLogSaysWhy) {
+  devsim::PortOptions refused;
+  refused.cannot_open = true;
+  refused.open_failure = serial::OpenFailure::PermissionDenied;
+  bus->add("/dev/ttyA", "USB Serial Port", std::make_shared<devsim::UpdateDevice>(DeviceKind::Lodra), refused);
+  open();
+  page->Command3->click();
+  run_for(150);
+  const auto why = devlink::port_open_failure_lines("/dev/ttyA", {serial::OpenFailure::PermissionDenied, ""});
+  ASSERT_EQ(why.size(), 2u);  // the reason, then the dialout group
+  std::vector<std::string> expected{"Search_Comm", "Comm /dev/ttyA exist", "Search Programmer"};
+  expected.insert(expected.end(), why.begin(), why.end());
+  expected.insert(expected.end(), {"No Lodra/Palo3 found, search Updra", "No Programmer, select /dev/ttyA"});
+  EXPECT_EQ(c().log_window->rows(), expected);
+  EXPECT_EQ(rows(), std::vector<std::string>{"/dev/ttyA - exists*"});
+
+  // The user picks it: the probe says why as well.
+  c().log_window->lst_deb->clear();
+  page->List1_Click(0);
+  expected = {"Select 0", "No Palo3/Lodra found, search Updra"};
+  expected.insert(expected.end(), why.begin(), why.end());
+  EXPECT_EQ(c().log_window->rows(), expected);
 }
 
 TEST_F(StartPageTest, TheLogCollectsLinesOnlyWhileItIsOpen) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/platform/serial_control.h"
@@ -50,6 +51,48 @@ TEST_F(Pty, ThePortIsListedAndAnswersTextCommands) {
   EXPECT_EQ(port.InputText(), "OK\r");
   std::lock_guard<std::recursive_mutex> lock(dev->mutex());
   EXPECT_EQ(dev->mode(), devsim::UpdateDevice::Mode::Update);
+}
+
+TEST_F(Pty, AFixedLinkStaysTheSameAcrossRestartsAndIsNeverTakenFromARunningSimulator) {
+  const std::string link = tmp() + "update-lodra";
+  auto start = [&](const std::string& description) {
+    auto o = testenv::pty_options("", description);
+    o.link = link;
+    auto s = std::make_unique<devsim::PtyServer>(std::make_shared<devsim::UpdateDevice>(devsim::DeviceKind::Lodra), o);
+    std::string error;
+    return s->start(&error) ? std::move(s) : nullptr;
+  };
+  auto first = start("Korva \"Lodra\" $HOME");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->link_path(), link);
+  EXPECT_EQ(first->extra_ports_line(), "EXTRA_SERIAL_PORTS=\"" + link + "=Korva \\\"Lodra\\\" \\$HOME\"");
+  const std::string first_pty = first->pty_path();
+  EXPECT_EQ(start("second"), nullptr);  // the running simulator keeps its link
+  EXPECT_TRUE(serial::same_port(link, first_pty));
+
+  first.reset();  // ended (a link left by a simulator that was killed is replaced as well)
+  ASSERT_EQ(::symlink("/dev/pts/nothing", link.c_str()), 0);
+  auto again = start("Korva Lodra");
+  ASSERT_NE(again, nullptr);
+  EXPECT_TRUE(serial::same_port(link, again->pty_path()));
+  again.reset();
+
+  testenv::write_file(link, "mine");  // never replaced: it is no link
+  EXPECT_EQ(start("Korva Lodra"), nullptr);
+  EXPECT_EQ(testenv::read_file(link), "mine");
+}
+
+TEST_F(Pty, TheDefaultLinkLiesInThePrivateRuntimeFolder) {
+  const char* saved = std::getenv("XDG_RUNTIME_DIR");
+  const std::string before = saved ? saved : "";
+  setenv("XDG_RUNTIME_DIR", tmp().substr(0, tmp().size() - 1).c_str(), 1);
+  const std::string link = devsim::default_link_path("update", "palo3");
+  if (saved) setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(link, tmp() + "devsim/update-palo3");
+  struct stat st {};
+  ASSERT_EQ(::stat((tmp() + "devsim").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST_F(Pty, TheLinePulseTravelsBesideThePty) {

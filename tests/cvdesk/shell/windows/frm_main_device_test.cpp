@@ -253,8 +253,8 @@ class NoPorts : public serial::PortSource {
  public:
   std::vector<serial::PortInfo> list() override { return {}; }
   std::unique_ptr<serial::Endpoint> open(const std::string& path, const serial::LineSettings&,
-                                         std::string* error) override {
-    if (error) *error = "no such port: " + path;
+                                         serial::OpenError* error) override {
+    if (error) *error = serial::OpenError{serial::OpenFailure::NotFound, "no such port: " + path};
     return nullptr;
   }
 };

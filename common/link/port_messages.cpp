@@ -1,0 +1,37 @@
+#include "common/link/port_messages.h"
+
+#include "common/platform/context.h"
+#include "common/ui/text_table.h"
+
+namespace devlink {
+
+namespace {
+
+void replace(std::string& text, const std::string& mark, const std::string& by) {
+  const auto at = text.find(mark);
+  if (at != std::string::npos) text.replace(at, mark.size(), by);
+}
+
+}  // namespace
+
+std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error) {
+  const int sprache = common_ctx().Sprache;
+  const int lang = sprache >= 0 && sprache < kTextLanguages ? sprache : 1;
+  using serial::OpenFailure;
+  if (error.reason == OpenFailure::NoPort || port.empty()) return {OwnText("port_none", lang)};
+  std::string reason;
+  switch (error.reason) {
+    case OpenFailure::NotFound: reason = OwnText("port_not_found", lang); break;
+    case OpenFailure::PermissionDenied: reason = OwnText("port_permission_denied", lang); break;
+    case OpenFailure::Busy: reason = OwnText("port_busy", lang); break;
+    default: reason = error.message; break;
+  }
+  std::string line = OwnText("port_open_failed", lang);
+  replace(line, "%1", port);
+  replace(line, "%2", reason);
+  std::vector<std::string> lines{line};
+  if (error.reason == OpenFailure::PermissionDenied) lines.push_back(OwnText("port_dialout_hint", lang));
+  return lines;
+}
+
+}  // namespace devlink
