@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/ui/windows/win_messages.h"
+#include "tests/common/ui/windows/leave_on_hide.h"
 #include "tests/support/test_env.h"
 
 using winmsg::Send_Message;
@@ -315,19 +316,6 @@ TEST_F(SubclassTest, TerminateAndDestructionReleaseEveryWidget) {
   EXPECT_EQ(le1.text(), "ab");
   EXPECT_EQ(le2.text(), "c");
 }
-
-// Sends a leave notice to a widget when it is hidden: a visible widget under the pointer gets one
-// the same way when it is destroyed, at a time its own class has already ended.
-class LeaveOnHide : public QObject {
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Hide) {
-      QEvent leave(QEvent::Leave);
-      QCoreApplication::sendEvent(o, &leave);
-    }
-    return false;
-  }
-};
 
 TEST_F(SubclassTest, DestroyedWidgetDropsItsRecordAndItsOwnerIsNeverCalled) {
   auto* le = new QLineEdit;
