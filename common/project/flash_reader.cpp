@@ -385,7 +385,7 @@ bool Load_Project_from_Flashdata(cls_project& p, cls_ksq_header& header, std::ve
   try {
     Read_Flashheader(p);
     const bool steam_ok = Parse_Flashdata(p);
-    if (!steam_ok) warnings.push_back({"Fehler in Dampfschlag-Zuordnung gefunden!", "Datenfehler"});
+    if (!steam_ok) warnings.push_back({"Fehler in Dampfschlag-Zuordnung gefunden!", "Datenfehler", true});
     result = true;
   } catch (const std::exception&) {
     result = false;

@@ -74,6 +74,7 @@ TEST_F(ImageReader, ShortNineStepSteamSetIsRepairedWithOneWarning) {
   ASSERT_EQ(ksq.Load_Warnings.size(), 1u);
   EXPECT_EQ(ksq.Load_Warnings[0].Text, "Fehler in Dampfschlag-Zuordnung gefunden!");
   EXPECT_EQ(ksq.Load_Warnings[0].Title, "Datenfehler");
+  EXPECT_TRUE(ksq.Load_Warnings[0].Critical);
   const DampfSet_Record r = p().Get_DampfSet_Rec(0);
   EXPECT_EQ(r.Overlap, -1);
   EXPECT_EQ(r.Len, 42);
