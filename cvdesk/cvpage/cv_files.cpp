@@ -206,7 +206,7 @@ Ksj_Parse Parse_Ksj(const std::string& bytes) {
         } else if (rec == "LokspezCV") {
           const auto cvn = as_long(item());
           const auto d = as_integer(item());
-          if (!cvn || !d) {
+          if (!cvn || !d || *d < 0 || *d > 255) {
             ++out.skipped;
             continue;
           }

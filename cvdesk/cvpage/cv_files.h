@@ -49,7 +49,8 @@ void ApplyImportedCV(Long n, Integer v);
 // The model part of each import, from the file's content (Windows-1252 bytes for the texts).
 Long Import_Cv_List_Text(const std::string& bytes);
 void Import_Cv_Image(const std::string& bytes);
-// A KSJ file whose "LOK" record names a loco set that a package cannot hold is refused whole.
+// A KSJ file whose "LOK" record names a loco set that a package cannot hold is refused whole; a
+// "LokspezCV" record whose value is no CV value (outside 0..255) is skipped and counted.
 Import_Result Import_Ksj_Text(const std::string& bytes);
 // The same from a file; nothing is changed when it cannot be read.
 Import_Result ImportCvCsv(const std::string& path);

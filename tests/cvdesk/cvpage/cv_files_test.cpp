@@ -131,8 +131,13 @@ TEST_F(CvFilesTest, KsjImportReadsCvAndLocoSpecificRecordsAndSkipsSections) {
   EXPECT_EQ(c->AktLokset, P().Loksets.Item(1)) << "the first loco set is current after the section";
   EXPECT_EQ(c->Max_CV, 1024);
 
-  cvfiles::Import_Ksj_Text("\"LokspezCVs\"\r\n\"LOK\",99,0\r\n\"LokspezCV\",600,47\r\n");
+  // A loco-specific value that is no CV value is skipped and counted.
+  EXPECT_EQ(cvfiles::Import_Ksj_Text("\"LokspezCVs\"\r\n\"LOK\",99,0\r\n\"LokspezCV\",600,47\r\n"
+                                     "\"LokspezCV\",601,256\r\n\"LokspezCV\",602,-1\r\n")
+                .skipped,
+            2);
   EXPECT_EQ(P().Loksets.Get_Obj(101)->CVWert(600), 47);
+  EXPECT_FALSE(P().CVW.Lokspez(601));
   EXPECT_EQ(c->AktLokset->Setnummer, 101) << "a file ending inside the section leaves the last set";
 }
 
