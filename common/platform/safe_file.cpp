@@ -1,7 +1,14 @@
 #include "common/platform/safe_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace safe_file {
 
@@ -13,20 +20,77 @@ std::optional<std::string> read_all(const std::string& path) {
   return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-bool write_all(const std::string& path, std::string_view bytes) {
-  QSaveFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  if (f.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
-    f.cancelWriting();
-    return false;
+Failure failure_of(int error_number) {
+  switch (error_number) {
+    case 0: return Failure::None;
+    case ENOSPC: case EDQUOT: case EFBIG: return Failure::No_Space;
+    case EACCES: case EPERM: case EROFS: return Failure::Not_Permitted;
+    case EISDIR: return Failure::Is_Folder;
+    default: return Failure::Other;
   }
-  // QSaveFile::commit() does not notice a failure of the final flush of its buffer (a full disk),
-  // and would then put a cut file in place of the old one: flush first and check.
-  if (!f.flush()) {
-    f.cancelWriting();
-    return false;
-  }
-  return f.commit();
 }
+
+namespace {
+
+// The file a write replaces: the target of a symbolic link, else the path itself.
+std::string final_path(const std::string& path) {
+  struct stat st{};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved)) return resolved;
+  return path;  // a dangling link: written over like a file
+}
+
+// A new, empty file beside target that nobody else opened; -1 with errno set when none can be made.
+int open_beside(const std::string& target, mode_t mode, std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = target + ".~" + std::to_string(getpid()) + "_" + std::to_string(counter++);
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool write_fully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+Failure write_file(const std::string& path, std::string_view bytes) {
+  const std::string target = final_path(path);
+  struct stat old{};
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists && S_ISDIR(old.st_mode)) return Failure::Is_Folder;
+
+  std::string temp;
+  // A new file gets the usual permissions (the umask applies); a replaced one keeps its own.
+  const int fd = open_beside(target, 0666, temp);
+  if (fd < 0) return failure_of(errno);
+  int error = 0;
+  if (exists && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+  if (!error && !write_fully(fd, bytes)) error = errno;
+  // A full disk may show only when the data reaches it: at the sync or at the close. File systems
+  // that cannot sync say so, and that is no failure.
+  if (!error && fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+  if (close(fd) != 0 && !error && errno != EINTR) error = errno;
+  if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    unlink(temp.c_str());
+    return failure_of(error);
+  }
+  return Failure::None;
+}
+
+bool write_all(const std::string& path, std::string_view bytes) { return write_file(path, bytes) == Failure::None; }
 
 }  // namespace safe_file

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and writes. A write replaces the old file only once the new one is complete
 // (write to a temporary file beside it, then rename), so a failed save never destroys a file.
+// A failed write tells why, so that the program can say it in the user's words.
 
 #include <optional>
 #include <string>
@@ -9,7 +10,22 @@
 namespace safe_file {
 
 std::optional<std::string> read_all(const std::string& path);
-// Returns false (and leaves any old file untouched) when the file cannot be written completely.
+
+// Why a write failed.
+enum class Failure {
+  None,           // written
+  No_Space,       // the disk or the user's quota is full, or the file is larger than allowed
+  Not_Permitted,  // no permission for the folder or the file, or a read-only file system
+  Is_Folder,      // the name is that of a folder
+  Other,
+};
+// The failure an errno value stands for.
+Failure failure_of(int error_number);
+
+// Writes the file completely or leaves any old file (and its folder) as it was. An existing file
+// keeps its permissions; a symbolic link keeps pointing at the file it names, which is replaced.
+Failure write_file(const std::string& path, std::string_view bytes);
+// The same, for callers that only need to know whether it worked.
 bool write_all(const std::string& path, std::string_view bytes);
 
 }  // namespace safe_file

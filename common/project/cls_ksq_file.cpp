@@ -1,6 +1,7 @@
 #include "common/project/cls_ksq_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string_view>
@@ -16,6 +17,8 @@
 #include "common/project/flash_builder.h"
 #include "common/project/flash_reader.h"
 #include "common/project/mod_gui.h"
+#include "common/project/package_part.h"
+#include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
 #include "common/ui/text_table.h"
@@ -34,12 +37,15 @@ struct Package_Bytes {
   Bytes rest;  // the other bytes in file order
 };
 
-// A read at or beyond the end of the file yields zero bytes.
+// A read at or beyond the end of the file yields zero bytes, and marks the file as damaged.
 class Package_Reader {
  public:
   explicit Package_Reader(const Package_Bytes& f) : f_(f) {}
   Long byte(long long at) const {
-    if (at < 0 || at >= f_.size) return 0;
+    if (at < 0 || at >= f_.size) {
+      past_end_ = true;
+      return 0;
+    }
     const long long image_end = f_.image_start + static_cast<long long>(f_.image.size());
     if (at < f_.image_start) return f_.rest[static_cast<std::size_t>(at)];
     if (at < image_end) return f_.image[static_cast<std::size_t>(at - f_.image_start)];
@@ -56,9 +62,13 @@ class Package_Reader {
     return cp1252::to_utf8(raw);
   }
   long long size() const { return f_.size; }
+  // Whether a table, text or block reached beyond the end of the file.
+  bool read_past_end() const { return past_end_; }
+  void note_past_end() const { past_end_ = true; }
 
  private:
   const Package_Bytes& f_;
+  mutable bool past_end_ = false;
 };
 
 // Entries of one index byte and a counted text.
@@ -115,12 +125,14 @@ void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Package_
   });
 
   if (h.Zeiger_Doku >= 1 && h.Doku_Len != 0) {
-    // The block must lie inside the file: its length comes from the header.
+    // Of a block that reaches beyond the end of the file, the part past the end reads as zeros.
     const long long from = h.Zeiger_Doku, len = h.Doku_Len;
-    if (len < 0 || from + len > r.size()) throw std::out_of_range("documentation block outside the file");
-    Bytes block(static_cast<std::size_t>(len));
-    for (long long k = 0; k < len; ++k) block[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(r.byte(from + k));
-    const auto root = Parse_MsgPack(block, 0);
+    if (len < 0) throw std::out_of_range("documentation block of negative length");
+    const long long in_file = std::clamp<long long>(r.size() - from, 0, len);
+    if (in_file < len) r.note_past_end();
+    Bytes block(static_cast<std::size_t>(in_file));
+    for (long long k = 0; k < in_file; ++k) block[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(r.byte(from + k));
+    const auto root = Parse_MsgPack(block, 0, vb::ToLong(len - in_file));
     for (const auto& column_key : *root) {
       cls_doku_spalte& column = doku.Add_Spalte(column_key->StringVal);
       for (const auto& type_key : map_value(*column_key)) {
@@ -268,6 +280,7 @@ std::optional<Bytes> Get_Samplenamen(cls_project& p, cls_ksq_header& h, Long pos
   h.Zeiger_Samplenamen = pos;
   Long count = 0;
   for (Integer n = 1; n <= 259; ++n) {
+    if (!p.Sample_exists(n)) continue;  // numbers without a sample have no name
     const cls_sample& s = p.Sample(n);
     if (s.Art < 1 || s.Name.empty()) continue;
     p.Add_16Bit_MSB(n);
@@ -330,12 +343,18 @@ Name_Entries texts_of(Integer last, Text text) {
   return out;
 }
 
-std::optional<Bytes> Get_Scriptnamen(cls_project& p, cls_ksq_header& h, Long pos) {
-  const cls_script_coll& scripts = Project_Scripts();
+// The script-name table of scripts with these names, in collection order.
+std::optional<Bytes> script_name_table(cls_project& p, cls_ksq_header& h, Long pos, const std::vector<std::string>& names) {
   Name_Entries named;
-  for (Long i = 1; i <= scripts.Count(); ++i)
-    if (const std::string& name = scripts.Item(i).Name(); !name.empty()) named.emplace_back(i - 1, name);
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!names[i].empty()) named.emplace_back(static_cast<Long>(i), names[i]);
   return name_table(p, h.Zeiger_Scriptnamen, h.Anzahl_Scriptnamen, pos, static_cast<Long>(named.size()), 1024, named);
+}
+
+std::optional<Bytes> Get_Scriptnamen(cls_project& p, cls_ksq_header& h, Long pos) {
+  std::vector<std::string> names;
+  for (const cls_script& s : Project_Scripts()) names.push_back(s.Name());
+  return script_name_table(p, h, pos, names);
 }
 
 std::optional<Bytes> Get_FAnamen(cls_project& p, cls_ksq_header& h, Long pos) {
@@ -345,8 +364,10 @@ std::optional<Bytes> Get_FAnamen(cls_project& p, cls_ksq_header& h, Long pos) {
 
 std::optional<Bytes> Get_SETnamen(cls_project& p, cls_ksq_header& h, Long pos) {
   Name_Entries sets;
-  for (const auto& set : p.Loksets)
+  for (const auto& set : p.Loksets) {
+    if (!Package_Holds_Lokset(set->Setnummer)) throw vb::OverflowError("loco set " + std::to_string(set->Setnummer));
     if (std::string name = set->Name(); !name.empty()) sets.emplace_back(set->Setnummer, std::move(name));
+  }
   return name_table(p, h.Zeiger_Setnamen, h.Anzahl_Setnamen, pos, p.SET_Namen_Cnt(), 2048, sets);
 }
 
@@ -391,7 +412,74 @@ std::optional<Bytes> Get_Spalten(cls_project& p, cls_ksq_header& h, Long pos) {
   return w.Get_Array();
 }
 
+// Lays the package of p out: header slot, image, sections, the header in its slot; h receives the
+// header fields. With check_only the image is only checked (p stays as it was) and the result holds
+// no bytes. An error names the part that cannot be written (package_part_error).
+Bytes Lay_Out_Package(cls_project& p, cls_ksq_header& h, bool check_only) {
+  h.Kennung = cls_ksq_file::Sound_Kennung;
+  Bytes file(128, 0);
+  long long end = 128;
+  if (check_only) {
+    h.Flash_Start = 128;
+    h.Flash_Len = Check_Flashdata(p);
+    end += h.Flash_Len;
+  } else {
+    const Bytes& image = Get_Flashdata(p, h, 128);
+    file.reserve(128 + image.size() + 8192);
+    file.insert(file.end(), image.begin(), image.end());
+    end = static_cast<long long>(file.size());
+  }
+  using Builder = std::optional<Bytes> (*)(cls_project&, cls_ksq_header&, Long);
+  const std::pair<const char*, Builder> sections[] = {
+      {"ksq_part_cv_list", Get_Epromdata},          {"ksq_part_sample_names", Get_Samplenamen},
+      {"ksq_part_author_name", Get_Authorname},     {"ksq_part_author_mail", Get_Authoremail},
+      {"ksq_part_script_names", Get_Scriptnamen},   {"ksq_part_fa_names", Get_FAnamen},
+      {"ksq_part_set_names", Get_SETnamen},         {"ksq_part_sm_names", Get_SMnamen},
+      {"ksq_part_ft_names", Get_FTnamen},           {"ksq_part_doku", Get_Spalten}};
+  for (const auto& [part, section] : sections) {
+    const auto bytes = in_package_part(part, [&] { return section(p, h, vb::ToLong(end)); });
+    if (!bytes) continue;
+    end += static_cast<long long>(bytes->size());
+    if (!check_only) file.insert(file.end(), bytes->begin(), bytes->end());
+  }
+  const Bytes head = in_package_part("ksq_part_header", [&] { return h.Get_Header(); });
+  if (!check_only) {
+    const std::size_t at = static_cast<std::size_t>(p.Projectindex > 0 ? p.Projectindex - 1 : 0) * 128;
+    std::copy(head.begin(), head.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  return file;
+}
+
+// "The project could not be saved:", the file, then why.
+Ksq_Message save_failure(const std::string& path, const std::string& why) {
+  return Ksq_Message{OwnText("ksq_save_failed") + "\n" + path + "\n" + why, "Fehler"};
+}
+
+std::string write_failure_text(safe_file::Failure failure) {
+  switch (failure) {
+    case safe_file::Failure::No_Space: return OwnText("save_cause_no_space");
+    case safe_file::Failure::Not_Permitted: return OwnText("save_cause_not_permitted");
+    case safe_file::Failure::Is_Folder: return OwnText("save_cause_is_folder");
+    default: return OwnText("save_cause_other");
+  }
+}
+
+std::string part_text(const std::string& part_key) { return OwnText("ksq_part_not_storable") + " " + OwnText(part_key); }
+
 }  // namespace
+
+bool Package_Holds_Lokset(long long set_number) { return set_number >= 1 && set_number <= 255; }
+
+bool Package_Holds_Script_Names(const std::vector<std::string>& names) {
+  cls_project scratch;
+  cls_ksq_header header;
+  try {
+    script_name_table(scratch, header, 0, names);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return true;
+}
 
 cls_ksq_header& cls_ksq_file::KsqHeader() {
   auto& current = common_ctx().AktProject;
@@ -418,10 +506,14 @@ bool cls_ksq_file::load_ksq_file(const std::string& path) {
   Staged_Load staged;
   const std::shared_ptr<cls_project> p = staged.project();
   p->Projectindex = 1;
+  // The CV list is not read (the image holds the CVs), but a list beyond the end is damage too.
+  bool damaged = header.Eprom_Adress > 0 &&
+                 static_cast<long long>(header.Eprom_Adress) + 3LL * header.CV_Anzahl > file->bytes.size;
   try {
     const Package_Reader reader(file->bytes);
     Read_Names_and_Doku(*p, header, reader);
     const auto script_names = Read_Script_Names(header, reader);
+    damaged = damaged || reader.read_past_end();
     Bytes image = std::move(file->bytes.image);
     const bool ok = header.Kennung == "TL" ? Load_TLProject_from_Flashdata(*p, std::move(image))
                                            : Load_Project_from_Flashdata(*p, read_header, std::move(image), warnings);
@@ -437,8 +529,13 @@ bool cls_ksq_file::load_ksq_file(const std::string& path) {
   Active_Filename = path;
   Project_loaded = true;
   Load_Warnings.clear();
-  for (const auto& w : warnings) Load_Warnings.push_back({w.Text, w.Title});
+  for (const auto& w : warnings) Load_Warnings.push_back({w.Text, w.Title, w.Critical});
   Select_Lokset_Menu(0);
+  const std::string title = OwnText("ksq_warning_title");
+  if (damaged) Load_Warnings.push_back({OwnText("ksq_open_damaged") + "\n" + path, title});
+  // A package that opens must be one that can be saved again, or the user hears why not now.
+  if (const auto part = Unsavable_Part())
+    Load_Warnings.push_back({OwnText("ksq_open_not_savable") + "\n" + part_text(*part), title});
   return true;
 }
 
@@ -455,30 +552,44 @@ bool cls_ksq_file::Save_ksq_file(const std::string& path) {
   }
   cls_ksq_header& h = KsqHeader();
   const cls_ksq_header before = h;
+  Bytes file;
   try {
-    h.Kennung = Sound_Kennung;
-    const Bytes& image = Get_Flashdata(*p, h, 128);
-    Bytes file;
-    file.reserve(128 + image.size() + 8192);
-    file.resize(128, 0);
-    file.insert(file.end(), image.begin(), image.end());
-    using Builder = std::optional<Bytes> (*)(cls_project&, cls_ksq_header&, Long);
-    for (Builder section : {Get_Epromdata, Get_Samplenamen, Get_Authorname, Get_Authoremail, Get_Scriptnamen,
-                            Get_FAnamen, Get_SETnamen, Get_SMnamen, Get_FTnamen, Get_Spalten}) {
-      const auto bytes = section(*p, h, vb::ToLong(static_cast<long long>(file.size())));
-      if (bytes) file.insert(file.end(), bytes->begin(), bytes->end());
-    }
-    const Bytes head = h.Get_Header();
-    const std::size_t at = static_cast<std::size_t>(p->Projectindex > 0 ? p->Projectindex - 1 : 0) * 128;
-    std::copy(head.begin(), head.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
-    if (!safe_file::write_all(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size())))
-      throw std::runtime_error("package not written");
-  } catch (const std::exception&) {
+    file = Lay_Out_Package(*p, h, false);
+  } catch (const package_part_error& e) {
     h = before;
-    Save_Error = Ksq_Message{"Fehler beim Speichern", "Fehler"};
+    Save_Error = save_failure(path, part_text(e.part_key()));
+    return false;
+  } catch (const std::exception& e) {
+    h = before;
+    Save_Error = save_failure(path, e.what());  // not the project's fault: a missing library, say
+    return false;
+  }
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(path, ec);
+  const safe_file::Failure failure =
+      safe_file::write_file(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+  if (failure != safe_file::Failure::None) {
+    h = before;
+    std::string why = write_failure_text(failure);
+    if (existed && failure != safe_file::Failure::Is_Folder) why += "\n" + OwnText("save_previous_kept");
+    Save_Error = save_failure(path, why);
     return false;
   }
   return true;
+}
+
+std::optional<std::string> cls_ksq_file::Unsavable_Part() {
+  const std::shared_ptr<cls_project> p = common_ctx().AktProject;
+  if (!p) return std::nullopt;
+  cls_ksq_header scratch = KsqHeader();
+  try {
+    Lay_Out_Package(*p, scratch, true);
+  } catch (const package_part_error& e) {
+    return e.part_key();
+  } catch (const std::exception&) {
+    return std::string("ksq_part_image");
+  }
+  return std::nullopt;
 }
 
 void cls_ksq_file::Leer_ksq_file() {

@@ -21,10 +21,12 @@
 
 class cls_project;
 
-// A message for the shell to show through the program's dialogs.
+// A message for the shell to show through the program's dialogs; a critical one with the
+// critical-error icon, the others as warnings.
 struct Ksq_Message {
   std::string Text;
   std::string Title;
+  bool Critical = false;
 };
 
 class cls_ksq_file {
@@ -38,12 +40,19 @@ class cls_ksq_file {
   bool Project_loaded = false;
 
   // Opens the package at path as the new current project; false (and nothing changed) when the
-  // file is missing, shorter than 1024 bytes, damaged or its image cannot be read. Then the first
-  // loco set is current.
+  // file is missing, shorter than 1024 bytes, its header is damaged or its image cannot be read.
+  // Then the first loco set is current. Tables and blocks behind the image that reach beyond the
+  // end of the file read as zeros there; such a package opens with a warning, and so does one
+  // that the writer could not save again (Unsavable_Part).
   bool load_ksq_file(const std::string& path);
   // Writes the current project as a package to path. False with Save_Error set when the project
-  // cannot be built or the file not written; the previous file then stays as it was.
+  // cannot be built or the file not written, naming the file and the cause (the part of the
+  // project that cannot be stored, or why the file could not be written); the previous file then
+  // stays as it was.
   bool Save_ksq_file(const std::string& path);
+  // Runs the writer on the current project without writing or changing anything: the key of the
+  // own text naming the part that a save would fail on, or nothing when it would succeed.
+  std::optional<std::string> Unsavable_Part();
   // The empty project of start-up: flash type 3, the CV set 201 current.
   void Leer_ksq_file();
 
@@ -51,12 +60,22 @@ class cls_ksq_file {
   // open or create).
   cls_ksq_header& KsqHeader();
 
-  // What the last failed save has to tell ("Fehler beim Speichern", title "Fehler").
+  // What the last failed save has to tell (title "Fehler").
   std::optional<Ksq_Message> Save_Error;
-  // Warnings of the last successful load (a repaired steam-set assignment).
+  // Warnings of the last successful load: a repaired steam-set assignment (critical), a file
+  // damaged at its end, a project that cannot be saved again.
   std::vector<Ksq_Message> Load_Warnings;
 
  private:
   std::shared_ptr<cls_project> project_;
   cls_ksq_header header_;
 };
+
+// Limits of a package that imports check before they change the project, so that a project can
+// always be saved:
+// A loco set's number travels as one byte of the set-name table, and 0 is the number of the
+// decoder's own CV set: loco sets 1 to 255.
+bool Package_Holds_Lokset(long long set_number);
+// Whether the script-name table can hold the names of scripts 1, 2, ... (each at most 255
+// characters, all together within the table's 1024 bytes).
+bool Package_Holds_Script_Names(const std::vector<std::string>& names);

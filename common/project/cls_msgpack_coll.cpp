@@ -9,8 +9,12 @@ void cls_msgpack_stream::SetData(std::vector<std::uint8_t> data) {
 }
 
 Byte cls_msgpack_stream::GetByte() {
-  if (AtEnd()) return 0xC1;
-  return view_[static_cast<std::size_t>(ReadPos++)];
+  if (!AtEnd()) return view_[static_cast<std::size_t>(ReadPos++)];
+  if (ReadPos >= 0 && static_cast<long long>(ReadPos) < static_cast<long long>(view_.size()) + zero_tail_) {
+    ++ReadPos;
+    return 0;
+  }
+  return 0xC1;
 }
 
 cls_msgpack_coll& cls_msgpack_coll::Item(Long index) const {
@@ -84,8 +88,8 @@ void cls_msgpack_coll::Add_Stream(cls_msgpack_stream& s) {
   ReadPos = s.ReadPos;
 }
 
-std::unique_ptr<cls_msgpack_coll> Parse_MsgPack(std::span<const std::uint8_t> data, Long start) {
-  cls_msgpack_stream s(data);
+std::unique_ptr<cls_msgpack_coll> Parse_MsgPack(std::span<const std::uint8_t> data, Long start, Long zero_tail) {
+  cls_msgpack_stream s(data, zero_tail);
   s.ReadPos = start;
   auto root = std::make_unique<cls_msgpack_coll>();
   root->Add_Stream(s);

@@ -3,7 +3,8 @@
 // item tree (each item parses itself and its children) and Parse_MsgPack for one document.
 //
 // Tree shape: an array's children are its elements; a map's children are the keys of its entries,
-// and each key carries its value in MapValue. Reading past the end of the data yields the byte
+// and each key carries its value in MapValue. Reading past the end of the data yields the zero
+// bytes of a declared tail (a document cut short in its file reads on as zeros), then the byte
 // 0xC1, which as a type byte makes an empty item of kind 0; a type byte outside the subset makes
 // an empty item of kind 0 that consumed only itself.
 //
@@ -33,13 +34,16 @@ class cls_msgpack_stream {
   static constexpr long MaxItemsPastEnd = 65536;
 
   cls_msgpack_stream() = default;
-  // A stream over data held by the caller (it must outlive the stream).
-  explicit cls_msgpack_stream(std::span<const std::uint8_t> data) : view_(data) {}
+  // A stream over data held by the caller (it must outlive the stream), followed by zero_tail
+  // zero bytes.
+  explicit cls_msgpack_stream(std::span<const std::uint8_t> data, Long zero_tail = 0)
+      : view_(data), zero_tail_(zero_tail) {}
 
   // Takes a copy of the data and restarts at 0.
   void SetData(std::vector<std::uint8_t> data);
-  // The byte at ReadPos, advancing by one; at or past the end 0xC1 and ReadPos stays.
+  // The byte at ReadPos, advancing by one; in the zero tail 0; past it 0xC1 and ReadPos stays.
   Byte GetByte();
+  // Past the data (the zero tail included).
   bool AtEnd() const { return ReadPos < 0 || static_cast<std::size_t>(ReadPos) >= view_.size(); }
 
   Long ReadPos = 0;
@@ -51,6 +55,7 @@ class cls_msgpack_stream {
  private:
   std::vector<std::uint8_t> owned_;
   std::span<const std::uint8_t> view_;
+  Long zero_tail_ = 0;
 };
 
 class cls_msgpack_coll {
@@ -80,5 +85,6 @@ class cls_msgpack_coll {
   std::vector<std::uint8_t> bytes_;
 };
 
-// Parses the document at data[start] and returns its root; ReadBytes is the document's length.
-std::unique_ptr<cls_msgpack_coll> Parse_MsgPack(std::span<const std::uint8_t> data, Long start);
+// Parses the document at data[start], the data followed by zero_tail zero bytes, and returns its
+// root; ReadBytes is the document's length.
+std::unique_ptr<cls_msgpack_coll> Parse_MsgPack(std::span<const std::uint8_t> data, Long start, Long zero_tail = 0);

@@ -12,6 +12,7 @@
 #include "common/project/cls_project.h"
 #include "common/project/cvset_block.h"
 #include "common/project/mod_gui.h"
+#include "common/project/package_part.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_block.h"
 #include "common/script/script_host.h"
@@ -22,28 +23,32 @@ namespace {
 // the buffer's end; fields check that the value fits. Its 16 MiB are reserved at once and used
 // from the front (bytes not written read as zero), so the buffer never moves and only the pages
 // the image needs are touched; the cut keeps the image where it was built.
+//
+// A measuring buffer keeps no bytes: it runs every check of a build, so a project can be tried
+// against the layout without the cost of laying its samples out.
 class Image_Buffer {
  public:
-  Image_Buffer() {
+  explicit Image_Buffer(bool measure) : measure_(measure) {
+    if (measure_) return;
     b_.reserve(static_cast<std::size_t>(Max_Image_Len));
     b_.resize(2560);
   }
 
   Long pos = 2560;
 
-  void put8(long long at, long long v) { at_(at, 1)[0] = vb::ToByte(v); }
+  void put8(long long at, long long v) { field_(at, 1)[0] = vb::ToByte(v); }
   void put16(long long at, long long v) {
     if (v < 0 || v > 0xFFFF) throw vb::OverflowError("address does not fit 16 bits");
-    std::uint8_t* d = at_(at, 2);
+    std::uint8_t* d = field_(at, 2);
     d[0] = static_cast<std::uint8_t>(v >> 8);
     d[1] = static_cast<std::uint8_t>(v);
   }
   void put24be(long long at, long long v) {
-    std::uint8_t* d = at_(at, 3);
+    std::uint8_t* d = field_(at, 3);
     for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(vb::FloorMod(vb::FloorDiv(v, 1LL << (16 - 8 * k)), 256));
   }
   void put32(long long at, long long v) {
-    std::uint8_t* d = at_(at, 4);
+    std::uint8_t* d = field_(at, 4);
     for (int k = 0; k < 4; ++k) d[k] = static_cast<std::uint8_t>(vb::FloorMod(vb::FloorDiv(v, 1LL << (24 - 8 * k)), 256));
   }
   void add8(long long v) {
@@ -51,7 +56,7 @@ class Image_Buffer {
     ++pos;
   }
   void add24le(long long v) {
-    std::uint8_t* d = at_(pos, 3);
+    std::uint8_t* d = field_(pos, 3);
     for (int k = 0; k < 3; ++k) d[k] = static_cast<std::uint8_t>(vb::FloorMod(vb::FloorDiv(v, 1LL << (8 * k)), 256));
     pos += 3;
   }
@@ -63,28 +68,38 @@ class Image_Buffer {
   }
   void add_bytes(const std::uint8_t* data, std::size_t n) {
     if (n == 0) return;
-    std::memcpy(at_(pos, static_cast<long long>(n)), data, n);
+    std::uint8_t* d = reach_(pos, static_cast<long long>(n));
+    if (d) std::memcpy(d, data, n);
     pos = vb::ToLong(pos + static_cast<long long>(n));
   }
   void add_bytes(const std::vector<std::uint8_t>& v) { add_bytes(v.data(), v.size()); }
   void skip(long long n) {
-    at_(pos, n);
+    reach_(pos, n);
     pos = vb::ToLong(pos + n);
   }
   void align(Long n) { pos = vb::ToLong((vb::FloorDiv(static_cast<long long>(pos) - 1, n) + 1) * n); }
 
   std::vector<std::uint8_t> cut() {
-    at_(0, pos);
+    reach_(0, pos);
     b_.resize(static_cast<std::size_t>(pos));
     return std::move(b_);
   }
 
  private:
-  std::uint8_t* at_(long long at, long long n) {
+  // The bytes at..at + n - 1, which must lie inside the largest image; nothing when measuring.
+  std::uint8_t* reach_(long long at, long long n) {
     if (at < 0 || n < 0 || at + n > Max_Image_Len) throw std::out_of_range("image larger than 16 MiB");
+    if (measure_) return nullptr;
     if (at + n > static_cast<long long>(b_.size())) b_.resize(static_cast<std::size_t>(at + n));
     return b_.data() + at;
   }
+  // A field of up to four bytes.
+  std::uint8_t* field_(long long at, long long n) {
+    std::uint8_t* d = reach_(at, n);
+    return d ? d : scratch_;
+  }
+  bool measure_;
+  std::uint8_t scratch_[4] = {};
   std::vector<std::uint8_t> b_;
 };
 
@@ -114,14 +129,20 @@ struct Sample_Result {
 
 struct Build {
   cls_project& p;
+  const bool measuring;
   Image_Buffer buf;
   cls_Flashheader fh;
   std::array<DampfSet_Record, 32> steam;
   std::array<DieselSet_Record, 32> diesel;
   std::map<Integer, Sample_Result> samples;
 
-  explicit Build(cls_project& project)
-      : p(project), fh(project.FlashH), steam(project.DampfSet_Rec), diesel(project.DieselSet_Rec) {}
+  Build(cls_project& project, bool measure)
+      : p(project),
+        measuring(measure),
+        buf(measure),
+        fh(project.FlashH),
+        steam(project.DampfSet_Rec),
+        diesel(project.DieselSet_Rec) {}
 
   void first_lokset() { p.Loksets.AktLokset_Set_First(); }
 
@@ -274,7 +295,12 @@ struct Build {
     Byte init = s.Init;
     bool wide = s.Res16Bit;
     std::vector<std::uint8_t> converted;
-    if (!p.CDecoder.TRDecoder_Aktiv() && wide) {
+    if (!p.CDecoder.TRDecoder_Aktiv() && wide && measuring) {
+      // The conversion to 8 bit (and to the lower rate) only shrinks a sample: its 8-bit length is
+      // the most it can take.
+      wide = false;
+      data_len = static_cast<std::size_t>(std::max<Long>(len, 0));
+    } else if (!p.CDecoder.TRDecoder_Aktiv() && wide) {
       std::vector<Integer> values(static_cast<std::size_t>(len));
       for (std::size_t k = 0; k < values.size(); ++k)
         values[k] = static_cast<Integer>(data[2 * k] | (data[2 * k + 1] << 8));
@@ -387,62 +413,84 @@ struct Build {
   }
 };
 
+// Lays the image out in b; every step names its part of the project when it fails.
+struct Laid_Out {
+  Integer scripts = 0;
+  std::optional<std::vector<std::uint8_t>> gui;
+  Long image_len = 0;
+};
+Laid_Out Lay_Out(Build& b) {
+  cls_project& p = b.p;
+  Laid_Out out;
+  b.first_lokset();
+  out.gui = in_package_part("ksq_part_cab_display", [] {
+    std::optional<std::vector<std::uint8_t>> gui;
+    if (GUI_Count() > 0) gui = Write_GUI_to_Project();
+    return gui;
+  });
+
+  in_package_part("ksq_part_project_name", [&] {
+    b.buf.put8(2176, b.fh.Coll_Ersteller);
+    for (Integer i = 0; i < 3; ++i) b.buf.put8(2177 + i, b.fh.Coll_ID(i));
+    b.buf.put8(2205, b.fh.MinVersion);
+    b.fh.Coll_Name_Adress = b.buf.pos;
+    b.buf.put16(2180, b.buf.pos);
+    b.buf.add_text(p.Coll_Name);
+  });
+  in_package_part("ksq_part_cv_values", [&] { b.Write_CV_Block(); });
+  in_package_part("ksq_part_cv_sets", [&] { b.Write_CVSet_Block(); });
+  b.first_lokset();
+  in_package_part("ksq_part_steam_sets", [&] { b.Write_DampfSets(); });
+  in_package_part("ksq_part_diesel_sets", [&] { b.Write_DieselSets(); });
+  in_package_part("ksq_part_loco_sets", [&] { b.Write_Loksets(); });
+  in_package_part("ksq_part_switch_gear", [&] { b.Write_Schaltwerke(); });
+  in_package_part("ksq_part_sample_events", [&] { b.Reserve_SampleEventTab(); });
+  out.scripts = in_package_part("ksq_part_scripts", [&] { return b.Write_Script_Block(); });
+  in_package_part("ksq_part_samples", [&] {
+    b.Write_Samples();
+    b.Write_SampleEventTab();
+  });
+
+  in_package_part("ksq_part_mfx", [&] {
+    if (p.MFX_Flag) {
+      b.fh.MFX_Adress = b.buf.pos;
+      b.fh.MFX_Len = static_cast<Long>(p.MFX_Block.size());
+      b.buf.put32(2432, b.fh.MFX_Adress);
+      b.buf.put32(2436, b.fh.MFX_Len);
+      b.buf.add_bytes(p.MFX_Block);
+      b.buf.align(256);
+    } else {
+      b.fh.MFX_Adress = 0;
+      b.fh.MFX_Len = 0;
+    }
+  });
+  in_package_part("ksq_part_cab_display", [&] {
+    if (out.gui) {
+      b.fh.GUI_Adress = b.buf.pos;
+      b.fh.GUI_Len = static_cast<Long>(out.gui->size());
+      b.buf.put32(2440, b.fh.GUI_Adress);
+      b.buf.put32(2444, b.fh.GUI_Len);
+      b.buf.add_bytes(*out.gui);
+      b.buf.align(256);
+    } else {
+      b.fh.GUI_Adress = 0;
+      b.fh.GUI_Len = 0;
+    }
+  });
+  in_package_part("ksq_part_image", [&] {
+    b.fh.Flash_Len = b.buf.pos / 256;
+    b.buf.put16(2196, b.fh.Flash_Len);
+  });
+  out.image_len = b.buf.pos;
+  return out;
+}
+
 }  // namespace
 
 const std::vector<std::uint8_t>& Get_Flashdata(cls_project& p, cls_ksq_header& header, Long flash_start) {
   Lokset_Guard keep_current;
-  Build b(p);
-  b.first_lokset();
-
-  std::optional<std::vector<std::uint8_t>> gui;
-  if (GUI_Count() > 0) gui = Write_GUI_to_Project();
-
-  b.buf.put8(2176, b.fh.Coll_Ersteller);
-  for (Integer i = 0; i < 3; ++i) b.buf.put8(2177 + i, b.fh.Coll_ID(i));
-  b.buf.put8(2205, b.fh.MinVersion);
-
-  b.fh.Coll_Name_Adress = b.buf.pos;
-  b.buf.put16(2180, b.buf.pos);
-  b.buf.add_text(p.Coll_Name);
-
-  b.Write_CV_Block();
-  b.Write_CVSet_Block();
-  b.first_lokset();
-  b.Write_DampfSets();
-  b.Write_DieselSets();
-  b.Write_Loksets();
-  b.Write_Schaltwerke();
-  b.Reserve_SampleEventTab();
-  const Integer scripts = b.Write_Script_Block();
-  b.Write_Samples();
-  b.Write_SampleEventTab();
-
-  const bool mfx = p.MFX_Flag;
-  if (mfx) {
-    b.fh.MFX_Adress = b.buf.pos;
-    b.fh.MFX_Len = static_cast<Long>(p.MFX_Block.size());
-    b.buf.put32(2432, b.fh.MFX_Adress);
-    b.buf.put32(2436, b.fh.MFX_Len);
-    b.buf.add_bytes(p.MFX_Block);
-    b.buf.align(256);
-  } else {
-    b.fh.MFX_Adress = 0;
-    b.fh.MFX_Len = 0;
-  }
-  if (gui) {
-    b.fh.GUI_Adress = b.buf.pos;
-    b.fh.GUI_Len = static_cast<Long>(gui->size());
-    b.buf.put32(2440, b.fh.GUI_Adress);
-    b.buf.put32(2444, b.fh.GUI_Len);
-    b.buf.add_bytes(*gui);
-    b.buf.align(256);
-  } else {
-    b.fh.GUI_Adress = 0;
-    b.fh.GUI_Len = 0;
-  }
-  b.fh.Flash_Len = b.buf.pos / 256;
-  b.buf.put16(2196, b.fh.Flash_Len);
-  const Long image_len = b.buf.pos;
+  Build b(p, false);
+  Laid_Out laid = Lay_Out(b);
   std::vector<std::uint8_t> image = b.buf.cut();
 
   // The whole image stands: commit.
@@ -450,13 +498,19 @@ const std::vector<std::uint8_t>& Get_Flashdata(cls_project& p, cls_ksq_header& h
   p.FlashH = b.fh;
   p.DampfSet_Rec = b.steam;
   p.DieselSet_Rec = b.diesel;
-  p.Script_Count = scripts;
-  p.GUI_Flag = gui.has_value();
-  if (gui) p.GUI_Block = std::move(*gui);
+  p.Script_Count = laid.scripts;
+  p.GUI_Flag = laid.gui.has_value();
+  if (laid.gui) p.GUI_Block = std::move(*laid.gui);
   header.Decoderklasse = p.CDecoder.Flashtyp() == 3 ? 2 : 1;
   header.Flash_Start = flash_start;
-  header.Flash_Len = image_len;
+  header.Flash_Len = laid.image_len;
   p.set_Flashdata(std::move(image));
   p.Check_Kompatibel();
   return p.Flashdata();
+}
+
+Long Check_Flashdata(cls_project& p) {
+  Lokset_Guard keep_current;
+  Build b(p, true);
+  return Lay_Out(b).image_len;
 }

@@ -22,6 +22,11 @@ inline constexpr Long Max_Image_Len = 16777216;
 // Builds the image of p (the current project) for a package that holds it at flash_start and
 // returns it (the project's new Flashdata). On success the header gets Decoderklasse, Flash_Start
 // and Flash_Len. Errors (a 17th script, an address that outgrows its field, a text above 255
-// characters, a value outside a byte, the sample-rate library missing on the TQ line, the buffer
-// overflowing) are thrown and leave the project as it was.
+// characters, a value outside a byte, the buffer overflowing) are thrown as a package_part_error
+// that names the part being laid out, and leave the project as it was.
 const std::vector<std::uint8_t>& Get_Flashdata(cls_project& p, cls_ksq_header& header, Long flash_start);
+
+// Runs every check of Get_Flashdata on p without laying out any sample data and without changing
+// p; throws what Get_Flashdata would throw, else returns the image length, taking samples that
+// the TQ line converts to 8 bit at their 8-bit length (the most they can take).
+Long Check_Flashdata(cls_project& p);

@@ -6,11 +6,11 @@
 
 #include "common/platform/context.h"
 #include "common/platform/maker.h"
-#include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_header.h"
 #include "common/project/cls_project.h"
 #include "common/project/cvset_block.h"
 #include "common/project/mod_gui.h"
+#include "common/script/mod_scripts.h"
 #include "common/script/script_block.h"
 #include "common/script/script_host.h"
 
@@ -203,7 +203,7 @@ void Read_Switchgear(cls_project& p) {
     std::copy(bytes.begin(), bytes.end(), r.Raw.begin());
     r.Sample[32] = r.Raw[5];
     for (int k = 0; k < 32; ++k) r.Sample[static_cast<std::size_t>(k)] = r.Raw[static_cast<std::size_t>(6 + k)];
-    r.Volume = VolumeStepFromValue(p.CV(590) & 0xFF);
+    r.Volume = static_cast<Integer>(Volume_ksq_2_Step(p.CV(590) & 0xFF));
   }
   for (const auto& set : p.Loksets) {
     const Integer gear = set->CVWert(724);
@@ -385,7 +385,7 @@ bool Load_Project_from_Flashdata(cls_project& p, cls_ksq_header& header, std::ve
   try {
     Read_Flashheader(p);
     const bool steam_ok = Parse_Flashdata(p);
-    if (!steam_ok) warnings.push_back({"Fehler in Dampfschlag-Zuordnung gefunden!", "Datenfehler"});
+    if (!steam_ok) warnings.push_back({"Fehler in Dampfschlag-Zuordnung gefunden!", "Datenfehler", true});
     result = true;
   } catch (const std::exception&) {
     result = false;

@@ -18,6 +18,7 @@ class cls_ksq_header;
 struct Image_Warning {
   std::string Text;
   std::string Title;
+  bool Critical = false;  // shown with the critical-error icon
 };
 
 // True when the image was taken apart without error. Every index comes from the image and is

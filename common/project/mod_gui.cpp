@@ -99,6 +99,11 @@ void PackChunk(std::vector<std::uint8_t>& arr, std::size_t& pos, Byte a, Byte b,
 
 }  // namespace
 
+void Check_GUI_Typ_Fits(const cls_GUI_Typ& type) {
+  if (type.Count() > 255) throw vb::OverflowError("More than 255 chunks in a cab display type");
+  type.GUILenByte();  // a record above 32767 bytes overflows
+}
+
 void Import_GUI_File(const std::string& path) {
   const std::optional<std::string> read = safe_file::read_all(path);
   if (!read) throw gui_error(OwnText("gui_file_unreadable") + " " + path);
@@ -106,14 +111,14 @@ void Import_GUI_File(const std::string& path) {
 
   const Long first = Read_Kgf_Word(file, 0);
   std::size_t p = 2;
+  auto type = std::make_shared<cls_GUI_Typ>();
   const Byte type_id = Read_Kgf_Byte(file, p);
-  const Byte collection = Read_Kgf_Byte(file, p);
-  const Long crc16 = Read_Kgf_Word(file, 6);
+  type->GUI_Typ = type_id;
+  type->GUI_Collection = Read_Kgf_Byte(file, p);
+  type->CRC16 = Read_Kgf_Word(file, 6);
 
-  for (Long i = GUI_Coll().Count(); i >= 1; --i)
-    if (GUI_Coll().Item(i).GUI_Typ == type_id) Remove_GUI_Typ(vb::ToInteger(i));
-  cls_GUI_Typ& type = GUI_Coll().Item(New_GUI_Typ(type_id, collection, crc16));
-
+  // The type is read whole before the collection changes: a file that the GUI block of a package
+  // could not hold (bytes behind the last chunk read as further chunks) changes nothing.
   p = static_cast<std::size_t>(first);
   while (p < file.size()) {
     const Byte head = Read_Kgf_Byte(file, p);
@@ -127,8 +132,22 @@ void Import_GUI_File(const std::string& path) {
     chunk->CRC = crc;
     chunk->set_ChunkLen(static_cast<Byte>(head / 16 + 1));
     for (Integer k = 0; k < 4 * chunk->ChunkLen(); ++k) chunk->set_ChunkData(k, Read_Kgf_Byte(file, p));
-    type.Add(std::move(chunk));
+    type->Add(std::move(chunk));
+    if (type->Count() > 255) break;  // already more than a block takes
   }
+  Long kept = 0;
+  for (const auto& t : GUI_Coll())
+    if (t->GUI_Typ != type_id) ++kept;
+  try {
+    Check_GUI_Typ_Fits(*type);
+    if (kept + 1 > 255) throw vb::OverflowError("More than 255 cab display types");
+  } catch (const vb::OverflowError&) {
+    throw gui_error(OwnText("gui_file_too_large") + " " + path);
+  }
+
+  for (Long i = GUI_Coll().Count(); i >= 1; --i)
+    if (GUI_Coll().Item(i).GUI_Typ == type_id) Remove_GUI_Typ(vb::ToInteger(i));
+  GUI_Coll().Add(std::move(type));
   common_ctx().Project_Modified = true;
 }
 
@@ -158,7 +177,7 @@ std::optional<std::vector<std::uint8_t>> Write_GUI_to_Project() {
   if (coll.Count() > 255) throw vb::OverflowError("More than 255 cab display types");
   long long total = 9;
   for (const auto& type : coll) {
-    if (type->Count() > 255) throw vb::OverflowError("More than 255 chunks in a cab display type");
+    Check_GUI_Typ_Fits(*type);
     total += type->GUILenByte();
   }
   std::vector<std::uint8_t> block(static_cast<std::size_t>(total), 0);

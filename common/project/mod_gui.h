@@ -78,8 +78,13 @@ class gui_error : public std::runtime_error {
 cls_GUI_coll& GUI_Coll();
 
 // Imports a Kgf file as a new type (replacing one of the same type ID) and marks the project
-// modified. A file that cannot be read throws gui_error and changes nothing.
+// modified. A file that cannot be read, or one that the GUI block of a package cannot hold (more
+// than 255 chunks, a type record above 32767 bytes, a 256th type), throws gui_error and changes
+// nothing.
 void Import_GUI_File(const std::string& path);
+// Throws vb::OverflowError when the GUI block cannot hold the type: more than 255 chunks, or a
+// record of more than 32767 bytes.
+void Check_GUI_Typ_Fits(const cls_GUI_Typ& type);
 void Clear_GUI();
 Integer GUI_Count();
 Integer New_GUI_Typ(Byte type_id, Byte collection, Long crc16);

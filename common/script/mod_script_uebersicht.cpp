@@ -9,6 +9,7 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/record_fields.h"
 #include "common/platform/safe_file.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/mod_scripts.h"
 #include "common/script/script_file.h"
@@ -193,6 +194,20 @@ void Read_Script_File() {
     } else {
       left_out += "\n\"" + s.Name() + "\" " + OwnText("script_import_bad_values");
     }
+  }
+
+  // Names that the package's script-name table cannot hold would leave a project that cannot be
+  // saved: then nothing is imported.
+  std::vector<std::string> names;
+  for (const cls_script& s : project) names.push_back(s.Name());
+  std::string imported;
+  for (const cls_script& s : accepted) {
+    names.push_back(s.Name());
+    imported += "\n\"" + s.Name() + "\"";
+  }
+  if (!Package_Holds_Script_Names(names)) {
+    dialogs().message(OwnText("script_import_names_too_long") + imported, Txt(270), ui::MsgIcon::Critical);
+    return;
   }
 
   Shift_Script_CVs(accepted);

@@ -12,7 +12,9 @@
 #include "common/platform/context.h"
 #include "common/platform/record_fields.h"
 #include "common/platform/safe_file.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
+#include "common/ui/text_table.h"
 
 namespace cvfiles {
 
@@ -144,14 +146,27 @@ void Import_Cv_Image(const std::string& bytes) {
   for (Long k = 1; k <= c.Max_CV; ++k) ApplyImportedCV(k, static_cast<unsigned char>(bytes[static_cast<std::size_t>(k - 1)]));
 }
 
-Long Import_Ksj_Text(const std::string& bytes) {
+namespace {
+
+// One record of a KSJ file that the import applies.
+struct Ksj_Record {
+  enum Kind { CV, Lok, Lokspez_CV, Active, Lokspez_End } kind = CV;
+  Long n = 0;         // CV number, or the loco set's number for Lok
+  Integer v = 0;      // value, or the changed flag for Active
+  std::string where;  // the record as the file gives it, for Lok
+};
+
+struct Ksj_Parse {
+  std::vector<Ksj_Record> records;
+  Long skipped = 0;
+};
+
+Ksj_Parse Parse_Ksj(const std::string& bytes) {
   static const std::unordered_set<std::string> kSkippedSections = {
       "Sample", "DSet", "DiSet", "HGSet", "Func", "Abl", "Zuf", "Reed", "Panto", "SampleFunc",
       "ResetSetAktiv", "Vorlagenfile", "Softwarefile", "Ablauftasten", "Adresse", "Version", "Decodertyp"};
-  cls_project& p = Akt_Project();
-  auto& c = common_ctx();
   records::FieldReader r(cp1252::to_utf8(bytes));
-  Long skipped = 0;
+  Ksj_Parse out;
   auto item = [&]() -> std::string { return r.eof() ? std::string() : r.next().text; };
 
   while (!r.eof()) {
@@ -160,11 +175,11 @@ Long Import_Ksj_Text(const std::string& bytes) {
       const auto n = as_long(item());
       auto v = as_integer(item());
       if (!n || !v || *v < 0) {
-        ++skipped;
+        ++out.skipped;
         continue;
       }
       if (*v > 255) v = 0;
-      p.set_CV(*n, static_cast<Byte>(*v));
+      out.records.push_back({Ksj_Record::CV, *n, *v, {}});
     } else if (kSkippedSections.count(it)) {
       const std::string end = "/" + it;
       while (!r.eof() && r.next().text != end) {
@@ -173,40 +188,37 @@ Long Import_Ksj_Text(const std::string& bytes) {
       while (!r.eof()) {
         const std::string rec = r.next().text;
         if (rec == "/LokspezCVs") {
-          if (p.Loksets.Count() > 0) c.AktLokset = p.Loksets.Item(1);
+          out.records.push_back({Ksj_Record::Lokspez_End, 0, 0, {}});
           break;
         }
         if (rec == "LOK") {
-          const auto a = as_integer(item());
-          const auto b = as_integer(item());
-          std::optional<Integer> set;
+          const std::string a_text = item(), b_text = item();
+          const auto a = as_integer(a_text);
+          const auto b = as_integer(b_text);
+          // A number too large for its field is a set that no package holds either.
+          Long set = 0;
           if (a && b) {
             const long long s = *a == 99 ? 32 : static_cast<long long>(*a) * 32 + *b;
             const long long num = s < 32 ? s + 1 : s + 69;
-            if (s >= INT16_MIN && s <= INT16_MAX && num >= INT16_MIN && num <= INT16_MAX) set = static_cast<Integer>(num);
+            if (s >= INT16_MIN && s <= INT16_MAX && num >= INT16_MIN && num <= INT16_MAX) set = static_cast<Long>(num);
           }
-          if (!set) {
-            ++skipped;
-            continue;
-          }
-          c.AktLokset = p.Loksets.Get_Obj(*set);
+          out.records.push_back({Ksj_Record::Lok, set, 0, "\"LOK\"," + a_text + "," + b_text});
         } else if (rec == "LokspezCV") {
           const auto cvn = as_long(item());
           const auto d = as_integer(item());
-          if (!cvn || !d) {
-            ++skipped;
+          if (!cvn || !d || *d < 0 || *d > 255) {
+            ++out.skipped;
             continue;
           }
-          p.CVW.set_Lokspez(*cvn, true);
-          Akt_Lokset().set_CVWert(*cvn, *d);
+          out.records.push_back({Ksj_Record::Lokspez_CV, *cvn, *d, {}});
         } else if (rec == "Active") {
           const auto n = as_long(item());
           const std::string f = item();
           if (!n) {
-            ++skipped;
+            ++out.skipped;
             continue;
           }
-          Akt_Lokset().set_CVAktiv(*n, vb::Val(f) != 0);
+          out.records.push_back({Ksj_Record::Active, *n, vb::Val(f) != 0 ? Integer(1) : Integer(0), {}});
         }
       }
     } else if (it.empty() || it.starts_with(';')) {
@@ -216,10 +228,43 @@ Long Import_Ksj_Text(const std::string& bytes) {
         if (item().starts_with('/')) break;
     }
   }
+  return out;
+}
+
+}  // namespace
+
+Import_Result Import_Ksj_Text(const std::string& bytes) {
+  Import_Result res;
+  res.read = true;
+  const Ksj_Parse parsed = Parse_Ksj(bytes);
+  res.skipped = parsed.skipped;
+  // A loco set that a package cannot hold would leave a project that cannot be saved.
+  for (const Ksj_Record& rec : parsed.records)
+    if (rec.kind == Ksj_Record::Lok && !Package_Holds_Lokset(rec.n)) {
+      res.refused = OwnText("ksj_import_set_refused") + "\n" + rec.where;
+      return res;
+    }
+
+  cls_project& p = Akt_Project();
+  auto& c = common_ctx();
+  for (const Ksj_Record& rec : parsed.records) {
+    switch (rec.kind) {
+      case Ksj_Record::CV: p.set_CV(rec.n, static_cast<Byte>(rec.v)); break;
+      case Ksj_Record::Lok: c.AktLokset = p.Loksets.Get_Obj(static_cast<Integer>(rec.n)); break;
+      case Ksj_Record::Lokspez_CV:
+        p.CVW.set_Lokspez(rec.n, true);
+        Akt_Lokset().set_CVWert(rec.n, rec.v);
+        break;
+      case Ksj_Record::Active: Akt_Lokset().set_CVAktiv(rec.n, rec.v != 0); break;
+      case Ksj_Record::Lokspez_End:
+        if (p.Loksets.Count() > 0) c.AktLokset = p.Loksets.Item(1);
+        break;
+    }
+  }
   p.CVC.Akt_Refs();
   Update_Lokset_Menu();
   c.Max_CV = 1024;
-  return skipped;
+  return res;
 }
 
 namespace {
@@ -241,7 +286,11 @@ Import_Result ImportCvsImage(const std::string& path) {
     return Long(0);
   });
 }
-Import_Result ImportCvKsj(const std::string& path) { return import_file(path, Import_Ksj_Text); }
+Import_Result ImportCvKsj(const std::string& path) {
+  auto bytes = safe_file::read_all(path);
+  if (!bytes) return Import_Result{};
+  return Import_Ksj_Text(*bytes);
+}
 
 Paste_Parse Parse_Pasted_CVs(const std::string& text) {
   Paste_Parse out;

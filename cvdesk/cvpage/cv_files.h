@@ -36,8 +36,9 @@ bool ExportCvKsj(const std::string& path);
 
 // ---- imports ----
 struct Import_Result {
-  bool read = false;  // the file could be read (nothing was changed otherwise)
-  Long skipped = 0;   // lines or records left out for a value or number out of range
+  bool read = false;     // the file could be read (nothing was changed otherwise)
+  Long skipped = 0;      // lines or records left out for a value or number out of range
+  std::string refused;   // why nothing was imported, when the file holds what a package cannot
 };
 
 // One imported value: CVs 7, 8, 31, 32, 65 and 250..253 are ignored; a CV of the table takes a
@@ -48,7 +49,9 @@ void ApplyImportedCV(Long n, Integer v);
 // The model part of each import, from the file's content (Windows-1252 bytes for the texts).
 Long Import_Cv_List_Text(const std::string& bytes);
 void Import_Cv_Image(const std::string& bytes);
-Long Import_Ksj_Text(const std::string& bytes);
+// A KSJ file whose "LOK" record names a loco set that a package cannot hold is refused whole; a
+// "LokspezCV" record whose value is no CV value (outside 0..255) is skipped and counted.
+Import_Result Import_Ksj_Text(const std::string& bytes);
 // The same from a file; nothing is changed when it cannot be read.
 Import_Result ImportCvCsv(const std::string& path);
 Import_Result ImportCvsImage(const std::string& path);

@@ -16,7 +16,7 @@ void show(const Ksq_Message& m, ui::MsgIcon icon) {
 bool Load(const std::string& path) {
   cls_ksq_file& f = cvdesk::Ksq_File();
   if (!f.load_ksq_file(path)) return false;
-  for (const Ksq_Message& w : f.Load_Warnings) show(w, ui::MsgIcon::Exclamation);
+  for (const Ksq_Message& w : f.Load_Warnings) show(w, w.Critical ? ui::MsgIcon::Critical : ui::MsgIcon::Exclamation);
   return true;
 }
 

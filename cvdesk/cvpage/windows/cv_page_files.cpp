@@ -71,6 +71,10 @@ void Cv_Page::mnu_import_cv_Click() {
     res = cvfiles::ImportCvsImage(*path);
   } else if (kind == "KSJ") {
     res = cvfiles::ImportCvKsj(*path);
+    if (!res.refused.empty()) {
+      common_ctx().dialogs().message(res.refused + "\n" + *path, Txt(474), ui::MsgIcon::Critical);
+      return;
+    }
     if (res.read && Update_Decodertyp_Menu) Update_Decodertyp_Menu();
   } else if (kind == "KGF") {
     Import_GUI_File(*path);

@@ -7,6 +7,7 @@
 #include "common/project/flash_builder.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
+#include "common/ui/text_table.h"
 #include "tests/common/project/image_composer.h"
 #include "tests/common/project/package_fixture.h"
 
@@ -178,7 +179,7 @@ TEST_F(ImageBuilder, MissingConverterFailsATqSaveWithTheSaveMessage) {
   common_ctx().Samplerate_Library = "libkorva-missing.so.0";
   EXPECT_FALSE(ksq.Save_ksq_file(path("tq.ksq")));
   ASSERT_TRUE(ksq.Save_Error);
-  EXPECT_EQ(ksq.Save_Error->Text, "Fehler beim Speichern");
+  EXPECT_EQ(ksq.Save_Error->Text, OwnText("ksq_save_failed") + "\n" + path("tq.ksq") + "\nExport nicht gefunden!");
   EXPECT_TRUE(p().Sample(1).Res16Bit);
 }
 

@@ -74,6 +74,7 @@ TEST_F(ImageReader, ShortNineStepSteamSetIsRepairedWithOneWarning) {
   ASSERT_EQ(ksq.Load_Warnings.size(), 1u);
   EXPECT_EQ(ksq.Load_Warnings[0].Text, "Fehler in Dampfschlag-Zuordnung gefunden!");
   EXPECT_EQ(ksq.Load_Warnings[0].Title, "Datenfehler");
+  EXPECT_TRUE(ksq.Load_Warnings[0].Critical);
   const DampfSet_Record r = p().Get_DampfSet_Rec(0);
   EXPECT_EQ(r.Overlap, -1);
   EXPECT_EQ(r.Len, 42);
@@ -187,6 +188,29 @@ TEST_F(ImageReader, TrailerAtTheLastByteIsNotRead) {
   EXPECT_EQ(p().Sample(1).ID(0), 0);
   EXPECT_EQ(p().Sample(1).Name, "");
   EXPECT_FALSE(p().Sample(1).Usersample);
+}
+
+// The volume step of a switch-gear set comes from the low byte of CV 590 by the script volume
+// bands (the first ten values are where the CV map's own table would give another step). CV 590
+// is a CV of the TQ line's table and travels in the loco-set records.
+TEST_F(ImageReader, SwitchGearVolumeFollowsTheScriptVolumeBands) {
+  const std::pair<std::uint8_t, Integer> cases[] = {
+      {39, 5},  {55, 4}, {77, 3},  {108, 2}, {109, 2}, {153, 1},  {154, 1}, {216, 0}, {217, 0},
+      {218, 0}, {0, 0},  {1, 9},   {14, 8},  {38, 6},  {100, 3},  {215, 1}, {255, 0}};
+  for (const auto& [cv590, step] : cases) {
+    Image img;
+    for (int n = 1; n <= 1024; ++n) img.cvs[n - 1] = static_cast<std::uint8_t>(n * 13 % 251);
+    img.cvs[590 - 1] = cv590;
+    const auto value = [&img](int cv) { return img.cvs[cv - 1]; };
+    img.loksets.push_back({0, lokset_record(1, 1, value, 0)});
+    img.switchgear.push_back({0, switchgear_record({0, 0, 0, 0, 0}, 1, {})});
+    Package tq;
+    tq.decoderklasse = 1;
+    tq.image = compose(img);
+    ASSERT_TRUE(load_bytes(compose_package(tq))) << int(cv590);
+    ASSERT_EQ(p().CV(590), cv590);
+    EXPECT_EQ(p().HG_Schaltwerk_Volume(0), step) << int(cv590);
+  }
 }
 
 TEST_F(ImageReader, AddressOutsideTheImageFailsTheLoad) {

@@ -4,6 +4,7 @@
 
 #include "common/platform/context.h"
 #include "common/project/mod_gui.h"
+#include "common/ui/text_table.h"
 #include "tests/support/test_env.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -100,6 +101,31 @@ TEST_F(CabDisplay, ReimportReplacesTheTypeAtTheEnd) {
   for (Long i = 1; i <= GUI_Coll().Count(); ++i) EXPECT_EQ(GUI_Coll().Item(i).GUI_Index, i);
   EXPECT_EQ(GUI_Coll().Item(3).Count(), 0);
   EXPECT_TRUE(common_ctx().Project_Modified);
+}
+
+// Bytes appended behind the last chunk read as further chunks; the GUI block of a package takes
+// at most 255 chunks per type, so a file that would make more changes nothing.
+TEST_F(CabDisplay, AFileTheBlockCannotHoldChangesNothing) {
+  Import_GUI_File(file("a.Kgf", kgf(5, 0, 0, {{0x00, 1, 0, {1, 1, 1, 1}}})));
+  common_ctx().Project_Modified = false;
+  // Eight appended bytes of 1 make one chunk of one word with ID 1.
+  const std::string one_chunk = kgf(5, 0, 0, {{0x00, 1, 0, {1, 1, 1, 1}}});
+  const std::string at_limit = file("b.Kgf", one_chunk + std::string(254 * 8, '\x01'));
+  const std::string over = file("c.Kgf", one_chunk + std::string(255 * 8, '\x01'));
+  try {
+    Import_GUI_File(over);
+    ADD_FAILURE() << "a type of 256 chunks was imported";
+  } catch (const gui_error& e) {
+    EXPECT_EQ(std::string(e.what()), OwnText("gui_file_too_large") + " " + over);
+  }
+  ASSERT_EQ(GUI_Count(), 1);
+  EXPECT_EQ(GUI_Coll().Item(1).Count(), 1);
+  EXPECT_FALSE(common_ctx().Project_Modified);
+
+  Import_GUI_File(at_limit);
+  ASSERT_EQ(GUI_Count(), 1);
+  EXPECT_EQ(GUI_Coll().Item(1).Count(), 255);
+  EXPECT_EQ(Write_GUI_to_Project()->size(), 9u + 10u + 255u * 14u);
 }
 
 TEST_F(CabDisplay, AMissingFileChangesNothing) {

@@ -115,25 +115,30 @@ TEST_F(PackageTest, FailedSavesKeepThePreviousFile) {
   struct Case {
     const char* what;
     std::function<void()> change, undo;
-    bool saves;
+    const char* part;  // the part the message names; none when the save succeeds
   };
   const std::vector<Case> cases = {
-      {"author of 255 characters", [] { p().Author_Name = std::string(255, 'a'); }, [] { p().Author_Name.clear(); }, true},
-      {"author of 256 characters", [] { p().Author_Name = std::string(256, 'a'); }, [] { p().Author_Name.clear(); }, false},
+      {"author of 255 characters", [] { p().Author_Name = std::string(255, 'a'); }, [] { p().Author_Name.clear(); }, nullptr},
+      {"author of 256 characters", [] { p().Author_Name = std::string(256, 'a'); }, [] { p().Author_Name.clear(); },
+       "ksq_part_author_name"},
       {"17 scripts",
        [] {
          for (int k = 0; k < 17; ++k) Project_Scripts().AddScript().set_Name("S");
        },
-       [] { Project_Scripts().Clear(); }, false},
+       [] { Project_Scripts().Clear(); }, "ksq_part_scripts"},
+      {"loco set 300", [] { p().Loksets.Get_Obj(300); }, [] { p().Loksets.Remove_Setnummer(300); },
+       "ksq_part_set_names"},
   };
   for (const Case& c : cases) {
     c.change();
     const bool saved = ksq.Save_ksq_file(target);
-    EXPECT_EQ(saved, c.saves) << c.what;
-    if (!c.saves) {
+    EXPECT_EQ(saved, c.part == nullptr) << c.what;
+    if (c.part) {
       ASSERT_TRUE(ksq.Save_Error.has_value()) << c.what;
-      EXPECT_EQ(ksq.Save_Error->Text, "Fehler beim Speichern");
+      EXPECT_EQ(ksq.Save_Error->Text, OwnText("ksq_save_failed") + "\n" + target + "\n" + OwnText("ksq_part_not_storable") +
+                                          " " + OwnText(c.part));
       EXPECT_EQ(ksq.Save_Error->Title, "Fehler");
+      EXPECT_TRUE(ksq.Unsavable_Part() == std::optional<std::string>(c.part)) << c.what << " is found without a save";
       EXPECT_EQ(bytes_of(target), before) << c.what;
     }
     EXPECT_EQ(QDir(QString::fromStdString(tmp())).entryList(QDir::Files | QDir::Hidden).size(), 1) << c.what;

@@ -195,6 +195,15 @@ TEST(MsgPackReader, CutAndEmptyPartsKeepTheParseGoing) {
   EXPECT_EQ(s.GetByte(), 0x10);
   EXPECT_EQ(s.GetByte(), 0xC1);
   EXPECT_EQ(s.ReadPos, 1);
+
+  // A document cut short in its file reads on as the zeros of its declared tail, then as 0xC1.
+  auto zeros = Parse_MsgPack(Bytes{0x93, 0xA3, 'a'}, 0, 3);
+  ASSERT_EQ(zeros->Count(), 3);
+  EXPECT_EQ(zeros->Item(1).StringVal, std::string("a\0\0", 3));
+  EXPECT_EQ(zeros->Item(2).AktTyp, cls_msgpack_coll::UInt);
+  EXPECT_EQ(zeros->Item(2).Value, 0);
+  EXPECT_EQ(zeros->Item(3).AktTyp, cls_msgpack_coll::Map) << "past the tail";
+  EXPECT_EQ(zeros->ReadBytes, 6);
 }
 
 TEST(MsgPackReader, CraftedDocumentsFailWithAnError) {

@@ -323,6 +323,44 @@ TEST_F(ScriptListTest, ImportLeavesOutScriptsWithValuesOutsideBytes) {
   EXPECT_EQ(last_dialog().text, OwnText("script_import_left_out") + "\n\"bad\" " + bad + "\n\"neg\" " + bad);
 }
 
+// The package keeps script names in a table of one index byte and a counted text each, 1024
+// bytes in all: an import that would outgrow it changes nothing.
+TEST_F(ScriptListTest, ImportRefusesNamesThePackageCannotHold) {
+  auto ktx = [](const std::string& name) {
+    return crlf({"\"Scripts\"", "\"Script\",\"1\"", "\"Name\",\"" + name + "\"", "\"State\",0", "\"Command\",2",
+                 "\"Info\",\"\"", "\"/Scripts\""});
+  };
+  struct Case {
+    const char* what;
+    int existing;  // scripts of 250-character names already in the project
+    std::string name;
+    bool imported;
+  };
+  for (const Case& c : {Case{"255 characters", 0, std::string(255, 'a'), true},
+                        Case{"256 characters", 0, std::string(256, 'a'), false},
+                        Case{"the last bytes of the table", 4, std::string(14, 'b'), true},
+                        Case{"one byte too many together", 4, std::string(15, 'b'), false}}) {
+    scripts().Clear();
+    dialogs().clear();
+    host().modified = false;
+    for (int k = 0; k < c.existing; ++k) add(script(std::string(250, static_cast<char>('c' + k)), {}));
+    testenv::write_file(tmp() + "n.ktx", ktx(c.name));
+    dialogs().answer_open(tmp() + "n.ktx");
+    if (!c.imported) dialogs().answer_message(ui::MsgResult::OK);
+    Import_Scripts();
+    EXPECT_EQ(scripts().Count(), c.existing + (c.imported ? 1 : 0)) << c.what;
+    EXPECT_EQ(host().modified, c.imported) << c.what;
+    if (c.imported) {
+      EXPECT_EQ(scripts().Item(scripts().Count()).Name(), c.name) << c.what;
+      continue;
+    }
+    ASSERT_EQ(dialogs().records().size(), 2u) << c.what;
+    EXPECT_EQ(last_dialog().text, OwnText("script_import_names_too_long") + "\n\"" + c.name + "\"") << c.what;
+    EXPECT_EQ(last_dialog().title, Txt(270));
+    EXPECT_EQ(last_dialog().icon, ui::MsgIcon::Critical);
+  }
+}
+
 TEST_F(ScriptListTest, ImportEdgesOfTheFile) {
   // A file that ends inside the scripts section keeps what was read; records before the first
   // "Script" are ignored; comments and empty fields between sections are skipped.

@@ -8,6 +8,7 @@
 
 #include "common/cv/cls_undo_coll.h"
 #include "common/platform/mod_zwischenablage.h"
+#include "common/project/mod_gui.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/cvpage/cv_files.h"
 #include "tests/cvdesk/cvpage/cv_page_fixture.h"
@@ -130,9 +131,43 @@ TEST_F(CvFilesTest, KsjImportReadsCvAndLocoSpecificRecordsAndSkipsSections) {
   EXPECT_EQ(c->AktLokset, P().Loksets.Item(1)) << "the first loco set is current after the section";
   EXPECT_EQ(c->Max_CV, 1024);
 
-  cvfiles::Import_Ksj_Text("\"LokspezCVs\"\r\n\"LOK\",99,0\r\n\"LokspezCV\",600,47\r\n");
+  // A loco-specific value that is no CV value is skipped and counted.
+  EXPECT_EQ(cvfiles::Import_Ksj_Text("\"LokspezCVs\"\r\n\"LOK\",99,0\r\n\"LokspezCV\",600,47\r\n"
+                                     "\"LokspezCV\",601,256\r\n\"LokspezCV\",602,-1\r\n")
+                .skipped,
+            2);
   EXPECT_EQ(P().Loksets.Get_Obj(101)->CVWert(600), 47);
+  EXPECT_FALSE(P().CVW.Lokspez(601));
   EXPECT_EQ(c->AktLokset->Setnummer, 101) << "a file ending inside the section leaves the last set";
+}
+
+// A loco set travels in a package under a number of one byte, 0 being the decoder's own set: a
+// KSJ file that names another is refused whole.
+TEST_F(CvFilesTest, KsjImportRefusesALocoSetThePackageCannotHold) {
+  struct Case {
+    std::string lok;
+    Integer set;  // 0: refused
+  };
+  for (const Case& k : {Case{"5,26", 255}, Case{"2,3", 136}, Case{"5,27", 0}, Case{"1000,31", 0}, Case{"0,-1", 0},
+                        Case{"5000,0", 0}}) {
+    P().set_CV(2, 0);
+    c->Project_Modified = false;
+    const Long sets = P().Loksets.Count();
+    const auto current = c->AktLokset;
+    const auto res = cvfiles::Import_Ksj_Text("\"CV\",2,17\r\n\"LokspezCVs\"\r\n\"LOK\"," + k.lok +
+                                              "\r\n\"LokspezCV\",600,44\r\n\"/LokspezCVs\"\r\n");
+    if (k.set != 0) {
+      EXPECT_TRUE(res.refused.empty()) << k.lok;
+      EXPECT_EQ(P().Loksets.Get_Obj(k.set)->CVWert(600), 44) << k.lok;
+      EXPECT_EQ(value(2), 17) << k.lok;
+      continue;
+    }
+    EXPECT_EQ(res.refused, OwnText("ksj_import_set_refused") + "\n\"LOK\"," + k.lok);
+    EXPECT_EQ(P().Loksets.Count(), sets) << k.lok;
+    EXPECT_EQ(c->AktLokset, current) << k.lok;
+    EXPECT_EQ(value(2), 0) << k.lok << ": not even the records before it";
+    EXPECT_FALSE(c->Project_Modified) << k.lok;
+  }
 }
 
 TEST_F(CvFilesTest, PastedTextPairs) {
@@ -213,6 +248,32 @@ TEST_F(CvFilesMenuTest, KsjExportAppendsAndAFailedExportKeepsTheOldFile) {
   EXPECT_EQ(testenv::read_file(file("q.csv")), "old");
   EXPECT_EQ(dialogs().records().back().text, "Fehler beim Speichern!");
   EXPECT_EQ(dialogs().records().back().title, "Error");
+}
+
+TEST_F(CvFilesMenuTest, KsjImportThatAPackageCannotHoldSaysWhyAndChangesNothing) {
+  testenv::write_file(file("big.ksj"), "\"CV\",2,17\r\n\"LokspezCVs\"\r\n\"LOK\",1000,31\r\n\"/LokspezCVs\"\r\n");
+  import_from(file("big.ksj"), 1);
+  EXPECT_EQ(dialogs().records().back().text, OwnText("ksj_import_set_refused") + "\n\"LOK\",1000,31\n" + file("big.ksj"));
+  EXPECT_EQ(dialogs().records().back().title, Txt(474));
+  EXPECT_EQ(dialogs().records().back().icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(value(2), 0);
+  EXPECT_EQ(c->Caption_File_Name, "");
+}
+
+TEST_F(CvFilesMenuTest, KgfImportThatAPackageCannotHoldSaysWhyAndChangesNothing) {
+  // A header naming the first chunk at 10 and type 5, then 256 chunks of one word with ID 1.
+  std::string kgf(10, '\0');
+  kgf[0] = 10;
+  kgf[2] = 5;
+  kgf += std::string(256 * 8, '\x01');
+  testenv::write_file(file("big.Kgf"), kgf);
+  c->Project_Modified = false;
+  import_from(file("big.Kgf"), 1);
+  EXPECT_EQ(dialogs().records().back().text, OwnText("gui_file_too_large") + " " + file("big.Kgf"));
+  EXPECT_EQ(dialogs().records().back().title, Txt(474));
+  EXPECT_EQ(dialogs().records().back().icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(GUI_Count(), 0);
+  EXPECT_FALSE(c->Project_Modified);
 }
 
 TEST_F(CvFilesMenuTest, CancelledOrEmptyDialogDoesNothing) {

@@ -139,12 +139,71 @@ TEST_F(ProjectTest, AFailedSaveKeepsFileNameMarkAndList) {
     testenv::FailingWrites full_disk;
     EXPECT_FALSE(w->SaveProject(false, a, false));
   }
-  EXPECT_EQ(last_dialog().text, "Fehler beim Speichern");
+  // The file and the cause, in the user's language.
+  EXPECT_EQ(last_dialog().text, OwnText("ksq_save_failed") + "\n" + a + "\n" + OwnText("save_cause_no_space") + "\n" +
+                                    OwnText("save_previous_kept"));
+  EXPECT_EQ(last_dialog().title, "Fehler");
+  EXPECT_EQ(last_dialog().icon, ui::MsgIcon::Critical);
   EXPECT_EQ(bytes(a), before);
   EXPECT_TRUE(c().Project_Modified);
   EXPECT_EQ(c().Recent_Files, recent);
   EXPECT_EQ(cvdesk::Ksq_File().Active_Filename, a);
   EXPECT_EQ(QDir(QString::fromStdString(tmp())).entryList(QDir::Files).size(), 1);  // no stray file
+}
+
+TEST_F(ProjectTest, OpenShowsWhatIsWrongWithAPackageAndSaveNamesIt) {
+  load();
+  // Two steam records; moving the second one's address four bytes behind the first makes them
+  // overlap, which the reader repairs with a data-error message.
+  for (std::size_t i : {0u, 1u}) {
+    DampfSet_Record& r = Akt_Project().DampfSet_Rec[i];
+    r.Used = -1;
+    r.AnzStufen = 1;
+    r.Schwelle[0] = 10;
+    r.Len = 10;
+    r.Raw = {1, 10, 255};
+  }
+  const std::string steam = make_package("steam.ksq", 1, 0);
+  std::string b = bytes(steam);
+  const int first = (static_cast<unsigned char>(b[128 + 2048]) << 8) | static_cast<unsigned char>(b[128 + 2049]);
+  b[128 + 2050] = static_cast<char>((first + 4) >> 8);
+  b[128 + 2051] = static_cast<char>((first + 4) & 0xFF);
+  testenv::write_file(steam, b);
+  dialogs().answer_message(ui::MsgResult::OK);
+  w->OpenProject(steam);
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(last_dialog().text, "Fehler in Dampfschlag-Zuordnung gefunden!");
+  EXPECT_EQ(last_dialog().title, "Datenfehler");
+  EXPECT_EQ(last_dialog().icon, ui::MsgIcon::Critical);
+  EXPECT_TRUE(cvdesk::Ksq_File().Project_loaded);
+
+  // A set-name count raised by one reads the first mapping-group name as loco set 0, which the
+  // CV sets of a package cannot hold: one warning at the open, the reason again at the save.
+  Akt_Project().DampfSet_Rec = {};
+  Akt_Project().set_SM_Gruppen_Namen(0, "Gruppe");
+  const std::string a = make_package("a.ksq", 33, 0);
+  b = bytes(a);
+  b[65] = static_cast<char>(b[65] + 1);
+  testenv::write_file(a, b);
+  dialogs().clear();
+  dialogs().answer_message(ui::MsgResult::OK);
+  w->OpenProject(a);
+  const std::string part = OwnText("ksq_part_not_storable") + " " + OwnText("ksq_part_cv_sets");
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(last_dialog().text, OwnText("ksq_open_not_savable") + "\n" + part);
+  EXPECT_EQ(last_dialog().title, OwnText("ksq_warning_title"));
+  EXPECT_EQ(last_dialog().icon, ui::MsgIcon::Exclamation);
+  EXPECT_EQ(Akt_Project().Loksets.Item(1)->Setnummer, 0);
+  EXPECT_EQ(Akt_Project().Loksets.Item(1)->Name(), "Gruppe");
+
+  SetCVWithUndo(3, 34, false);
+  dialogs().answer_message(ui::MsgResult::OK);
+  EXPECT_FALSE(w->SaveProject(false, a, false));
+  EXPECT_EQ(last_dialog().text, OwnText("ksq_save_failed") + "\n" + a + "\n" + part);
+  EXPECT_EQ(last_dialog().title, "Fehler");
+  EXPECT_EQ(last_dialog().icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(bytes(a), b);
+  EXPECT_TRUE(c().Project_Modified);
 }
 
 TEST_F(ProjectTest, SaveAsAsksBeforeReplacingPlainSaveDoesNot) {
