@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "common/link/mod_helpers.h"
+#include "common/ui/windows/CrystalButton.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ namespace ui {
 
 void set_caption(QObject* control, const std::string& text) {
   if (auto* menu = qobject_cast<QMenu*>(control)) menu->setTitle(escaped(text));
+  else if (auto* crystal = qobject_cast<CrystalButton*>(control)) crystal->set_Caption(text);
   else if (auto* action = qobject_cast<QAction*>(control)) action->setText(escaped(text));
   else if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(escaped(text));
   else if (auto* frame = qobject_cast<QGroupBox*>(control)) frame->setTitle(escaped(text));
@@ -37,6 +39,7 @@ void set_caption(QObject* control, const std::string& text) {
 
 std::string caption(const QObject* control) {
   if (auto* menu = qobject_cast<const QMenu*>(control)) return unescaped(menu->title());
+  if (auto* crystal = qobject_cast<const CrystalButton*>(control)) return crystal->Caption();
   if (auto* action = qobject_cast<const QAction*>(control)) return unescaped(action->text());
   if (auto* button = qobject_cast<const QAbstractButton*>(control)) return unescaped(button->text());
   if (auto* frame = qobject_cast<const QGroupBox*>(control)) return unescaped(frame->title());

@@ -17,7 +17,8 @@ namespace ui {
 
 // Sets the caption of a menu (its title), menu entry, button, check box, option button, frame,
 // label or text box to exactly this text: an "&" shows as "&", never as a key mnemonic; labels
-// show plain text. Other objects are left alone.
+// show plain text. An owner-drawn button takes the text as its Caption, with that button's own
+// access-key rule. Other objects are left alone.
 void set_caption(QObject* control, const std::string& text);
 // The caption as set_caption took it ("" for other objects).
 std::string caption(const QObject* control);

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "common/platform/twips.h"
+#include "common/ui/windows/CrystalButton.h"
 #include "tests/support/test_env.h"
 
 namespace {
@@ -383,9 +384,11 @@ TEST_F(EditorTest, ButtonCaptionEditedInTheContainer) {
   page.resize(400, 300);
   auto* pic_func_innen = new QWidget(&page);
   pic_func_innen->setGeometry(0, 40, 400, 250);
-  QPushButton* cmd_feature[2];
+  // A plain button and, the one edited, an owner-drawn one.
+  auto* crystal = new CrystalButton(pic_func_innen);
+  crystal->set_Caption("Info 1");
+  QWidget* cmd_feature[2] = {new QPushButton("Info 0", pic_func_innen), crystal};
   for (int i = 0; i < 2; ++i) {
-    cmd_feature[i] = new QPushButton(QString("Info %1").arg(i), pic_func_innen);
     cmd_feature[i]->setObjectName(QString("cmd_feature(%1)").arg(i));
     cmd_feature[i]->setGeometry(10 + 120 * i, 10, 110, 40);
   }
