@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -299,7 +300,9 @@ void Cv_Page::Size_Help_Box() {
     const std::string text = help_text();
     const int c = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     const int lines = std::max(c, Get_LineCount());
-    const int height = 195 * lines;
+    // 195 twips a line as designed; a font with taller lines gets its own line height.
+    const int line = std::max(195, static_cast<int>(twips::from_px(QFontMetrics(txt_Hilfe->font()).lineSpacing())));
+    const int height = line * lines;
     txt_Hilfe->resize(txt_Hilfe->width(), twips::to_px(height));
     Frame_CV_info->resize(Frame_CV_info->width(), twips::to_px(height + 420));
   } catch (const std::exception&) {
