@@ -89,12 +89,13 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   c.Show_Caption = [self](const std::string& title) {
     if (self) self->setWindowTitle(QString::fromStdString(title));
   };
-  // A CV changed through SetCVWithUndo: its row, the loco-specific box, the function page and the
-  // address box.
+  // A CV changed through SetCVWithUndo: its row, the loco-specific box, the CV page's value and
+  // bits when it shows that CV, the function page and the address box.
   c.CV_Changed_Listeners.push_back([self](cls_CV& cv) {
     if (!self) return;
     call(self->hooks.Redraw_CV, cv);
     call(self->hooks.CV_Lokspez_Anzeige, cv.Lokspez());
+    call(self->hooks.Show_CV_Value, cv);
     call(self->hooks.Update_Func);
     call(self->hooks.Update_txt_adr);
   });
