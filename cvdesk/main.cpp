@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ui/windows/app_look.h"
 #include "common/ui/windows/qt_dialogs.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   install_context(std::make_unique<CvdeskContext>());
   common_ctx().set_dialogs(std::make_shared<ui::QtDialogs>());
+  ui::Set_Up_Program_Look();
 
   std::vector<std::string> args;
   for (const QString& a : app.arguments().mid(1)) args.push_back(a.toStdString());
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
   auto* w = new Frm_Main;
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->Form_Load(args);
+  ui::Follow_Language();  // the language of the settings read at start
   if (w->Batch_Mode()) {
     // The batch run ends with the normal shutdown, without showing the window.
     const bool ended = w->close();

@@ -9,6 +9,7 @@
 #include "common/platform/record_fields.h"
 #include "common/platform/safe_file.h"
 #include "common/project/cls_project.h"
+#include "common/ui/text_table.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ std::string field_text(const std::string& s) {
 }
 
 void help_error(const std::string& text) {
-  common_ctx().dialogs().message(text, "Fehler", ui::MsgIcon::Critical, ui::MsgButtons::OK);
+  common_ctx().dialogs().message(text, OwnText("title_error"), ui::MsgIcon::Critical, ui::MsgButtons::OK);
 }
 
 }  // namespace

@@ -20,12 +20,11 @@ namespace {
 
 constexpr const char* Ktx_Filter = "Korva Script (*.ktx)|*.ktx";
 constexpr const char* Import_Filter = "Korva Script/Projekt (*.ktx;*.ksj)|*.ktx;*.ksj";
-constexpr const char* Collision_Title = "CV Kollision";
 
 ui::Dialogs& dialogs() { return common_ctx().dialogs(); }
 
 void show_limit_message() {
-  dialogs().message(Txt(264) + std::to_string(cls_script_coll::Max_Scripts) + Txt(265), "Information",
+  dialogs().message(Txt(264) + std::to_string(cls_script_coll::Max_Scripts) + Txt(265), OwnText("title_information"),
                     ui::MsgIcon::Information);
 }
 
@@ -100,7 +99,7 @@ void New_Script() {
 void Delete_Script(Long n) {
   ScriptHost& host = script_host();
   if (host.Script_Open()) {
-    dialogs().message(Txt(522), "Information", ui::MsgIcon::Information);
+    dialogs().message(Txt(522), OwnText("title_information"), ui::MsgIcon::Information);
     return;
   }
   cls_script_coll& coll = Project_Scripts();
@@ -132,8 +131,8 @@ void Write_Script_File(const std::string& name, Long n) {
     if (!chosen || chosen->empty()) return;
     path = *chosen;
     if (file_exists(path) &&
-        dialogs().message("Script vorhanden. Überschreiben?", "Achtung", ui::MsgIcon::None, ui::MsgButtons::YesNo) !=
-            ui::MsgResult::Yes)
+        dialogs().message("Script vorhanden. Überschreiben?", OwnText("title_attention"), ui::MsgIcon::None,
+                          ui::MsgButtons::YesNo) != ui::MsgResult::Yes)
       continue;
     break;
   }
@@ -241,11 +240,11 @@ void Shift_Script_CVs(cls_script_coll& read) {
   if (short_of_cvs) {
     dialogs().message(
         "CV-Kollisionen gefunden! Zu wenig freie CVs zum Verschieben gefunden! CVs werden nicht verschoben.",
-        Collision_Title, ui::MsgIcon::Information);
+        OwnText("title_cv_collision"), ui::MsgIcon::Information);
     return;
   }
-  if (dialogs().message("CV " + list + " verschieben?", Collision_Title, ui::MsgIcon::None, ui::MsgButtons::YesNo) !=
-      ui::MsgResult::Yes)
+  if (dialogs().message("CV " + list + " verschieben?", OwnText("title_cv_collision"), ui::MsgIcon::None,
+                        ui::MsgButtons::YesNo) != ui::MsgResult::Yes)
     return;
   for (Long i = 1; i <= read.Count(); ++i) {
     cls_script& s = read.Item(i);

@@ -48,7 +48,7 @@ bool run_guarded(const std::function<void()>& handler) {
   common_ctx().Event_Lock = lock_on_entry;
   const std::string text = error_message(error);
   std::fprintf(stderr, "error in an event handler: %s\n", text.c_str());
-  common_ctx().dialogs().message(text, Txt(474), MsgIcon::Critical, MsgButtons::OK);
+  common_ctx().dialogs().message(text, OwnText("title_error"), MsgIcon::Critical, MsgButtons::OK);
   return false;
 }
 

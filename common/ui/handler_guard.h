@@ -1,7 +1,7 @@
 #pragma once
 // The one guard every event handler runs in: an error that escapes a handler is shown to the
-// user as a message in the current language under the title "Error" (text 474), written to the
-// log, and the program goes on. Event_Lock is put back to its value on entry, so a handler that
+// user as a message in the current language under the title "Error" in that language, written to
+// the log, and the program goes on. Event_Lock is put back to its value on entry, so a handler that
 // failed while it held the lock does not leave the windows deaf.
 //
 //   connect(button, &QPushButton::clicked, ui::guarded([this] { mnu_Save_Click(); }));

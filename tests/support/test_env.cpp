@@ -23,6 +23,22 @@ void write_file(const std::string& path, const std::string& bytes) {
   out << bytes;
 }
 
+namespace {
+class SetUpOnce : public ::testing::Environment {
+ public:
+  explicit SetUpOnce(std::function<void()> f) : f_(std::move(f)) {}
+  void SetUp() override { f_(); }
+
+ private:
+  std::function<void()> f_;
+};
+}  // namespace
+
+bool Before_All_Tests(std::function<void()> set_up) {
+  ::testing::AddGlobalTestEnvironment(new SetUpOnce(std::move(set_up)));
+  return true;
+}
+
 void ContextTest::SetUp() {
   dir_ = std::make_unique<QTemporaryDir>();
   ASSERT_TRUE(dir_->isValid());

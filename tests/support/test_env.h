@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,10 @@ std::string fixtures();
 // Bytes of a file; empty when missing.
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+
+// Runs set_up once before the first test of the executable, when its QApplication exists. For a
+// namespace-scope constant: const bool kDone = testenv::Before_All_Tests([] { ... });
+bool Before_All_Tests(std::function<void()> set_up);
 
 class ContextTest : public ::testing::Test {
  protected:

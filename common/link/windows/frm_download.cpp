@@ -24,7 +24,6 @@ Frm_Download::Frm_Download(QWidget* owner) : QWidget(nullptr, Qt::Window), owner
     auto* l = new QLabel(this);
     l->setObjectName(name);
     l->setAlignment(Qt::AlignCenter);
-    l->setMinimumWidth(360);
     return l;
   };
   Label1 = make_label("Label1");
@@ -48,6 +47,8 @@ Frm_Download::Frm_Download(QWidget* owner) : QWidget(nullptr, Qt::Window), owner
   buttons->addWidget(Command1);
   buttons->addWidget(Command2);
   auto* layout = new QVBoxLayout(this);
+  // At least 360 pixels wide; a longer text widens the window.
+  layout->addStrut(360);
   layout->addWidget(Label1);
   layout->addWidget(lab_decoder);
   layout->addWidget(lab_sn);

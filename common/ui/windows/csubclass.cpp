@@ -8,6 +8,7 @@
 
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
+#include "common/ui/text_table.h"
 #include "common/ui/windows/win_messages.h"
 
 namespace subclass_detail {
@@ -211,7 +212,7 @@ namespace {
 // Reports an error of the routing in the log and in a message box.
 void report(const std::string& routine, const std::string& text) {
   std::fprintf(stderr, "cSubclass.%s: %s\n", routine.c_str(), text.c_str());
-  common_ctx().dialogs().message(text + ".", "Error in cSubclass." + routine, ui::MsgIcon::Exclamation,
+  common_ctx().dialogs().message(text + ".", OwnText("title_subclass_error") + routine, ui::MsgIcon::Exclamation,
                                  ui::MsgButtons::OK);
 }
 

@@ -7,12 +7,17 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "common/ui/windows/app_look.h"
 #include "common/ui/windows/frm_get_2_string.h"
 
 namespace ui {
 
 namespace {
-QWidget* parent_window() { return QApplication::activeWindow(); }
+// Brings Qt's own texts to the current language and returns the window the dialog belongs to.
+QWidget* prepare_dialog() {
+  Follow_Language();
+  return QApplication::activeWindow();
+}
 
 QString qt_filter(const std::string& filter) {
   QStringList out;
@@ -42,7 +47,7 @@ std::optional<std::string> with_ext(const QString& path, const std::string& ext)
 
 MsgResult QtDialogs::message(const std::string& text, const std::string& title, MsgIcon icon,
                              MsgButtons buttons) {
-  QMessageBox box(parent_window());
+  QMessageBox box(prepare_dialog());
   box.setWindowTitle(QString::fromStdString(title));
   box.setText(QString::fromStdString(text));
   switch (icon) {
@@ -76,7 +81,7 @@ MsgResult QtDialogs::message(const std::string& text, const std::string& title, 
 std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
                                             const std::string& default_text) {
   bool ok = false;
-  QString s = QInputDialog::getText(parent_window(), QString::fromStdString(title),
+  QString s = QInputDialog::getText(prepare_dialog(), QString::fromStdString(title),
                                     QString::fromStdString(prompt), QLineEdit::Normal,
                                     QString::fromStdString(default_text), &ok);
   if (!ok) return std::nullopt;
@@ -84,7 +89,7 @@ std::optional<std::string> QtDialogs::input(const std::string& prompt, const std
 }
 
 std::optional<std::string> QtDialogs::open_file(const FileRequest& req) {
-  QString p = QFileDialog::getOpenFileName(parent_window(), QString::fromStdString(req.title),
+  QString p = QFileDialog::getOpenFileName(prepare_dialog(), QString::fromStdString(req.title),
                                            start_path(req), qt_filter(req.filter));
   if (p.isEmpty()) return std::nullopt;
   return p.toStdString();
@@ -92,7 +97,7 @@ std::optional<std::string> QtDialogs::open_file(const FileRequest& req) {
 
 std::optional<std::string> QtDialogs::save_file(const FileRequest& req) {
   // Callers ask their own overwrite question where the program wants one.
-  QString p = QFileDialog::getSaveFileName(parent_window(), QString::fromStdString(req.title),
+  QString p = QFileDialog::getSaveFileName(prepare_dialog(), QString::fromStdString(req.title),
                                            start_path(req), qt_filter(req.filter), nullptr,
                                            QFileDialog::DontConfirmOverwrite);
   return with_ext(p, req.default_ext);
@@ -100,7 +105,7 @@ std::optional<std::string> QtDialogs::save_file(const FileRequest& req) {
 
 std::optional<std::string> QtDialogs::pick_folder(const std::string& title,
                                                   const std::string& initial_folder) {
-  QString p = QFileDialog::getExistingDirectory(parent_window(), QString::fromStdString(title),
+  QString p = QFileDialog::getExistingDirectory(prepare_dialog(), QString::fromStdString(title),
                                                 QString::fromStdString(initial_folder));
   if (p.isEmpty()) return std::nullopt;
   if (!p.endsWith('/')) p += '/';
@@ -108,7 +113,7 @@ std::optional<std::string> QtDialogs::pick_folder(const std::string& title,
 }
 
 TwoStrings QtDialogs::two_strings(const TwoStringRequest& req) {
-  frm_get_2_string dlg(parent_window());
+  frm_get_2_string dlg(prepare_dialog());
   dlg.setWindowTitle(QString::fromStdString(req.caption));
   dlg.Label1->setText(QString::fromStdString(req.label1));
   dlg.Label2->setText(QString::fromStdString(req.label2));

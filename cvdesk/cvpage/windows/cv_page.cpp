@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -223,14 +224,11 @@ void Cv_Page::Akt_CV_detail() {
   if (n < 1 || !Akt_Sel_CVobj) return;
   cls_CV& cv = *Akt_Sel_CVobj;
   ui::set_caption(Frame_CV_detail, n <= 1024 ? "Bits CV# " + cv.NumStr + " - " + cv.Info() : "Bits CV# " + cv.NumStr);
-  const BitFlags bits = Byte_to_Bits(static_cast<Byte>(cv.Wert() & 0xFF));
+  show_bits(cv.Wert());
   {
     Lock l;
-    for (int i = 0; i < 8; ++i) {
-      chk_CV_Bit[i]->setChecked(bits.flag[i] == vb::True);
-      // Indexed CVs have no bit texts: the texts of the CV shown before are not left standing.
-      ui::set_caption(lab_bit_info[i], n <= 1024 ? cv.BitInfo(i) : std::string());
-    }
+    // Indexed CVs have no bit texts: the texts of the CV shown before are not left standing.
+    for (int i = 0; i < 8; ++i) ui::set_caption(lab_bit_info[i], n <= 1024 ? cv.BitInfo(i) : std::string());
   }
   if (n <= 1024) {
     set_help_text(cv.Help());
@@ -238,6 +236,22 @@ void Cv_Page::Akt_CV_detail() {
   } else {
     set_help_text("");
   }
+}
+
+void Cv_Page::show_bits(Integer value) {
+  const BitFlags bits = Byte_to_Bits(static_cast<Byte>(value & 0xFF));
+  Lock l;
+  for (int i = 0; i < 8; ++i) chk_CV_Bit[i]->setChecked(bits.flag[i] == vb::True);
+}
+
+void Cv_Page::Show_CV_Value(cls_CV& cv) {
+  if (!Akt_Sel_CVobj || cv.Num() != Akt_Sel_CV) return;
+  // The box keeps what the user typed while it reads as this value ("025" while typing 25).
+  if (txt_cv_wert->text().isEmpty() || box_value(txt_cv_wert) != static_cast<double>(cv.Wert())) {
+    Lock l;
+    txt_cv_wert->setText(QString::number(cv.Wert()));
+  }
+  show_bits(cv.Wert());
 }
 
 bool Cv_Page::CV_Lokspez_Anzeige() const { return chk_Lokspez->isChecked(); }
@@ -299,7 +313,9 @@ void Cv_Page::Size_Help_Box() {
     const std::string text = help_text();
     const int c = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
     const int lines = std::max(c, Get_LineCount());
-    const int height = 195 * lines;
+    // 195 twips a line as designed; a font with taller lines gets its own line height.
+    const int line = std::max(195, static_cast<int>(twips::from_px(QFontMetrics(txt_Hilfe->font()).lineSpacing())));
+    const int height = line * lines;
     txt_Hilfe->resize(txt_Hilfe->width(), twips::to_px(height));
     Frame_CV_info->resize(Frame_CV_info->width(), twips::to_px(height + 420));
   } catch (const std::exception&) {

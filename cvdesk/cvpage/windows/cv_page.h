@@ -79,6 +79,9 @@ class Cv_Page : public QObject {
   void Akt_Sel_CV_Change(std::shared_ptr<cls_CV> cv, bool SetNumber, bool SelectInList);
   // Redraws the bit frame and the help box for the selected CV.
   void Akt_CV_detail();
+  // After a change of cv's value (SetCVWithUndo, an undo among them): when cv is the selected CV,
+  // the value box and the bit boxes show its new value. Writes nothing.
+  void Show_CV_Value(cls_CV& cv);
   bool CV_Lokspez_Anzeige() const;
   void set_CV_Lokspez_Anzeige(bool f);
   // What the main window's page switch does for this page.
@@ -122,6 +125,8 @@ class Cv_Page : public QObject {
   void Apply_Lokspez_Box();
   void Move_Char_To_Filter(Long key);
   void Size_Help_Box();
+  // The bit boxes show value, with Event_Lock raised.
+  void show_bits(Integer value);
   void set_help_text(const std::string& text);
   std::string help_text() const;
 

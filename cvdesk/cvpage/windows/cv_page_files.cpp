@@ -56,7 +56,7 @@ void Cv_Page::mnu_export_cv_Click() {
   if (kind == "TXT" || kind == "CSV") ok = cvfiles::ExportCvCsv(*path);
   else if (kind == "KSJ") ok = cvfiles::ExportCvKsj(*path);
   else if (kind == "CVS") ok = cvfiles::ExportCvsImage(*path);
-  if (!ok) common_ctx().dialogs().message("Fehler beim Speichern!", "Error", ui::MsgIcon::Critical);
+  if (!ok) common_ctx().dialogs().message("Fehler beim Speichern!", OwnText("title_error"), ui::MsgIcon::Critical);
 }
 
 void Cv_Page::mnu_import_cv_Click() {
@@ -83,7 +83,7 @@ void Cv_Page::mnu_import_cv_Click() {
     return;
   }
   if (!res.read) {
-    common_ctx().dialogs().message(Txt(383), Txt(474), ui::MsgIcon::Critical);
+    common_ctx().dialogs().message(Txt(383), OwnText("title_error"), ui::MsgIcon::Critical);
     return;
   }
   Import_Finish(*path, res.skipped);
@@ -102,7 +102,7 @@ void Cv_Page::Report_Skipped(Long skipped) {
   std::string text = OwnText("cv_import_skipped");
   const std::size_t at = text.find("%1");
   if (at != std::string::npos) text.replace(at, 2, std::to_string(skipped));
-  common_ctx().dialogs().message(text, Txt(474), ui::MsgIcon::Exclamation);
+  common_ctx().dialogs().message(text, OwnText("title_error"), ui::MsgIcon::Exclamation);
 }
 
 void Cv_Page::mnu_export_cv_clip_Click() {

@@ -43,6 +43,7 @@ void Attach_CV_Page(Frm_Main& w) {
   h.Redraw_CVs = on_page([](Cv_Page& p) { p.Refresh(); });
   h.Redraw_CV = on_page([](Cv_Page& p, cls_CV& cv) { p.CVListObj->Redraw_CV(cv); });
   h.CV_Lokspez_Anzeige = on_page([](Cv_Page& p, bool f) { p.set_CV_Lokspez_Anzeige(f); });
+  h.Show_CV_Value = on_page([](Cv_Page& p, cls_CV& cv) { p.Show_CV_Value(cv); });
   h.Update_txt_adr = on_page([](Cv_Page& p) { p.Update_txt_adr(); });
   h.Calc_Decoderadresse_from_CV = on_page([](Cv_Page& p) { p.Calc_Decoderadresse_from_CV(); });
   h.Import_CVs = on_page([](Cv_Page& p) { p.mnu_import_cv_Click(); });

@@ -89,12 +89,13 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   c.Show_Caption = [self](const std::string& title) {
     if (self) self->setWindowTitle(QString::fromStdString(title));
   };
-  // A CV changed through SetCVWithUndo: its row, the loco-specific box, the function page and the
-  // address box.
+  // A CV changed through SetCVWithUndo: its row, the loco-specific box, the CV page's value and
+  // bits when it shows that CV, the function page and the address box.
   c.CV_Changed_Listeners.push_back([self](cls_CV& cv) {
     if (!self) return;
     call(self->hooks.Redraw_CV, cv);
     call(self->hooks.CV_Lokspez_Anzeige, cv.Lokspez());
+    call(self->hooks.Show_CV_Value, cv);
     call(self->hooks.Update_Func);
     call(self->hooks.Update_txt_adr);
   });
@@ -386,8 +387,8 @@ void Frm_Main::Update_Decodertyp_Menu() {
 
 void Frm_Main::mnu_decodertyp_Click(int index) {
   if (hooks.Sprachen_Open && hooks.Sprachen_Open() && hooks.CV_Texte_Changed && hooks.CV_Texte_Changed()) {
-    if (cvdesk::ctx().dialogs().message("Texte speichern?", "CV-Texte", ui::MsgIcon::None, ui::MsgButtons::YesNo) ==
-        ui::MsgResult::Yes)
+    if (cvdesk::ctx().dialogs().message("Texte speichern?", OwnText("title_cv_texts"), ui::MsgIcon::None,
+                                        ui::MsgButtons::YesNo) == ui::MsgResult::Yes)
       Save_CVs_CSV();
   }
   Akt_Project().CDecoder.set_Flashtyp(index == 0 ? 3 : 2);
@@ -402,7 +403,7 @@ void Frm_Main::Show_CV_Definition_Error() {
   if (!error) return;
   std::string text = OwnText("cv_definitions_unreadable") + "\n" + error->Path;
   if (error->Line > 0) text += " (" + std::to_string(error->Line) + ")";
-  cvdesk::ctx().dialogs().message(text, Txt(474), ui::MsgIcon::Critical);
+  cvdesk::ctx().dialogs().message(text, OwnText("title_error"), ui::MsgIcon::Critical);
 }
 
 void Frm_Main::Show_Lokset_Menu() {
@@ -472,7 +473,8 @@ void Frm_Main::mnu_settings_Click() {
 }
 
 void Frm_Main::Label7_Click() {
-  cvdesk::ctx().dialogs().message("Die Zugnummernimpulse werden nur in Verbindung mit TQ9 benötigt.", "Beschreibung",
+  cvdesk::ctx().dialogs().message("Die Zugnummernimpulse werden nur in Verbindung mit TQ9 benötigt.",
+                                  OwnText("title_description"),
                                   ui::MsgIcon::None, ui::MsgButtons::OK);
 }
 

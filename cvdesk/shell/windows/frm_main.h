@@ -67,6 +67,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
     // The CV page's side of a CV change and of a new project.
     std::function<void(cls_CV&)> Redraw_CV;
     std::function<void(bool)> CV_Lokspez_Anzeige;
+    std::function<void(cls_CV&)> Show_CV_Value;  // the CV page's value and bit boxes
     std::function<void()> Update_txt_adr;
     std::function<void()> Calc_Decoderadresse_from_CV;
     // After a project was opened.

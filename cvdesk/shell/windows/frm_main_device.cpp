@@ -26,7 +26,7 @@ std::vector<Port_Entry> current_ports() {
   return ports;
 }
 
-void only_with_lodra() { common_ctx().dialogs().message(Txt(328), "Info", ui::MsgIcon::None, ui::MsgButtons::OK); }
+void only_with_lodra() { common_ctx().dialogs().message(Txt(328), Txt(432), ui::MsgIcon::None, ui::MsgButtons::OK); }
 
 }  // namespace
 
@@ -64,7 +64,8 @@ void Frm_Main::mnu_lodra_load_sound_Click() {
   if (Sound_Load_Running()) return;
   // Only a package this call wrote is loaded (not an older or another program's one).
   if (!SaveProject(false, c.Temp_Project_Path, true)) {
-    c.dialogs().message(OwnText("sound_load_not_saved"), Txt(474), ui::MsgIcon::Exclamation, ui::MsgButtons::OK);
+    c.dialogs().message(OwnText("sound_load_not_saved"), OwnText("title_error"), ui::MsgIcon::Exclamation,
+                        ui::MsgButtons::OK);
     return;
   }
   if (!c.SUSI_Aktiv) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -58,6 +59,8 @@ CV_Page_Controls Build_CV_Page(QWidget* page) {
   c.Frame_CV_info = make<QGroupBox>(page, "Frame_CV_info", designed.Frame_CV_info, "Info");
   c.txt_Hilfe = make<QPlainTextEdit>(c.Frame_CV_info, "txt_Hilfe", designed.txt_Hilfe);
   c.txt_Hilfe->setFrameShape(QFrame::NoFrame);
+  // The box is sized to its lines exactly: no margin around the text.
+  c.txt_Hilfe->document()->setDocumentMargin(0);
   c.txt_Hilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return c;
 }

@@ -101,7 +101,7 @@ void build_thresholds_page(QWidget* page, Other_Page_Controls& c) {
   c.FrameDiesel = make<QGroupBox>(page, "FrameDiesel", designed.FrameDiesel);
   make<QLabel>(c.FrameDiesel, "Lab_Fahrst", R{120, 300, 1215, 255});
   make<QLabel>(c.FrameDiesel, "Label8", R{1440, 300, 1695, 255});
-  make<QLabel>(c.FrameDiesel, "Label10", R{6240, 300, 1695, 255});
+  make<QLabel>(c.FrameDiesel, "Label10", R{6240, 300, 2415, 255});
   make<QLabel>(c.FrameDiesel, "Lab_Wert2", R{10560, 300, 975, 255});
   c.FrameDampf = make<QGroupBox>(page, "FrameDampf", designed.FrameDampf);
   make<QLabel>(c.FrameDampf, "Lab_Fahrst_Dampf", R{120, 300, 1695, 255});

@@ -30,8 +30,8 @@ void call(const F& hook) {
 }
 
 bool ask_yes(const std::string& text) {
-  return common_ctx().dialogs().message(text, "Achtung", ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo) ==
-         ui::MsgResult::Yes;
+  return common_ctx().dialogs().message(text, OwnText("title_attention"), ui::MsgIcon::Exclamation,
+                                        ui::MsgButtons::YesNo) == ui::MsgResult::Yes;
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ void Frm_Main::OpenProject(const std::string& path) {
   // The package is read into a project of its own (with its scripts and cab display) that
   // replaces the current one only when the whole file was read; a failure changes nothing.
   if (!package_file::Load(path)) {
-    c.dialogs().message(Txt(521), "Error", ui::MsgIcon::Critical, ui::MsgButtons::OK);
+    c.dialogs().message(Txt(521), OwnText("title_error"), ui::MsgIcon::Critical, ui::MsgButtons::OK);
     return;
   }
   c.Max_CV = 1024;

@@ -154,7 +154,7 @@ TEST_F(ScriptListTest, ExportAsksBeforeOverwriting) {
   const auto& r = dialogs().records();
   ASSERT_EQ(r.size(), 4u);
   EXPECT_EQ(r[1].text, "Script vorhanden. Überschreiben?");
-  EXPECT_EQ(r[1].title, "Achtung");
+  EXPECT_EQ(r[1].title, "Achtung");  // the German title of the German question
   EXPECT_EQ(r[2].kind, Kind::SaveFile);
   EXPECT_NE(testenv::read_file(tmp() + "a.ktx").find("\"Name\",\"A\""), std::string::npos);
 }
@@ -415,7 +415,7 @@ TEST_F(ScriptListTest, CollidingCvsMoveToTheLowestFreeOnes) {
     dialogs().answer_message(answer);
     Import_Scripts();
     EXPECT_EQ(last_dialog().text, "CV 980 verschieben?");
-    EXPECT_EQ(last_dialog().title, "CV Kollision");
+    EXPECT_EQ(last_dialog().title, "CV-Kollision");
     EXPECT_EQ(last_dialog().buttons, ui::MsgButtons::YesNo);
     ASSERT_EQ(scripts().Count(), 2);
     EXPECT_EQ(Get_Script_CVs_Text(2), answer == ui::MsgResult::Yes ? "981,982" : "980,982");

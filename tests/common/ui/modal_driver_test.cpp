@@ -9,6 +9,7 @@
 
 #include "common/ui/windows/qt_dialogs.h"
 #include "tests/support/modal_driver.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -41,7 +42,16 @@ class NameDialog : public QDialog {
   int asked = 0;
 };
 
-TEST(ModalDriver, ActsOnEachModalWindowInTurn) {
+// The message box answers by its English button texts.
+class ModalDriverInEnglish : public testenv::ContextTest {
+ protected:
+  void SetUp() override {
+    ContextTest::SetUp();
+    common_ctx().Sprache = 1;
+  }
+};
+
+TEST_F(ModalDriverInEnglish, ActsOnEachModalWindowInTurn) {
   NameDialog dlg;
   ModalDriver modal;
   modal

@@ -2,7 +2,11 @@
 // address back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTreeWidgetItem>
 
 #include "common/cv/cls_undo_coll.h"
 #include "common/project/Module_ksq.h"
@@ -97,6 +101,28 @@ TEST_F(CvAddressTest, ACvChangeThroughTheUndoEntryRefreshesTheBox) {
   SetCVWithUndo(1, 42, false);
   EXPECT_EQ(text("txt_adr"), "42");
   EXPECT_EQ(c->Lok_Adresse, 42);
+}
+
+TEST_F(CvAddressTest, CtrlZOfTheShownCvShowsTheUndoneValueInEveryBox) {
+  set(29, 6 | 32);  // long address: CVs 17 and 18
+  click_row(18);
+  focus(page->txt_cv_wert);
+  page->txt_cv_wert->selectAll();
+  type(page->txt_cv_wert, "150");
+  ASSERT_EQ(P().CV(18), 150);
+  QKeyEvent ctrl_z(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, QString(QChar(26)));
+  QCoreApplication::sendEvent(page->txt_cv_wert, &ctrl_z);
+
+  EXPECT_EQ(P().CV(18), 100);
+  EXPECT_EQ(row(18)->text(1), "100");
+  EXPECT_EQ(text("txt_adr"), "100");
+  EXPECT_EQ(text("txt_cv_wert"), "100");
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(page->chk_CV_Bit[i]->isChecked(), ((100 >> i) & 1) == 1) << "bit " << i;
+
+  // A change of another CV leaves the boxes of the shown one alone.
+  click_row(18);
+  SetCVWithUndo(1, 5, false);
+  EXPECT_EQ(text("txt_cv_wert"), "100");
 }
 
 TEST_F(CvAddressTest, AnEarlierAddressIsNeverWrittenIntoAnotherProject) {

@@ -247,7 +247,7 @@ TEST_F(CvFilesMenuTest, KsjExportAppendsAndAFailedExportKeepsTheOldFile) {
   }
   EXPECT_EQ(testenv::read_file(file("q.csv")), "old");
   EXPECT_EQ(dialogs().records().back().text, "Fehler beim Speichern!");
-  EXPECT_EQ(dialogs().records().back().title, "Error");
+  EXPECT_EQ(dialogs().records().back().title, "Fehler");
 }
 
 TEST_F(CvFilesMenuTest, KsjImportThatAPackageCannotHoldSaysWhyAndChangesNothing) {

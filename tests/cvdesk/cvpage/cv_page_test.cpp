@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -173,6 +177,33 @@ TEST_F(CvPageBoxTest, DetailShowsBitTextsAndSizesTheHelpBox) {
   click_row(1);
   EXPECT_GE(page->Get_LineCount(), 2);
   EXPECT_EQ(twips::from_px(page->txt_Hilfe->height()), 195 * page->Get_LineCount());
+}
+
+TEST_F(CvPageBoxTest, HelpBoxShowsEveryLineWholeInTheFontsLineHeight) {
+  auto* box = static_cast<QPlainTextEdit*>(page->txt_Hilfe);
+  cv(29)->SetHelp(0, "Zeile eins\r\nZeile zwei\r\nZeile drei");
+  const auto text_height = [box] {
+    qreal h = 2 * box->document()->documentMargin();
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+      h += box->document()->documentLayout()->blockBoundingRect(b).height();
+    return h;
+  };
+  // The program's font: its lines fit the designed 195 twips.
+  click_row(29);
+  EXPECT_EQ(twips::from_px(box->height()), 585);
+  EXPECT_LE(text_height(), box->viewport()->height()) << "the last line is cut";
+
+  // A font with taller lines: the box grows by its line spacing.
+  QFont big = box->font();
+  big.setPixelSize(20);
+  box->setFont(big);
+  const int spacing = QFontMetrics(big).lineSpacing();
+  ASSERT_GT(spacing, 13);
+  click_row(1);
+  click_row(29);
+  EXPECT_EQ(box->height(), 3 * spacing);
+  EXPECT_EQ(page->Frame_CV_info->height(), 3 * spacing + 28);
+  EXPECT_LE(text_height(), box->viewport()->height()) << "the last line is cut";
 }
 
 TEST_F(CvPageBoxTest, IndexedCvShowsNumberOnlyAndEmptyTexts) {

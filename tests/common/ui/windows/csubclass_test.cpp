@@ -52,7 +52,7 @@ class SubclassTest : public testenv::ContextTest {
   void expect_report(const std::string& routine, const std::string& text) {
     ASSERT_FALSE(dialogs().records().empty()) << "no report for " << routine;
     const auto& r = dialogs().records().back();
-    EXPECT_EQ(r.title, "Error in cSubclass." + routine);
+    EXPECT_EQ(r.title, "Fehler in cSubclass." + routine);
     EXPECT_EQ(r.text, text + ".");
     EXPECT_EQ(r.icon, ui::MsgIcon::Exclamation);
     EXPECT_EQ(r.buttons, ui::MsgButtons::OK);

@@ -105,7 +105,7 @@ TEST_F(ProjectTest, AFailedOpenChangesNothingButTheRecentList) {
   EXPECT_EQ(dialogs().records()[0].text, Txt(198));
   EXPECT_EQ(dialogs().records()[0].title, a);
   EXPECT_EQ(last_dialog().text, Txt(521));
-  EXPECT_EQ(last_dialog().title, "Error");
+  EXPECT_EQ(last_dialog().title, "Fehler");
   EXPECT_EQ(last_dialog().icon, ui::MsgIcon::Critical);
   EXPECT_EQ(Akt_Project().CV(3), 44);
   EXPECT_EQ(Project_Scripts().Count(), 2);
@@ -369,6 +369,22 @@ TEST_F(ProjectTest, ShutdownOffersToSaveAModifiedPackage) {
   dialogs().answer_message(ui::MsgResult::Yes);
   EXPECT_TRUE(w->close());
   EXPECT_NE(bytes(a), before);
+}
+
+TEST_F(ProjectTest, SoundLoadRefusalHasItsTitleInTheTextsLanguage) {
+  load();
+  const struct {
+    Integer lang;
+    const char* title;
+    const char* text_start;
+  } langs[] = {{0, "Fehler", "Das Projekt"}, {1, "Error", "The project"}, {2, "Erreur", "Le projet"}};
+  for (const auto& l : langs) {
+    c().Sprache = l.lang;
+    dialogs().answer_message(ui::MsgResult::OK);
+    w->mnu_lodra_load_sound_Click();
+    EXPECT_EQ(last_dialog().title, l.title);
+    EXPECT_EQ(last_dialog().text.rfind(l.text_start, 0), 0u) << last_dialog().text;
+  }
 }
 
 TEST_F(ProjectTest, SoundLoadNeedsAProjectWrittenByThisCall) {

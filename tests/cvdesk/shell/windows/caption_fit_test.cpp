@@ -1,0 +1,120 @@
+// Every caption of cvdesk's windows fits its control, in German, English and French. A new window
+// joins with one line in kWindows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/link/windows/frm_comm.h"
+#include "common/link/windows/frm_download.h"
+#include "common/link/windows/frm_flash.h"
+#include "common/ui/text_table.h"
+#include "common/ui/windows/app_look.h"
+#include "common/ui/windows/sstab.h"
+#include "common/ui/windows/frm_Eingabe.h"
+#include "common/ui/windows/frm_get_2_string.h"
+#include "common/ui/windows/frm_log.h"
+#include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "tests/cvdesk/shell/windows/main_window_fixture.h"
+#include "tests/support/caption_fit.h"
+
+namespace {
+
+using testenv::RunTimeCaptions;
+
+class CaptionFit;
+
+// A window as the program makes it (the fixture keeps it), and the captions the program gives
+// its controls later, each with every text it can take.
+struct WindowCase {
+  const char* name;
+  std::function<QWidget*(CaptionFit&)> open;
+  std::function<RunTimeCaptions()> run_time;
+};
+
+class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<testenv::WindowLanguage> {
+ public:
+  // The main window in the language of the test (its captions as after a change of language).
+  QWidget* main_window() {
+    load();
+    c().Sprache = static_cast<Integer>(language);
+    w->Apply_Main_Texts();
+    return w.get();
+  }
+  template <class W>
+  QWidget* keep(W* window) {
+    kept.emplace_back(window);
+    return window;
+  }
+
+  int language = 0;
+
+ protected:
+  void TearDown() override {
+    kept.clear();
+    MainWindowTest::TearDown();
+  }
+  std::vector<std::unique_ptr<QWidget>> kept;
+};
+
+RunTimeCaptions none() { return {}; }
+
+const WindowCase kWindows[] = {
+    {"Frm_Main", [](CaptionFit& f) { return f.main_window(); }, none},
+    {"frm_comm", [](CaptionFit& f) { return f.keep(new frm_comm); },
+     [] { return RunTimeCaptions{{"cmd_ok", {Txt(477), "OK"}}}; }},
+    {"frm_flash", [](CaptionFit& f) { return f.keep(new frm_flash); },
+     [] { return RunTimeCaptions{{"cmd_ende", {Txt(94), Txt(95)}}, {"Lab_FS", {"Fertig"}}, {"lab_3", {"(R=Reload)"}}}; }},
+    {"Frm_Download", [](CaptionFit& f) { return f.keep(new Frm_Download); },
+     [] {
+       return RunTimeCaptions{{"Label1", {Txt(167), "Verbindung wird hergestellt (Schiene)", "Übertragung fehlgeschlagen"}},
+                              {"lab_sn", {Txt(372), "keine Seriennummer"}},
+                              {"lab_warnung", {OwnText("cv_write_definitions_incomplete")}}};
+     }},
+    {"frm_log", [](CaptionFit& f) { return f.keep(new frm_log); }, none},
+    {"frm_export_CVs", [](CaptionFit& f) { return f.keep(new frm_export_CVs); }, none},
+    {"frm_get_2_string", [](CaptionFit& f) { return f.keep(new frm_get_2_string); },
+     [] { return RunTimeCaptions{{"Label1", {"Set-Name:"}}, {"Label2", {"Set-Nummer:"}}}; }},
+    {"frm_Eingabe", [](CaptionFit& f) { return f.keep(new frm_Eingabe); }, none},
+};
+
+TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
+  const auto [index, lang] = GetParam();
+  const WindowCase& window = kWindows[index];
+  language = lang;
+  c().Sprache = static_cast<Integer>(lang);
+  QWidget* shown = window.open(*this);
+  const auto misfits = testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang], window.run_time());
+  EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+}
+
+INSTANTIATE_TEST_SUITE_P(CvdeskWindows, CaptionFit, testenv::Every_Window_In_Every_Language(std::size(kWindows)),
+                         testenv::Window_Language_Name(kWindows));
+
+
+// Without the preferred font family the fallback font still fits the CV page's captions.
+class FallbackFontCaptionFit : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    QApplication::setFont(ui::Design_Font({"No Such Family"}));
+  }
+  void TearDown() override {
+    MainWindowTest::TearDown();
+    QApplication::setFont(program_font);
+  }
+  const QFont program_font = QApplication::font();
+};
+
+TEST_F(FallbackFontCaptionFit, CvPageCaptionsFit) {
+  load();
+  for (int lang : {0, 1, 2}) {
+    c().Sprache = static_cast<Integer>(lang);
+    w->Apply_Main_Texts();
+    const auto misfits = testenv::Caption_Misfits(w->SSTab1().page(0), testenv::kCaptionLanguages[lang]);
+    EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+  }
+}
+
+}  // namespace

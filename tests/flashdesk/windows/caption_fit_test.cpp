@@ -1,0 +1,87 @@
+// Every caption of flashdesk's windows fits its control, in German, English and French (the texts
+// file the program ships). A new window joins with one line in kWindows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/platform/known_folders.h"
+#include "common/ui/windows/frm_log.h"
+#include "flashdesk/mod_config.h"
+#include "flashdesk/windows/frm_down_du.h"
+#include "flashdesk/windows/frm_du_com.h"
+#include "flashdesk/windows/frm_du_file.h"
+#include "flashdesk/windows/frm_du_hilfe.h"
+#include "flashdesk/windows/frm_du_info.h"
+#include "flashdesk/windows/frm_update.h"
+#include "tests/flashdesk/flashdesk_fixture.h"
+#include "tests/support/caption_fit.h"
+
+namespace {
+
+class CaptionFit;
+
+// A window as the program makes it and captions it (the fixture keeps it).
+struct WindowCase {
+  const char* name;
+  std::function<QWidget*(CaptionFit&)> open;
+};
+
+class CaptionFit : public fdtest::FlashdeskTest, public ::testing::WithParamInterface<testenv::WindowLanguage> {
+ public:
+  template <class W>
+  W* keep(W* window) {
+    kept.emplace_back(window);
+    return window;
+  }
+  ui::ScriptedDialogs& scripted() { return dialogs(); }
+
+ protected:
+  void SetUp() override {
+    FlashdeskTest::SetUp();
+    known_folders::Install_Shared_Data(c().Shared_Data_Path);
+  }
+  void TearDown() override {
+    kept.clear();
+    FlashdeskTest::TearDown();
+  }
+  std::vector<std::unique_ptr<QWidget>> kept;
+};
+
+const WindowCase kWindows[] = {
+    {"frm_Du_Com", [](CaptionFit& f) { return f.keep(new frm_Du_Com); }},
+    {"frm_Du_File",
+     [](CaptionFit& f) {
+       auto* w = f.keep(new frm_Du_File);
+       // No software file yet: no download and the file dialog, cancelled.
+       w->Show_Download_Window = [] {};
+       f.scripted().answer_open(std::nullopt);
+       w->Form_Activate();
+       return w;
+     }},
+    {"frm_update",
+     [](CaptionFit& f) {
+       auto* w = f.keep(new frm_update);
+       w->Form_Activate();
+       return w;
+     }},
+    {"frm_down_DU", [](CaptionFit& f) { return f.keep(new frm_down_DU); }},
+    {"frm_log", [](CaptionFit& f) { return f.keep(new frm_log); }},
+    {"frm_Du_Info", [](CaptionFit& f) { return f.keep(new frm_Du_Info); }},
+    {"frm_Du_Hilfe", [](CaptionFit& f) { return f.keep(new frm_Du_Hilfe); }},
+};
+
+TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
+  const auto [index, lang] = GetParam();
+  c().Sprache = static_cast<Integer>(lang);
+  flashdesk::Load_Texts();
+  QWidget* shown = kWindows[index].open(*this);
+  const auto misfits = testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang]);
+  EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+}
+
+INSTANTIATE_TEST_SUITE_P(FlashdeskWindows, CaptionFit, testenv::Every_Window_In_Every_Language(std::size(kWindows)),
+                         testenv::Window_Language_Name(kWindows));
+
+}  // namespace
