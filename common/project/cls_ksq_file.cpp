@@ -452,7 +452,7 @@ Bytes Lay_Out_Package(cls_project& p, cls_ksq_header& h, bool check_only) {
 
 // "The project could not be saved:", the file, then why.
 Ksq_Message save_failure(const std::string& path, const std::string& why) {
-  return Ksq_Message{OwnText("ksq_save_failed") + "\n" + path + "\n" + why, "Fehler"};
+  return Ksq_Message{OwnText("ksq_save_failed") + "\n" + path + "\n" + why, OwnText("title_error")};
 }
 
 std::string write_failure_text(safe_file::Failure failure) {
@@ -543,11 +543,11 @@ bool cls_ksq_file::Save_ksq_file(const std::string& path) {
   Save_Error.reset();
   const std::shared_ptr<cls_project> p = common_ctx().AktProject;
   if (!p) {
-    Save_Error = Ksq_Message{"Fehler beim Speichern", "Fehler"};
+    Save_Error = Ksq_Message{"Fehler beim Speichern", OwnText("title_error")};
     return false;
   }
   if (!p->CDecoder.Definitions_Complete()) {
-    Save_Error = Ksq_Message{OwnText("ksq_save_no_cv_definitions"), "Fehler"};
+    Save_Error = Ksq_Message{OwnText("ksq_save_no_cv_definitions"), OwnText("title_error")};
     return false;
   }
   cls_ksq_header& h = KsqHeader();

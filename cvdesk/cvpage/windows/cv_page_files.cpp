@@ -72,7 +72,7 @@ void Cv_Page::mnu_import_cv_Click() {
   } else if (kind == "KSJ") {
     res = cvfiles::ImportCvKsj(*path);
     if (!res.refused.empty()) {
-      common_ctx().dialogs().message(res.refused + "\n" + *path, Txt(474), ui::MsgIcon::Critical);
+      common_ctx().dialogs().message(res.refused + "\n" + *path, OwnText("title_error"), ui::MsgIcon::Critical);
       return;
     }
     if (res.read && Update_Decodertyp_Menu) Update_Decodertyp_Menu();

@@ -7,12 +7,14 @@
 
 #include "common/platform/context.h"
 #include "common/platform/twips.h"
+#include "common/ui/windows/app_look.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/sstab.h"
 #include "cvdesk/shell/main_texts.h"
 #include "cvdesk/shell/windows/frm_main.h"
 
 void Frm_Main::Apply_Main_Texts() {
+  ui::Follow_Language();  // Qt's own texts (dialog buttons, edit menus) in the same language
   auto& c = common_ctx();
   const auto set = [this](const main_texts::Caption& caption) {
     const QString name = QString::fromStdString(main_texts::Object_Name(caption.control, caption.index));

@@ -254,7 +254,7 @@ TEST_F(CvFilesMenuTest, KsjImportThatAPackageCannotHoldSaysWhyAndChangesNothing)
   testenv::write_file(file("big.ksj"), "\"CV\",2,17\r\n\"LokspezCVs\"\r\n\"LOK\",1000,31\r\n\"/LokspezCVs\"\r\n");
   import_from(file("big.ksj"), 1);
   EXPECT_EQ(dialogs().records().back().text, OwnText("ksj_import_set_refused") + "\n\"LOK\",1000,31\n" + file("big.ksj"));
-  EXPECT_EQ(dialogs().records().back().title, Txt(474));
+  EXPECT_EQ(dialogs().records().back().title, OwnText("title_error"));
   EXPECT_EQ(dialogs().records().back().icon, ui::MsgIcon::Critical);
   EXPECT_EQ(value(2), 0);
   EXPECT_EQ(c->Caption_File_Name, "");
@@ -270,7 +270,7 @@ TEST_F(CvFilesMenuTest, KgfImportThatAPackageCannotHoldSaysWhyAndChangesNothing)
   c->Project_Modified = false;
   import_from(file("big.Kgf"), 1);
   EXPECT_EQ(dialogs().records().back().text, OwnText("gui_file_too_large") + " " + file("big.Kgf"));
-  EXPECT_EQ(dialogs().records().back().title, Txt(474));
+  EXPECT_EQ(dialogs().records().back().title, OwnText("title_error"));
   EXPECT_EQ(dialogs().records().back().icon, ui::MsgIcon::Critical);
   EXPECT_EQ(GUI_Count(), 0);
   EXPECT_FALSE(c->Project_Modified);
