@@ -124,6 +124,10 @@ class Flex_Grid::Delegate : public QStyledItemDelegate {
     editor = e;
     return e;
   }
+  void destroyEditor(QWidget* e, const QModelIndex& index) const override {
+    if (e == editor) editor = nullptr;
+    QStyledItemDelegate::destroyEditor(e, index);
+  }
   mutable QPointer<QLineEdit> editor;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -13,15 +14,26 @@
 
 namespace grid_input {
 
+// Key presses with the characters of a text (any letters, umlauts included).
+inline void type_text(QWidget* w, const QString& text) {
+  for (const QChar ch : text) {
+    const int k = ch.unicode() < 128 && ch.isLetterOrNumber() ? ch.toUpper().unicode() : Qt::Key_unknown;
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
+}
+
 // Types text into a data cell: the first key opens the grid's editor over the cell, Enter takes the
 // text.
 inline void type_into(ui::Flex_Grid& g, int row, int col, const QString& text) {
   g.set_Cell(row, col);
   g.view()->setFocus();
-  QTest::keyClicks(g.view(), text.left(1));
+  type_text(g.view(), text.left(1));
   QLineEdit* e = g.Editor();
   ASSERT_NE(e, nullptr) << "typing opens the cell editor";
-  QTest::keyClicks(e, text.mid(1));
+  type_text(e, text.mid(1));
   QTest::keyClick(e, Qt::Key_Return);
   // The editor takes its text on the way back to the event loop.
   QApplication::processEvents();

@@ -1,0 +1,69 @@
+#pragma once
+// Ground for the documentation windows: a current project made through the model, a host that
+// answers from it, one 1920 x 1080 monitor and a main window stand-in at (900, 100).
+
+#include <QApplication>
+#include <QPointer>
+#include <memory>
+
+#include "common/platform/context.h"
+#include "common/platform/mod_monitor.h"
+#include "common/project/Module_ksq.h"
+#include "common/project/cls_doku_coll.h"
+#include "common/project/cls_project.h"
+#include "common/ui/windows/doku_host.h"
+#include "tests/common/ui/windows/grid_input.h"
+#include "tests/support/test_env.h"
+
+class Test_Doku_Host : public doku::Doku_Host {
+ public:
+  bool Project_Open() const override { return common_ctx().AktProject != nullptr; }
+  cls_doku_coll& FA_Doku() override { return Akt_Project().FA_Doku(); }
+  std::string TastenInfo(int i) const override { return Akt_Project().TastenInfo(static_cast<Integer>(i)); }
+  void set_TastenInfo(int i, const std::string& text) override {
+    Akt_Project().set_TastenInfo(static_cast<Integer>(i), text);
+  }
+  void Set_Modified(bool state) override { ::Set_Modified(state); }
+  QWidget* Main_Window() const override { return main; }
+  void Table_Starting() override { ++starts; }
+
+  QWidget* main = nullptr;
+  int starts = 0;
+};
+
+class DokuTest : public testenv::ContextTest {
+ protected:
+  void SetUp() override {
+    ContextTest::SetUp();
+    mod_monitor::Init_Monitors({{0, 0, 1920, 1080}});
+    common_ctx().AktProject = std::make_shared<cls_project>();
+    main.setObjectName("main_window");
+    main.setGeometry(900, 100, 600, 500);
+    main.show();
+    host->main = &main;
+  }
+
+  // Opens a window of type W over the host and shows it active.
+  template <class W>
+  W& open() {
+    auto* w = new W(host);
+    windows.push_back(w);
+    w->show();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+    return *w;
+  }
+
+  void TearDown() override {
+    for (const QPointer<QWidget>& w : windows) delete w.data();
+    ContextTest::TearDown();
+  }
+
+  cls_doku_coll& table() { return Akt_Project().FA_Doku(); }
+  bool modified() const { return common_ctx().Project_Modified; }
+  void clear_modified() { Set_Modified(false); }
+
+  std::shared_ptr<Test_Doku_Host> host = std::make_shared<Test_Doku_Host>();
+  QWidget main;
+  std::vector<QPointer<QWidget>> windows;
+};
