@@ -12,14 +12,14 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
+#include "common/ui/windows/doku_grid.h"
 #include "common/ui/windows/doku_host.h"
 #include "common/ui/windows/frm_fixed_cols.h"
 
 namespace {
-constexpr Long kColMargin = 100;
-constexpr Long kNameMinWidth = 2500;
+// Up to this width the control widens with its columns; beyond it the grid scrolls.
 constexpr Long kMaxAutoWidth = 15000;
-constexpr Long kBorder = 60;
+using doku::kGridBorder;
 }  // namespace
 
 UC_Info_FA::UC_Info_FA(std::shared_ptr<doku::Doku_Host> host, QWidget* parent)
@@ -50,8 +50,8 @@ UC_Info_FA::UC_Info_FA(std::shared_ptr<doku::Doku_Host> host, QWidget* parent)
   mnu_copy_all = entry("mnu_copy_all", &UC_Info_FA::Copy_All);
 
   ui::Flex_Grid& g = *VBFlexGrid1;
+  doku::Bind_Grid(g, mnu_right_click);
   g.After_Edit = [this](int r, int c, bool changed) { Cell_Edited(r, c, changed); };
-  g.Before_Paste = [](std::string& text) { doku::Paste_Filter(text); };
   g.After_Clipboard_Action = [this](int action, const ui::Flex_Grid::Range&) { Clipboard_Action(action); };
   g.After_User_Resize = [this](int, int) { Check_Resize(); };
   g.Divider_Dbl_Click = [this](int, int) { Check_Resize(); };
@@ -60,9 +60,6 @@ UC_Info_FA::UC_Info_FA(std::shared_ptr<doku::Doku_Host> host, QWidget* parent)
   };
   g.Header_Dbl_Click = [this](int, int c) { Start_Header_Edit(c); };
   g.Before_Mouse_Down = [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint& p, bool&) { Mouse_Down(b, p); };
-  g.Mouse_Up = [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint& p) {
-    if (b == Qt::RightButton) mnu_right_click->popup(VBFlexGrid1->mapToGlobal(p));
-  };
   g.Key_Down = [this](int key, Qt::KeyboardModifiers m) {
     if (m != Qt::ControlModifier) return false;
     if (key == Qt::Key_Z) Undo_Edit();
@@ -127,8 +124,7 @@ void UC_Info_FA::Fill_Columns() {
   }
   if (g.Cols() > 2) g.set_FrozenCols(1);
   g.AutoSize(0, 0, 0);
-  g.AutoSize(1, g.Cols() - 1, kColMargin);
-  if (g.ColWidth(1) < kNameMinWidth) g.set_ColWidth(1, kNameMinWidth);
+  doku::Fit_Data_Columns(g);
 }
 
 void UC_Info_FA::Save_Grid() {
@@ -171,12 +167,12 @@ void UC_Info_FA::Check_Resize() {
   ui::Flex_Grid& g = *VBFlexGrid1;
   {
     const bool old = std::exchange(resizing_, true);
-    const Long w = ColsWidth() + kBorder;
+    const Long w = ColsWidth() + kGridBorder;
     if (!manual_resize_ && w < kMaxAutoWidth) {
       g.resize(twips::to_px(w), g.height());
       resize(g.width(), height());
     }
-    g.resize(g.width(), twips::to_px(RowsHeight() + kBorder));
+    g.resize(g.width(), twips::to_px(RowsHeight() + kGridBorder));
     resize(width(), g.height());
     resizing_ = old;
   }
@@ -189,7 +185,7 @@ void UC_Info_FA::Control_Resize() {
   ui::Flex_Grid& g = *VBFlexGrid1;
   g.resize(width(), g.height());
   if (!form_max_) {
-    g.resize(width(), twips::to_px(RowsHeight() + kBorder));
+    g.resize(width(), twips::to_px(RowsHeight() + kGridBorder));
     resize(width(), g.height());
   } else {
     g.resize(width(), height());
@@ -213,7 +209,7 @@ void UC_Info_FA::Cell_Edited(int r, int c, bool changed) {
   if (key.empty() || t < 0) return;
   const std::string text = g.TextMatrix(r, c);
   host_->FA_Doku().Item(key).Typ(t).set_Text(r - zeilen_.first[t], text);
-  if (g.Text_Width(text) + kColMargin > g.ColWidth(c)) g.AutoSize(c, c, kColMargin);
+  doku::Widen_For(g, c, text);
   Check_Resize();
   host_->Set_Modified(true);
 }

@@ -4,6 +4,7 @@
 // modified mark, and the main window whose icon and position they take. Each program answers it
 // from its own project object.
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -26,6 +27,24 @@ class Doku_Host {
   virtual QWidget* Main_Window() const = 0;
   // The documentation table starts: windows that are never open together with it close here.
   virtual void Table_Starting() {}
+};
+
+// The host over the current project of the program's context (Akt_Project). The program gives
+// its main window and what starting the table closes.
+class Project_Doku_Host : public Doku_Host {
+ public:
+  explicit Project_Doku_Host(std::function<QWidget*()> main_window, std::function<void()> table_starting = {});
+  bool Project_Open() const override;
+  cls_doku_coll& FA_Doku() override;
+  std::string TastenInfo(int i) const override;
+  void set_TastenInfo(int i, const std::string& text) override;
+  void Set_Modified(bool state) override;
+  QWidget* Main_Window() const override;
+  void Table_Starting() override;
+
+ private:
+  std::function<QWidget*()> main_window_;
+  std::function<void()> table_starting_;
 };
 
 }  // namespace doku

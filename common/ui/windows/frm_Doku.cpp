@@ -6,6 +6,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/UC_Info_FA.h"
+#include "common/ui/windows/doku_grid.h"
 #include "common/ui/windows/doku_host.h"
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
@@ -15,18 +16,6 @@ constexpr Long kMargin = 120;       // the control's distance from the inner lef
 constexpr Long kWidthExtra = 240;   // both side margins
 constexpr Long kHeightExtra = 235;  // top and bottom margins
 }  // namespace
-
-namespace doku {
-void Dock_Left_Of(QWidget* main_window, QWidget* window) {
-  if (!main_window) return;
-  const mod_monitor::Form_Geometry m = mod_monitor::Form_Geometry_Of(main_window);
-  mod_monitor::Form_Geometry g = mod_monitor::Form_Geometry_Of(window);
-  if (g.Left < m.Left && g.Top == m.Top) {
-    g.Left = m.Left - g.Width;
-    mod_monitor::Apply_Form_Geometry(window, g);
-  }
-}
-}  // namespace doku
 
 frm_Doku::frm_Doku(std::shared_ptr<doku::Doku_Host> host, QWidget* parent) : QWidget(parent), host_(std::move(host)) {
   setObjectName("frm_Doku");

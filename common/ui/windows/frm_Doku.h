@@ -38,9 +38,3 @@ class frm_Doku : public QWidget {
   bool user_resized_ = false;
   bool in_resize_ = false;
 };
-
-namespace doku {
-// Keeps a documentation window directly left of the main window when it was placed there (its
-// left edge left of the main window's and both top edges equal).
-void Dock_Left_Of(QWidget* main_window, QWidget* window);
-}  // namespace doku

@@ -4,20 +4,17 @@
 #include <QMenu>
 
 #include "common/platform/twips.h"
-#include "common/ui/doku_layout.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/doku_host.h"
-#include "common/ui/windows/frm_Doku.h"
+#include "common/ui/windows/doku_grid.h"
 #include "common/ui/windows/window_placement.h"
 
 namespace {
 constexpr int kKeys = 29;  // F0 to F28
-constexpr Long kColMargin = 100;
-constexpr Long kDescriptionMinWidth = 2500;
-constexpr Long kBorder = 60;
 constexpr Long kMaximisedMargin = 240;
+using doku::kGridBorder;
 }  // namespace
 
 frm_Doku_FT::frm_Doku_FT(std::shared_ptr<doku::Doku_Host> host, QWidget* parent)
@@ -37,14 +34,11 @@ frm_Doku_FT::frm_Doku_FT(std::shared_ptr<doku::Doku_Host> host, QWidget* parent)
   connect(mnu_copy_all, &QAction::triggered, this, ui::guarded([this](bool) { Copy_All(); }));
 
   ui::Flex_Grid& g = *VBFlexGrid1;
+  doku::Bind_Grid(g, mnu_right_click);
   g.After_Edit = [this](int r, int c, bool changed) { Cell_Edited(r, c, changed); };
-  g.Before_Paste = [](std::string& text) { doku::Paste_Filter(text); };
   g.After_Clipboard_Action = [this](int action, const ui::Flex_Grid::Range& r) { Clipboard_Action(action, r); };
   g.After_User_Resize = [this](int, int) { Resize_To_Columns(); };
   g.Divider_Dbl_Click = [this](int, int) { Resize_To_Columns(); };
-  g.Mouse_Up = [this](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint& p) {
-    if (b == Qt::RightButton) mnu_right_click->popup(VBFlexGrid1->mapToGlobal(p));
-  };
   g.Key_Down = [this](int key, Qt::KeyboardModifiers m) {
     if (m != Qt::ControlModifier || key != Qt::Key_A) return false;
     Copy_All();
@@ -68,7 +62,7 @@ void frm_Doku_FT::Init_Grid() {
   g.AutoSize(0, 0, 50);
   Fill_Texts();
   in_resize_ = true;
-  g.resize(g.width(), twips::to_px(RowsHeight() + kBorder));
+  g.resize(g.width(), twips::to_px(RowsHeight() + kGridBorder));
   resize(width(), g.height());
   in_resize_ = false;
   Resize_To_Columns();
@@ -78,8 +72,7 @@ void frm_Doku_FT::Fill_Texts() {
   ui::Flex_Grid& g = *VBFlexGrid1;
   if (host_->Project_Open())
     for (int i = 0; i < kKeys; ++i) g.set_TextMatrix(i + 1, 1, host_->TastenInfo(i));
-  g.AutoSize(1, g.Cols() - 1, kColMargin);
-  if (g.ColWidth(1) < kDescriptionMinWidth) g.set_ColWidth(1, kDescriptionMinWidth);
+  doku::Fit_Data_Columns(g);
 }
 
 Long frm_Doku_FT::RowsHeight() const { return VBFlexGrid1->Rows_Height() + (IsHScrollVisible() ? 280 : 0); }
@@ -90,7 +83,7 @@ void frm_Doku_FT::Resize_To_Columns() {
   const bool old = in_resize_;
   in_resize_ = true;
   ui::Flex_Grid& g = *VBFlexGrid1;
-  g.resize(twips::to_px(g.Cols_Width() + kBorder), g.height());
+  g.resize(twips::to_px(g.Cols_Width() + kGridBorder), g.height());
   resize(g.width(), height());
   doku::Dock_Left_Of(host_->Main_Window(), this);
   in_resize_ = old;
@@ -110,12 +103,12 @@ void frm_Doku_FT::resizeEvent(QResizeEvent* e) {
     in_resize_ = true;
     ui::Flex_Grid& g = *VBFlexGrid1;
     g.resize(width(), g.height());
-    g.set_ColWidth(1, std::max<Long>(0, twips::from_px(g.width()) - g.ColWidth(0) - kBorder));
+    g.set_ColWidth(1, std::max<Long>(0, twips::from_px(g.width()) - g.ColWidth(0) - kGridBorder));
     if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
       g.resize(g.width(), std::max(0, height() - twips::to_px(kMaximisedMargin)));
     } else {
       // The height is the grid's: its rows and border.
-      g.resize(g.width(), twips::to_px(RowsHeight() + kBorder));
+      g.resize(g.width(), twips::to_px(RowsHeight() + kGridBorder));
       resize(width(), g.height());
     }
     in_resize_ = false;
@@ -127,7 +120,7 @@ void frm_Doku_FT::Cell_Edited(int r, int c, bool changed) {
   ui::Flex_Grid& g = *VBFlexGrid1;
   const std::string text = g.TextMatrix(r, c);
   if (g.ColKey(c) == "1" && host_->Project_Open()) host_->set_TastenInfo(r - 1, text);
-  if (g.Text_Width(text) + kColMargin > g.ColWidth(c)) g.AutoSize(c, c, kColMargin);
+  doku::Widen_For(g, c, text);
   Resize_To_Columns();
   host_->Set_Modified(true);
 }

@@ -1,8 +1,5 @@
 #include "cvdesk/mapping/windows/doku_windows.h"
 
-#include "common/platform/context.h"
-#include "common/project/Module_ksq.h"
-#include "common/project/cls_project.h"
 #include "common/ui/windows/doku_host.h"
 #include "common/ui/windows/form_registry.h"
 #include "common/ui/windows/frm_Doku.h"
@@ -11,19 +8,6 @@
 #include "cvdesk/shell/windows/frm_main.h"
 
 namespace {
-
-class Cvdesk_Doku_Host : public doku::Doku_Host {
- public:
-  bool Project_Open() const override { return common_ctx().AktProject != nullptr; }
-  cls_doku_coll& FA_Doku() override { return Akt_Project().FA_Doku(); }
-  std::string TastenInfo(int i) const override { return Akt_Project().TastenInfo(static_cast<Integer>(i)); }
-  void set_TastenInfo(int i, const std::string& text) override {
-    Akt_Project().set_TastenInfo(static_cast<Integer>(i), text);
-  }
-  void Set_Modified(bool state) override { ::Set_Modified(state); }
-  QWidget* Main_Window() const override { return cvdesk::ctx().frm_main; }
-  void Table_Starting() override { Unload_Form_By_Name("frm_SMapp"); }
-};
 
 template <class W>
 void show_window(ui::FormInstance<W>& holder) {
@@ -37,7 +21,10 @@ void show_window(ui::FormInstance<W>& holder) {
 
 namespace cvdesk {
 
-std::shared_ptr<doku::Doku_Host> Doku_Host() { return std::make_shared<Cvdesk_Doku_Host>(); }
+std::shared_ptr<doku::Doku_Host> Doku_Host() {
+  return std::make_shared<doku::Project_Doku_Host>([]() -> QWidget* { return ctx().frm_main; },
+                                                   [] { Unload_Form_By_Name("frm_SMapp"); });
+}
 
 void Show_Doku() { show_window(ctx().Frm_Doku); }
 

@@ -15,22 +15,6 @@
 #include "tests/common/ui/windows/grid_input.h"
 #include "tests/support/test_env.h"
 
-class Test_Doku_Host : public doku::Doku_Host {
- public:
-  bool Project_Open() const override { return common_ctx().AktProject != nullptr; }
-  cls_doku_coll& FA_Doku() override { return Akt_Project().FA_Doku(); }
-  std::string TastenInfo(int i) const override { return Akt_Project().TastenInfo(static_cast<Integer>(i)); }
-  void set_TastenInfo(int i, const std::string& text) override {
-    Akt_Project().set_TastenInfo(static_cast<Integer>(i), text);
-  }
-  void Set_Modified(bool state) override { ::Set_Modified(state); }
-  QWidget* Main_Window() const override { return main; }
-  void Table_Starting() override { ++starts; }
-
-  QWidget* main = nullptr;
-  int starts = 0;
-};
-
 class DokuTest : public testenv::ContextTest {
  protected:
   void SetUp() override {
@@ -40,7 +24,6 @@ class DokuTest : public testenv::ContextTest {
     main.setObjectName("main_window");
     main.setGeometry(900, 100, 600, 500);
     main.show();
-    host->main = &main;
   }
 
   // Opens a window of type W over the host and shows it active.
@@ -63,7 +46,9 @@ class DokuTest : public testenv::ContextTest {
   bool modified() const { return common_ctx().Project_Modified; }
   void clear_modified() { Set_Modified(false); }
 
-  std::shared_ptr<Test_Doku_Host> host = std::make_shared<Test_Doku_Host>();
+  int starts = 0;  // starts of the table
+  std::shared_ptr<doku::Doku_Host> host =
+      std::make_shared<doku::Project_Doku_Host>([this]() -> QWidget* { return &main; }, [this] { ++starts; });
   QWidget main;
   std::vector<QPointer<QWidget>> windows;
 };

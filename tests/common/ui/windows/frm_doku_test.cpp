@@ -99,7 +99,7 @@ TEST_F(FrmDokuTest, ANewProjectShowsTheConnectionRowsNameAndTheFixedColumns) {
     EXPECT_EQ(table_names(), (std::vector<std::string>{"Name", "A"}));
     close_doku();
   }
-  EXPECT_EQ(host->starts, 2) << "each start closes the mapping editor";
+  EXPECT_EQ(starts, 2) << "each start closes the mapping editor";
 }
 
 TEST_F(FrmDokuTest, ACellEditGoesIntoTheTableAtOnce) {
