@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
+#include <utility>
 
 #include "common/platform/mod_zwischenablage.h"
 #include "common/platform/twips.h"
@@ -274,8 +275,11 @@ Flex_Grid::Flex_Grid(QWidget* parent) : QWidget(parent) {
 }
 
 Flex_Grid::~Flex_Grid() {
-  // The view asks the model for cells while it goes; both go before the cells do.
-  delete view_;
+  // The view asks the model for cells while it goes; both go before the cells do, and the
+  // view's parts stop reporting to the grid first.
+  view_->viewport()->removeEventFilter(this);
+  header()->viewport()->removeEventFilter(this);
+  delete std::exchange(view_, nullptr);
   delete model_;
 }
 
@@ -802,6 +806,7 @@ bool Flex_Grid::key_pressed(int key, Qt::KeyboardModifiers mods) {
 }
 
 bool Flex_Grid::eventFilter(QObject* watched, QEvent* e) {
+  if (!view_) return QWidget::eventFilter(watched, e);
   QHeaderView* h = header();
   const bool on_header = watched == h->viewport();
   if (!on_header && watched != view_->viewport()) return QWidget::eventFilter(watched, e);
