@@ -94,7 +94,8 @@ void UC_Info_FA::Init_Grid() {
   g.set_TextMatrix(0, 0, Txt(407));
   g.set_TextMatrix(0, 1, Txt(402));
   for (int t = 0; t < 4; ++t)
-    for (int r = zeilen_.first[t]; r <= zeilen_.last[t]; ++r) g.set_TextMatrix(r, 0, doku::Zeilen_Label(t, r - zeilen_.first[t]));
+    for (int r = zeilen_.first[t]; r <= zeilen_.last[t]; ++r)
+      g.set_TextMatrix(r, 0, doku::Zeilen_Label(t, r - zeilen_.first[t]));
 }
 
 // ---- the table and the grid ----
@@ -119,7 +120,8 @@ void UC_Info_FA::Fill_Columns() {
     }
     for (int t = 0; t < 4; ++t) {
       const cls_doku_typ& block = s->Typ(t);
-      for (Long i = 0; i <= block.IndexMax; ++i) g.set_TextMatrix(zeilen_.first[t] + static_cast<int>(i), c, block.Text(i));
+      for (Long i = 0; i <= block.IndexMax; ++i)
+        g.set_TextMatrix(zeilen_.first[t] + static_cast<int>(i), c, block.Text(i));
     }
   }
   if (g.Cols() > 2) g.set_FrozenCols(1);
@@ -136,7 +138,8 @@ void UC_Info_FA::Save_Grid() {
     if (g.ColKey(c).empty()) continue;
     cls_doku_spalte& target = c == 1 ? doku.Item(1) : doku.Add_Spalte(g.TextMatrix(0, c));
     for (int t = 0; t < 4; ++t)
-      for (int r = zeilen_.first[t]; r <= zeilen_.last[t]; ++r) target.Typ(t).set_Text(r - zeilen_.first[t], g.TextMatrix(r, c));
+      for (int r = zeilen_.first[t]; r <= zeilen_.last[t]; ++r)
+        target.Typ(t).set_Text(r - zeilen_.first[t], g.TextMatrix(r, c));
   }
 }
 

@@ -153,8 +153,9 @@ class Flex_Grid::View : public QTableView {
   // land on the label column.
   QModelIndex moveCursor(CursorAction a, Qt::KeyboardModifiers m) override {
     const QModelIndex cur = currentIndex();
-    if (!cur.isValid() || (a != MoveLeft && a != MoveRight && a != MoveHome && a != MoveEnd))
-      return QTableView::moveCursor(a, m);
+    const bool sideways =
+        a == MoveLeft || a == MoveRight || ((a == MoveHome || a == MoveEnd) && !(m & Qt::ControlModifier));
+    if (!cur.isValid() || !sideways) return QTableView::moveCursor(a, m);
     const int n = g_->Cols();
     int target = -1;
     auto shown = [&](int c) { return c >= 1 && c < n && !g_->hidden_[c]; };
@@ -382,7 +383,9 @@ int Flex_Grid::text_px(const QString& s) const {
   return w;
 }
 
-Long Flex_Grid::Text_Width(const std::string& text) const { return twips::from_px(text_px(QString::fromStdString(text))); }
+Long Flex_Grid::Text_Width(const std::string& text) const {
+  return twips::from_px(text_px(QString::fromStdString(text)));
+}
 
 void Flex_Grid::AutoSize(int col1, int col2, Long margin) {
   col1 = std::max(0, col1);

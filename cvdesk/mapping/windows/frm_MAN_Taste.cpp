@@ -27,7 +27,8 @@ frm_MAN_Taste::frm_MAN_Taste(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(twips::to_px(kLeft * 2 + 2 * kStepX + kButtonW), twips::to_px(kTop * 2 + 9 * kStepY + kButtonH));
   for (int i = 0; i < 30; ++i) {
-    auto* b = new QPushButton(i == 0 ? QStringLiteral("F0") : i == 29 ? QStringLiteral("MAN") : QStringLiteral("F%1").arg(i), this);
+    const QString caption = i == 0 ? QStringLiteral("F0") : i == 29 ? QStringLiteral("MAN") : QStringLiteral("F%1").arg(i);
+    auto* b = new QPushButton(caption, this);
     b->setObjectName(QStringLiteral("cmd_Taste(%1)").arg(i));
     b->setAutoDefault(false);
     ui::place_twips(b, kLeft + (i % 3) * kStepX, kTop + (i / 3) * kStepY, kButtonW, kButtonH);

@@ -17,7 +17,8 @@ namespace grid_input {
 // Key presses with the characters of a text (any letters, umlauts included).
 inline void type_text(QWidget* w, const QString& text) {
   for (const QChar ch : text) {
-    const int k = ch.unicode() < 128 && ch.isLetterOrNumber() ? static_cast<int>(ch.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
+    const bool plain = ch.unicode() < 128 && ch.isLetterOrNumber();
+    const int k = plain ? static_cast<int>(ch.toUpper().unicode()) : static_cast<int>(Qt::Key_unknown);
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QString(ch));
     QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, QString(ch));
     QApplication::sendEvent(w, &press);
