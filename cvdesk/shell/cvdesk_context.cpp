@@ -10,8 +10,11 @@
 #include "common/link/windows/frm_download.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
+#include "common/ui/windows/frm_Doku.h"
+#include "common/ui/windows/frm_Doku_FT.h"
 #include "common/ui/windows/frm_log.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "cvdesk/mapping/windows/frm_MAN_Taste.h"
 
 CvdeskContext::CvdeskContext() {
   Update_Caption_Hook = Update_Caption;

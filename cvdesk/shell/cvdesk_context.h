@@ -19,6 +19,9 @@ class frm_comm;
 class frm_flash;
 class cls_ksq_file;
 class Frm_Download;
+class frm_Doku;
+class frm_Doku_FT;
+class frm_MAN_Taste;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -99,6 +102,13 @@ class CvdeskContext : public CommonContext {
   ui::FormInstance<frm_export_CVs> Frm_Export_CVs;
   // The transfer log; reaching it creates the window without showing it (Log_Window()).
   ui::FormInstance<frm_log> Frm_Log;
+
+  // ---- function mapping ----
+  // The documentation windows (cvdesk::Show_Doku, Show_Doku_FT) and the MAN key picker
+  // (cvdesk::Show_MAN_Taste).
+  ui::FormInstance<frm_Doku> Frm_Doku;
+  ui::FormInstance<frm_Doku_FT> Frm_Doku_FT;
+  ui::FormInstance<frm_MAN_Taste> Frm_MAN_Taste;
 };
 
 namespace cvdesk {

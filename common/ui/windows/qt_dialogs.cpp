@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 
 #include "common/ui/windows/app_look.h"
 #include "common/ui/windows/frm_get_2_string.h"
+#include "common/ui/windows/frm_get_string.h"
 
 namespace ui {
 
@@ -80,12 +80,12 @@ MsgResult QtDialogs::message(const std::string& text, const std::string& title, 
 
 std::optional<std::string> QtDialogs::input(const std::string& prompt, const std::string& title,
                                             const std::string& default_text) {
-  bool ok = false;
-  QString s = QInputDialog::getText(prepare_dialog(), QString::fromStdString(title),
-                                    QString::fromStdString(prompt), QLineEdit::Normal,
-                                    QString::fromStdString(default_text), &ok);
-  if (!ok) return std::nullopt;
-  return s.toStdString();
+  frm_get_string box(prepare_dialog());
+  box.setWindowTitle(QString::fromStdString(title));
+  box.set_Prompt(prompt);
+  box.set_DefaultText(default_text);
+  box.exec();
+  return box.Result();
 }
 
 std::optional<std::string> QtDialogs::open_file(const FileRequest& req) {

@@ -33,6 +33,7 @@
 #include "common/ui/windows/sstab.h"
 #include "common/ui/windows/window_placement.h"
 #include "cvdesk/cvpage/windows/cv_page_wiring.h"
+#include "cvdesk/mapping/windows/doku_windows.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/mod_getfolder.h"
 #include "cvdesk/shell/mod_save_settings.h"
@@ -64,6 +65,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Build_Menus();
   Build_Pages();
   Attach_CV_Page(*this);
+  Attach_Doku_Windows(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());

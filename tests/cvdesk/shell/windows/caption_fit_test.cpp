@@ -15,6 +15,12 @@
 #include "common/ui/windows/frm_Eingabe.h"
 #include "common/ui/windows/frm_get_2_string.h"
 #include "common/ui/windows/frm_log.h"
+#include "common/ui/windows/doku_host.h"
+#include "common/ui/windows/frm_Doku.h"
+#include "common/ui/windows/frm_Doku_FT.h"
+#include "common/ui/windows/frm_fixed_cols.h"
+#include "common/ui/windows/frm_get_string.h"
+#include "cvdesk/mapping/windows/frm_MAN_Taste.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
@@ -41,6 +47,11 @@ class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<t
     c().Sprache = static_cast<Integer>(language);
     w->Apply_Main_Texts();
     return w.get();
+  }
+  // The documentation windows over the project of the main window.
+  std::shared_ptr<doku::Project_Doku_Host> doku_host() {
+    QWidget* main = main_window();
+    return std::make_shared<doku::Project_Doku_Host>([main] { return main; });
   }
   template <class W>
   QWidget* keep(W* window) {
@@ -77,6 +88,12 @@ const WindowCase kWindows[] = {
     {"frm_get_2_string", [](CaptionFit& f) { return f.keep(new frm_get_2_string); },
      [] { return RunTimeCaptions{{"Label1", {"Set-Name:"}}, {"Label2", {"Set-Nummer:"}}}; }},
     {"frm_Eingabe", [](CaptionFit& f) { return f.keep(new frm_Eingabe); }, none},
+    {"frm_Doku", [](CaptionFit& f) { return f.keep(new frm_Doku(f.doku_host())); }, none},
+    {"frm_Doku_FT", [](CaptionFit& f) { return f.keep(new frm_Doku_FT(f.doku_host())); }, none},
+    {"frm_fixed_cols", [](CaptionFit& f) { return f.keep(new frm_fixed_cols(f.main_window())); }, none},
+    {"frm_get_string", [](CaptionFit& f) { return f.keep(new frm_get_string); },
+     [] { return RunTimeCaptions{{"Label1", {"Neue fixe Spalte:"}}}; }},
+    {"frm_MAN_Taste", [](CaptionFit& f) { return f.keep(new frm_MAN_Taste(f.main_window())); }, none},
 };
 
 TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
