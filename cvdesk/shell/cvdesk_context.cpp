@@ -12,6 +12,7 @@
 #include "common/project/cls_ksq_file.h"
 #include "common/ui/windows/frm_log.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "cvdesk/shell/windows/frm_sprachen.h"
 
 CvdeskContext::CvdeskContext() {
   Update_Caption_Hook = Update_Caption;

@@ -17,6 +17,7 @@ class frm_log;
 class Main_Window_Geometry;
 class frm_comm;
 class frm_flash;
+class frm_sprachen;
 class cls_ksq_file;
 class Frm_Download;
 
@@ -99,6 +100,10 @@ class CvdeskContext : public CommonContext {
   ui::FormInstance<frm_export_CVs> Frm_Export_CVs;
   // The transfer log; reaching it creates the window without showing it (Log_Window()).
   ui::FormInstance<frm_log> Frm_Log;
+
+  // ---- settings and languages ----
+  // The language window; create it with the main window as owner: Frm_Sprachen.instance(main).
+  ui::FormInstance<frm_sprachen> Frm_Sprachen;
 };
 
 namespace cvdesk {
