@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class CommonContext {
   std::array<std::string, 256> Std_Sound_Names;
   // Set by the main window: gives its function-keys menu entry a new caption. Empty until then.
   std::function<void(const std::string& caption)> Function_Keys_Menu_Caption;
+  // Texts of the text table changed while the program runs (the language window), by row + 541 x
+  // language. They stand in for the compiled-in texts until the program ends.
+  std::map<int, std::string> Edited_Texts;
 
   // ---- folders (ending in "/") ----
   std::string Settings_Path;

@@ -144,10 +144,27 @@ constexpr std::pair<int, int> kSoundNameRows[] = {
 
 }  // namespace
 
-const std::string& Strings(int row, int lang) {
+namespace {
+int checked_slot(int row, int lang) {
   if (row < 0 || row >= kTextRows)
     throw std::out_of_range("text row " + std::to_string(row) + " outside 0..540");
-  return table().storage[row + kTextRows * checked_language(lang)];
+  return row + kTextRows * checked_language(lang);
+}
+}  // namespace
+
+const std::string& Strings(int row, int lang) {
+  const int slot = checked_slot(row, lang);
+  const auto& edited = common_ctx().Edited_Texts;
+  if (!edited.empty())
+    if (auto it = edited.find(slot); it != edited.end()) return it->second;
+  return table().storage[static_cast<std::size_t>(slot)];
+}
+
+void set_Strings(int row, int lang, const std::string& text) {
+  const int slot = checked_slot(row, lang);
+  auto& edited = common_ctx().Edited_Texts;
+  if (text == table().storage[static_cast<std::size_t>(slot)]) edited.erase(slot);
+  else edited[slot] = text;
 }
 
 const std::string& Txt(int row) { return Strings(row, common_ctx().Sprache); }

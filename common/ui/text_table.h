@@ -16,6 +16,8 @@ constexpr int kTextLanguages = 3;   // 0 German, 1 English, 2 French
 
 // Text of a row in a language. Rows 0..540, languages 0..2; anything else throws std::out_of_range.
 const std::string& Strings(int row, int lang);
+// Replaces the text of a row in a language for the rest of the run (same ranges as Strings).
+void set_Strings(int row, int lang, const std::string& text);
 // Text of a row in the current language.
 const std::string& Txt(int row);
 // One of our own messages (data/own_texts.tsv, by key) in the current language. An unknown key

@@ -15,6 +15,7 @@
 #include "common/ui/windows/frm_log.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
+#include "cvdesk/shell/windows/frm_sprachen.h"
 
 CvdeskContext::CvdeskContext() {
   Update_Caption_Hook = Update_Caption;

@@ -17,6 +17,7 @@ class frm_log;
 class Main_Window_Geometry;
 class frm_comm;
 class frm_flash;
+class frm_sprachen;
 class cls_ksq_file;
 class Frm_Download;
 class frm_Doku;
@@ -109,6 +110,9 @@ class CvdeskContext : public CommonContext {
   ui::FormInstance<frm_Doku> Frm_Doku;
   ui::FormInstance<frm_Doku_FT> Frm_Doku_FT;
   ui::FormInstance<frm_MAN_Taste> Frm_MAN_Taste;
+  // ---- settings and languages ----
+  // The language window; create it with the main window as owner: Frm_Sprachen.instance(main).
+  ui::FormInstance<frm_sprachen> Frm_Sprachen;
 };
 
 namespace cvdesk {

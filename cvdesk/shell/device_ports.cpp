@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "common/platform/serial_control.h"
+#include "common/ui/port_choices.h"
 
 namespace {
 
@@ -10,19 +10,18 @@ bool contains(const std::string& name, const char* word) {
   return QString::fromStdString(name).contains(QLatin1String(word), Qt::CaseInsensitive);
 }
 
-bool names_update_device(const std::string& name) { return contains(name, "Korva") || contains(name, "Palo3"); }
-
 // The entry of a port, also when it is stored under another of its names (the plain node of an
 // older settings file where the list names the device by its stable link).
 const Port_Entry* find(const std::string& path, const std::vector<Port_Entry>& ports) {
-  for (const Port_Entry& p : ports)
-    if (p.Path == path) return &p;
-  for (const Port_Entry& p : ports)
-    if (serial::same_port(p.Path, path)) return &p;
-  return nullptr;
+  const int i = ui::Find_Port(ports, path, &Port_Entry::Path);
+  return i < 0 ? nullptr : &ports[static_cast<std::size_t>(i)];
 }
 
 }  // namespace
+
+bool Names_Update_Device(const std::string& description) {
+  return contains(description, "Korva") || contains(description, "Palo3");
+}
 
 bool CheckStoredPort(const std::string& comport, const std::vector<Port_Entry>& ports) {
   return !comport.empty() && find(comport, ports) != nullptr;
@@ -30,11 +29,11 @@ bool CheckStoredPort(const std::string& comport, const std::vector<Port_Entry>& 
 
 std::string FindDevicePortByName(const std::vector<Port_Entry>& ports) {
   for (const Port_Entry& p : ports)
-    if (!p.Description.empty() && names_update_device(p.Description)) return p.Path;
+    if (!p.Description.empty() && Names_Update_Device(p.Description)) return p.Path;
   return {};
 }
 
 bool Is_Cab_Port(const std::string& comport, const std::vector<Port_Entry>& ports) {
   const Port_Entry* p = comport.empty() ? nullptr : find(comport, ports);
-  return p && names_update_device(p->Description);
+  return p && Names_Update_Device(p->Description);
 }

@@ -11,6 +11,8 @@ struct Port_Entry {
   std::string Description;  // its descriptive name ("" when the port has none)
 };
 
+// The descriptive name names the update device or the cab: it contains "Korva" or "Palo3".
+bool Names_Update_Device(const std::string& description);
 // The stored port is one of the current ports.
 bool CheckStoredPort(const std::string& comport, const std::vector<Port_Entry>& ports);
 // The first port, in the list's order, whose name contains "Korva" or "Palo3"; "" when none does.

@@ -205,7 +205,6 @@ void cls_CV_List::CVListe_ItemClick(QTreeWidgetItem* row) {
     cls_project& p = Akt_Project();
     auto cv = p.CVC.Item(row->data(0, kTagRole).toString().toStdString());
     p.CVW.Get_Obj(cv->Num());
-    if (owner_->Sprachen_Is_Open() && owner_->Sprachen_Show_CV) owner_->Sprachen_Show_CV(*cv);
     owner_->Akt_Sel_CV_Change(cv, true, false);
     const Long n = owner_->Akt_Sel_CVobj ? owner_->Akt_Sel_CVobj->Num() : 0;
     const int width = n >= 1 && n <= 899 ? 700 : (n >= 900 && n <= 9999 ? 800 : 1400);

@@ -205,6 +205,8 @@ void Cv_Page::Akt_Sel_CV_Change(std::shared_ptr<cls_CV> cv, bool SetNumber, bool
   if (!cv) return;
   Akt_Sel_CVobj = cv;
   Akt_Sel_CV = cv->Num();
+  // However the CV was chosen (list, number box, keys), the language window shows this one.
+  if (Sprachen_Is_Open() && Sprachen_Show_CV) Sprachen_Show_CV(cv);
   if (SetNumber) {
     Lock l;
     txt_cv_nummer->setText(QString::number(Akt_Sel_CV));
@@ -455,7 +457,7 @@ void Cv_Page::Apply_Lokspez_Box() {
 
 void Cv_Page::lab_bit_info_Click(int index) {
   if (locked() || !Sprachen_Is_Open() || !Akt_Sel_CVobj) return;
-  if (Sprachen_Show_Bit) Sprachen_Show_Bit(*Akt_Sel_CVobj, index);
+  if (Sprachen_Show_Bit) Sprachen_Show_Bit(Akt_Sel_CVobj, index);
 }
 
 // ---- filter and view ----

@@ -63,9 +63,10 @@ class Cv_Page : public QObject {
   // ---- hand-overs to windows that are made elsewhere; unset they do nothing ----
   // Whether the language window is open.
   std::function<bool()> SprachenOpen;
-  // The language window takes the texts of a CV clicked in the list, and a bit text.
-  std::function<void(cls_CV&)> Sprachen_Show_CV;
-  std::function<void(cls_CV&, Long bit)> Sprachen_Show_Bit;
+  // The language window takes the texts of every CV the page selects while the window is open,
+  // and a bit text.
+  std::function<void(const std::shared_ptr<cls_CV>&)> Sprachen_Show_CV;
+  std::function<void(const std::shared_ptr<cls_CV>&, Long bit)> Sprachen_Show_Bit;
   // The first open cab window takes the number of the selected CV.
   std::function<void(Long)> Cab_Show_CV;
   // The decoder-type menu after a KSJ import; the mapping editor and the audio-filter editor,

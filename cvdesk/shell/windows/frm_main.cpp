@@ -39,6 +39,7 @@
 #include "cvdesk/shell/mod_save_settings.h"
 #include "cvdesk/shell/package_file.h"
 #include "cvdesk/shell/version.h"
+#include "cvdesk/shell/windows/settings_windows.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Build_Pages();
   Attach_CV_Page(*this);
   Attach_Doku_Windows(*this);
+  Attach_Settings_Windows(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());
