@@ -46,12 +46,6 @@ void call(const F& hook, A&&... args) {
   if (hook) hook(std::forward<A>(args)...);
 }
 
-// Raises Event_Lock for its lifetime.
-struct Event_Lock_Raised {
-  Event_Lock_Raised() { ++common_ctx().Event_Lock; }
-  ~Event_Lock_Raised() { --common_ctx().Event_Lock; }
-};
-
 }  // namespace
 
 Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
