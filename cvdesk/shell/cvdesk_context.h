@@ -11,6 +11,7 @@
 #include "common/ui/windows/form_registry.h"
 
 class Cv_Page;
+class Samples_Page;
 class Frm_Main;
 class frm_export_CVs;
 class frm_log;
@@ -99,6 +100,11 @@ class CvdeskContext : public CommonContext {
   ui::FormInstance<frm_export_CVs> Frm_Export_CVs;
   // The transfer log; reaching it creates the window without showing it (Log_Window()).
   ui::FormInstance<frm_log> Frm_Log;
+
+  // ---- samples page ----
+  Samples_Page* Sample_Page = nullptr;  // page 3 of the main window, while it exists
+  // The add-sample dialog's result: the number of the sample made or edited, 0 after a cancel.
+  Integer AddWav_SampleNr = 0;
 };
 
 namespace cvdesk {
