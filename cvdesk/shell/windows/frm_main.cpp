@@ -38,6 +38,7 @@
 #include "cvdesk/shell/mod_save_settings.h"
 #include "cvdesk/shell/package_file.h"
 #include "cvdesk/shell/version.h"
+#include "cvdesk/sound/windows/samples_page.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Build_Menus();
   Build_Pages();
   Attach_CV_Page(*this);
+  Attach_Samples_Page(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());
