@@ -89,11 +89,11 @@ void build_samples_page(QWidget* page, Other_Page_Controls& c) {
 
   // Loop start and end: the box beside its label, the time under both.
   c.Frame_Loop_Zeiger = make<QGroupBox>(page, "Frame_Loop_Zeiger", designed.Frame_Loop_Zeiger);
-  make<QLabel>(c.Frame_Loop_Zeiger, "Label15", R{120, 360, 1215, 255});
-  make<QLabel>(c.Frame_Loop_Zeiger, "Label16", R{120, 960, 1215, 255});
+  make<QLabel>(c.Frame_Loop_Zeiger, "Label15", R{120, 360, 1575, 255});
+  make<QLabel>(c.Frame_Loop_Zeiger, "Label16", R{120, 960, 1575, 255});
   for (int k = 0; k < 2; ++k) {
     const Single top = row_top(k, 300, 600);
-    c.txt_Loop_Pos[k] = make<QLineEdit>(c.Frame_Loop_Zeiger, name_of("txt_Loop_Pos", k), R{1440, top, 1455, 315});
+    c.txt_Loop_Pos[k] = make<QLineEdit>(c.Frame_Loop_Zeiger, name_of("txt_Loop_Pos", k), R{1740, top, 1155, 315});
     c.lab_Loop_Pos[k] = make<QLabel>(c.Frame_Loop_Zeiger, name_of("lab_Loop_Pos", k), R{120, top + 360, 2775, 255});
   }
   // Six output entries: the sample number and the output it switches.
