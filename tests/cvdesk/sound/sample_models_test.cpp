@@ -7,6 +7,9 @@
 #include "common/platform/context.h"
 #include "common/project/Mod_Sound.h"
 #include "common/project/cls_project.h"
+#include "common/script/cls_script.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/sound/add_sample.h"
 #include "cvdesk/sound/sample_page_model.h"
@@ -117,6 +120,14 @@ TEST_F(SampleModelsTest, MemoryLabels) {
 
   P().CDecoder.set_Flashtyp(4);
   EXPECT_NE(sample_page::Memory_Use(P(), true).speicher->find("/ 0 kB"), std::string::npos);
+
+  // Nine scripts are too many for the TQ line, whatever the size.
+  for (int k = 0; k < 9; ++k) Project_Scripts().AddScript().set_State_Count(1);
+  P().Recalc_Size();
+  const auto scripts = sample_page::Memory_Use(P(), true);
+  EXPECT_EQ(scripts.tq, "TQ-Decoder: Nicht kompatibel");
+  EXPECT_NE(scripts.tooltip.find("Max. 8 Scripte"), std::string::npos);
+  EXPECT_TRUE(scripts.tr_ok);
 }
 
 // ---- the add-sample dialog's model ----
