@@ -7,11 +7,10 @@ void Update_Lokset_Menu() {
   auto& c = common_ctx();
   auto& menu = c.mnu_Loks;
   const cls_Loksets& sets = Akt_Project().Loksets;  // no project: fails before the lock is raised
-  ++c.Event_Lock;
+  Event_Lock_Raised lock;
   if (sets.Count() == 0) {
     menu.resize(1);
     menu[0].Caption = "---";
-    --c.Event_Lock;
     return;
   }
   std::size_t p = 0;
@@ -25,7 +24,6 @@ void Update_Lokset_Menu() {
   // Check the current set's entry, and none when the current set is not one of them.
   for (std::size_t i = 0; i < p; ++i)
     if (sets.Item(static_cast<Long>(i + 1)) == c.AktLokset) menu[i].Checked = true;
-  --c.Event_Lock;
 }
 
 void Select_Lokset_Menu(Integer p) {

@@ -171,3 +171,13 @@ class CommonContext {
 // default CommonContext is created on first use when none was installed.
 CommonContext& common_ctx();
 void install_context(std::unique_ptr<CommonContext> ctx);
+
+// Raises the context's Event_Lock for its lifetime, so the handlers that respect the counter
+// ignore the control changes made meanwhile; every way out of the scope lowers it again.
+class Event_Lock_Raised {
+ public:
+  Event_Lock_Raised() { ++common_ctx().Event_Lock; }
+  ~Event_Lock_Raised() { --common_ctx().Event_Lock; }
+  Event_Lock_Raised(const Event_Lock_Raised&) = delete;
+  Event_Lock_Raised& operator=(const Event_Lock_Raised&) = delete;
+};

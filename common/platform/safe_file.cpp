@@ -20,6 +20,19 @@ std::optional<std::string> read_all(const std::string& path) {
   return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
+std::optional<std::vector<std::uint8_t>> read_bytes(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+  std::vector<std::uint8_t> b(static_cast<std::size_t>(f.size()));
+  qint64 got = 0;
+  while (got < static_cast<qint64>(b.size())) {
+    const qint64 n = f.read(reinterpret_cast<char*>(b.data()) + got, static_cast<qint64>(b.size()) - got);
+    if (n <= 0) return std::nullopt;  // an error, or a file that shrank while it was read
+    got += n;
+  }
+  return b;
+}
+
 Failure failure_of(int error_number) {
   switch (error_number) {
     case 0: return Failure::None;

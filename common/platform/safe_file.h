@@ -3,13 +3,17 @@
 // (write to a temporary file beside it, then rename), so a failed save never destroys a file.
 // A failed write tells why, so that the program can say it in the user's words.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace safe_file {
 
 std::optional<std::string> read_all(const std::string& path);
+// The same as bytes, read straight into the vector (no copy of a large file on the way).
+std::optional<std::vector<std::uint8_t>> read_bytes(const std::string& path);
 
 // Why a write failed.
 enum class Failure {

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <cstring>
 
+#include "common/link/mod_helpers.h"
 #include "common/platform/safe_file.h"
+#include "common/project/cls_Resampler.h"
 
 namespace wav {
 
@@ -47,9 +49,14 @@ bool Chunk::is(std::string_view id4) const {
 
 void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from,
                  const std::function<bool(const Chunk&)>& visit) {
+  walk_chunks(file, from, file.size(), visit);
+}
+
+void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from, std::uint64_t until,
+                 const std::function<bool(const Chunk&)>& visit) {
   const std::uint64_t len = file.size();
   std::uint64_t p = from;
-  while (p < len) {
+  while (p < std::min(len, until)) {
     if (file[p] == 0) {
       ++p;
       continue;
@@ -106,13 +113,192 @@ PcmWavResult ReadPcmWav(std::span<const std::uint8_t> file) {
 }
 
 PcmWavResult ReadPcmWavFile(const std::string& path) {
-  const auto bytes = safe_file::read_all(path);
+  const auto bytes = safe_file::read_bytes(path);
   if (!bytes) {
     PcmWavResult r;
     r.error = wav::Error::Missing;
     return r;
   }
-  return ReadPcmWav(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+  return ReadPcmWav(*bytes);
+}
+
+// ---- formats of a project sample ----
+
+Integer SampleRateCode(Byte flags) {
+  if (flags & 0x20) return 3;
+  if (flags & 0x04) return 2;
+  return 1;
+}
+
+Long SampleRateFromFlags(Byte flags) {
+  switch (SampleRateCode(flags)) {
+    case 3: return 44100;
+    case 2: return 22050;
+    default: return 11025;
+  }
+}
+
+std::string RateCodeText(Long rate_code) {
+  switch (rate_code) {
+    case 1: return "11";
+    case 2: return "22";
+    case 3: return "44";
+    default: return "";
+  }
+}
+
+std::string BitsText(Integer flag) { return flag == vb::True ? "16" : "8"; }
+
+Integer BitsFromFlag(Integer flag) { return flag == 0 ? 8 : 16; }
+
+Byte Sample_To_8Bit(Integer s) { return static_cast<Byte>(vb::FloorDiv(s + 128, 257) + 128); }
+
+Long Halved_From_Start(Long position) { return static_cast<Long>(vb::FloorDiv(position, 2)); }
+
+Long Halved_From_End(Long position, Long old_count, Long new_count) {
+  return vb::ToLong(static_cast<long long>(new_count) - 1 -
+                    vb::FloorDiv(static_cast<long long>(old_count) - 1 - position, 2));
+}
+
+// ---- the sample import's reader ----
+
+namespace {
+
+constexpr std::uint32_t kMaxDataBytes = 16777216;
+
+// The window of a rate: its code, or 0 outside all three.
+Long rate_code_of(std::uint32_t rate) {
+  if (rate >= 11000 && rate <= 11050) return 1;
+  if (rate >= 22000 && rate <= 22100) return 2;
+  if (rate >= 44051 && rate <= 44149) return 3;
+  return 0;
+}
+
+WavInfo refused(WavInfo w, Long number, const char* text) {
+  w.ErrNum = number;
+  w.ErrText = text;
+  w.WavData.clear();
+  return w;
+}
+
+}  // namespace
+
+WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path) {
+  WavInfo w;
+  w.WavName = Datei_ohne_Pfad(path);
+  w.WavPath = Pfad_ohne_Datei(path);
+
+  wav::Header h;
+  switch (wav::read_header(file, h)) {
+    case wav::Error::NotRiff: return refused(std::move(w), 1, "Ungültiger Wav-Header");
+    case wav::Error::NotWave: return refused(std::move(w), 2, "Ungültiger Wav-Header");
+    case wav::Error::NoFmt: return refused(std::move(w), 3, "Ungültiger Wav-Header");
+    default: break;
+  }
+  if (h.format_tag != 1) return refused(std::move(w), 4, "Ungültige Komprimierung");
+  if (h.channels != 1) return refused(std::move(w), 5, "Nur Mono-Dateien erlaubt");
+  w.RateCode = rate_code_of(h.sample_rate);
+  if (w.RateCode == 0) return refused(std::move(w), 6, "Nur 11kHz, 22kHz und 44kHz erlaubt");
+  if (h.bits != 8 && h.bits != 16) return refused(std::move(w), 7, "Nur 8Bit Auflösung erlaubt");
+  w.Bits = h.bits;
+  w.Is16Bit = vb::Bool(h.bits == 16);
+  if (w.RateCode == 3 && w.Bits == 8) return refused(std::move(w), 6, "44kHz/8Bit wird nicht unterstützt!");
+
+  std::uint32_t cue_id = 0;
+  bool too_big = false;
+  std::size_t data_offset = 0;
+  wav::walk_chunks(file, h.first_chunk, [&](const wav::Chunk& c) {
+    if (c.is("data")) {
+      if (c.size > kMaxDataBytes) {
+        too_big = true;
+        return false;
+      }
+      const std::size_t frame = static_cast<std::size_t>(w.Bits / 8);
+      long long count = c.size;
+      if (frame == 2) count = static_cast<long long>(vb::RoundHalfEven(c.size / 2.0));
+      // A chunk that the file cuts (an interrupted download) keeps the whole frames present.
+      if (c.present < c.size) count = static_cast<long long>(c.present / frame);
+      w.SampleCount = static_cast<Long>(count);
+      w.DataStart = static_cast<Long>(c.offset + 9);
+      data_offset = c.body();
+      if (w.LoopEnd == 0) {
+        w.LoopStart = 0;
+        w.LoopEnd = w.SampleCount - 1;
+      }
+    } else if (c.is("cue ")) {
+      cue_id = wav::u32_at(file, c.offset + 12);
+      w.LoopStart = static_cast<Long>(wav::u32_at(file, c.offset + 16));
+      w.CueFound = 1;
+    } else if (c.is("LIST") && c.size > 4) {
+      const std::uint64_t list_end = static_cast<std::uint64_t>(c.offset) + 8 + c.size;
+      wav::walk_chunks(file, c.offset + 12, list_end, [&](const wav::Chunk& sub) {
+        if (sub.is("ltxt") && wav::u32_at(file, sub.offset + 8) == cue_id) {
+          const long long length = static_cast<Long>(wav::u32_at(file, sub.offset + 12));
+          const long long end = length + w.LoopStart - 1;
+          w.LoopEnd = end < w.LoopStart || end > INT32_MAX ? w.SampleCount - 1 : static_cast<Long>(end);
+        }
+        return true;
+      });
+    }
+    return true;
+  });
+  if (too_big) return refused(std::move(w), 9, "Sound zu groß");
+
+  if (w.SampleCount >= 1) {
+    const std::size_t n = static_cast<std::size_t>(w.SampleCount) * static_cast<std::size_t>(w.Bits / 8);
+    const std::size_t have = data_offset < file.size() ? std::min(n, file.size() - data_offset) : 0;
+    w.WavData.resize(n);  // a byte beyond the end of the file reads as 0
+    std::memcpy(w.WavData.data(), file.data() + data_offset, have);
+  }
+  return w;
+}
+
+WavInfo ReadWavFile(const std::string& path) {
+  auto bytes = safe_file::read_bytes(path);
+  if (!bytes) {
+    WavInfo w;
+    w.WavName = Datei_ohne_Pfad(path);
+    w.WavPath = Pfad_ohne_Datei(path);
+    return refused(std::move(w), 10, "Datei nicht vorhanden");
+  }
+  return ReadWavBytes(*bytes, path);
+}
+
+bool Halve_Rate_With_Library(std::span<const Integer> in, std::vector<Integer>& out) {
+  try {
+    cls_Resampler r;
+    if (r.InitConversion(44100, 22050, 1, 1, 0) != 0) return false;
+    Long n = 0;
+    return r.Resample(in, out, n, 1);
+  } catch (const dll_error&) {
+    return false;
+  }
+}
+
+bool ResampleWav(WavInfo& w, const HalfRateConversion& convert) {
+  if (w.Bits != 16) return true;
+  const std::size_t count = std::min(static_cast<std::size_t>(std::max<Long>(w.SampleCount, 0)), w.WavData.size() / 2);
+  std::vector<Integer> values(count);
+  for (std::size_t k = 0; k < count; ++k)
+    values[k] = static_cast<Integer>(w.WavData[2 * k] | (w.WavData[2 * k + 1] << 8));
+
+  WavInfo r = w;
+  if (w.RateCode == 3) {
+    std::vector<Integer> halved;
+    if (!convert(values, halved)) return false;
+    const Long n = vb::ToLong(static_cast<long long>(halved.size()));
+    r.LoopStart = Halved_From_Start(w.LoopStart);
+    r.LoopEnd = Halved_From_End(w.LoopEnd, w.SampleCount, n);
+    r.SampleCount = n;
+    r.RateCode = 2;
+    values = std::move(halved);
+  }
+  r.WavData.resize(values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) r.WavData[k] = Sample_To_8Bit(values[k]);
+  r.Bits = 8;
+  r.Is16Bit = 0;
+  w = std::move(r);
+  return true;
 }
 
 TestSound PlayTestSound(const std::string& path, long sound_card_number, audio_out::Backend& backend) {

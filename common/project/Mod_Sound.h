@@ -1,10 +1,13 @@
 #pragma once
-// Mod_Sound: reading WAV files, and the test sound of the settings dialogs.
+// Mod_Sound: reading WAV files, the formats of a project sample, and the test sound of the
+// settings dialogs.
 //
 // A WAV file is read in two steps that every reader shares: the fixed header (wav::read_header:
 // "RIFF", "WAVE" and the format chunk at their fixed offsets) and the walk over the chunks behind
 // the format chunk (wav::walk_chunks), which hands each chunk to the reader. ReadPcmWav is the
-// plain reader on top of them: PCM, mono, 8 or 16 bits, the first data chunk.
+// plain reader on top of them: PCM, mono, 8 or 16 bits, the first data chunk. ReadWavFile is the
+// sample import's reader: it checks rate and width for a sample and takes loop points from the
+// file's cue marker.
 // Offsets count bytes from 0; numbers in the file are little-endian and unsigned; a byte beyond
 // the end of the file reads as 0.
 
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "common/platform/audio_out.h"
+#include "common/platform/vb.h"
 
 namespace wav {
 
@@ -67,6 +71,10 @@ struct Chunk {
 // visited), or when visit returns false.
 void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from,
                  const std::function<bool(const Chunk&)>& visit);
+// The same, but no chunk starts at or behind offset `until` (the end of an enclosing chunk such
+// as "LIST"); the chunks' fields are still read from the whole file.
+void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from, std::uint64_t until,
+                 const std::function<bool(const Chunk&)>& visit);
 
 }  // namespace wav
 
@@ -96,6 +104,66 @@ struct PcmWavResult {
 // then the first data chunk. The sample rate is not checked here.
 PcmWavResult ReadPcmWav(std::span<const std::uint8_t> file);
 PcmWavResult ReadPcmWavFile(const std::string& path);
+
+// ---- formats of a project sample ----
+// A sample's flags byte: bit 7 16-bit data; bit 5 44100 Hz, else bit 2 22050 Hz, else 11025 Hz.
+// The rate code numbers the three rates 1 (11025 Hz), 2 (22050 Hz) and 3 (44100 Hz).
+Integer SampleRateCode(Byte flags);
+Long SampleRateFromFlags(Byte flags);
+// "11", "22", "44" for the rate codes 1, 2, 3; "" for any other value.
+std::string RateCodeText(Long rate_code);
+// The width of a 16-bit flag: BitsText "16" for -1 and "8" otherwise; BitsFromFlag 8 for 0 and
+// 16 otherwise (the two agree on the stored -1 and 0).
+std::string BitsText(Integer flag);
+Integer BitsFromFlag(Integer flag);
+
+// A 16-bit sample value as an 8-bit one: floor((s + 128) / 257) + 128, so -32768, 0 and 32767
+// give 0, 128 and 255.
+Byte Sample_To_8Bit(Integer s);
+// Where a position of a sample of old_count frames lands when the sample is halved to new_count
+// frames: counted from the start (a loop start, the first event) it halves; counted from the end
+// (a loop end, the second event) its distance to the last frame halves.
+Long Halved_From_Start(Long position);
+Long Halved_From_End(Long position, Long old_count, Long new_count);
+
+// ---- the sample import's reader ----
+// One WAV file as the sample import sees it.
+struct WavInfo {
+  Long RateCode = 0;   // 1, 2 or 3
+  Long Bits = 0;       // 8 or 16
+  Integer Is16Bit = 0; // -1 for 16-bit data, 0 for 8-bit data
+  Long SampleCount = 0;
+  Long DataStart = 0;  // of the first data byte, counted from 1
+  Long ErrNum = 0;     // 0 accepted; else 1..7, 9, 10
+  std::string ErrText; // the German refusal, the same in every language
+  Long LoopStart = 0;
+  Long LoopEnd = 0;    // inclusive
+  Integer CueFound = 0;
+  std::string WavName;  // the file name
+  std::string WavPath;  // the folder, ending in its separator; "" when the path has none
+  std::vector<std::uint8_t> WavData;  // the data as stored: 8-bit unsigned or 16-bit LE pairs
+};
+
+// Checks a WAV file for a sample: "RIFF"/"WAVE"/"fmt " (codes 1, 2, 3), PCM (4), mono (5), a rate
+// within 11000..11050, 22000..22100 or 44051..44149 Hz (6, taken as 11025, 22050 or 44100 Hz),
+// 8 or 16 bits (7) but not 44.1 kHz with 8 bits (6), a data chunk of at most 16 MiB (9); a file
+// that cannot be read is code 10. The chunks are taken in file order: a data chunk sets the count
+// and, while no loop end was found, the loop to the whole sample; the first point of a "cue "
+// chunk sets the loop start, an "ltxt" of that point in a "LIST" chunk the loop's length. A data
+// chunk that the file cuts gives the whole frames present. A file without data chunk is accepted
+// with no samples.
+WavInfo ReadWavFile(const std::string& path);
+WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path);
+
+// Converts 16-bit mono samples from 44100 Hz to 22050 Hz; false when it cannot.
+using HalfRateConversion = std::function<bool(std::span<const Integer> in, std::vector<Integer>& out)>;
+// The library's best converter, loaded at run time (a missing library is a failure here).
+bool Halve_Rate_With_Library(std::span<const Integer> in, std::vector<Integer>& out);
+
+// Turns an accepted 16-bit record into 22.05 kHz 8-bit data: a 44.1 kHz record is halved first
+// (its loop points moved with it), then every value becomes a byte. False, with the record
+// unchanged, when the conversion fails. An 8-bit record is already in that form and stays.
+bool ResampleWav(WavInfo& w, const HalfRateConversion& convert = Halve_Rate_With_Library);
 
 // ---- test sound of the settings dialogs ----
 enum class TestSoundStatus {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "common/project/Mod_Sound.h"
+
 namespace {
 std::size_t check_01(Integer i, const char* what) {
   if (i != 0 && i != 1) throw std::out_of_range(std::string(what) + " index must be 0 or 1");
@@ -17,19 +19,9 @@ const cls_sevent& cls_sample::Get_Event(Integer i) const { return events_[check_
 void cls_sample::Set_Loop(Integer i, Long v) { loop_[check_01(i, "loop point")] = v; }
 Long cls_sample::Get_Loop(Integer i) const { return loop_[check_01(i, "loop point")]; }
 
-Integer cls_sample::Get_SR_Index() const {
-  if (Init & 0x20) return 3;
-  if (Init & 0x04) return 2;
-  return 1;
-}
+Integer cls_sample::Get_SR_Index() const { return SampleRateCode(Init); }
 
-Long cls_sample::Get_Rate() const {
-  switch (Get_SR_Index()) {
-    case 3: return 44100;
-    case 2: return 22050;
-    default: return 11025;
-  }
-}
+Long cls_sample::Get_Rate() const { return SampleRateFromFlags(Init); }
 
 Long cls_sample::Get_Len_Bytes() const { return vb::ToLong(static_cast<long long>(Sample_Len) * (Res16Bit ? 2 : 1)); }
 

@@ -7,6 +7,7 @@
 
 #include "common/platform/codepage.h"
 #include "common/platform/context.h"
+#include "common/project/Mod_Sound.h"
 #include "common/project/cls_Resampler.h"
 #include "common/project/cls_ksq_header.h"
 #include "common/project/cls_project.h"
@@ -310,12 +311,12 @@ struct Build {
           std::vector<Integer> out;
           Long n = 0;
           if (conv.Resample(values, out, n, 1)) {
-            const long long old_len = len;
+            const Long old_len = len;
             len = n;
-            loop0 = vb::ToLong(vb::FloorDiv(loop0, 2));
-            loop1 = vb::ToLong(n - 1 - vb::FloorDiv(old_len - 1 - loop1, 2));
-            ev0 = vb::ToLong(vb::FloorDiv(ev0, 2));
-            ev1 = vb::ToLong(n - 1 - vb::FloorDiv(old_len - 1 - ev1, 2));
+            loop0 = Halved_From_Start(loop0);
+            loop1 = Halved_From_End(loop1, old_len, n);
+            ev0 = Halved_From_Start(ev0);
+            ev1 = Halved_From_End(ev1, old_len, n);
             init = static_cast<Byte>((init & ~0x20) | 0x04);
             values = std::move(out);
           }
@@ -323,7 +324,7 @@ struct Build {
       }
       converted.resize(values.size());
       for (std::size_t k = 0; k < values.size(); ++k)
-        converted[k] = static_cast<std::uint8_t>(vb::FloorDiv(values[k] + 128, 257) + 128);
+        converted[k] = Sample_To_8Bit(values[k]);
       len = static_cast<Long>(converted.size());
       wide = false;
       init = static_cast<Byte>(init & ~0x80);

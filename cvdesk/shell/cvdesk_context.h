@@ -11,6 +11,7 @@
 #include "common/ui/windows/form_registry.h"
 
 class Cv_Page;
+class Samples_Page;
 class Frm_Main;
 class frm_export_CVs;
 class frm_log;
@@ -113,6 +114,10 @@ class CvdeskContext : public CommonContext {
   // ---- settings and languages ----
   // The language window; create it with the main window as owner: Frm_Sprachen.instance(main).
   ui::FormInstance<frm_sprachen> Frm_Sprachen;
+  // ---- samples page ----
+  Samples_Page* Sample_Page = nullptr;  // page 3 of the main window, while it exists
+  // The add-sample dialog's result: the number of the sample made or edited, 0 after a cancel.
+  Integer AddWav_SampleNr = 0;
 };
 
 namespace cvdesk {

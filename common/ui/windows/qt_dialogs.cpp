@@ -19,16 +19,6 @@ QWidget* prepare_dialog() {
   return QApplication::activeWindow();
 }
 
-QString qt_filter(const std::string& filter) {
-  QStringList out;
-  for (const auto& [name, pats] : parse_filter(filter)) {
-    QStringList p;
-    for (const auto& s : pats) p << QString::fromStdString(s);
-    out << QString::fromStdString(name) + " (" + p.join(' ') + ")";
-  }
-  return out.join(";;");
-}
-
 QString start_path(const FileRequest& r) {
   QString folder = QString::fromStdString(r.initial_folder);
   QString name = QString::fromStdString(r.file_name);
@@ -44,6 +34,19 @@ std::optional<std::string> with_ext(const QString& path, const std::string& ext)
   return p.toStdString();
 }
 }  // namespace
+
+QString Qt_File_Filter(const std::string& filter) {
+  QStringList out;
+  for (const auto& [name, pats] : parse_filter(filter)) {
+    QStringList p;
+    for (const auto& s : pats) p << QString::fromStdString(s);
+    for (const auto& s : pats)
+      if (QString::fromStdString(s).toUpper() != QString::fromStdString(s)) p << QString::fromStdString(s).toUpper();
+    p.removeDuplicates();
+    out << QString::fromStdString(name) + " (" + p.join(' ') + ")";
+  }
+  return out.join(";;");
+}
 
 MsgResult QtDialogs::message(const std::string& text, const std::string& title, MsgIcon icon,
                              MsgButtons buttons) {
@@ -90,7 +93,7 @@ std::optional<std::string> QtDialogs::input(const std::string& prompt, const std
 
 std::optional<std::string> QtDialogs::open_file(const FileRequest& req) {
   QString p = QFileDialog::getOpenFileName(prepare_dialog(), QString::fromStdString(req.title),
-                                           start_path(req), qt_filter(req.filter));
+                                           start_path(req), Qt_File_Filter(req.filter));
   if (p.isEmpty()) return std::nullopt;
   return p.toStdString();
 }
@@ -98,7 +101,7 @@ std::optional<std::string> QtDialogs::open_file(const FileRequest& req) {
 std::optional<std::string> QtDialogs::save_file(const FileRequest& req) {
   // Callers ask their own overwrite question where the program wants one.
   QString p = QFileDialog::getSaveFileName(prepare_dialog(), QString::fromStdString(req.title),
-                                           start_path(req), qt_filter(req.filter), nullptr,
+                                           start_path(req), Qt_File_Filter(req.filter), nullptr,
                                            QFileDialog::DontConfirmOverwrite);
   return with_ext(p, req.default_ext);
 }

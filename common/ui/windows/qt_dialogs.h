@@ -1,9 +1,15 @@
 #pragma once
+#include <QString>
+
 #include "common/platform/dialogs.h"
 
 class QWidget;
 
 namespace ui {
+// A "Name|*.a;*.b" filter as the Qt file dialog takes it: "Name (*.a *.b *.A *.B)". Extensions
+// match in either case, as on the systems the files come from.
+QString Qt_File_Filter(const std::string& filter);
+
 // The programs' dialogs: Qt message boxes, input dialogs and file dialogs.
 class QtDialogs : public Dialogs {
  public:

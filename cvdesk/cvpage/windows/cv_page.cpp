@@ -33,15 +33,6 @@
 
 namespace {
 
-// Raises Event_Lock for the time of a programmatic control change.
-class Lock {
- public:
-  Lock() { ++common_ctx().Event_Lock; }
-  ~Lock() { --common_ctx().Event_Lock; }
-  Lock(const Lock&) = delete;
-  Lock& operator=(const Lock&) = delete;
-};
-
 bool locked() { return common_ctx().Event_Lock > 0; }
 
 template <class T>
@@ -208,12 +199,12 @@ void Cv_Page::Akt_Sel_CV_Change(std::shared_ptr<cls_CV> cv, bool SetNumber, bool
   // However the CV was chosen (list, number box, keys), the language window shows this one.
   if (Sprachen_Is_Open() && Sprachen_Show_CV) Sprachen_Show_CV(cv);
   if (SetNumber) {
-    Lock l;
+    Event_Lock_Raised l;
     txt_cv_nummer->setText(QString::number(Akt_Sel_CV));
   }
   if (SelectInList) CVListObj->Sel_CV_in_List(Akt_Sel_CV);
   {
-    Lock l;
+    Event_Lock_Raised l;
     txt_cv_wert->setText(QString::number(cv->Wert()));
   }
   set_CV_Lokspez_Anzeige(cv->Lokspez());
@@ -228,7 +219,7 @@ void Cv_Page::Akt_CV_detail() {
   ui::set_caption(Frame_CV_detail, n <= 1024 ? "Bits CV# " + cv.NumStr + " - " + cv.Info() : "Bits CV# " + cv.NumStr);
   show_bits(cv.Wert());
   {
-    Lock l;
+    Event_Lock_Raised l;
     // Indexed CVs have no bit texts: the texts of the CV shown before are not left standing.
     for (int i = 0; i < 8; ++i) ui::set_caption(lab_bit_info[i], n <= 1024 ? cv.BitInfo(i) : std::string());
   }
@@ -242,7 +233,7 @@ void Cv_Page::Akt_CV_detail() {
 
 void Cv_Page::show_bits(Integer value) {
   const BitFlags bits = Byte_to_Bits(static_cast<Byte>(value & 0xFF));
-  Lock l;
+  Event_Lock_Raised l;
   for (int i = 0; i < 8; ++i) chk_CV_Bit[i]->setChecked(bits.flag[i] == vb::True);
 }
 
@@ -250,7 +241,7 @@ void Cv_Page::Show_CV_Value(cls_CV& cv) {
   if (!Akt_Sel_CVobj || cv.Num() != Akt_Sel_CV) return;
   // The box keeps what the user typed while it reads as this value ("025" while typing 25).
   if (txt_cv_wert->text().isEmpty() || box_value(txt_cv_wert) != static_cast<double>(cv.Wert())) {
-    Lock l;
+    Event_Lock_Raised l;
     txt_cv_wert->setText(QString::number(cv.Wert()));
   }
   show_bits(cv.Wert());
@@ -259,7 +250,7 @@ void Cv_Page::Show_CV_Value(cls_CV& cv) {
 bool Cv_Page::CV_Lokspez_Anzeige() const { return chk_Lokspez->isChecked(); }
 
 void Cv_Page::set_CV_Lokspez_Anzeige(bool f) {
-  Lock l;
+  Event_Lock_Raised l;
   chk_Lokspez->setChecked(f);
 }
 
@@ -338,10 +329,10 @@ void Cv_Page::txt_cv_nummer_Change() {
   }
   if (n != 0) {
     Last_CV_Window = 1;
-    Lock l;
+    Event_Lock_Raised l;
     if (auto cv = Akt_Project().CVC.Find(n)) Akt_Sel_CV_Change(cv, false, true);
   } else {
-    Lock l;
+    Event_Lock_Raised l;
     txt_cv_wert->clear();
   }
 }
@@ -434,7 +425,7 @@ void Cv_Page::chk_CV_Bit_Click(int) {
   const Integer v = Bits_to_Byte(flags);
   if (v == Akt_Sel_CVobj->Wert()) return;
   SetCVWithUndo(Akt_Sel_CVobj->Num(), v, false);
-  Lock l;
+  Event_Lock_Raised l;
   txt_cv_wert->setText(QString::number(v));
 }
 

@@ -40,6 +40,7 @@
 #include "cvdesk/shell/package_file.h"
 #include "cvdesk/shell/version.h"
 #include "cvdesk/shell/windows/settings_windows.h"
+#include "cvdesk/sound/windows/samples_page.h"
 
 namespace {
 
@@ -47,12 +48,6 @@ template <class F, class... A>
 void call(const F& hook, A&&... args) {
   if (hook) hook(std::forward<A>(args)...);
 }
-
-// Raises Event_Lock for its lifetime.
-struct Event_Lock_Raised {
-  Event_Lock_Raised() { ++common_ctx().Event_Lock; }
-  ~Event_Lock_Raised() { --common_ctx().Event_Lock; }
-};
 
 }  // namespace
 
@@ -68,6 +63,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Attach_CV_Page(*this);
   Attach_Doku_Windows(*this);
   Attach_Settings_Windows(*this);
+  Attach_Samples_Page(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "common/link/mod_helpers.h"
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
 #include "cvdesk/shell/main_layout.h"
@@ -26,6 +27,7 @@
 class QAction;
 class QMenu;
 class cls_CV;
+struct WavInfo;
 namespace ui { class SSTab; }
 
 class Frm_Main : public QMainWindow, public Main_Window_Geometry {
@@ -92,6 +94,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
     std::function<void()> Paste_CVs;
     std::function<void()> Remove_Sample;
     std::function<void()> Sample_Presets;
+    // The loop and event editor, shown modally for a sample just made from that WAV record.
+    std::function<void(const WavInfo& wav, Integer sample)> Open_Loop_Editor;
     // The language window: open, and whether its CV texts changed.
     std::function<bool()> Sprachen_Open;
     std::function<bool()> CV_Texte_Changed;
@@ -168,6 +172,10 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
 
   // Public flags of the window.
   bool frm_Loks_open = false;
+  // The sample chosen in the samples grid (0 when none), and the window's list of the project's
+  // samples for the sample choice lists (rebuilt by the samples page's refresh).
+  Integer GridSampleNr = 0;
+  ::SampleList SampleList;
 
   // The design-time controls of the pages.
   const CV_Page_Controls& cv_page() const { return cv_; }

@@ -66,7 +66,7 @@ void build_samples_page(QWidget* page, Other_Page_Controls& c) {
   const main_layout::Samples_Page designed;
   c.MSFlexGrid1 = make<QTableWidget>(page, "MSFlexGrid1", designed.MSFlexGrid1);
   c.cmd_add_sample = make<QPushButton>(page, "cmd_add_sample", designed.cmd_add_sample);
-  c.lab_speicher = make<QLabel>(page, "lab_speicher", designed.lab_speicher);
+  c.lab_speicher = make<QLabel>(page, "lab_speicher", designed.lab_speicher, "Speicher");
   c.lab_TQ_ok = make<QLabel>(page, "lab_TQ_ok", designed.lab_TQ_ok);
   c.lab_TR_ok = make<QLabel>(page, "lab_TR_ok", designed.lab_TR_ok);
 
@@ -83,15 +83,28 @@ void build_samples_page(QWidget* page, Other_Page_Controls& c) {
     c.combo_Event_Aktion[i] =
         make<QComboBox>(c.Frame_Events, name_of("combo_Event_Aktion", i), R{120, top + 930, 2775, 315});
     c.txt_Event_Pos[i] = make<QLineEdit>(c.Frame_Events, name_of("txt_Event_Pos", i), R{120, top + 1320, 1215, 315});
-    c.lab_Event_Pos[i] = make<QLabel>(c.Frame_Events, name_of("lab_Event_Pos", i), R{1440, top + 1350, 1455, 255});
+    // The time ("Pos. = 0,045s / 1,000s") under the box, the frame's width.
+    c.lab_Event_Pos[i] = make<QLabel>(c.Frame_Events, name_of("lab_Event_Pos", i), R{120, top + 1680, 2775, 255});
   }
 
+  // Loop start and end: the box beside its label, the time under both.
   c.Frame_Loop_Zeiger = make<QGroupBox>(page, "Frame_Loop_Zeiger", designed.Frame_Loop_Zeiger);
-  make<QLabel>(c.Frame_Loop_Zeiger, "Label15", R{120, 360, 1215, 255});
-  make<QLabel>(c.Frame_Loop_Zeiger, "Label16", R{120, 960, 1215, 255});
+  make<QLabel>(c.Frame_Loop_Zeiger, "Label15", R{120, 360, 1575, 255});
+  make<QLabel>(c.Frame_Loop_Zeiger, "Label16", R{120, 960, 1575, 255});
+  for (int k = 0; k < 2; ++k) {
+    const Single top = row_top(k, 300, 600);
+    c.txt_Loop_Pos[k] = make<QLineEdit>(c.Frame_Loop_Zeiger, name_of("txt_Loop_Pos", k), R{1740, top, 1155, 315});
+    c.lab_Loop_Pos[k] = make<QLabel>(c.Frame_Loop_Zeiger, name_of("lab_Loop_Pos", k), R{120, top + 360, 2775, 255});
+  }
+  // Six output entries: the sample number and the output it switches.
   c.Frame_Sound_FA = make<QGroupBox>(page, "Frame_Sound_FA", designed.Frame_Sound_FA);
   make<QLabel>(c.Frame_Sound_FA, "Label17", R{120, 360, 1455, 255});
   make<QLabel>(c.Frame_Sound_FA, "Label18", R{1680, 360, 1215, 255});
+  for (int k = 0; k < 6; ++k) {
+    const Single top = row_top(k, 660, 360);
+    c.Label19[k] = make<QLabel>(c.Frame_Sound_FA, name_of("Label19", k), R{120, top + 30, 1455, 255});
+    c.combo_FA_ein[k] = make<QComboBox>(c.Frame_Sound_FA, name_of("combo_FA_ein", k), R{1680, top, 1215, 315});
+  }
 }
 
 void build_thresholds_page(QWidget* page, Other_Page_Controls& c) {

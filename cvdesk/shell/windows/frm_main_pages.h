@@ -69,6 +69,10 @@ struct Other_Page_Controls {
   std::array<QLineEdit*, 2> txt_Event_Pos{};
   std::array<QLabel*, 2> lab_Event_Pos{};
   QLabel* Label7 = nullptr;
+  std::array<QLineEdit*, 2> txt_Loop_Pos{};
+  std::array<QLabel*, 2> lab_Loop_Pos{};
+  std::array<QLabel*, 6> Label19{};
+  std::array<QComboBox*, 6> combo_FA_ein{};
   // 4: scripts
   QWidget* UC_Scripte1 = nullptr;
   // 5: thresholds

@@ -45,7 +45,7 @@ void Frm_Main::Apply_Volume_Lists() {
   // Refilled quietly: each list keeps the step it showed (a list without one shows step 0), and
   // no volume CV is written.
   const auto entries = main_texts::Volume_Entries();
-  ++common_ctx().Event_Lock;
+  Event_Lock_Raised lock;
   for (std::size_t n = 0; n < pg_.Combo_L.size(); ++n) {
     QComboBox* list = pg_.Combo_L[n];
     const QSignalBlocker quiet(list);
@@ -56,5 +56,4 @@ void Frm_Main::Apply_Volume_Lists() {
     if (list->lineEdit()) list->lineEdit()->deselect();
     pg_.txt_Tast_Info[n]->resize(twips::to_px(5535), pg_.txt_Tast_Info[n]->height());
   }
-  --common_ctx().Event_Lock;
 }

@@ -10,54 +10,13 @@
 #include "common/platform/known_folders.h"
 #include "common/project/Mod_Sound.h"
 #include "tests/support/test_env.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
-void put16(Bytes& b, unsigned v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(Bytes& b, std::uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-void put_id(Bytes& b, const char* id) {
-  for (int k = 0; k < 4; ++k) b.push_back(static_cast<std::uint8_t>(id[k]));
-}
-
-// A WAV file: the fixed header with its format fields, then the chunks as added.
-struct WavBuilder {
-  unsigned tag = 1, channels = 1, bits = 16;
-  std::uint32_t rate = 22050;
-  Bytes chunks;
-
-  // size: what the chunk states (the body's length unless given); pad: a zero byte behind it.
-  WavBuilder& chunk(const char* id, const Bytes& body, long long size = -1, bool pad = false) {
-    put_id(chunks, id);
-    put32(chunks, size < 0 ? static_cast<std::uint32_t>(body.size()) : static_cast<std::uint32_t>(size));
-    chunks.insert(chunks.end(), body.begin(), body.end());
-    if (pad) chunks.push_back(0);
-    return *this;
-  }
-  Bytes bytes() const {
-    Bytes b;
-    put_id(b, "RIFF");
-    put32(b, static_cast<std::uint32_t>(4 + 24 + chunks.size()));
-    put_id(b, "WAVE");
-    put_id(b, "fmt ");
-    put32(b, 16);
-    put16(b, tag);
-    put16(b, channels);
-    put32(b, rate);
-    put32(b, rate * channels * bits / 8);
-    put16(b, channels * bits / 8);
-    put16(b, bits);
-    b.insert(b.end(), chunks.begin(), chunks.end());
-    return b;
-  }
-};
+using testenv::Bytes;
+using testenv::WavBuilder;
+using testenv::put_id;
 
 Bytes ramp(std::size_t n) {
   Bytes v(n);

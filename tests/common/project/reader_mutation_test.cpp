@@ -20,6 +20,7 @@
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
 #include "tests/common/project/package_fixture.h"
+#include "tests/support/wav_builder.h"
 
 namespace {
 
@@ -241,6 +242,30 @@ TEST_F(ReaderMutation, WavReader) {
     ASSERT_EQ(r.wav.data.size() % static_cast<std::size_t>(r.wav.bits / 8), 0u);
     ASSERT_LE(r.wav.data_offset + r.wav.data.size(), input.size());
     ASSERT_LE(r.wav.data_present, r.wav.data_size);
+  });
+  EXPECT_GT(accepted, 0);
+}
+
+// The sample import's reader: cue points, "LIST" chunks with "ltxt" inside, pad bytes.
+TEST_F(ReaderMutation, WavImportReader) {
+  testenv::WavBuilder a;
+  a.chunk("data", testenv::pcm16({1, -2, 3, -4, 5, -6, 7, -8})).cue(1, 2).ltxt(1, 3);
+  testenv::WavBuilder b;
+  b.bits = 8;
+  b.rate = 11025;
+  b.chunk("JUNK", {1, 2, 3}, -1, true).cue(4, 1).ltxt(4, 2).chunk("data", testenv::Bytes(40, 0x80));
+  int accepted = 0;
+  run("wav import", {a.bytes(), b.bytes()}, {{0, 44}, {44, 140}}, 400, [&](const Bytes& input) {
+    const WavInfo w = ReadWavBytes(input, "m.wav");
+    if (w.ErrNum != 0) {
+      ASSERT_TRUE(w.WavData.empty());
+      return;
+    }
+    ++accepted;
+    ASSERT_TRUE(w.Bits == 8 || w.Bits == 16);
+    ASSERT_GE(w.SampleCount, 0);
+    ASSERT_LE(w.SampleCount, 16777216);
+    ASSERT_EQ(w.WavData.size(), static_cast<std::size_t>(w.SampleCount) * static_cast<std::size_t>(w.Bits / 8));
   });
   EXPECT_GT(accepted, 0);
 }

@@ -21,6 +21,9 @@
 #include "common/ui/windows/frm_fixed_cols.h"
 #include "common/ui/windows/frm_get_string.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
+#include "cvdesk/shell/windows/frm_Settings.h"
+#include "cvdesk/shell/windows/frm_sprachen.h"
+#include "cvdesk/sound/windows/frm_addwav.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
@@ -52,6 +55,14 @@ class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<t
   std::shared_ptr<doku::Project_Doku_Host> doku_host() {
     QWidget* main = main_window();
     return std::make_shared<doku::Project_Doku_Host>([main] { return main; });
+  }
+  // A window whose captions are set when it loads (on showing).
+  template <class W>
+  QWidget* shown(W* window) {
+    keep(window);
+    window->show();
+    QApplication::processEvents();
+    return window;
   }
   template <class W>
   QWidget* keep(W* window) {
@@ -93,6 +104,9 @@ const WindowCase kWindows[] = {
     {"frm_fixed_cols", [](CaptionFit& f) { return f.keep(new frm_fixed_cols(f.main_window())); }, none},
     {"frm_get_string", [](CaptionFit& f) { return f.keep(new frm_get_string); },
      [] { return RunTimeCaptions{{"Label1", {"Neue fixe Spalte:"}}}; }},
+    {"frm_Settings", [](CaptionFit& f) { return f.shown(new frm_Settings); }, none},
+    {"frm_sprachen", [](CaptionFit& f) { return f.shown(new frm_sprachen(static_cast<Frm_Main*>(f.main_window()))); }, none},
+    {"frm_addwav", [](CaptionFit& f) { return f.keep(new frm_addwav); }, none},
     {"frm_MAN_Taste", [](CaptionFit& f) { return f.keep(new frm_MAN_Taste(f.main_window())); }, none},
 };
 

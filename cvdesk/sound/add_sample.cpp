@@ -1,0 +1,81 @@
+#include "cvdesk/sound/add_sample.h"
+
+#include "common/platform/number_format.h"
+#include "common/project/Mod_Sound.h"
+#include "common/project/cls_project.h"
+#include "common/ui/text_table.h"
+
+namespace add_sample {
+
+const std::array<Sample_Type, 27>& Sample_Types() {
+  static const std::array<Sample_Type, 27> types = {{
+      {73, 1},    {74, 2},    {75, 3},    {76, 4},    {77, 5},    {78, 6},    {79, 7},
+      {80, 8},    {81, 9},    {82, 10},   {83, 11},   {84, 12},   {188, 13},  {85, 128},
+      {23, 130},  {87, 133},  {112, 131}, {113, 134}, {114, 136}, {116, 137}, {189, 138},
+      {190, 139}, {191, 140}, {117, 141}, {118, 142}, {88, 127},  {90, 255},
+  }};
+  return types;
+}
+
+int Type_Index(Integer code) {
+  const auto& types = Sample_Types();
+  for (std::size_t i = 0; i < types.size(); ++i)
+    if (types[i].code == code) return static_cast<int>(i);
+  return -1;
+}
+
+std::string Rate_Text(Long rate_code) {
+  switch (rate_code) {
+    case 3: return "44100 Hz";
+    case 2: return "22050 Hz";
+    default: return "11025 Hz";
+  }
+}
+
+std::string Width_Text(bool sixteen_bits) { return sixteen_bits ? "16 Bit" : "8 Bit"; }
+
+std::string Format_Text(Long rate_code, bool sixteen_bits) {
+  return Txt(136) + ": " + Rate_Text(rate_code) + " / " + Width_Text(sixteen_bits);
+}
+
+std::string Length_Text(Long frames, Long rate_code) {
+  const double rate = rate_code == 3 ? 44100.0 : rate_code == 2 ? 22050.0 : 11025.0;
+  const double tenths = vb::RoundHalfEven(frames / rate * 10.0);
+  return Txt(195) + ": " + numfmt::local_decimal(tenths / 10.0) + " s";
+}
+
+Byte Wav_Flags(const WavInfo& w) {
+  Byte flags = 0;
+  if (w.Is16Bit != 0) flags |= 128;
+  if (w.RateCode == 2) flags |= 4;
+  if (w.RateCode == 3) flags |= 32;
+  return flags;
+}
+
+Integer First_Free_Number(cls_project& p) {
+  for (Integer n = 1; n <= 256; ++n)
+    if (p.Sample(n).Art <= 0) return n;
+  return 0;
+}
+
+void Fill_Sample(cls_sample& s, const WavInfo& w, Integer type_code, const std::string& name) {
+  s.Init = Wav_Flags(w);
+  s.Sample_Len = w.SampleCount;
+  s.Dateiname = w.WavName;
+  s.Dateipfad = w.WavPath;
+  s.Set_Loop(0, w.LoopStart);
+  s.Set_Loop(1, w.LoopEnd);
+  s.Res16Bit = w.Is16Bit != 0;
+  s.set_Sampledat(w.WavData);
+  s.Art = type_code;
+  s.Name = name;
+  s.Get_Event(0).ActiveFlag = 0;
+  s.Get_Event(1).ActiveFlag = 0;
+  s.Flashadr = 0;
+  s.set_ID(0, 0);
+  s.set_ID(1, 0);
+  s.Usersample = true;
+  s.UseSampledat = true;
+}
+
+}  // namespace add_sample
