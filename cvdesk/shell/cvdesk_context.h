@@ -11,6 +11,8 @@
 #include "common/ui/windows/form_registry.h"
 
 class Cv_Page;
+class Feature_Page;
+class cls_FTypen;
 class Frm_Main;
 class frm_export_CVs;
 class frm_log;
@@ -99,6 +101,13 @@ class CvdeskContext : public CommonContext {
   ui::FormInstance<frm_export_CVs> Frm_Export_CVs;
   // The transfer log; reaching it creates the window without showing it (Log_Window()).
   ui::FormInstance<frm_log> Frm_Log;
+
+  // ---- function mapping ----
+  // The feature collection (FTypen() creates it), the width in twips of a feature caption in the
+  // feature page's font (set by the page; unset, an estimate serves), and the page while it exists.
+  std::shared_ptr<cls_FTypen> FTypen;
+  std::function<double(const std::string&)> Feature_Text_Width;
+  Feature_Page* Features_Page = nullptr;
 };
 
 namespace cvdesk {
