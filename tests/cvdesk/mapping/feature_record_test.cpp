@@ -189,6 +189,12 @@ TEST_F(ScriptRecordTest, AScriptOnAKeyThatIsNoneStaysAsItIs) {
   f.CV_Set(4);  // its own key: only switched on
   EXPECT_EQ(value(837), 0);
   EXPECT_EQ(s.ScriptState(0).Parameter(0), 3);
+  // Only the script changes: the package holds it, so the project counts as modified.
+  Set_Modified(false);
+  f.CV_Set(7);
+  EXPECT_EQ(s.ScriptState(0).Parameter(0), 6);
+  EXPECT_EQ(value(837), 0);
+  EXPECT_TRUE(c->Project_Modified);
 }
 
 TEST_F(FeatureRecordTest, InfoTextsMarkTheProjectOnlyWhenTheyChange) {
