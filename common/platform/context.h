@@ -25,6 +25,7 @@ class cls_undo_coll;
 class cls_script_coll;
 class cls_GUI_coll;
 struct Tasten_Sound_Table;
+struct Key_Output_Table;
 class ScriptHost;
 
 class CommonContext {
@@ -162,6 +163,12 @@ class CommonContext {
   // Names of the function outputs (0..23) and keys (0..29) as the main window's captions fill them.
   std::array<std::string, 24> Output_Names;
   std::array<std::string, 30> Key_Names;
+
+  // ---- function mapping ----
+  // Which key switches which output in which direction: the NMRA mapping and the mapping groups
+  // together, and the NMRA mapping alone (created on first use by common/mapping).
+  std::shared_ptr<Key_Output_Table> Tasten_Tabelle;
+  std::shared_ptr<Key_Output_Table> NMRA_Tabelle;
 
  private:
   std::shared_ptr<ui::Dialogs> dialogs_;

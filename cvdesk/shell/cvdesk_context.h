@@ -12,6 +12,8 @@
 
 class Cv_Page;
 class Samples_Page;
+class Feature_Page;
+class cls_FTypen;
 class Frm_Main;
 class frm_export_CVs;
 class frm_log;
@@ -118,6 +120,11 @@ class CvdeskContext : public CommonContext {
   Samples_Page* Sample_Page = nullptr;  // page 3 of the main window, while it exists
   // The add-sample dialog's result: the number of the sample made or edited, 0 after a cancel.
   Integer AddWav_SampleNr = 0;
+  // The feature collection (FTypen() creates it), the width in twips of a feature caption in the
+  // feature page's font (set by the page; unset, an estimate serves), and the page while it exists.
+  std::shared_ptr<cls_FTypen> FTypen;
+  std::function<double(const std::string&)> Feature_Text_Width;
+  Feature_Page* Features_Page = nullptr;
 };
 
 namespace cvdesk {

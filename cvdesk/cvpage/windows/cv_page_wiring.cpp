@@ -7,14 +7,13 @@
 #include "cvdesk/cvpage/windows/cv_page.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "cvdesk/shell/windows/page_hooks.h"
 
 namespace {
 // Runs f on the page while there is one.
 template <class F>
 auto on_page(F f) {
-  return [f](auto&&... args) {
-    if (Cv_Page* p = cvdesk::ctx().CV_Page) f(*p, std::forward<decltype(args)>(args)...);
-  };
+  return on_presenter<&CvdeskContext::CV_Page>(std::move(f));
 }
 }  // namespace
 

@@ -34,6 +34,7 @@
 #include "common/ui/windows/window_placement.h"
 #include "cvdesk/cvpage/windows/cv_page_wiring.h"
 #include "cvdesk/mapping/windows/doku_windows.h"
+#include "cvdesk/mapping/windows/feature_page_wiring.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/mod_getfolder.h"
 #include "cvdesk/shell/mod_save_settings.h"
@@ -64,6 +65,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Attach_Doku_Windows(*this);
   Attach_Settings_Windows(*this);
   Attach_Samples_Page(*this);
+  Attach_Feature_Page(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());
@@ -278,6 +280,18 @@ void Frm_Main::changeEvent(QEvent* e) {
   // Restored from the minimized state: lay the visible page out.
   if (e->type() == QEvent::WindowStateChange && !(windowState() & Qt::WindowMinimized))
     ui::run_guarded([this] { Form_Resize(); });
+  if (e->type() == QEvent::ActivationChange && isActiveWindow()) ui::run_guarded([this] { Form_Activate(); });
+}
+
+void Frm_Main::Form_Activate() {
+  // A batch run ends after its load without the window ever being used.
+  if (batch_mode_) return;
+  // An option editor lives only until the user comes back to this window.
+  if (FeatureOptionsOpen) Unload_Form_By_Name("frm_Optionen");
+  if (SMOptionsOpen) Unload_Form_By_Name("frm_SM_Gruppe");
+  if (SOptionsOpen) Unload_Form_By_Name("frm_SOptionen");
+  const bool dragging = hooks.Feature_Dragging && hooks.Feature_Dragging();
+  if (Update_Features && !dragging) call(hooks.Analyse_Features);
 }
 
 bool Frm_Main::eventFilter(QObject* watched, QEvent* e) {

@@ -102,6 +102,14 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
     // The DCC link's abort request, and the command station's cab (address).
     std::function<void(bool)> Set_DCC_Abort;
     std::function<void(Integer)> Open_Cab;
+    // The features page: the script editor for a script number; the option editors of a feature
+    // (its FTypen position, frm_Optionen also its CV; the editor's outer left and top, twips);
+    // whether a feature drag is pending.
+    std::function<void(Long)> Open_Script;
+    std::function<void(Integer, Long, Single, Single)> Show_Optionen;
+    std::function<void(Integer, Single, Single)> Show_SM_Gruppe;
+    std::function<void(Integer, Single, Single)> Show_SOptionen;
+    std::function<bool()> Feature_Dragging;
   };
   Hooks hooks;
 
@@ -176,6 +184,15 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // samples for the sample choice lists (rebuilt by the samples page's refresh).
   Integer GridSampleNr = 0;
   ::SampleList SampleList;
+  // The features page: the option editor that is open (each editor sets and clears its own flag),
+  // and that an editor changed what the features show (never cleared).
+  bool FeatureOptionsOpen = false;
+  bool SMOptionsOpen = false;
+  bool SOptionsOpen = false;
+  bool Update_Features = false;
+  // The window became the active one: open option editors go, the features are redrawn when an
+  // editor asked for it.
+  void Form_Activate();
 
   // The design-time controls of the pages.
   const CV_Page_Controls& cv_page() const { return cv_; }

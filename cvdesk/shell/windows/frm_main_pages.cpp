@@ -54,8 +54,9 @@ void build_features_page(QWidget* page, Other_Page_Controls& c) {
   c.pic_func_innen = make<QWidget>(c.pic_func_aussen, "pic_func_innen", R{-100, -100, 35000, 20000});
   make<QLabel>(c.pic_func_innen, "lab_legende", R{240, 240, 1095, 255});
   make<QLabel>(c.pic_func_innen, "lab_hinweis", R{6000, 200, 4800, 495})->setWordWrap(true);
-  make<QLabel>(c.pic_func_innen, "lab_tast_name", R{240, 840, 855, 255});
-  make<QLabel>(c.pic_func_innen, "lab_eing_mapp", R{1200, 720, 855, 495})->setWordWrap(true);
+  // The column heads above the row captions and above the input-mapping buttons.
+  make<QLabel>(c.pic_func_innen, "lab_tast_name", R{1080, 240, 855, 255});
+  make<QLabel>(c.pic_func_innen, "lab_eing_mapp", R{280, 120, 855, 405})->setWordWrap(true);
   auto* lab_test = make<QLabel>(c.pic_func_innen, "lab_test", R{0, 0, 1095, 255});
   lab_test->setVisible(false);
   c.VScroll2 = page_scroll_bar(page, "VScroll2", designed.VScroll2);
