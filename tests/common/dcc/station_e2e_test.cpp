@@ -16,6 +16,7 @@
 #include "tests/support/pty_device.h"
 #include "tests/support/test_env.h"
 #include "tools/devsim/dcc_interface.h"
+#include "tools/devsim/dcc_main.h"
 #include "tools/devsim/inprocess.h"
 
 namespace {
@@ -27,16 +28,12 @@ class Station : public testenv::ContextTest, public ::testing::WithParamInterfac
   void SetUp() override {
     ContextTest::SetUp();
     Fill_Strings();
-    dev = std::make_shared<devsim::DccInterface>("lodra");
-    devsim::DccLoco short_loco, long_loco;
-    short_loco.address = 3;
-    short_loco.decoder.cv[0] = 3;
-    long_loco.address = 1258;
-    long_loco.rerail_seconds = 5;
-    dev->track.locos = {short_loco, long_loco};
-    devsim::DccAccessory acc;
-    acc.address = 3;
-    dev->track.accessories = {acc};
+    // The track as devsim's options set it up: locomotives 3 and 1258 (answering re-rail searches
+    // with 5 s) and the accessory decoder 3.
+    devsim::DccSetup setup;
+    ASSERT_TRUE(devsim::parse_dcc_options({"--loco", "3", "--rerail", "1258:5", "--accessory", "3"}, &setup, nullptr));
+    dev = setup.device;
+    dev->track.loco(3)->decoder.cv[0] = 3;
     if (GetParam() == Transport::InProcess) {
       clock_ = std::make_unique<ticks::VirtualClock>();
       auto bus = std::make_shared<devsim::InProcessBus>();
