@@ -115,6 +115,25 @@ TEST_F(Comm, NoOkWithinOneAndAHalfSeconds) {
   EXPECT_EQ(commands(), (Lines{"RESET", "PING", "DCC_EIN"}));
 }
 
+TEST_F(Comm, APingWithoutAnswerAndALateOkStillConnect) {
+  dev->add_fault(Fault::drop("ping"));
+  dev->add_fault(Fault::late("ok", 1400));
+  connect();
+  EXPECT_EQ(log, (Lines{"Open Com/dev/ttyDCC", "COM Port open", "RESET", "PING", "DCC_EIN", "OK"}));
+  EXPECT_EQ(comm().Zentralentyp, 0);
+  EXPECT_EQ(comm().Status, 5);
+}
+
+TEST_F(Comm, APortThatCannotBeOpenedEndsTheConnect) {
+  comm().DCC_Comport = "/dev/ttyNONE";
+  comm().Status = 7;
+  comm().Connect();
+  EXPECT_EQ(log, (Lines{"Open COM Error"}));
+  EXPECT_EQ(comm().Status, 7);
+  EXPECT_TRUE(commands().empty());
+  EXPECT_FALSE(comm().Send_DCC_Active());
+}
+
 TEST_F(Comm, AnotherLineBeforeTheOkEndsTheWaitWithoutOutput) {
   dev->add_fault(Fault::replace("ok", text("senddcc B05\r")));
   const auto t0 = now();
