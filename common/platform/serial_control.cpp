@@ -563,7 +563,9 @@ bool SerialControl::Drain() { return PortOpen() && ep_->drain(); }
 
 std::vector<std::uint8_t> SerialControl::InputBytes() {
   if (!PortOpen()) return {};
-  return ep_->read(static_cast<std::size_t>(input_len_));
+  std::vector<std::uint8_t> b = ep_->read(static_cast<std::size_t>(input_len_));
+  taken_ += b.size();
+  return b;
 }
 
 std::string SerialControl::InputText() {
@@ -577,7 +579,10 @@ int SerialControl::InBufferCount() {
 }
 
 void SerialControl::set_InBufferCount(int n) {
-  if (n == 0 && PortOpen()) ep_->clear_input();
+  if (n == 0 && PortOpen()) {
+    ep_->clear_input();
+    ++taken_;
+  }
 }
 
 bool SerialControl::set_line(bool& state, bool on, bool (Endpoint::*change)(bool), const char* name) {
@@ -612,12 +617,13 @@ void SerialControl::dispatch_receive() {
   in_dispatch_ = true;
   std::weak_ptr<bool> alive = alive_;
   while (PortOpen() && InBufferCount() >= rthreshold_) {
-    int before = InBufferCount();
+    const std::uint64_t before = taken_;
     comm_event_ = comEvReceive;
     OnComm();
     if (alive.expired() || !*alive.lock()) return;
-    // A handler that does not read ends the loop; the next arrival raises the event again.
-    if (!PortOpen() || InBufferCount() >= before) break;
+    // A handler that does not read ends the loop; the next arrival raises the event again. Bytes
+    // that turned up while it read (their arrival was swallowed here) raise it once more.
+    if (!PortOpen() || taken_ == before) break;
   }
   in_dispatch_ = false;
 }

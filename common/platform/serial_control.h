@@ -246,6 +246,7 @@ class SerialControl {
   int handshaking_ = 0;
   int comm_event_ = 0;
   bool in_dispatch_ = false;
+  std::uint64_t taken_ = 0;  // reads and discards, so the receive loop sees that a handler read
   std::unique_ptr<Endpoint> ep_;
   std::unique_ptr<Endpoint> retired_;  // closed inside its own notification; freed later
   std::shared_ptr<bool> alive_;

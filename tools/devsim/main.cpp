@@ -27,6 +27,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "tools/devsim/dcc_main.h"
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
 #include "tools/devsim/loading_device.h"
@@ -75,6 +76,8 @@ bool parse_number(const char* text, long* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--device" && std::string(argv[i + 1]) == "dcc") return devsim::dcc_main(argc, argv);
   std::string device, kind = "lodra", name, dir, link;
   bool paced = false;
   long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1, erase_delay = 0;

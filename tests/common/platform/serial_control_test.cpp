@@ -3,6 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -254,6 +258,71 @@ TEST(LowLatencyMode, SwitchedOnAtOpenAndBackAtCloseOnlyWhereTheOpenChangedIt) {
     EXPECT_EQ(FakeDriver::flags, k.before);
     EXPECT_EQ(FakeDriver::sets, k.sets);
   }
+}
+
+// A port whose answer comes back while the receive handler is still busy with the one before: the
+// new bytes turn up when the control asks for the count after the handler read everything, and
+// their arrival notice comes while the receive event still runs.
+class QuickAnswers : public serial::PortSource {
+ public:
+  std::vector<serial::PortInfo> list() override { return {serial::PortInfo{"/sim/quick", std::string("Quick")}}; }
+  std::unique_ptr<serial::Endpoint> open(const std::string&, const serial::LineSettings&, serial::OpenError*) override {
+    auto h = std::make_unique<Handle>(this);
+    current = h.get();
+    return h;
+  }
+
+  serial::Endpoint* current = nullptr;
+  std::vector<std::uint8_t> rx;
+  std::vector<std::vector<std::uint8_t>> later;
+
+ private:
+  struct Handle : serial::Endpoint {
+    explicit Handle(QuickAnswers* q) : p(q) {}
+    std::size_t available() override {
+      if (p->rx.empty() && !p->later.empty()) {
+        p->rx = p->later.front();
+        p->later.erase(p->later.begin());
+        if (on_data) on_data();
+      }
+      return p->rx.size();
+    }
+    std::vector<std::uint8_t> read(std::size_t) override { return std::exchange(p->rx, {}); }
+    bool write(const std::vector<std::uint8_t>&) override { return true; }
+    bool drain() override { return true; }
+    void clear_input() override { p->rx.clear(); }
+    bool set_rts(bool) override { return true; }
+    bool set_dtr(bool) override { return true; }
+    bool set_flow_control(bool) override { return true; }
+    bool apply(const serial::LineSettings&) override { return true; }
+    bool is_open() const override { return true; }
+    void close() override {}
+    QuickAnswers* p;
+  };
+};
+
+TEST(SerialReceive, BytesArrivingWhileTheHandlerReadsRaiseTheEventAgain) {
+  auto port = std::make_shared<QuickAnswers>();
+  serial::set_port_source(port);
+  {
+    serial::SerialControl c;
+    c.set_CommPort("/sim/quick");
+    c.set_RThreshold(1);
+    ASSERT_TRUE(c.set_PortOpen(true));
+    std::vector<std::string> got;
+    c.OnComm = [&] { got.push_back(c.InputText()); };
+    port->rx = {'O', 'K', '\r'};
+    port->later = {{'O', 'K', '\r'}, {'N', 'O', '\r'}};  // the same count as the first answer, then another
+    port->current->on_data();
+    EXPECT_EQ(got, (std::vector<std::string>{"OK\r", "OK\r", "NO\r"}));
+    // A handler that reads nothing ends the event.
+    port->rx = {'X'};
+    int calls = 0;
+    c.OnComm = [&] { ++calls; };
+    port->current->on_data();
+    EXPECT_EQ(calls, 1);
+  }
+  serial::set_port_source(nullptr);
 }
 
 }  // namespace

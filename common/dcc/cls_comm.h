@@ -1,0 +1,122 @@
+#pragma once
+// The link to the maker's DCC interface device (Lodra; Wenda speaks the same protocol) on a serial
+// port, at "38400,N,8,1". Commands and replies are text lines ended by a CR. The link opens the
+// port, resets and identifies the device ("PING"), switches its track output on ("DCC_EIN"), then
+// hands it one packet at a time from the scheduler ("senddcc" lines), paced by a timer (50 ms after
+// "OK", 20 ms after the first packet answer, or as set) and by every reply that leaves the reported
+// buffer level below 20. "sendbidi" replies go to the RailCom decoder. Every step writes a line to
+// the log.
+//
+// Status: 0 closed, 1 port open, 2 PING sent, 3 PING answered, 4 DCC_EIN sent (stays 4 without
+// "OK"), 5 track output on, 6 DCC_AUS sent, 7 track output off. Send_DCC_Active runs from the "OK"
+// to DCC_EIN until Close_Com_Port, which also runs by itself when the port is found closed while
+// the output runs; each change of it is announced. Abbruch (the program's shutdown) ends every
+// wait at once and makes Connect close the port.
+//
+// Waits count 10-ms ticks on the platform clock while events keep running, so replies, timer
+// events and user actions are handled inside them; a reply ends Wait_Reply at once.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/dcc/cls_Railcom.h"
+#include "common/dcc/cls_dcc_aussendung.h"
+#include "common/dcc/cls_dcc_cmd.h"
+#include "common/dcc/dcc_log.h"
+#include "common/dcc/rx_lines.h"
+#include "common/platform/serial_control.h"
+#include "common/platform/ticks.h"
+#include "common/platform/vb.h"
+
+namespace dcc {
+
+// The descriptive name that marks the interface device's port (any letter case).
+inline constexpr const char* kInterfaceName = "Korva Interface";
+
+class cls_comm {
+ public:
+  cls_comm(cls_dcc_aussendung& aussendung, cls_Railcom& railcom, const Debug_Log* log = nullptr);
+  ~cls_comm();
+  cls_comm(const cls_comm&) = delete;
+  cls_comm& operator=(const cls_comm&) = delete;
+
+  // The serial control of the link; its receive event is MSComm1_OnComm.
+  serial::SerialControl MSComm1;
+
+  Integer DCC_Fill = 0;       // buffer level of the last "senddcc" answer (kept across a close)
+  Long Status = 0;
+  Long Zentralentyp = 0;      // 0 none identified, 1 Lodra, 2 Wenda
+  std::string Zentralenname;  // "Lodra" or "Wenda"; kept when a PING names no known device
+  std::string VersionStr;
+  Integer Version1 = 0, Version2 = 0, Version3 = 0;
+  std::string Revision;
+  bool Abbruch = false;       // never cleared by the link
+
+  // Device path that Open_Com_Port opens; Find_Lodra_Port_by_Name writes the port it finds.
+  std::string DCC_Comport;
+  // Address of the test packet.
+  Integer DCC_Testadresse = 0;
+  // The program's check-byte setting: while ForceDCCXOR is on, ForceDCCXOR_Wert alone decides;
+  // otherwise packets get the check byte when a device type was identified.
+  bool ForceDCCXOR = false;
+  bool ForceDCCXOR_Wert = false;
+  Check_Choice DCC_Check() const { return Check_Choice{ForceDCCXOR, ForceDCCXOR_Wert, Zentralentyp}; }
+
+  bool Send_DCC_Active() const { return active_; }
+  // Hears every change of Send_DCC_Active (connect, close, a close of its own).
+  std::function<void(bool active)> On_Send_DCC_Active;
+
+  void Connect();
+  bool Open_Com_Port();
+  void Close_Com_Port();
+  // Looks through the first 32 ports for the interface's name; the port is left closed.
+  bool Find_Lodra_Port_by_Name();
+
+  bool Send_PING();    // always false
+  bool Send_DCC_EIN();  // true when the device answered "OK"
+  bool Send_DCC_AUS();  // always false
+  bool Send_Reset();    // always false
+  bool Send_SUSI_EIN();  // always false
+  bool Send_SUSI_AUS();  // always false
+
+  // One reply line, without its CR.
+  void RX_Command(const std::string& line);
+  // Writes the scheduler's next packet while the output runs.
+  void Send_DCC_Command();
+  // A 128-step speed packet, speed 0 forward, for DCC_Testadresse: logged and written.
+  void Send_DCC_Command_test();
+  // Sets the pacing interval; the timer runs again only while the output runs.
+  void Change_DCC_Timer(Long ms);
+  Long DCC_Timer_Interval() const { return Timer_DCC_Timeout.interval(); }
+  bool DCC_Timer_Running() const { return Timer_DCC_Timeout.is_active(); }
+
+  // The receive event: assembles reply lines, hands each to RX_Command, then, when it completed
+  // a line, writes the next packet at once if the reported level is below 20.
+  void MSComm1_OnComm();
+  // Forgets a partly received reply line.
+  void FlushRxStr() { rx_.clear(); }
+  const std::string& RxStr() const { return rx_.RxStr(); }
+
+ private:
+  void Timer_DCC_Timeout_Timer();
+  bool command(const std::string& word, Long wait_ms);
+  void Send_String(const std::string& text);
+  void LogDebug(const std::string& line) const;
+  void Wait_Fixed(Long ms);
+  void Wait_Reply(Long ms);
+  void set_active(bool on);
+
+  cls_dcc_aussendung& aussendung_;
+  cls_Railcom& railcom_;
+  const Debug_Log* log_;
+  Rx_Lines rx_;
+  ticks::Timer Timer_DCC_Timeout;
+  bool active_ = false;
+  bool ok_ = false;            // an "OK" came for DCC_EIN or DCC_AUS
+  bool first_answer_ = false;  // a "senddcc" answer came since the last PING or DCC_EIN
+  bool reply_ = false;         // RX_Command processed a line
+  std::uint64_t lines_ = 0;    // reply lines received
+};
+
+}  // namespace dcc

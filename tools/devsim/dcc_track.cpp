@@ -1,0 +1,165 @@
+#include "tools/devsim/dcc_track.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace devsim {
+
+namespace {
+
+// RCN-217 4-of-8 code: the code word of value v is kCode[v].
+constexpr std::uint8_t kCode[64] = {
+    0xAC, 0xAA, 0xA9, 0xA5, 0xA3, 0xA6, 0x9C, 0x9A,  //
+    0x99, 0x95, 0x93, 0x96, 0x8E, 0x8D, 0x8B, 0xB1,  //
+    0xB2, 0xB4, 0xB8, 0x74, 0x72, 0x6C, 0x6A, 0x69,  //
+    0x65, 0x63, 0x66, 0x5C, 0x5A, 0x59, 0x55, 0x53,  //
+    0x56, 0x4E, 0x4D, 0x4B, 0x47, 0x71, 0xE8, 0xE4,  //
+    0xE2, 0xD1, 0xC9, 0xC5, 0xD8, 0xD4, 0xD2, 0xCA,  //
+    0xC6, 0xCC, 0x78, 0x17, 0x1B, 0x1D, 0x1E, 0x2E,  //
+    0x36, 0x3A, 0x27, 0x2B, 0x2D, 0x35, 0x39, 0x33};
+
+// A 12-bit datagram: the 4-bit ID and 8 data bits as two symbols.
+void datagram12(std::vector<int>& s, int id, int value) {
+  s.push_back((id << 2) | ((value >> 6) & 3));
+  s.push_back(value & 63);
+}
+
+// CV access on the main, the instruction at p[i]: 1110 CCVV, CV low byte, data. A write (CC 11)
+// or a bit write (CC 10, data 111KDBBB with K 1) changes the CV; a read (CC 01) returns its value.
+std::optional<int> cv_access(Decoder& d, const std::vector<std::uint8_t>& p, std::size_t i) {
+  if (p.size() < i + 3) return std::nullopt;
+  const int cv = (((p[i] & 3) << 8) | p[i + 1]) + 1;
+  const int data = p[i + 2];
+  switch (p[i] & 0xFC) {
+    case 0xEC:
+      d.write_cv(cv, static_cast<std::uint8_t>(data));
+      return std::nullopt;
+    case 0xE8:
+      if ((data & 0xF0) == 0xF0) {
+        const int bit = data & 7;
+        const int v = (d.read_cv(cv) & ~(1 << bit)) | (((data >> 3) & 1) << bit);
+        d.write_cv(cv, static_cast<std::uint8_t>(v));
+      }
+      return std::nullopt;
+    case 0xE4:
+      return d.read_cv(cv);
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::uint8_t railcom_code(int value) { return kCode[value & 63]; }
+
+std::string railcom_line(char kind, int address, const std::vector<int>& symbols) {
+  char head[32];
+  std::snprintf(head, sizeof head, "sendbidi %c%04X 00 00", kind, static_cast<unsigned>(address) & 0xFFFF);
+  std::string line = head;
+  for (std::size_t i = 0; i < 6; ++i) {
+    char b[4];
+    std::snprintf(b, sizeof b, " %02X", i < symbols.size() ? railcom_code(symbols[i]) : 0);
+    line += b;
+  }
+  return line;
+}
+
+DccLoco* DccTrack::loco(int address) {
+  for (auto& l : locos)
+    if (l.address == address) return &l;
+  return nullptr;
+}
+
+DccAccessory* DccTrack::accessory(int address) {
+  for (auto& a : accessories)
+    if (a.address == address) return &a;
+  return nullptr;
+}
+
+std::vector<std::string> DccTrack::apply(const std::vector<std::uint8_t>& p) {
+  std::vector<std::string> out;
+  if (p.size() < 2) return out;
+  const int b0 = p[0];
+  if (b0 == 0) {
+    if (p[1] == 0x40 || p[1] == 0x41) {
+      for (auto& l : locos) {
+        l.speed = 0;
+        l.estop = p[1] == 0x41;
+      }
+    } else if (p.size() >= 3 && p[1] == 0xDD && p[2] == 2) {
+      rerail(out);
+    }
+  } else if (b0 == 253 && p[1] == 15) {
+    rerail(out);
+  } else if (b0 <= 127) {
+    if (DccLoco* l = loco(b0)) loco_packet(*l, 's', p, 1, out);
+  } else if (b0 >= 192 && b0 <= 231) {
+    if (DccLoco* l = loco((b0 - 192) * 256 + p[1])) loco_packet(*l, 'l', p, 2, out);
+  } else if (b0 <= 191) {
+    accessory_packet(p, out);
+  }
+  return out;
+}
+
+void DccTrack::loco_packet(DccLoco& l, char kind, const std::vector<std::uint8_t>& p, std::size_t i,
+                           std::vector<std::string>& out) {
+  if (p.size() <= i) return;
+  const int ins = p[i];
+  const int next = p.size() > i + 1 ? p[i + 1] : -1;
+  if (ins == 0x3F && next >= 0) {
+    l.forward = (next & 0x80) != 0;
+    const int s = next & 0x7F;
+    l.estop = s == 1;
+    l.speed = s >= 2 ? s - 1 : 0;
+  } else if (ins == 0x3E && next >= 0) {
+    l.man = (next & 0x80) != 0;
+    l.ow6 = (next & 0x40) != 0;
+    l.ow5 = (next & 0x20) != 0;
+  } else if ((ins & 0xE0) == 0x80) {
+    l.f[0] = (ins & 0x10) != 0;
+    for (int k = 0; k < 4; ++k) l.f[static_cast<std::size_t>(1 + k)] = (ins >> k) & 1;
+  } else if ((ins & 0xF0) == 0xB0 || (ins & 0xF0) == 0xA0) {
+    const int first = (ins & 0xF0) == 0xB0 ? 5 : 9;
+    for (int k = 0; k < 4; ++k) l.f[static_cast<std::size_t>(first + k)] = (ins >> k) & 1;
+  } else if ((ins == 0xDE || ins == 0xDF) && next >= 0) {
+    const int first = ins == 0xDE ? 13 : 21;
+    for (int k = 0; k < 8; ++k) l.f[static_cast<std::size_t>(first + k)] = (next >> k) & 1;
+  } else if ((ins & 0xF0) == 0xE0) {
+    if (auto v = cv_access(l.decoder, p, i)) {
+      std::vector<int> s;
+      datagram12(s, 0, *v);
+      out.push_back(railcom_line(kind, l.address, s));
+    }
+  }
+}
+
+void DccTrack::accessory_packet(const std::vector<std::uint8_t>& p, std::vector<std::string>& out) {
+  const int b1 = p[1];
+  if ((b1 & 0x80) == 0) return;  // extended accessory packets are not taken
+  const int address = (p[0] & 63) | (((~b1 >> 4) & 7) << 6);
+  DccAccessory* a = accessory(address);
+  if (!a) return;
+  if (p.size() == 2) {
+    a->outputs[static_cast<std::size_t>(((b1 >> 1) & 3) * 2 + (b1 & 1))] = (b1 & 8) != 0;
+  } else if ((b1 & 0x0F) == 0 && (p[2] & 0xF0) == 0xE0) {
+    if (auto v = cv_access(a->decoder, p, 2)) {
+      std::vector<int> s;
+      datagram12(s, 0, *v);
+      out.push_back(railcom_line('a', address * 4, s));
+    }
+  }
+}
+
+void DccTrack::rerail(std::vector<std::string>& out) {
+  for (const auto& l : locos) {
+    if (l.rerail_seconds < 0) continue;
+    std::vector<int> s;
+    s.push_back(1 << 2);
+    s.push_back((l.address >> 8) & 63);
+    datagram12(s, 0, l.address & 255);
+    datagram12(s, 0, l.rerail_seconds & 255);
+    out.push_back(railcom_line('b', 0, s));
+  }
+}
+
+}  // namespace devsim

@@ -1,0 +1,64 @@
+#pragma once
+// The decoders on the track of the simulated DCC interface and how they take the packets, decoded
+// here with the simulator's own reading of the NMRA packet layouts:
+//  - locomotive decoders at a short (1 to 127) or long address: 128 speed steps, direction,
+//    F0 to F28, the special-operation byte (MAN, OW5, OW6), CV writes on the main (byte and bit)
+//    into their CVs 1 to 1024, and CV reads on the main answered in RailCom (an ID 0 datagram);
+//  - basic accessory decoders (decoder address 0 to 511): their outputs, and CV writes and reads
+//    on the main addressed to the whole decoder;
+//  - broadcasts: stop and emergency stop; the re-rail searches (253, 15 and 0, 221, 2) answered
+//    by the decoders configured for it with an ID 1 datagram of their address and a time.
+// RailCom answers are "sendbidi" lines: a kind letter (s short, l long, a accessory, b broadcast)
+// with four hex digits of the address, two channel-1 tokens and six channel-2 tokens of 4-of-8
+// code words (RCN-217), "00" for a byte not sent.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/devsim/decoder.h"
+
+namespace devsim {
+
+struct DccLoco {
+  int address = 3;
+  Decoder decoder;
+  int speed = 0;  // speed step 0 to 126
+  bool forward = true;
+  bool estop = false;
+  std::array<bool, 29> f{};
+  bool man = false, ow5 = false, ow6 = false;
+  int rerail_seconds = -1;  // time reported to a re-rail search; -1 answers none
+};
+
+struct DccAccessory {
+  int address = 0;  // decoder address; its outputs are address x 4 + pair
+  Decoder decoder;
+  std::array<bool, 8> outputs{};  // pair x 2 + output: switched on
+};
+
+// The 4-of-8 code word of a 6-bit value.
+std::uint8_t railcom_code(int value);
+// A "sendbidi" line for up to six channel-2 symbols.
+std::string railcom_line(char kind, int address, const std::vector<int>& symbols);
+
+class DccTrack {
+ public:
+  std::vector<DccLoco> locos;
+  std::vector<DccAccessory> accessories;
+
+  DccLoco* loco(int address);
+  DccAccessory* accessory(int address);
+
+  // One packet (without its check byte) reaches the track; returns the RailCom lines it draws.
+  std::vector<std::string> apply(const std::vector<std::uint8_t>& packet);
+
+ private:
+  void loco_packet(DccLoco& l, char kind, const std::vector<std::uint8_t>& p, std::size_t i,
+                   std::vector<std::string>& out);
+  void accessory_packet(const std::vector<std::uint8_t>& p, std::vector<std::string>& out);
+  void rerail(std::vector<std::string>& out);
+};
+
+}  // namespace devsim
