@@ -41,11 +41,8 @@ inline std::vector<cls_Scriptstate> states_of(const cls_script& s) {
   return v;
 }
 
-// A fixture file of this project, found beside the test sources.
-inline std::string fixture(const std::string& name) {
-  const std::string here = __FILE__;
-  return here.substr(0, here.rfind("/common/script/")) + "/fixtures/" + name;
-}
+// A fixture file of this project (tests/fixtures).
+inline std::string fixture(const std::string& name) { return testenv::fixtures() + name; }
 
 // Answers from maps and counts what the script code asked of its program.
 class FakeHost : public ScriptHost {
