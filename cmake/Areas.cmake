@@ -23,16 +23,39 @@ endfunction()
 
 # korva_test(NAME dir LIBS...): one GoogleTest executable per test area, every test case its own
 # CTest entry so that `ctest -j` spreads them over the cores.
+#   The files of an area are compiled together in unity batches, so GoogleTest, Qt and the fixtures
+#   are parsed once per batch instead of once per file: names at file scope, also those inside
+#   `namespace {}`, must differ between the files of one area (share a helper through a header).
+#   In a KORVA_SANITIZE build an area keeps only its mutation passes (*_mutation_test.cpp) and
+#   its helpers (the .cpp files that are not *_test.cpp); areas without one are left out.
 function(korva_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(KORVA_SANITIZE)
+    set(passes ${srcs})
+    list(FILTER passes INCLUDE REGEX "_mutation_test\\.cpp$")
+    if(NOT passes)
+      return()
+    endif()
+    list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
+    list(APPEND srcs ${passes})
+  endif()
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE test_support ${ARGN})
+  korva_test_code(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  add_dependencies(test_programs ${name})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES TIMEOUT 300)
+endfunction()
+
+# Test code is compiled without optimisation: at -O2 the expanded GoogleTest macros took more
+# than half of the test build's time. The code under test keeps the build type's optimisation.
+function(korva_test_code target)
+  target_compile_options(${target} PRIVATE -O0)
 endfunction()
 
 # korva_embed(TARGET file symbol): compiles the bytes of a data file into TARGET as

@@ -1,6 +1,7 @@
 #include "tests/support/test_env.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -56,6 +57,10 @@ void ContextTest::SetUp() {
   install_context(std::make_unique<CommonContext>());
   common_ctx().set_dialogs(dialogs_);
 }
+
+bool ContextTest::is_dir(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isDir(); }
+
+bool ContextTest::is_file(const std::string& path) { return QFileInfo(QString::fromStdString(path)).isFile(); }
 
 void ContextTest::TearDown() {
   install_context(nullptr);

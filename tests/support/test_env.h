@@ -43,6 +43,8 @@ class ContextTest : public ::testing::Test {
   // Private folder of this test, ending in "/".
   std::string tmp() const { return tmp_path_; }
   std::string home() const { return tmp_path_ + "home/"; }
+  static bool is_dir(const std::string& path);
+  static bool is_file(const std::string& path);
 
  private:
   std::unique_ptr<QTemporaryDir> dir_;

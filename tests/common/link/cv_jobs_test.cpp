@@ -10,6 +10,7 @@
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
 #include "tests/common/link/cv_fixture.h"
+#include "tests/common/link/decoder_type_ids.h"
 #include "tests/common/link/map_project.h"
 
 namespace {
@@ -17,10 +18,6 @@ namespace {
 using devsim::Bytes;
 using devsim::Fault;
 using Write = std::pair<long, std::uint8_t>;
-
-constexpr int kTypeTR = 5;      // line TR, 1024 CVs
-constexpr int kTypeTQ = 160;    // line TQ, 1024 CVs
-constexpr int kType256 = 171;   // an older model with 256 CVs
 
 class JobTest : public CvLinkTest {
  protected:

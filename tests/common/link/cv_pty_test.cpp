@@ -16,6 +16,7 @@
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/form_registry.h"
+#include "tests/common/link/decoder_type_ids.h"
 #include "tests/common/link/download_driver.h"
 #include "tests/support/test_env.h"
 #include "tools/devsim/cv_device.h"
@@ -23,8 +24,6 @@
 #include "tests/support/pty_device.h"
 
 namespace {
-
-constexpr int kTypeTR = 5;
 
 bool identity(Long n) { return n == 7 || n == 8 || n == 65 || (n >= 250 && n <= 253); }
 

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "tests/cvdesk/shell/settings_fixture.h"
 
 namespace {
 
-bool is_dir(const std::string& p) { return QFileInfo(QString::fromStdString(p)).isDir(); }
-bool is_file(const std::string& p) { return QFileInfo(QString::fromStdString(p)).isFile(); }
 QStringList files_in(const std::string& p) {
   return QDir(QString::fromStdString(p)).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
 }

@@ -14,8 +14,6 @@
 
 namespace {
 
-bool is_dir(const std::string& p) { return QFileInfo(QString::fromStdString(p)).isDir(); }
-
 class FrmMainTest : public testenv::ContextTest {
  protected:
   void SetUp() override {
