@@ -16,6 +16,7 @@ status=0
 CCACHE_DISABLE=1 taskset -c "$cores" ./dev test > "$work/log" 2>&1 || status=$?
 end=$(date +%s)
 tail -n 5 "$work/log" >&2
-[ $status -eq 0 ] || { echo "the test command failed (exit $status); last lines above" >&2; }
+cp "$work/log" "${TMPDIR:-/tmp}/ci_time_last.log"
+[ $status -eq 0 ] || { echo "the test command failed (exit $status); the whole log is in ${TMPDIR:-/tmp}/ci_time_last.log" >&2; }
 awk -v s=$((end - start)) 'BEGIN { printf "%.1f minutes\n", s / 60 }'
 exit $status
