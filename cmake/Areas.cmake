@@ -52,10 +52,12 @@ function(korva_test name dir)
     PROPERTIES TIMEOUT 300)
 endfunction()
 
+# (-Wno-subobject-linkage: in a unity batch a fixture in an anonymous namespace sits in an included
+# file, which GCC warns about although nothing is shared.)
 # Test code is compiled without optimisation: at -O2 the expanded GoogleTest macros took more
 # than half of the test build's time. The code under test keeps the build type's optimisation.
 function(korva_test_code target)
-  target_compile_options(${target} PRIVATE -O0)
+  target_compile_options(${target} PRIVATE -O0 -Wno-subobject-linkage)
 endfunction()
 
 # korva_embed(TARGET file symbol): compiles the bytes of a data file into TARGET as

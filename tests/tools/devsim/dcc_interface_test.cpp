@@ -14,7 +14,7 @@ namespace {
 using devsim::Bytes;
 using devsim::Fault;
 
-struct Answer {
+struct DccAnswer {
   std::string text;
   int delay;
 };
@@ -56,7 +56,7 @@ class Dcc : public ::testing::Test {
   }
 
   std::unique_ptr<devsim::DccInterface> d;
-  std::vector<Answer> answers;
+  std::vector<DccAnswer> answers;
   std::int64_t now_ms = 0;
 };
 
