@@ -301,6 +301,9 @@ TEST_F(ZentraleTest, ClosingWithCabsClosesThemAndTheLog) {
   EXPECT_TRUE(logged("Close COM Port"));
   EXPECT_FALSE(st().Comm.Send_DCC_Active());
   EXPECT_EQ(lines_sent("DCC_EIN"), 1u);
+  // The last cab's Close_Cab did not close the window a second time: one RESET for the connect,
+  // one for the close.
+  EXPECT_EQ(lines_sent("RESET"), 2u);
 }
 
 TEST_F(ZentraleTest, ClosingTheLastCabClosesTheWindowAndSwitchesOff) {
