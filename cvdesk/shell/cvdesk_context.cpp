@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <stdexcept>
 
+#include "common/dcc/dcc_station.h"
 #include "common/link/log_list.h"
 #include "common/link/windows/frm_flash.h"
 #include "common/link/windows/frm_comm.h"
@@ -12,7 +13,9 @@
 #include "common/project/cls_ksq_file.h"
 #include "common/ui/windows/frm_Doku.h"
 #include "common/ui/windows/frm_Doku_FT.h"
+#include "common/ui/windows/Frm_Debug_List.h"
 #include "common/ui/windows/frm_log.h"
+#include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"

@@ -9,6 +9,7 @@
 
 #include "common/platform/context.h"
 #include "common/ui/windows/form_registry.h"
+#include "cvdesk/dcc/dcc_hooks.h"
 
 class Cv_Page;
 class Samples_Page;
@@ -26,6 +27,9 @@ class Frm_Download;
 class frm_Doku;
 class frm_Doku_FT;
 class frm_MAN_Taste;
+class frm_zentrale;
+class Debug_List;
+namespace dcc { class Command_Station; }
 
 class CvdeskContext : public CommonContext {
  public:
@@ -125,6 +129,18 @@ class CvdeskContext : public CommonContext {
   std::shared_ptr<cls_FTypen> FTypen;
   std::function<double(const std::string&)> Feature_Text_Width;
   Feature_Page* Features_Page = nullptr;
+
+  // ---- DCC command station ----
+  // Each made on first use (cvdesk::Debug_Log, Station, Zentrale) and kept; the window goes first
+  // when the context ends, the log last.
+  // The device path the link opens: the command-station window copies Comport into it before
+  // every connect.
+  std::string DCC_Comport;
+  // What the command-station window calls in the cab and accessory windows.
+  Zentrale_Hooks DCC_Hooks;
+  std::unique_ptr<Debug_List> DCC_Log;
+  std::unique_ptr<dcc::Command_Station> DCC_Station;
+  ui::FormInstance<frm_zentrale> Frm_Zentrale;
 };
 
 namespace cvdesk {

@@ -41,6 +41,7 @@ bool parse_dcc_options(const std::vector<std::string>& args, DccSetup* setup, st
     if (args[i] == "--kind" && i + 1 < args.size()) kind = args[++i];
   }
   if (kind.empty()) return fail("--kind takes a name");
+  setup->kind = kind;
   setup->device = std::make_shared<DccInterface>(kind);
   DccInterface& d = *setup->device;
   setup->pty.name = "ttyDCC";
@@ -55,6 +56,7 @@ bool parse_dcc_options(const std::vector<std::string>& args, DccSetup* setup, st
     else if (a == "--kind" && has_value) ++i;
     else if (a == "--name" && has_value) setup->pty.description = args[++i];
     else if (a == "--dir" && has_value) setup->pty.dir = args[++i];
+    else if (a == "--link" && has_value) setup->pty.link = args[++i];
     else if (a == "--sync") d.sync = true;
     else if (a == "--paced") setup->pty.paced = true;
     else if (a == "--xor" && has_value && (args[i + 1] == "yes" || args[i + 1] == "no")) d.expect_check = args[++i] == "yes";
@@ -80,7 +82,14 @@ bool parse_dcc_options(const std::vector<std::string>& args, DccSetup* setup, st
       return fail("unknown or incomplete option " + a);
     }
   }
+  if (!setup->pty.link.empty() && !setup->pty.dir.empty()) return fail("--link and --dir exclude each other");
   return true;
+}
+
+bool use_default_link(DccSetup* setup, std::string* error) {
+  if (!setup->pty.link.empty() || !setup->pty.dir.empty()) return true;
+  setup->pty.link = default_link_path("dcc", setup->kind, error);
+  return !setup->pty.link.empty();
 }
 
 int dcc_main(int argc, char** argv) {
@@ -92,9 +101,13 @@ int dcc_main(int argc, char** argv) {
                  "devsim: %s\n"
                  "usage: devsim --device dcc [--kind lodra|wenda|NAME] [--name TEXT] [--loco ADDR]...\n"
                  "              [--accessory ADDR]... [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync]\n"
-                 "              [--paced] [--dir FOLDER]\n",
+                 "              [--paced] [--link PATH | --dir FOLDER]\n",
                  err.c_str());
     return 2;
+  }
+  if (!use_default_link(&setup, &err)) {
+    std::fprintf(stderr, "devsim: %s\n", err.c_str());
+    return 1;
   }
   PtyServer server(setup.device, setup.pty);
   if (!server.start(&err)) {
@@ -103,10 +116,11 @@ int dcc_main(int argc, char** argv) {
   }
   std::signal(SIGINT, on_dcc_signal);
   std::signal(SIGTERM, on_dcc_signal);
-  std::printf("devsim: DCC interface (%s) on %s\n", setup.device->name.c_str(), server.pty_path().c_str());
+  std::printf("devsim: DCC interface (%s) on %s\n", setup.device->name.c_str(), server.link_path().c_str());
   std::printf("pty: %s\n", server.pty_path().c_str());
-  std::printf("EXTRA_SERIAL_PORTS=%s\n", server.extra_ports_entry().c_str());
-  std::printf("Set it in the environment of a program to list the port; Ctrl+C ends the simulator.\n");
+  std::printf("%s\n", server.extra_ports_line().c_str());
+  std::printf("Set it in the environment of a program to list the port (the link stays the same when the\n"
+              "simulator starts again); Ctrl+C ends the simulator.\n");
   std::fflush(stdout);
   while (!g_dcc_stop) ::pause();
   server.stop();

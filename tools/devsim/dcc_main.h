@@ -1,12 +1,14 @@
 #pragma once
 // The DCC interface role of the devsim program (devsim --device dcc):
 //   devsim --device dcc [--kind lodra|wenda|NAME] [--name TEXT] [--loco ADDR]... [--accessory ADDR]...
-//          [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync] [--paced] [--dir FOLDER]
+//          [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync] [--paced] [--link PATH | --dir FOLDER]
 // --kind is the name the device gives in its PING answer, --name the port's descriptive name
 // ("Korva Interface" unless given). --loco puts a locomotive decoder (address 1 to 10239) on the
 // track, --accessory a basic accessory decoder (decoder address 0 to 511), --rerail makes a
 // locomotive answer re-rail searches with that time (adding it when missing). --xor forces whether
-// packets carry the check byte. --paced holds the line to 38400 baud at 8N1.
+// packets carry the check byte. --paced holds the line to 38400 baud at 8N1. The port is a link to
+// the pty: at PATH with --link, a new link in FOLDER with --dir, and by default "dcc-<kind>" in the
+// folder "devsim" of the user's runtime folder, which stays the same when the simulator starts again.
 
 #include <memory>
 #include <string>
@@ -20,11 +22,16 @@ namespace devsim {
 struct DccSetup {
   std::shared_ptr<DccInterface> device;
   PtyServer::Options pty;
+  std::string kind = "lodra";
 };
 
 // Reads the options (the program name and "--device dcc" may stand among them); false and a
 // message for an unknown or incomplete option or a value out of range.
 bool parse_dcc_options(const std::vector<std::string>& args, DccSetup* setup, std::string* error);
+
+// Gives the setup the default link when neither --link nor --dir chose the place; false and a
+// message when the default folder cannot be made.
+bool use_default_link(DccSetup* setup, std::string* error);
 
 // Runs the role until SIGINT or SIGTERM; the process's exit code.
 int dcc_main(int argc, char** argv);

@@ -52,6 +52,14 @@ void set_form_forget(QWidget* w, std::function<void()> forget) {
   }
 }
 
+void unload_now(QWidget* w) {
+  if (!w) return;
+  w->hide();
+  w->setProperty(kUnloaded, true);
+  forget_now(w);
+  w->deleteLater();
+}
+
 }  // namespace ui
 
 bool Is_Form_Loaded(const std::string& name) {
@@ -70,9 +78,6 @@ void Unload_Form_By_Name(const std::string& name) {
     // A close handler may unload or destroy other windows, even this one.
     if (!w || !loaded_with_name(w, n)) continue;
     if (!w->close() || !w) continue;  // the close handler refused
-    w->hide();
-    w->setProperty(kUnloaded, true);
-    forget_now(w);
-    w->deleteLater();
+    ui::unload_now(w);
   }
 }

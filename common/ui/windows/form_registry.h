@@ -19,6 +19,10 @@ namespace ui {
 // destroyed. A later call replaces it; an empty function removes it.
 void set_form_forget(QWidget* w, std::function<void()> forget);
 
+// Unloads w at once without its close handler (a window that must not stay loaded): hidden, no
+// longer loaded, forgotten by its owner, destroyed when control returns to the event loop.
+void unload_now(QWidget* w);
+
 // One window instance of a program, created on first use and kept. Destroying the holder
 // destroys its window.
 template <class W>

@@ -33,6 +33,7 @@
 #include "common/ui/windows/sstab.h"
 #include "common/ui/windows/window_placement.h"
 #include "cvdesk/cvpage/windows/cv_page_wiring.h"
+#include "cvdesk/dcc/windows/dcc_windows.h"
 #include "cvdesk/mapping/windows/doku_windows.h"
 #include "cvdesk/mapping/windows/feature_page_wiring.h"
 #include "cvdesk/shell/cvdesk_context.h"
@@ -66,6 +67,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Attach_Settings_Windows(*this);
   Attach_Samples_Page(*this);
   Attach_Feature_Page(*this);
+  Attach_DCC_Windows(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());

@@ -2,6 +2,9 @@
 // track buffer, the decoders on the track with their RailCom answers, and its options.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+#include <cstdlib>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,7 +17,7 @@ namespace {
 using devsim::Bytes;
 using devsim::Fault;
 
-struct DccAnswer {
+struct Dcc_Answer {
   std::string text;
   int delay;
 };
@@ -56,7 +59,7 @@ class Dcc : public ::testing::Test {
   }
 
   std::unique_ptr<devsim::DccInterface> d;
-  std::vector<DccAnswer> answers;
+  std::vector<Dcc_Answer> answers;
   std::int64_t now_ms = 0;
 };
 
@@ -255,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"rerail_no_time", {"--device", "dcc", "--rerail", "1258"}, false},
                       OptionCase{"xor_maybe", {"--device", "dcc", "--xor", "maybe"}, false},
                       OptionCase{"unknown", {"--device", "dcc", "--baud", "9600"}, false},
-                      OptionCase{"incomplete", {"--device", "dcc", "--loco"}, false}),
+                      OptionCase{"incomplete", {"--device", "dcc", "--loco"}, false},
+                      OptionCase{"link", {"--device", "dcc", "--link", "/tmp/x/dcc"}, true},
+                      OptionCase{"link_and_dir", {"--device", "dcc", "--link", "/tmp/x/dcc", "--dir", "/tmp/x"}, false}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST(DccOptionsSet, WhatTheOptionsSet) {
@@ -273,6 +278,33 @@ TEST(DccOptionsSet, WhatTheOptionsSet) {
   EXPECT_EQ(s.pty.description, "Korva Interface");
   EXPECT_TRUE(s.pty.paced);
   EXPECT_EQ(s.pty.bits_per_byte, 10);
+}
+
+// Without --link or --dir the port is a link of its own name in the runtime folder, the same at
+// every start; a chosen place is kept.
+TEST(DccOptionsSet, TheDefaultLinkStaysTheSame) {
+  QTemporaryDir runtime;
+  ASSERT_TRUE(runtime.isValid());
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = old ? old : "";
+  setenv("XDG_RUNTIME_DIR", runtime.path().toStdString().c_str(), 1);
+  std::vector<std::string> links;
+  for (const char* kind : {"lodra", "lodra", "wenda"}) {
+    devsim::DccSetup s;
+    ASSERT_TRUE(devsim::parse_dcc_options({"--device", "dcc", "--kind", kind}, &s, nullptr));
+    ASSERT_TRUE(devsim::use_default_link(&s, nullptr));
+    links.push_back(s.pty.link);
+  }
+  devsim::DccSetup chosen;
+  ASSERT_TRUE(devsim::parse_dcc_options({"--device", "dcc", "--dir", "/tmp/x"}, &chosen, nullptr));
+  ASSERT_TRUE(devsim::use_default_link(&chosen, nullptr));
+  if (old) setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(links[0], runtime.path().toStdString() + "/devsim/dcc-lodra");
+  EXPECT_EQ(links[1], links[0]);
+  EXPECT_EQ(links[2], runtime.path().toStdString() + "/devsim/dcc-wenda");
+  EXPECT_TRUE(chosen.pty.link.empty());
+  EXPECT_EQ(chosen.pty.dir, "/tmp/x");
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 #include "common/ui/windows/frm_Doku_FT.h"
 #include "common/ui/windows/frm_fixed_cols.h"
 #include "common/ui/windows/frm_get_string.h"
+#include "common/ui/windows/Frm_Debug_List.h"
+#include "cvdesk/dcc/windows/dcc_windows.h"
+#include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
 #include "cvdesk/shell/windows/frm_Settings.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
@@ -108,6 +111,15 @@ const WindowCase kWindows[] = {
     {"frm_sprachen", [](CaptionFit& f) { return f.shown(new frm_sprachen(static_cast<Frm_Main*>(f.main_window()))); }, none},
     {"frm_addwav", [](CaptionFit& f) { return f.keep(new frm_addwav); }, none},
     {"frm_MAN_Taste", [](CaptionFit& f) { return f.keep(new frm_MAN_Taste(f.main_window())); }, none},
+    // The command station's windows live in the context (the wide layout shows every control).
+    {"frm_zentrale",
+     [](CaptionFit&) {
+       cvdesk::ctx().ExtendedCab = true;
+       return static_cast<QWidget*>(&cvdesk::Zentrale());
+     },
+     [] { return RunTimeCaptions{{"lab_status", {"Status: " + Txt(320), "Status: " + Txt(321)}}}; }},
+    {"Frm_Debug_List", [](CaptionFit&) { return static_cast<QWidget*>(&cvdesk::Debug_Log().Load()); },
+     [] { return RunTimeCaptions{{"cmd_start", {"Stop", "Start"}}}; }},
 };
 
 TEST_P(CaptionFit, EveryCaptionFitsItsControl) {

@@ -1,0 +1,158 @@
+// End to end, as a new user tries the command station: the simulated DCC interface runs on a
+// pseudo-terminal (as `devsim --device dcc --loco 3 --rerail 1258:5` starts it), cvdesk's Ctrl+F
+// finds it (through the port search when the stored port does not match), the command-station
+// window connects, and global stop, the system time, a re-rail search and power off reach the
+// track. Through the real serial control and QSerialPort, on the real clock.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdlib>
+
+#include "common/dcc/dcc_station.h"
+#include "common/ui/text_table.h"
+#include "common/ui/windows/Frm_Debug_List.h"
+#include "cvdesk/dcc/windows/dcc_windows.h"
+#include "cvdesk/dcc/windows/frm_zentrale.h"
+#include "tests/cvdesk/shell/windows/main_window_fixture.h"
+#include "tests/support/extra_ports_only.h"
+#include "tests/support/pty_device.h"
+#include "tools/devsim/dcc_main.h"
+
+namespace {
+
+class ZentraleStory : public MainWindowTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    devsim::DccSetup setup;
+    ASSERT_TRUE(devsim::parse_dcc_options({"devsim", "--device", "dcc", "--loco", "3", "--rerail", "1258:5"}, &setup, nullptr));
+    dev = setup.device;
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttyDCC", "Korva Interface"));
+    ASSERT_NE(server, nullptr);
+    serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
+  }
+  void TearDown() override {
+    install<CvdeskContext>();
+    settle();
+    w.reset();
+    serial::set_port_source(nullptr);
+    unsetenv("EXTRA_SERIAL_PORTS");
+    server.reset();
+    MainWindowTest::TearDown();
+  }
+  // Waits (up to 3 s) for cond.
+  static bool within(const std::function<bool()>& cond) {
+    ticks::wait_until(cond, 300);
+    return cond();
+  }
+  std::vector<std::vector<std::uint8_t>> track() {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    const auto& t = dev->track_log();
+    return {t.begin(), t.end()};
+  }
+  // Index of the first track packet with these bytes after position from, or -1.
+  long find_packet(const std::vector<std::uint8_t>& bytes, long from = 0) {
+    const auto t = track();
+    for (long i = from; i < static_cast<long>(t.size()); ++i)
+      if (t[static_cast<std::size_t>(i)] == bytes) return i;
+    return -1;
+  }
+  std::vector<std::string> log_rows() {
+    std::vector<std::string> out;
+    if (Frm_Debug_List* l = cvdesk::Debug_Log().Window())
+      for (int i = 0; i < l->List1->count(); ++i) out.push_back(l->List1->item(i)->text().toStdString());
+    return out;
+  }
+
+  std::shared_ptr<devsim::DccInterface> dev;
+  std::unique_ptr<devsim::PtyServer> server;
+};
+
+TEST_P(ZentraleStory, CtrlFConnectsAndTheTrackFollows) {
+  const bool stored_port_matches = GetParam();
+  c().ExtendedCab = true;
+  c().Device = 3;
+  load();
+  c().Comport = stored_port_matches ? server->link_path() : std::string(tmp() + "gone");
+
+  press(key_target(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_NE(c().Frm_Zentrale.get(), nullptr);
+  frm_zentrale& z = *c().Frm_Zentrale.get();
+  EXPECT_EQ(c().Comport, server->link_path());
+  EXPECT_TRUE(z.isVisible());
+  EXPECT_EQ(z.lab_status->text().toStdString(), "Status: " + Txt(321));
+  dcc::Command_Station& st = cvdesk::Station();
+  ASSERT_TRUE(st.Comm.Send_DCC_Active());
+  const auto rows = log_rows();
+  auto it = rows.begin();
+  for (const char* line : {"RESET", "PING", "Lodra Rev.B Version 1.2.3 gefunden", "DCC_EIN", "OK"}) {
+    it = std::find(it, rows.end(), line);
+    EXPECT_NE(it, rows.end()) << line;
+  }
+
+  // Global stop on and off, then the system time, then a re-rail search.
+  z.chk_SSP->click();
+  EXPECT_TRUE(st.DCC_Aussendung.Sammelstop());
+  z.chk_SSP->click();
+  z.cmd_Systemzeit->click();
+  z.cmd_suche2->click();
+  EXPECT_TRUE(within([&] { return !z.txt_Abkipp->toPlainText().isEmpty(); }));
+  EXPECT_EQ(z.txt_Abkipp->toPlainText().toStdString(), "Adresse = 1258\nZeit = 5s");
+  EXPECT_TRUE(within([&] { return find_packet({0x00, 0xDD, 0x02}) >= 0; }));
+  const long systemzeit = find_packet({0x00, 0xC2, 0xA0, 0x14});
+  ASSERT_GE(systemzeit, 0);
+  EXPECT_GT(find_packet({0x00, 0xDD, 0x02}), systemzeit);
+  EXPECT_TRUE(within([&] { return !st.Railcom.Search_active; }));
+
+  // Power off.
+  z.chk_Spg->click();
+  EXPECT_FALSE(st.Comm.Send_DCC_Active());
+  EXPECT_EQ(z.lab_status->text().toStdString(), "Status: " + Txt(320));
+  EXPECT_TRUE(within([&] {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    return !dev->track_on();
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Port, ZentraleStory, ::testing::Values(true, false),
+                         [](const auto& i) { return std::string(i.param ? "Stored" : "Searched"); });
+
+// The shutdown sets the link's abort flag, closes the command-station window by its name (which
+// switches the output off at once) and lets the program end; a cancelled shutdown clears the flag.
+using ZentraleShutdown = ZentraleStory;
+
+TEST_F(ZentraleShutdown, ClosesTheWindowAndTheLink) {
+  load();
+  w->hooks.Set_DCC_Abort(true);
+  EXPECT_EQ(c().DCC_Station, nullptr);  // the abort flag makes no link
+
+  c().Comport = server->link_path();
+  press(key_target(), Qt::Key_F, Qt::ControlModifier);
+  dcc::Command_Station& st = cvdesk::Station();
+  ASSERT_TRUE(st.Comm.Send_DCC_Active());
+  w->hooks.Set_DCC_Abort(true);
+  EXPECT_TRUE(st.Comm.Abbruch);
+  w->hooks.Set_DCC_Abort(false);
+  EXPECT_FALSE(st.Comm.Abbruch);
+
+  const auto t0 = ticks::now_ms();
+  ASSERT_TRUE(w->ConfirmShutdown());
+  EXPECT_LT(ticks::now_ms() - t0, 1000);
+  settle();
+  EXPECT_EQ(c().Frm_Zentrale.get(), nullptr);
+  EXPECT_TRUE(st.Comm.Abbruch);
+  EXPECT_FALSE(st.Comm.Send_DCC_Active());
+  EXPECT_FALSE(st.Comm.MSComm1.PortOpen());
+  EXPECT_TRUE(within([&] {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    return !dev->track_on();
+  }));
+  // A use of the window while the program closes unloads it at once.
+  cvdesk::Zentrale();
+  settle();
+  EXPECT_EQ(c().Frm_Zentrale.get(), nullptr);
+}
+
+}  // namespace
