@@ -110,4 +110,21 @@ TEST_F(SoundPagesStoryTest, EditEveryPageSaveAndReopen) {
   EXPECT_EQ(el<QComboBox>("Combo_L", 2)->currentIndex(), 3);
 }
 
+TEST_F(SoundPagesStoryTest, OpeningAPackageLoadsThePagesWhicheverTabShows) {
+  open_pages();
+  put(745, 0);
+  put(181, 93);
+  put(186, 229);
+  put(513, 200);
+  const std::string path = open_as_package("pages.ksq");
+  ASSERT_TRUE(package_file::Project_loaded());
+  ASSERT_EQ(w->SSTab1().currentIndex(), 0);
+  EXPECT_EQ(el<QSlider>("Sli_Zuf_Vol", 0)->value(), 255);
+  EXPECT_EQ(el<QComboBox>("Combo_Servo", 0)->currentIndex(), 32);
+  EXPECT_EQ(el<QComboBox>("Combo_Panto_Tast", 0)->currentIndex(), 5);
+  EXPECT_EQ(el<QComboBox>("Combo_F", 0)->currentIndex(), 0);
+  EXPECT_FALSE(c().Project_Modified);
+  EXPECT_EQ(cv(513), 200);
+}
+
 }  // namespace
