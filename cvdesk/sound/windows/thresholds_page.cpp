@@ -174,9 +174,10 @@ void Thresholds_Page::show_rows(Column& c, int count) {
       c.text[k]->setText(QString::fromStdString(thresholds::Row_Text(c.diesel, t)));
     });
     step([&] {
+      // Row 0's band is as long as its value; a later row's runs from the threshold before it.
       const int start = i == 0 ? (c.diesel ? 1 : 0) : threshold(c, i - 1);
       s->set_SelStart(start);
-      s->set_SelLength(s->value() - start);
+      s->set_SelLength(i == 0 ? s->value() : s->value() - start);
     });
   }
   const auto last = static_cast<std::size_t>(count - 1);

@@ -167,6 +167,10 @@ TEST_F(ThresholdsTest, AMovedDieselRowPushesAndPullsItsNeighbours) {
   diesel(1);
   diesel_set(1, 4, {50, 100, 150, 180});
   tab(5);
+  EXPECT_EQ(slider(true, 0)->SelStart(), 1);
+  EXPECT_EQ(slider(true, 0)->SelLength(), 50);
+  EXPECT_EQ(slider(true, 1)->SelStart(), 50);
+  EXPECT_EQ(slider(true, 1)->SelLength(), 50);
   unmark();
   slider(true, 1)->setValue(200);
   for (int i = 1; i <= 3; ++i) {
