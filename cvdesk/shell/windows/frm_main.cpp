@@ -42,7 +42,9 @@
 #include "cvdesk/shell/package_file.h"
 #include "cvdesk/shell/version.h"
 #include "cvdesk/shell/windows/settings_windows.h"
+#include "cvdesk/sound/sound_params.h"
 #include "cvdesk/sound/windows/samples_page.h"
+#include "cvdesk/sound/windows/sound_pages.h"
 
 namespace {
 
@@ -68,6 +70,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Attach_Samples_Page(*this);
   Attach_Feature_Page(*this);
   Attach_DCC_Windows(*this);
+  Attach_Sound_Pages(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());
@@ -337,6 +340,8 @@ bool Frm_Main::Form_KeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 // ---- pages ----
+
+void Frm_Main::WriteCvFromControl(Long cv, Integer value) { sound_params::Write_Cv_From_Control(cv, value); }
 
 void Frm_Main::SSTab1_Click(int previous_tab) {
   Form_Resize();

@@ -178,6 +178,11 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void mnu_lodra_fahrpult_Click();
   void mnu_lodra_fahrpult2_Click();
 
+  // Writes a CV of the current project on behalf of a control of the sound pages or the sound
+  // option editor (a global CV becomes loco-specific while another than the first loco set is
+  // current; a changed value marks the project modified).
+  void WriteCvFromControl(Long cv, Integer value);
+
   // Public flags of the window.
   bool frm_Loks_open = false;
   // The sample chosen in the samples grid (0 when none), and the window's list of the project's

@@ -48,8 +48,15 @@ struct Other_Page_Controls {
   QWidget* Picture3 = nullptr;
   QScrollBar* VScroll3 = nullptr;
   QWidget* pic_func = nullptr;
+  QScrollBar* VScroll1 = nullptr;
+  std::array<QLabel*, 29> Label3{};
+  std::array<QComboBox*, 29> Combo_F{};
   std::array<QLineEdit*, 29> txt_Tast_Info{};
   std::array<QComboBox*, 29> Combo_L{};
+  std::array<QCheckBox*, 29> chk_loop{};
+  std::array<QCheckBox*, 29> chk_short{};
+  std::array<QCheckBox*, 29> chk_vw{};
+  std::array<QCheckBox*, 29> chk_rw{};
   // 2: features
   QWidget* pic_func_aussen = nullptr;
   QWidget* pic_func_innen = nullptr;

@@ -57,7 +57,7 @@ TEST(MainLayout, KeysPageShowsItsScrollBarUpToExactly10700) {
   struct Case { Single ch; bool bar; Single pic_w; };
   // Picture3.Height = CH - 600 - 800.
   for (const Case& c : {Case{12100, true, 14000 - 260 - 600}, Case{12101, false, 14000 - 260 - 460}}) {
-    Keys_Page p;
+    main_layout::Keys_Page p;
     Resize_Keys_Tab(p, 14000, c.ch);
     EXPECT_EQ(p.VScroll3_Visible, c.bar) << c.ch;
     EXPECT_EQ(p.Frame5.Height, c.ch - 600);
@@ -111,7 +111,7 @@ TEST(MainLayout, SamplesPageMeasuresFromTheOuterSize) {
 
 TEST(MainLayout, ThresholdsPageScrollsTheShownFrameOnly) {
   // Steam frame 1935 high at base top 1080: it fits from H = 1935 + 1080 + 180 = 3195 on.
-  Thresholds_Page p;
+  main_layout::Thresholds_Page p;
   p.FrameDampf.Top = 500;
   p.FrameDiesel.Top = 999;
   Resize_Thresholds_Tab(p, 3195, 1080, false);

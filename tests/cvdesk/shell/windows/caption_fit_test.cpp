@@ -28,6 +28,9 @@
 #include "cvdesk/shell/windows/frm_sprachen.h"
 #include "cvdesk/sound/windows/frm_addwav.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/cv/cls_Lokset.h"
+#include "common/cv/cls_Loksets.h"
+#include "common/project/cls_project.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
 
@@ -67,6 +70,23 @@ class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<t
     QApplication::processEvents();
     return window;
   }
+  // The main window with the sound pages filled: the threshold page of a 20-step steam or diesel
+  // set (its rows and scales made at run time), the sequence and input pages loaded.
+  QWidget* sound_pages(bool diesel) {
+    auto* main = static_cast<Frm_Main*>(main_window());
+    cls_project& p = Akt_Project();
+    p.FlashH.Dampfsets_used_cnt = 1;
+    p.FlashH.Dieselsets_used_cnt = 1;
+    p.DampfSet_Rec[0].AnzStufen = 19;
+    p.DieselSet_Rec[0].AnzStufen = 20;
+    c().AktLokset = p.Loksets.Get_Obj(diesel ? 101 : 1);
+    c().AktLokset->Soundablauf = diesel ? 101 : 1;
+    for (int tab : {1, 6, 7, 5}) {
+      main->SSTab1().setCurrentIndex(tab);
+      main->SSTab1_Click(0);
+    }
+    return main;
+  }
   template <class W>
   QWidget* keep(W* window) {
     kept.emplace_back(window);
@@ -87,6 +107,8 @@ RunTimeCaptions none() { return {}; }
 
 const WindowCase kWindows[] = {
     {"Frm_Main", [](CaptionFit& f) { return f.main_window(); }, none},
+    {"Frm_Main_steam_thresholds", [](CaptionFit& f) { return f.sound_pages(false); }, none},
+    {"Frm_Main_diesel_thresholds", [](CaptionFit& f) { return f.sound_pages(true); }, none},
     {"frm_comm", [](CaptionFit& f) { return f.keep(new frm_comm); },
      [] { return RunTimeCaptions{{"cmd_ok", {Txt(477), "OK"}}}; }},
     {"frm_flash", [](CaptionFit& f) { return f.keep(new frm_flash); },
