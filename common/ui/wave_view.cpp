@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace wave {
 
@@ -34,6 +37,35 @@ namespace {
 
 bool has_wave(const View& v) { return v.data && v.length >= 2; }
 
+// The smallest and largest of n values, 16 at a time where the processor has vector min/max:
+// a long sample is then drawn at about the pace of one pass over its data.
+void range_min_max(const std::uint8_t* p, std::size_t n, std::uint8_t& lo, std::uint8_t& hi) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 16) {
+    __m128i l0 = _mm_set1_epi8(static_cast<char>(0xFF)), l1 = l0, h0 = _mm_setzero_si128(), h1 = h0;
+    for (; i + 32 <= n; i += 32) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+      l0 = _mm_min_epu8(l0, a);
+      h0 = _mm_max_epu8(h0, a);
+      l1 = _mm_min_epu8(l1, b);
+      h1 = _mm_max_epu8(h1, b);
+    }
+    for (; i + 16 <= n; i += 16) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      l0 = _mm_min_epu8(l0, a);
+      h0 = _mm_max_epu8(h0, a);
+    }
+    alignas(16) std::uint8_t ls[16], hs[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(ls), _mm_min_epu8(l0, l1));
+    _mm_store_si128(reinterpret_cast<__m128i*>(hs), _mm_max_epu8(h0, h1));
+    for (int j = 0; j < 16; ++j) lo = std::min(lo, ls[j]), hi = std::max(hi, hs[j]);
+  }
+#endif
+  for (; i < n; ++i) lo = std::min(lo, p[i]), hi = std::max(hi, p[i]);
+}
+
 void draw_whole(Painter& p, const View& v) {
   const double w1 = v.width - 1;
   const double last = static_cast<double>(v.length - 1);
@@ -51,15 +83,18 @@ void draw_whole(Painter& p, const View& v) {
     return;
   }
   // More frames than pixels: one stroke per column over the frames it covers.
+  std::vector<Column> cols;
+  cols.reserve(static_cast<std::size_t>(std::max(w1, 0.0)));
   Long from = 0;
   for (Long px = 1; px <= static_cast<Long>(w1) - 1; ++px) {
     const Long e = std::clamp<Long>(nearest(px / w1 * last), from, v.length - 1);
-    const auto [lo, hi] = std::minmax_element(d + from, d + e + 1);
-    const double y_lo = Y_Whole(v, *lo), y_hi = Y_Whole(v, *hi);
-    if (std::abs(y_lo - y_hi) < 1) p.pixel(px, y_lo, kWaveColor);
-    else p.line(px, y_lo, px, y_hi, kWaveColor);
+    std::uint8_t lo = 255, hi = 0;
+    range_min_max(d + from, static_cast<std::size_t>(e - from + 1), lo, hi);
+    const double y_lo = Y_Whole(v, lo), y_hi = Y_Whole(v, hi);
+    cols.push_back({static_cast<double>(px), y_lo, y_hi, std::abs(y_lo - y_hi) < 1});
     from = e;
   }
+  p.columns(cols, kWaveColor);
 }
 
 void draw_zoomed(Painter& p, const View& v) {

@@ -28,12 +28,25 @@ inline constexpr Rgb kWaveColor{0, 0, 0};
 // The picture's foreground colour (whatever it is set to).
 inline constexpr Rgb kForeground{-1, -1, -1};
 
+// One pixel column's stroke of a long sample: from y_top down to y_bottom, or a dot.
+struct Column {
+  double x = 0, y_top = 0, y_bottom = 0;
+  bool dot = false;
+};
+
 class Painter {
  public:
   virtual ~Painter() = default;
   virtual void clear() = 0;
   virtual void line(double x1, double y1, double x2, double y2, Rgb color) = 0;
   virtual void pixel(double x, double y, Rgb color) = 0;
+  // The strokes of neighbouring columns, in order: a dot or a vertical line each.
+  virtual void columns(const std::vector<Column>& cols, Rgb color) {
+    for (const Column& c : cols) {
+      if (c.dot) pixel(c.x, c.y_top, color);
+      else line(c.x, c.y_top, c.x, c.y_bottom, color);
+    }
+  }
 };
 
 // The view modes of Opt_Zoom: the whole sample, or one frame per pixel around a loop point.

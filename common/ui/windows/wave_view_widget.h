@@ -3,7 +3,9 @@
 // cursor on a mouse press (snapped to a rising crossing) and shows the cursor line until the next
 // redraw, and the play-position tick in the strip under the baseline while the whole sample shows.
 
+#include <QImage>
 #include <QWidget>
+#include <memory>
 #include <functional>
 #include <optional>
 
@@ -21,9 +23,34 @@ class Qt_Wave_Painter : public wave::Painter {
 
  private:
   QColor color_of(wave::Rgb c) const;
+  void use(wave::Rgb color);
   QPainter& p_;
+  wave::Rgb pen_;
+  bool pen_set_ = false;
   QSizeF size_;
   QColor background_, foreground_;
+};
+
+// DrawWave into an image (32-bit RGB): vertical and horizontal strokes go straight into its
+// pixels, which is several times faster than rasterizing them, other lines through a QPainter.
+class Image_Wave_Painter : public wave::Painter {
+ public:
+  Image_Wave_Painter(QImage& image, QColor background, QColor foreground);
+  ~Image_Wave_Painter() override;
+  void clear() override;
+  void line(double x1, double y1, double x2, double y2, wave::Rgb color) override;
+  void pixel(double x, double y, wave::Rgb color) override;
+  void columns(const std::vector<wave::Column>& cols, wave::Rgb color) override;
+
+ private:
+  QRgb rgb_of(wave::Rgb c) const;
+  void put(int x, int y, QRgb c);
+  QImage& image_;
+  QColor background_, foreground_;
+  uchar* bits_;
+  qsizetype stride_;
+  std::unique_ptr<QPainter> painter_;  // begun for the first sloping line
+  std::unique_ptr<Qt_Wave_Painter> sloping_;
 };
 
 class Wave_View : public QWidget {
@@ -54,6 +81,7 @@ class Wave_View : public QWidget {
 
  private:
   wave::View view_;
+  QImage image_;
   Long cursor_ = 0;
   std::optional<double> cursor_line_;
   std::optional<Long> tick_;

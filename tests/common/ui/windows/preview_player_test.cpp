@@ -1,14 +1,16 @@
-// The loop editors' preview: what each refill writes into the looping buffer, the button's
+// The loop editors' preview and waveform image: what each refill writes into the looping buffer, the button's
 // captions, leaving the loop normally or short, and the end after the last frame, heard through
 // a memory sink.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <memory>
 #include <numeric>
 #include <vector>
 
 #include "common/ui/windows/preview_player.h"
+#include "common/ui/windows/wave_view_widget.h"
 
 namespace {
 
@@ -165,6 +167,35 @@ TEST(PreviewPlayerOutput, WithoutDevicesItPlaysOnTheNullOutputAndARefusedDeviceI
   EXPECT_EQ(Preview_Player::Half_Size(1), 551);
   EXPECT_EQ(Preview_Player::Half_Size(2), 1102);
   EXPECT_EQ(Preview_Player::Half_Size(3), 2205);
+}
+
+}  // namespace
+
+// ---- the waveform into an image ----
+
+namespace {
+
+TEST(ImageWavePainter, ColumnsFillTheirSpansAndNothingElse) {
+  QImage image(12, 20, QImage::Format_RGB32);
+  {
+    Image_Wave_Painter p(image, Qt::white, Qt::blue);
+    p.clear();
+    // Five neighbouring columns (the fast path), then two apart (one by one).
+    p.columns({{1, 3, 8, false}, {2, 10, 4, false}, {3, 5, 5, true}, {4, 0, 19, false}, {5, 7.4, 7.6, false}}, wave::kWaveColor);
+    p.columns({{8, 2, 4, false}, {10, 6, 6, true}}, wave::kForeground);
+    p.line(0, 15, 11, 15, wave::kLoopEndColor);
+  }
+  auto black = [&](int x, int y) { return image.pixel(x, y) == qRgb(0, 0, 0); };
+  struct Span { int x, top, bottom; };
+  for (const Span& s : {Span{1, 3, 8}, Span{2, 4, 10}, Span{3, 5, 5}, Span{4, 0, 19}, Span{5, 7, 8}})
+    for (int y = 0; y < 20; ++y)
+      if (y != 15) EXPECT_EQ(black(s.x, y), s.top <= y && y <= s.bottom) << s.x << "," << y;
+  EXPECT_EQ(image.pixel(8, 3), QColor(Qt::blue).rgb());
+  EXPECT_EQ(image.pixel(10, 6), QColor(Qt::blue).rgb());
+  EXPECT_EQ(image.pixel(10, 7), qRgb(255, 255, 255));
+  EXPECT_EQ(image.pixel(0, 15), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(11, 15), qRgb(255, 0, 0));
+  EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
 }
 
 }  // namespace
