@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -113,6 +114,9 @@ void frm_loop::make_controls() {
   cmd_Event_Pos[0] = colored_button(this, "cmd_Event_Pos(0)", "Event 1 Pos.", 100, 100, 255);
   cmd_Event_Pos[1] = colored_button(this, "cmd_Event_Pos(1)", "Event 2 Pos.", 200, 100, 255);
   cmd_play = step("cmd_play", "Play");
+  Timer_Pos = new QTimer(this);
+  Timer_Pos->setObjectName("Timer_Pos");
+  Timer_Pos->setInterval(20);
   lab_warning = make_control<QLabel>(this, "lab_warning");
   ui::set_caption(lab_warning, "Bitte Soundbuffer größer stellen!");
   lab_warning->hide();

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 class Preview_Player;
 class Wave_View;
 class cls_sample;
@@ -94,6 +95,8 @@ class frm_loop : public QDialog {
   std::array<QComboBox*, 2> combo_Event_Aktion{};
   std::array<QPushButton*, 2> cmd_Event_Pos{};
   QPushButton* cmd_play = nullptr;
+  // 20 ms, never started: the play-position tick moves with the refills.
+  QTimer* Timer_Pos = nullptr;
   QLabel* lab_warning = nullptr;
   QPushButton* cmd_ok = nullptr;
 

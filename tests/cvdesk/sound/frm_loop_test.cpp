@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "common/platform/audio_out.h"
 #include "common/platform/twips.h"
@@ -267,6 +268,7 @@ TEST_F(LoopEditorTest, PlayLoopsThroughTheSinkAndTheCloseBoxWritesNothing) {
   for (std::size_t k = 200; k < heard.size(); ++k)
     ASSERT_EQ(heard[k], f.Display_Data()[100 + (k - 200) % 100]) << k;
   EXPECT_TRUE(f.Pic1->tick_x());
+  EXPECT_FALSE(f.Timer_Pos->isActive());
   // Unticking "Loop" ends looping; the close box stops playback and writes nothing.
   QTest::mouseClick(f.chk_loop, Qt::LeftButton);
   EXPECT_FALSE(f.Player().looping());
