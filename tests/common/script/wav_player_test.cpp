@@ -189,6 +189,11 @@ TEST_F(MixerTest, LoopsOutsideTheSamplePlayStraightAndForeignSamplesAreNotAdded)
   EXPECT_EQ(streams.Count(), 0);
   auto other_rate = stream(sample(3, ramp(100)));
   EXPECT_FALSE(other_rate->Prepare(2, 16));
+  // A sample whose data is shorter than its length is not played rather than read past its end.
+  cls_sample& cut = sample(4, ramp(100));
+  cut.Sample_Len = 150;
+  streams.Add(stream(cut), 3, 16);
+  EXPECT_EQ(streams.Count(), 0);
 }
 
 // ---- the player over a memory sink ----
