@@ -30,17 +30,105 @@ std::size_t PlayBuffer::pull(std::uint8_t* out, std::size_t max) {
   return n;
 }
 
-bool NullSink::start(std::shared_ptr<PlayBuffer> buffer) {
-  if (buffer) buffer->set_position(buffer->bytes().size());
+LoopBuffer::LoopBuffer(Format format, std::size_t half_bytes)
+    : format_(format), half_(half_bytes), bytes_(2 * half_bytes, format.bits == 8 ? 128 : 0) {}
+
+bool LoopBuffer::write(std::size_t offset, const std::uint8_t* data, std::size_t n) {
+  if (offset > bytes_.size() || n > bytes_.size() - offset) return false;
+  if (n > 0) std::memcpy(bytes_.data() + offset, data, n);
   return true;
 }
 
-bool MemorySink::start(std::shared_ptr<PlayBuffer> buffer) {
-  ++starts_;
+std::size_t LoopBuffer::pull(std::uint8_t* out, std::size_t max) {
+  if (bytes_.empty()) return 0;
+  std::size_t done = 0;
+  while (done < max) {
+    const std::size_t n = std::min(max - done, bytes_.size() - position_);
+    std::memcpy(out + done, bytes_.data() + position_, n);
+    const std::size_t from = position_;
+    position_ = (position_ + n) % bytes_.size();
+    done += n;
+    // Byte 1 comes before byte half in every pass.
+    if (on_passed) {
+      if (from <= 1 && 1 < from + n) on_passed(1);
+      if (from <= half_ && half_ < from + n) on_passed(2);
+    }
+  }
+  return done;
+}
+
+Pacer::Pacer(std::function<void(std::size_t)> take) : take_(std::move(take)) {}
+
+Pacer::~Pacer() = default;
+
+void Pacer::start(const Format& format) {
+  stop();
+  bytes_per_s_ = static_cast<std::int64_t>(format.sample_rate) * format.frame_bytes();
+  started_ms_ = ticks::now_ms();
+  taken_ = 0;
+  timer_ = std::make_unique<ticks::Timer>([this] { tick(); });
+  timer_->start(10);
+}
+
+void Pacer::stop() { timer_.reset(); }
+
+bool Pacer::running() const { return timer_ != nullptr; }
+
+void Pacer::tick() {
+  const std::int64_t due = (ticks::now_ms() - started_ms_) * bytes_per_s_ / 1000 - taken_;
+  if (due <= 0) return;
+  taken_ += due;
+  take_(static_cast<std::size_t>(due));
+}
+
+NullSink::NullSink()
+    : pacer_([this](std::size_t n) {
+        static thread_local std::vector<std::uint8_t> scrap;
+        scrap.resize(n);
+        if (buffer_) buffer_->pull(scrap.data(), n);
+      }) {}
+
+bool NullSink::start(std::shared_ptr<Source> buffer) {
+  stop();
+  if (!buffer) return true;
+  if (!buffer->looping()) {
+    // A sound played once on no device has nothing to wait for.
+    std::vector<std::uint8_t> scrap(buffer->size());
+    buffer->pull(scrap.data(), scrap.size());
+    return true;
+  }
+  buffer_ = std::move(buffer);
+  pacer_.start(buffer_->format());
+  return true;
+}
+
+void NullSink::stop() {
+  pacer_.stop();
   buffer_.reset();
+}
+
+Status NullSink::status() const { return buffer_ ? Status::Playing : Status::Stopped; }
+
+MemorySink::MemorySink(Device device)
+    : device_(std::move(device)), pacer_([this](std::size_t n) { advance(n); }) {}
+
+bool MemorySink::start(std::shared_ptr<Source> buffer) {
+  ++starts_;
+  stop();
   if (!error_.empty()) return false;
   buffer_ = std::move(buffer);
+  if (clocked_ && buffer_) pacer_.start(buffer_->format());
   return true;
+}
+
+void MemorySink::stop() {
+  pacer_.stop();
+  buffer_.reset();
+}
+
+void MemorySink::fail(std::string reason) {
+  error_ = std::move(reason);
+  pacer_.stop();
 }
 
 Status MemorySink::status() const {
@@ -49,17 +137,19 @@ Status MemorySink::status() const {
 }
 
 std::size_t MemorySink::advance(std::size_t n) {
-  if (!buffer_) return 0;
+  if (!buffer_ || !error_.empty()) return 0;
+  // Keep the source while it reports: a refill it causes may stop this sink.
+  const std::shared_ptr<Source> source = buffer_;
   const std::size_t old = played_.size();
   played_.resize(old + n);
-  const std::size_t got = buffer_->pull(played_.data() + old, n);
+  const std::size_t got = source->pull(played_.data() + old, n);
   played_.resize(old + got);
   return got;
 }
 
 std::size_t MemorySink::drain() {
-  if (!buffer_) return 0;
-  return advance(buffer_->bytes().size() - buffer_->position());
+  if (!buffer_ || buffer_->looping()) return 0;
+  return advance(buffer_->size());
 }
 
 std::shared_ptr<Sink> Backend::null_sink() {
@@ -75,10 +165,12 @@ namespace {
 // QAudioSink pulls its bytes through a QIODevice.
 class BufferDevice : public QIODevice {
  public:
-  explicit BufferDevice(std::shared_ptr<PlayBuffer> b) : buffer_(std::move(b)) {}
+  explicit BufferDevice(std::shared_ptr<Source> b) : buffer_(std::move(b)) {}
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override {
-    return static_cast<qint64>(buffer_->bytes().size() - buffer_->position()) + QIODevice::bytesAvailable();
+    if (buffer_->looping()) return static_cast<qint64>(buffer_->size()) + QIODevice::bytesAvailable();
+    const auto& once = static_cast<const PlayBuffer&>(*buffer_);
+    return static_cast<qint64>(once.bytes().size() - once.position()) + QIODevice::bytesAvailable();
   }
 
  protected:
@@ -89,7 +181,7 @@ class BufferDevice : public QIODevice {
   qint64 writeData(const char*, qint64) override { return -1; }
 
  private:
-  std::shared_ptr<PlayBuffer> buffer_;
+  std::shared_ptr<Source> buffer_;
 };
 
 // Underrun is no failure: a sink that has played everything stands idle with it.
@@ -102,24 +194,47 @@ std::string describe(QAudio::Error e) {
   }
 }
 
+QAudioFormat qt_format(const Format& format) {
+  QAudioFormat f;
+  f.setSampleRate(format.sample_rate);
+  f.setChannelCount(format.channels);
+  f.setSampleFormat(format.bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+  return f;
+}
+
 class QtSink : public Sink {
  public:
-  explicit QtSink(QAudioDevice device) : device_(std::move(device)) {}
+  explicit QtSink(QAudioDevice device) : device_(std::move(device)) {
+    // A device unplugged while it plays fails the sound instead of leaving it silent.
+    QObject::connect(&devices_, &QMediaDevices::audioOutputsChanged, [this] {
+      const auto now = QMediaDevices::audioOutputs();
+      if (sink_ && std::none_of(now.begin(), now.end(), [&](const QAudioDevice& d) { return d.id() == device_.id(); }))
+        error_ = "the sound device was removed";
+    });
+  }
   ~QtSink() override { stop(); }
 
-  bool start(std::shared_ptr<PlayBuffer> buffer) override {
+  bool can_play(const Format& format) override {
+    if (!format.supported()) return fail("the sound output plays only 8- or 16-bit mono PCM at 11025, 22050 or 44100 Hz");
+    if (device_.isNull()) return fail("the sound device is no longer present");
+    if (!device_.isFormatSupported(qt_format(format))) return fail("the sound device does not play this format");
+    return true;
+  }
+
+  bool start(std::shared_ptr<Source> buffer) override {
     stop();
     error_.clear();
     buffer_ = std::move(buffer);
     if (device_.isNull()) return fail("the sound device is no longer present");
-    QAudioFormat f;
-    f.setSampleRate(buffer_->format().sample_rate);
-    f.setChannelCount(buffer_->format().channels);
-    f.setSampleFormat(buffer_->format().bits == 8 ? QAudioFormat::UInt8 : QAudioFormat::Int16);
+    const QAudioFormat f = qt_format(buffer_->format());
     if (!device_.isFormatSupported(f)) return fail("the sound device does not play this format");
     io_ = std::make_unique<BufferDevice>(buffer_);
-    io_->open(QIODevice::ReadOnly);
+    io_->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     sink_ = std::make_unique<QAudioSink>(device_, f);
+    // A looping buffer is refilled half by half: the device must never hold more than a half,
+    // or it would take bytes of the half that still awaits its refill.
+    if (const std::size_t limit = buffer_->read_ahead_limit(); limit > 0)
+      sink_->setBufferSize(static_cast<qsizetype>(limit));
     started_ms_ = ticks::now_ms();
     sink_->start(io_.get());
     if (sink_->error() != QAudio::NoError) {
@@ -142,6 +257,7 @@ class QtSink : public Sink {
     const QAudio::Error e = sink_->error();
     if (e == QAudio::OpenError || e == QAudio::IOError || e == QAudio::FatalError) return Status::Failed;
     if (sink_->state() == QAudio::StoppedState) return Status::Stopped;
+    if (buffer_->looping()) return Status::Playing;
     // The sink takes the bytes long before they are heard, and reports idle whenever the sound
     // server ran dry, which may be at the start: the sound ends when its playing time has passed.
     if (buffer_->finished() && ticks::now_ms() - started_ms_ >= duration_ms()) return Status::Stopped;
@@ -163,11 +279,12 @@ class QtSink : public Sink {
   std::int64_t duration_ms() const {
     const Format& f = buffer_->format();
     const auto bytes_per_s = static_cast<std::int64_t>(f.sample_rate) * f.frame_bytes();
-    return (static_cast<std::int64_t>(buffer_->bytes().size()) * 1000 + bytes_per_s - 1) / bytes_per_s;
+    return (static_cast<std::int64_t>(buffer_->size()) * 1000 + bytes_per_s - 1) / bytes_per_s;
   }
 
   QAudioDevice device_;
-  std::shared_ptr<PlayBuffer> buffer_;
+  QMediaDevices devices_;
+  std::shared_ptr<Source> buffer_;
   std::int64_t started_ms_ = 0;
   std::unique_ptr<BufferDevice> io_;  // declared before sink_: the sink goes first
   std::unique_ptr<QAudioSink> sink_;
@@ -196,6 +313,12 @@ std::shared_ptr<Backend>& installed() {
 }
 
 }  // namespace
+
+std::unique_ptr<QIODevice> make_reader(std::shared_ptr<Source> source) {
+  auto r = std::make_unique<BufferDevice>(std::move(source));
+  r->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+  return r;
+}
 
 Backend& system_backend() {
   static QtBackend b;
@@ -271,5 +394,58 @@ void Output::stop() { sink_->stop(); }
 Status Output::status() const { return format_error_.empty() ? sink_->status() : Status::Failed; }
 
 std::string Output::error() const { return format_error_.empty() ? sink_->error() : format_error_; }
+
+std::unique_ptr<LoopOutput> LoopOutput::open(int position, const Format& format, std::size_t half_bytes,
+                                             Backend& backend, std::string* why) {
+  auto refuse = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return std::unique_ptr<LoopOutput>();
+  };
+  if (!format.supported())
+    return refuse("the sound output plays only 8- or 16-bit mono PCM at 11025, 22050 or 44100 Hz");
+  if (half_bytes == 0 || half_bytes % static_cast<std::size_t>(format.frame_bytes()) != 0)
+    return refuse("the sound buffer's halves must hold whole frames");
+  const std::vector<Device> list = backend.devices();
+  std::shared_ptr<Sink> sink;
+  Device device;
+  if (list.empty()) {
+    sink = backend.null_sink();
+  } else {
+    if (position < 0 || static_cast<std::size_t>(position) >= list.size()) return refuse("no such sound device");
+    device = list[static_cast<std::size_t>(position)];
+    sink = backend.create_sink(device);
+    if (!sink->can_play(format)) return refuse(sink->error());
+  }
+  return std::unique_ptr<LoopOutput>(
+      new LoopOutput(std::move(device), std::move(sink), std::make_shared<LoopBuffer>(format, half_bytes)));
+}
+
+LoopOutput::LoopOutput(Device device, std::shared_ptr<Sink> sink, std::shared_ptr<LoopBuffer> buffer)
+    : device_(std::move(device)), sink_(std::move(sink)), buffer_(std::move(buffer)) {
+  buffer_->on_passed = [this](int which) {
+    const unsigned g = generation_;
+    QMetaObject::invokeMethod(
+        this, [this, g, which] {
+          if (g == generation_) emit notified(which);
+        },
+        Qt::QueuedConnection);
+  };
+}
+
+LoopOutput::~LoopOutput() {
+  buffer_->on_passed = nullptr;
+  sink_->stop();
+}
+
+bool LoopOutput::play() {
+  sink_->stop();
+  ++generation_;
+  return sink_->start(buffer_);
+}
+
+void LoopOutput::stop() {
+  sink_->stop();
+  ++generation_;
+}
 
 }  // namespace audio_out

@@ -23,6 +23,7 @@
 #include "cvdesk/sound/sample_page_model.h"
 #include "cvdesk/sound/windows/cls_sample_grid.h"
 #include "cvdesk/sound/windows/frm_addwav.h"
+#include "cvdesk/sound/windows/frm_loop.h"
 
 namespace {
 
@@ -321,4 +322,10 @@ void Attach_Samples_Page(Frm_Main& w) {
   h.SetSampleEventCaptions = on_page([](Samples_Page& p) { p.SetSampleEventCaptions(); });
   h.Remove_Sample = on_page([](Samples_Page& p) { p.mnu_pop_fsounds_del_Click(); });
   h.Sample_Presets = on_page([](Samples_Page& p) { p.mnu_pop_fsounds_eig_Click(); });
+  h.Open_Loop_Editor = [win](const WavInfo& wav, Integer n) {
+    frm_loop editor(win);
+    editor.Set_Wav_Info(wav);
+    editor.Set_Sample_Number(n);
+    editor.Show_Modal();
+  };
 }

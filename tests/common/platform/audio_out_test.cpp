@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "common/platform/audio_out.h"
+#include "common/platform/ticks.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
 
 namespace {
 
@@ -179,3 +183,134 @@ TEST(AudioOut, InstalledBackendServesUntilRemoved) {
 }
 
 }  // namespace
+
+// ---- the looping buffer of two halves ----
+
+namespace {
+
+using audio_out::LoopBuffer;
+using audio_out::LoopOutput;
+
+// The notifications a loop buffer reports while a reader takes reads of the given sizes.
+std::vector<int> crossings_for(const std::vector<std::size_t>& reads, std::size_t half) {
+  auto buffer = std::make_shared<LoopBuffer>(Format{22050, 8, 1}, half);
+  std::vector<int> seen;
+  buffer->on_passed = [&](int which) { seen.push_back(which); };
+  auto reader = audio_out::make_reader(buffer);
+  std::vector<char> scrap(4096);
+  for (std::size_t n : reads) EXPECT_EQ(reader->read(scrap.data(), static_cast<qint64>(n)), static_cast<qint64>(n));
+  return seen;
+}
+
+}  // namespace
+
+TEST(AudioOutLoop, TheReaderReportsByteOneAndTheMiddleAsItReadsAcrossThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::size_t> reads;
+    std::vector<int> crossings;
+  };
+  const Case cases[] = {
+      {"byte 0 alone passes nothing", {1}, {}},
+      {"byte 1 is passed", {2}, {1}},
+      {"odd reads across the middle", {3, 7, 90, 1}, {1, 2}},  // half 100: byte 100 is read by the last
+      {"one read over the whole buffer", {200}, {1, 2}},
+      {"round and round", {199, 2, 150, 51}, {1, 2, 1, 2, 1}},
+      {"a read longer than the buffer", {450}, {1, 2, 1, 2, 1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(crossings_for(c.reads, 100), c.crossings) << c.what;
+}
+
+TEST(AudioOutLoop, ItPlaysItsBytesRoundAndRoundAndTakesWritesAtAnOffset) {
+  LoopBuffer b(Format{11025, 8, 1}, 4);
+  EXPECT_EQ(b.bytes(), std::vector<std::uint8_t>(8, 128));  // silence before the first write
+  const std::uint8_t first[] = {1, 2, 3, 4}, second[] = {5, 6, 7, 8};
+  EXPECT_TRUE(b.write(0, first, 4));
+  EXPECT_TRUE(b.write(4, second, 4));
+  EXPECT_FALSE(b.write(6, first, 4));  // past the end: nothing written
+  EXPECT_EQ(b.bytes()[6], 7);
+  b.set_position(6);
+  std::vector<std::uint8_t> out(11);
+  EXPECT_EQ(b.pull(out.data(), out.size()), 11u);
+  EXPECT_EQ(out, (std::vector<std::uint8_t>{7, 8, 1, 2, 3, 4, 5, 6, 7, 8, 1}));
+  EXPECT_EQ(b.position(), 1u);
+  EXPECT_FALSE(b.finished());
+}
+
+class LoopOutputTest : public ::testing::Test {
+ protected:
+  // Runs queued signals.
+  static void settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(LoopOutputTest, NotificationsArriveQueuedAndStopDropsThoseStillPending) {
+  MemoryBackend backend({"Default"});
+  std::string why;
+  auto out = LoopOutput::open(0, Format{22050, 8, 1}, 100, backend, &why);
+  ASSERT_TRUE(out) << why;
+  std::vector<int> seen;
+  QObject::connect(out.get(), &LoopOutput::notified, [&](int w) { seen.push_back(w); });
+  ASSERT_TRUE(out->play());
+  auto& sink = *backend.sinks()[0];
+  EXPECT_EQ(sink.advance(150), 150u);
+  EXPECT_TRUE(seen.empty());  // not inside the device's read
+  settle();
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+  EXPECT_EQ(out->status(), Status::Playing);
+
+  EXPECT_EQ(sink.advance(100), 100u);  // passes byte 1 again
+  out->stop();
+  settle();
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(out->status(), Status::Stopped);
+}
+
+TEST_F(LoopOutputTest, TheNullSinkTakesALoopAtTheRealRateOfTheClock) {
+  MemoryBackend backend({});
+  ticks::VirtualClock clock;
+  auto out = LoopOutput::open(0, Format{11025, 8, 1}, 551, backend);
+  ASSERT_TRUE(out);
+  EXPECT_TRUE(out->is_null());
+  int notes = 0;
+  QObject::connect(out.get(), &LoopOutput::notified, [&](int) { ++notes; });
+  ASSERT_TRUE(out->play());
+  EXPECT_EQ(out->status(), Status::Playing);
+  ticks::wait_ticks(10, nullptr, 10);  // 100 ms: 1102 bytes, one pass of both halves
+  EXPECT_EQ(notes, 2);
+  ticks::wait_ticks(100, nullptr, 10);  // one second more: 12127 bytes in all
+  EXPECT_EQ(notes, 23);
+  out->stop();
+  ticks::wait_ticks(10, nullptr, 10);
+  EXPECT_EQ(notes, 23);
+}
+
+TEST_F(LoopOutputTest, AClockedMemorySinkKeepsWhatItTookAndAFailedOneTakesNoMore) {
+  MemoryBackend backend({"Default"});
+  ticks::VirtualClock clock;
+  auto out = LoopOutput::open(0, Format{22050, 16, 1}, 2 * 1102, backend);
+  ASSERT_TRUE(out);
+  auto& sink = *backend.sinks()[0];
+  sink.set_clocked(true);
+  ASSERT_TRUE(out->play());
+  ticks::wait_ticks(20, nullptr, 10);  // 200 ms of 44100 bytes a second
+  EXPECT_EQ(sink.played().size(), 8820u);
+  sink.fail("unplugged");
+  EXPECT_EQ(out->status(), Status::Failed);
+  ticks::wait_ticks(20, nullptr, 10);
+  EXPECT_EQ(sink.played().size(), 8820u);
+  EXPECT_EQ(sink.advance(10), 0u);
+}
+
+TEST_F(LoopOutputTest, OpeningRefusesWhatCannotPlay) {
+  MemoryBackend backend({"Default", "Broken"});
+  backend.refusing.insert("Broken");
+  std::string why;
+  EXPECT_FALSE(LoopOutput::open(1, Format{22050, 8, 1}, 1102, backend, &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_FALSE(LoopOutput::open(2, Format{22050, 8, 1}, 1102, backend, &why));
+  EXPECT_FALSE(LoopOutput::open(0, Format{48000, 8, 1}, 1102, backend, &why));
+  EXPECT_FALSE(LoopOutput::open(0, Format{22050, 16, 1}, 1101, backend, &why));  // half a frame
+  EXPECT_TRUE(LoopOutput::open(0, Format{22050, 16, 1}, 2204, backend, &why));
+}

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+// Its own namespace: the unity batch may hold another test that opens a namespace with a Rect.
+namespace label_edit_cells_tests {
 using namespace label_edit;
+using label_edit::Rect;
 
 namespace {
 
@@ -102,3 +105,5 @@ TEST(LabelEditCells, BoxGeometry) {
 }
 
 }  // namespace
+
+}  // namespace label_edit_cells_tests

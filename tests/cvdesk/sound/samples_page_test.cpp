@@ -165,6 +165,7 @@ TEST_F(SamplesPageTest, TheButtonAsksForAWavFileFromTheRightFolder) {
   dialogs().answer_open(f);
   ModalDriver modal;
   answer_dialog(modal, 7, "Pfiff");
+  modal.then([](QWidget* m) { ModalDriver::press(m, "cmd_ok"); });  // the loop editor
   QTest::mouseClick(control<QPushButton>("cmd_add_sample"), Qt::LeftButton);
 
   const auto& r = dialogs().records();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include "common/ui/text_table.h"
@@ -43,7 +44,15 @@ TEST_F(SamplesStoryTest, ImportABellEditItSaveAndReopen) {
     d->Combo1->setCurrentIndex(d->Combo1->findText("Glocke"));
     ModalDriver::press(m, "Command1");
   });
+  // The loop editor follows: the cue marker has ticked "Loop"; OK keeps the loop.
+  bool loop_ticked = false;
+  modal.then([&](QWidget* m) {
+    loop_ticked = m->findChild<QCheckBox*>("chk_loop")->isChecked();
+    ModalDriver::press(m, "cmd_ok");
+  });
   QTest::mouseClick(control<QPushButton>("cmd_add_sample"), Qt::LeftButton);
+  EXPECT_TRUE(loop_ticked);
+  EXPECT_EQ(Akt_Project().Sample(1).Init, 4 | 8);
   ASSERT_EQ(dialogs().records().size(), 3u);
   EXPECT_EQ(dialogs().records()[2].title, "Sample = 44kHz/16Bit");
 

@@ -27,6 +27,8 @@
 #include "cvdesk/shell/windows/frm_Settings.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
 #include "cvdesk/sound/windows/frm_addwav.h"
+#include "cvdesk/sound/windows/frm_loop.h"
+#include "common/project/cls_project.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "common/cv/cls_Lokset.h"
 #include "common/cv/cls_Loksets.h"
@@ -87,6 +89,18 @@ class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<t
     }
     return main;
   }
+  // The loop editor loaded for a sample of the main window's project.
+  QWidget* loop_editor() {
+    main_window();
+    cls_sample& s = Akt_Project().Sample(1);
+    s.Sample_Len = 2000;
+    s.set_Sampledat(std::vector<std::uint8_t>(2000, 128));
+    s.Set_Loop(1, 1999);
+    auto* f = new frm_loop;
+    f->Set_Sample_Number(1);
+    f->Form_Load();
+    return shown(f);
+  }
   template <class W>
   QWidget* keep(W* window) {
     kept.emplace_back(window);
@@ -132,6 +146,8 @@ const WindowCase kWindows[] = {
     {"frm_Settings", [](CaptionFit& f) { return f.shown(new frm_Settings); }, none},
     {"frm_sprachen", [](CaptionFit& f) { return f.shown(new frm_sprachen(static_cast<Frm_Main*>(f.main_window()))); }, none},
     {"frm_addwav", [](CaptionFit& f) { return f.keep(new frm_addwav); }, none},
+    {"frm_loop", [](CaptionFit& f) { return f.loop_editor(); },
+     [] { return RunTimeCaptions{{"cmd_play", {"Play", "End Loop", "Short", "End Sound"}}}; }},
     {"frm_MAN_Taste", [](CaptionFit& f) { return f.keep(new frm_MAN_Taste(f.main_window())); }, none},
     // The command station's windows live in the context (the wide layout shows every control).
     {"frm_zentrale",
