@@ -125,6 +125,10 @@ class CvdeskContext : public CommonContext {
   std::shared_ptr<cls_FTypen> FTypen;
   std::function<double(const std::string&)> Feature_Text_Width;
   Feature_Page* Features_Page = nullptr;
+  // ---- scripts page ----
+  // Set by the main window: refills its script list (the script host's Redraw_Scripts). Unset:
+  // nothing to refill.
+  std::function<void()> Redraw_Script_List;
 };
 
 namespace cvdesk {

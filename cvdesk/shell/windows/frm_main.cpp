@@ -41,6 +41,7 @@
 #include "cvdesk/shell/package_file.h"
 #include "cvdesk/shell/version.h"
 #include "cvdesk/shell/windows/settings_windows.h"
+#include "cvdesk/scripts/windows/scripts_page.h"
 #include "cvdesk/sound/windows/samples_page.h"
 
 namespace {
@@ -66,6 +67,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Attach_Settings_Windows(*this);
   Attach_Samples_Page(*this);
   Attach_Feature_Page(*this);
+  Attach_Scripts_Page(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());
