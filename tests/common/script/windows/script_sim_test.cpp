@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -68,6 +70,18 @@ TEST_F(SimulatorTest, CreationOpensTheCabWithItsMixerAndStartsAtStateZero) {
   EXPECT_EQ(sim->tmr_sim().interval(), 1000);
   EXPECT_EQ(ticks_of(3, 1000), (std::vector<Long>{1, 2, 2}));
   EXPECT_EQ(c().Sim_Variables[1], 2);
+}
+
+TEST_F(SimulatorTest, TheCabOpensForTheEditorWithItsIcon) {
+  QWidget owner;
+  QPixmap red(16, 16);
+  red.fill(Qt::red);
+  owner.setWindowIcon(QIcon(red));
+  owner.show();
+  editor.owner = &owner;
+  start({st(0)});
+  EXPECT_EQ(sim->SimFahrpult()->windowIcon().pixmap(16).toImage(), red.toImage());
+  sim.reset();
 }
 
 TEST_F(SimulatorTest, APauseSetBeforeCreationHoldsUntilASingleStep) {
