@@ -27,6 +27,7 @@ class cls_GUI_coll;
 struct Tasten_Sound_Table;
 struct Key_Output_Table;
 class ScriptHost;
+class Sim_Mixer;
 
 class CommonContext {
  public:
@@ -138,6 +139,36 @@ class CommonContext {
   std::string StdScriptdir;
   std::string LastScriptdir;
   std::string Projektdir;
+
+  // ---- script simulation ----
+  // The values one simulation shares between the simulator, its interpreter and the simulated
+  // cab: the decoder's state as a script sees it. They outlive a simulation; the cab resets them
+  // when it opens. Keys are key indexes (0..27 = F1..F28, 28 = F0), directions 0 forward.
+  Integer Sim_State = 0;  // state executed next
+  bool Sim_Running = false;
+  bool Sim_Stopping = false;
+  bool Sim_Paused = false;
+  std::array<Integer, 23> Sim_Values{};
+  std::array<Integer, 257> Sim_Keys{};
+  std::array<Long, 16> Sim_Events{};
+  std::array<Integer, 4> Sim_Variables{};
+  std::array<bool, 4> Sim_Reed{};
+  std::array<bool, 4> Sim_Reed_Latch{};
+  std::array<bool, 4> Sim_Reed_Edge{};
+  std::array<Integer, 23> Sim_Outputs{};
+  bool Sim_Lok_SetStep = false;
+  bool Sim_Lok_LimitStep = false;
+  bool Sim_Lok_ScaleStep = false;
+  bool Sim_Lok_SetDir = false;
+  bool Sim_Lok_Stop = false;
+  bool Sim_Lok_NoAccel = false;
+  Integer Sim_Lok_Step = 0;
+  Long Sim_Lok_DirMode = 0;
+  Integer Sim_Eff_Speed = 0;
+  Integer Sim_Eff_Dir = 0;
+  // Makes the PC sound mixer of a simulation (common/script/sim_mixer.h). Unset: simulations
+  // run without sound.
+  std::function<std::shared_ptr<Sim_Mixer>()> Sim_Mixer_Factory;
 
   // ---- sound project ----
   // The cab display description of the current project (GUI_Coll() creates it on first use).

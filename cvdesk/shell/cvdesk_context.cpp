@@ -18,10 +18,12 @@
 #include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
+#include "cvdesk/scripts/cvdesk_script_host.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
 
 CvdeskContext::CvdeskContext() {
   Update_Caption_Hook = Update_Caption;
+  Script_Host = std::make_shared<cvdesk::Cvdesk_Script_Host>();
   Show_Log_Window = [] {
     frm_log& w = cvdesk::Log_Window();
     w.show();

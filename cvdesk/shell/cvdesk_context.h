@@ -141,6 +141,10 @@ class CvdeskContext : public CommonContext {
   std::unique_ptr<Debug_List> DCC_Log;
   std::unique_ptr<dcc::Command_Station> DCC_Station;
   ui::FormInstance<frm_zentrale> Frm_Zentrale;
+  // ---- scripts page ----
+  // Set by the main window: refills its script list (the script host's Redraw_Scripts). Unset:
+  // nothing to refill.
+  std::function<void()> Redraw_Script_List;
 };
 
 namespace cvdesk {

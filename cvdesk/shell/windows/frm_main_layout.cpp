@@ -16,6 +16,7 @@
 
 #include "common/platform/context.h"
 #include "common/project/cls_project.h"
+#include "common/script/windows/UC_Scripte.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/windows/sstab.h"
 #include "cvdesk/shell/windows/design.h"

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <string>
 
+#include "common/script/windows/UC_Scripte.h"
 #include "cvdesk/shell/windows/design.h"
 #include "cvdesk/shell/windows/frm_main_pages.h"
 #include "cvdesk/sound/windows/band_slider.h"
@@ -268,7 +269,7 @@ Other_Page_Controls Build_Other_Pages(const std::array<QWidget*, 8>& pages) {
   build_keys_page(pages[1], c);
   build_features_page(pages[2], c);
   build_samples_page(pages[3], c);
-  c.UC_Scripte1 = make<QWidget>(pages[4], "UC_Scripte1", main_layout::Scripts_Page{}.UC_Scripte1);
+  c.UC_Scripte1 = make<UC_Scripte>(pages[4], "UC_Scripte1", main_layout::Scripts_Page{}.UC_Scripte1);
   build_thresholds_page(pages[5], c);
   build_sequence_page(pages[6]);
   build_inputs_page(pages[7]);

@@ -17,6 +17,7 @@ class QRadioButton;
 class QCheckBox;
 class QComboBox;
 class QScrollBar;
+class UC_Scripte;
 
 // Page 0: the CV list and the CV details.
 struct CV_Page_Controls {
@@ -81,7 +82,7 @@ struct Other_Page_Controls {
   std::array<QLabel*, 6> Label19{};
   std::array<QComboBox*, 6> combo_FA_ein{};
   // 4: scripts
-  QWidget* UC_Scripte1 = nullptr;
+  UC_Scripte* UC_Scripte1 = nullptr;
   // 5: thresholds
   QGroupBox* FrameDiesel = nullptr;
   QGroupBox* FrameDampf = nullptr;

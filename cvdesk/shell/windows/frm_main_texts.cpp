@@ -7,6 +7,7 @@
 
 #include "common/platform/context.h"
 #include "common/platform/twips.h"
+#include "common/script/windows/UC_Scripte.h"
 #include "common/ui/windows/app_look.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/sstab.h"
@@ -35,6 +36,7 @@ void Frm_Main::Apply_Main_Texts() {
   for (int i = 0; i < static_cast<int>(legend.size()); ++i)
     if (hooks.Set_Legende_Text) hooks.Set_Legende_Text(i, main_texts::Text({"cmd_legende", i, {legend[static_cast<std::size_t>(i)]}}));
   if (hooks.Arrange_Legende) hooks.Arrange_Legende();
+  pg_.UC_Scripte1->Redraw_Strings();
 
   c.Output_Names = main_texts::Output_Names();
   c.Key_Names = main_texts::Key_Names();

@@ -9,6 +9,8 @@
 #include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
 #include "common/link/windows/frm_flash.h"
+#include "common/script/windows/UC_Scripte.h"
+#include "common/script/windows/frm_Sim_Fahrpult.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/app_look.h"
 #include "common/ui/windows/sstab.h"
@@ -158,6 +160,17 @@ const WindowCase kWindows[] = {
      [] { return RunTimeCaptions{{"lab_status", {"Status: " + Txt(320), "Status: " + Txt(321)}}}; }},
     {"Frm_Debug_List", [](CaptionFit&) { return static_cast<QWidget*>(&cvdesk::Debug_Log().Load()); },
      [] { return RunTimeCaptions{{"cmd_start", {"Stop", "Start"}}}; }},
+    {"UC_Scripte", [](CaptionFit& f) { return f.shown(new UC_Scripte); }, none},
+    {"frm_Sim_Fahrpult", [](CaptionFit& f) { return f.shown(new frm_Sim_Fahrpult); },
+     [] {
+       return RunTimeCaptions{{"cmd_richtung", {Txt(532), Txt(533)}},
+                              {"cmd_notstop", {Txt(103), "STOP"}},
+                              {"cmd_MAN", {Txt(103), Txt(173)}},
+                              {"cmd_Fahrsound", {Txt(103), Txt(173)}},
+                              {"lab_sollrichtung", {Txt(280), Txt(281)}},
+                              {"lab_istrichtung", {Txt(280), Txt(281)}},
+                              {"lab_event(0)", {Txt(225), Txt(226), Txt(227), "255"}}};
+     }},
 };
 
 TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
