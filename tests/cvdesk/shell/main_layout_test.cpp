@@ -90,7 +90,7 @@ TEST(MainLayout, FeaturesPageScrollBarBy12735) {
 
 TEST(MainLayout, SamplesPageMeasuresFromTheOuterSize) {
   for (bool bar : {false, true}) {
-    Samples_Page p;
+    main_layout::Samples_Page p;
     Resize_Samples_Grid(p, 20000, 12000);
     Resize_Samples_Rest(p, 20000, 12000, bar);
     EXPECT_EQ(p.MSFlexGrid1.Height, 9510);
