@@ -14,7 +14,12 @@
 #include "common/ui/windows/frm_Doku_FT.h"
 #include "common/ui/windows/frm_log.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/mapping/windows/frm_SMapp.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
+#include "cvdesk/mapping/windows/frm_Optionen.h"
+#include "cvdesk/mapping/windows/frm_SM_Gruppe.h"
+#include "cvdesk/mapping/windows/frm_SOptionen.h"
+#include "cvdesk/mapping/windows/frm_inmapp.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
 
 CvdeskContext::CvdeskContext() {

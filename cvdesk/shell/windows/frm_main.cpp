@@ -471,6 +471,11 @@ void Frm_Main::mnu_Lok_uebersicht_Click() {
 
 void Frm_Main::Show_SMapp() { call(hooks.Show_SMapp); }
 
+void Frm_Main::WriteCvFromControl(Long cv, Byte value) {
+  // set_CV writes only a real change, and marks the CV (in its loco set) and the project changed.
+  Akt_Project().set_CV(cv, value);
+}
+
 void Frm_Main::Show_Filter() { call(hooks.Show_Filter); }
 
 void Frm_Main::mnu_settings_Click() {

@@ -190,6 +190,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   bool SMOptionsOpen = false;
   bool SOptionsOpen = false;
   bool Update_Features = false;
+  // Sets the CV when the value differs, and marks the CV and the project as changed.
+  void WriteCvFromControl(Long cv, Byte value);
   // The window became the active one: open option editors go, the features are redrawn when an
   // editor asked for it.
   void Form_Activate();
