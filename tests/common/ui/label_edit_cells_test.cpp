@@ -92,13 +92,13 @@ TEST(LabelEditCells, FirstClickArmsSecondStarts) {
 }
 
 TEST(LabelEditCells, BoxGeometry) {
-  const Rect list{1200, 600, 4000, 3000};
+  const label_edit::Rect list{1200, 600, 4000, 3000};
   const Band name{700, 2000};
-  EXPECT_EQ(Box_LabelEdit(list, 30, 300, 255, name), (Rect{1930, 930, 2000, 255}));
+  EXPECT_EQ(Box_LabelEdit(list, 30, 300, 255, name), (label_edit::Rect{1930, 930, 2000, 255}));
   // Scrolled right past the column's left edge: the box starts at the list's left edge.
-  EXPECT_EQ(Box_LabelEdit(list, 30 - 1200, 300, 255, name), (Rect{1200, 930, 2000, 255}));
-  EXPECT_EQ(Box_LabelEditUC(list, 300, 255, name, 450), (Rect{1480, 930, 2000, 255}));
-  EXPECT_EQ(Box_Caption({100, 200, 1500, 255}), (Rect{100, 200, 1500, 285}));
+  EXPECT_EQ(Box_LabelEdit(list, 30 - 1200, 300, 255, name), (label_edit::Rect{1200, 930, 2000, 255}));
+  EXPECT_EQ(Box_LabelEditUC(list, 300, 255, name, 450), (label_edit::Rect{1480, 930, 2000, 255}));
+  EXPECT_EQ(Box_Caption({100, 200, 1500, 255}), (label_edit::Rect{100, 200, 1500, 285}));
 }
 
 }  // namespace

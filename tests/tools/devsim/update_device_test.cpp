@@ -12,10 +12,10 @@ using devsim::DeviceKind;
 using devsim::Fault;
 using Mode = devsim::UpdateDevice::Mode;
 
-struct Answer {
+struct Device_Answer {
   Bytes bytes;
   int delay;
-  bool operator==(const Answer& o) const { return bytes == o.bytes && delay == o.delay; }
+  bool operator==(const Device_Answer& o) const { return bytes == o.bytes && delay == o.delay; }
 };
 
 class Device : public ::testing::Test {
@@ -27,7 +27,7 @@ class Device : public ::testing::Test {
   }
   void text(const std::string& s) { d->receive(Bytes(s.begin(), s.end())); }
   std::unique_ptr<devsim::UpdateDevice> d;
-  std::vector<Answer> answers;
+  std::vector<Device_Answer> answers;
   bool vanished = false;
 };
 
@@ -45,7 +45,7 @@ TEST_P(Commands, AnswerAndMode) {
   make(GetParam().kind);
   text(GetParam().input);
   EXPECT_EQ(static_cast<int>(answers.size()), GetParam().ok_answers);
-  for (const Answer& a : answers) EXPECT_EQ(a.bytes, kOk);
+  for (const Device_Answer& a : answers) EXPECT_EQ(a.bytes, kOk);
   EXPECT_EQ(d->mode(), GetParam().mode);
 }
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +144,7 @@ TEST_F(Device, DecoderWindowCvsArePlainOnPagesZeroAndOneAndSeparateElsewhere) {
 struct FaultCase {
   const char* name;
   Fault fault;
-  std::vector<Answer> expected;  // answers to three "WFXFT_ARM"
+  std::vector<Device_Answer> expected;  // answers to three "WFXFT_ARM"
 };
 class Faults : public Device, public ::testing::WithParamInterface<FaultCase> {};
 TEST_P(Faults, HitTheSelectedAnswers) {
