@@ -17,8 +17,13 @@
 #include "common/ui/windows/frm_log.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/mapping/windows/frm_SMapp.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
 #include "cvdesk/scripts/cvdesk_script_host.h"
+#include "cvdesk/mapping/windows/frm_Optionen.h"
+#include "cvdesk/mapping/windows/frm_SM_Gruppe.h"
+#include "cvdesk/mapping/windows/frm_SOptionen.h"
+#include "cvdesk/mapping/windows/frm_inmapp.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
 
 CvdeskContext::CvdeskContext() {

@@ -30,6 +30,11 @@ class frm_MAN_Taste;
 class frm_zentrale;
 class Debug_List;
 namespace dcc { class Command_Station; }
+class frm_SMapp;
+class frm_Optionen;
+class frm_SOptionen;
+class frm_SM_Gruppe;
+class frm_inmapp;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -117,6 +122,13 @@ class CvdeskContext : public CommonContext {
   ui::FormInstance<frm_Doku> Frm_Doku;
   ui::FormInstance<frm_Doku_FT> Frm_Doku_FT;
   ui::FormInstance<frm_MAN_Taste> Frm_MAN_Taste;
+  // The mapping editor (Show_SMapp), the option editors of a feature and the input-mapping window
+  // (cvdesk/mapping/windows/mapping_editors.h).
+  ui::FormInstance<frm_SMapp> Frm_SMapp;
+  ui::FormInstance<frm_Optionen> Frm_Optionen;
+  ui::FormInstance<frm_SOptionen> Frm_SOptionen;
+  ui::FormInstance<frm_SM_Gruppe> Frm_SM_Gruppe;
+  ui::FormInstance<frm_inmapp> Frm_inmapp;
   // ---- settings and languages ----
   // The language window; create it with the main window as owner: Frm_Sprachen.instance(main).
   ui::FormInstance<frm_sprachen> Frm_Sprachen;

@@ -2,6 +2,7 @@
 // Places a control by its designed rectangle in twips (left, top, width, height in its
 // container's coordinates).
 
+#include <QString>
 #include <QWidget>
 
 #include "common/platform/twips.h"
@@ -10,6 +11,15 @@ namespace ui {
 
 inline void place_twips(QWidget* w, int left, int top, int width, int height) {
   w->setGeometry(twips::to_px(left), twips::to_px(top), twips::to_px(width), twips::to_px(height));
+}
+
+// A new control of kind W in parent, with its object name, at its designed rectangle.
+template <class W>
+W* make_twips(QWidget* parent, const QString& name, int left, int top, int width, int height) {
+  auto* w = new W(parent);
+  w->setObjectName(name);
+  place_twips(w, left, top, width, height);
+  return w;
 }
 
 }  // namespace ui

@@ -24,6 +24,11 @@
 #include "common/ui/windows/twips_place.h"
 #include "cvdesk/mapping/cls_FTypen.h"
 #include "cvdesk/mapping/feature_page_rules.h"
+#include "cvdesk/mapping/inmapp_codes.h"
+#include "cvdesk/mapping/windows/frm_MAN_Taste.h"
+#include "cvdesk/mapping/windows/mapping_editors.h"
+#include "common/project/cls_project.h"
+#include <QApplication>
 #include "cvdesk/mapping/mod_features.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/design.h"
@@ -131,6 +136,8 @@ void Feature_Page::create_designed_controls() {
   cmd_inmapptast_.push_back(input_button);
   cmd_MAN_tast_ = make_named<QPushButton>(pic_func_innen_, "cmd_MAN_tast");
   ui::place_twips(cmd_MAN_tast_, 240, 535 + 10150, 735, 300);
+  connect(input_button, &QPushButton::clicked, this, ui::guarded([](bool) { cvdesk::Show_Inmapp(0); }));
+  connect(cmd_MAN_tast_, &QPushButton::clicked, this, ui::guarded([](bool) { cvdesk::Show_MAN_Taste(); }));
 
   pic_ok_ = make_named<QLabel>(pic_func_innen_, "Pic_Ok");
   pic_ok_->setPixmap(drag_icon(true));
@@ -185,7 +192,11 @@ void Feature_Page::Init_Mapping_Controls() {
     for (int r = 0; r <= 29; ++r) {
       const auto R = static_cast<Long>(r);
       if (r <= 28) {
-        if (r >= 1) cmd_inmapptast_.push_back(make_named<QPushButton>(pic_func_innen_, design::name_of("cmd_inmapptast", r)));
+        if (r >= 1) {
+          auto* input = make_named<QPushButton>(pic_func_innen_, design::name_of("cmd_inmapptast", r));
+          connect(input, &QPushButton::clicked, this, ui::guarded([r](bool) { cvdesk::Show_Inmapp(static_cast<Integer>(r)); }));
+          cmd_inmapptast_.push_back(input);
+        }
         QPushButton* b = cmd_inmapptast_[static_cast<std::size_t>(r)];
         ui::place_twips(b, 240, 535 + 350 * R, 735, 300);
         ui::set_caption(b, "F" + std::to_string(r));
@@ -440,6 +451,29 @@ void Feature_Page::show_editor(CrystalButton* button, cls_Feature& f) {
 void Feature_Page::VScroll2_Change() {
   const Long top = -100 - 29 * static_cast<Long>(VScroll2_->value());
   pic_func_innen_->move(pic_func_innen_->x(), twips::to_px(top));
+}
+
+namespace {
+void paint_button(QPushButton* b, bool plain) {
+  QPalette p = b->palette();
+  p.setColor(QPalette::Button, plain ? QApplication::palette().color(QPalette::Button) : QColor(255, 200, 200));
+  b->setPalette(p);
+}
+}  // namespace
+
+void Feature_Page::Update_Inmapp_Buttons() {
+  for (std::size_t k = 0; k < cmd_inmapptast_.size() && k <= 28; ++k) {
+    const auto K = static_cast<Integer>(k);
+    const Integer v = Akt_Project().CV(400 + K);
+    ui::set_caption(cmd_inmapptast_[k], Inmapp_Caption(v, K));
+    paint_button(cmd_inmapptast_[k], Inmapp_Plain(v, K));
+  }
+}
+
+void Feature_Page::Update_MAN_Button() {
+  const Integer v = Akt_Project().CV(157);
+  ui::set_caption(cmd_MAN_tast_, MAN_Caption(v));
+  paint_button(cmd_MAN_tast_, !MAN_Set(v));
 }
 
 void Feature_Page::objLabelEditCB_TextChanged(Integer key, const std::string&, const std::string& new_text) {

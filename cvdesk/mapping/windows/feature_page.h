@@ -66,6 +66,11 @@ class Feature_Page : public QObject, public Feature_Button_Sink {
   // button's look alone).
   void Clear_DragDrop(const QMimeData* data, bool reset_dragged);
   void VScroll2_Change();
+  // Captions and colours of the input buttons (CVs 400..428) and of the MAN button (CV 157).
+  void Update_Inmapp_Buttons();
+  void Update_MAN_Button();
+  QPushButton* cmd_inmapptast(int k) const { return cmd_inmapptast_.at(static_cast<std::size_t>(k)); }
+  QPushButton* cmd_MAN_tast() const { return cmd_MAN_tast_; }
   void objLabelEditCB_TextChanged(Integer key, const std::string& old_text, const std::string& new_text);
 
   // ---- what the page shows ----

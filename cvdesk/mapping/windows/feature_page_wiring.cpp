@@ -2,6 +2,7 @@
 
 #include "cvdesk/mapping/mod_features.h"
 #include "cvdesk/mapping/windows/feature_page.h"
+#include "cvdesk/mapping/windows/mapping_editors.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
 #include "cvdesk/shell/windows/page_hooks.h"
@@ -21,6 +22,9 @@ void Attach_Feature_Page(Frm_Main& w) {
   });
   h.Arrange_Legende = on_presenter<Feature_Page_Of_Context>([](Feature_Page& p) { p.Arrange_Legende(); });
   h.Init_Label_Edit_CB = on_presenter<Feature_Page_Of_Context>([](Feature_Page& p) { p.Init_Label_Edit_CB(); });
+  h.Update_Inmapp_Buttons = on_presenter<Feature_Page_Of_Context>([](Feature_Page& p) { p.Update_Inmapp_Buttons(); });
+  h.Update_MAN_Button = on_presenter<Feature_Page_Of_Context>([](Feature_Page& p) { p.Update_MAN_Button(); });
+  Attach_Mapping_Editors(w);
   h.Feature_Dragging = [] {
     const Feature_Page* p = cvdesk::ctx().Features_Page;
     return p && p->Feature_Dragging();

@@ -20,10 +20,7 @@
 namespace {
 template <class W>
 W* make(QWidget* parent, const char* name, int left, int top, int width, int height) {
-  auto* w = new W(parent);
-  w->setObjectName(name);
-  ui::place_twips(w, left, top, width, height);
-  return w;
+  return ui::make_twips<W>(parent, name, left, top, width, height);
 }
 }  // namespace
 

@@ -25,7 +25,15 @@
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "cvdesk/dcc/windows/dcc_windows.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
+#include "common/mapping/smapp_image.h"
+#include "common/mapping/windows/frm_SMapp.h"
+#include "cvdesk/mapping/cls_FTypen.h"
+#include "cvdesk/mapping/cls_Feature.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
+#include "cvdesk/mapping/windows/frm_Optionen.h"
+#include "cvdesk/mapping/windows/frm_SM_Gruppe.h"
+#include "cvdesk/mapping/windows/frm_SOptionen.h"
+#include "cvdesk/mapping/windows/frm_inmapp.h"
 #include "cvdesk/shell/windows/frm_Settings.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
 #include "cvdesk/sound/windows/frm_addwav.h"
@@ -36,6 +44,7 @@
 #include "common/cv/cls_Loksets.h"
 #include "common/project/cls_project.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
+#include "tests/cvdesk/mapping/windows/mapping_window_helpers.h"
 #include "tests/support/caption_fit.h"
 
 namespace {
@@ -102,6 +111,16 @@ class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<t
     f->Set_Sample_Number(1);
     f->Form_Load();
     return shown(f);
+  }
+  // A feature of that kind, CV and output or group in the feature collection; its position.
+  Integer feature(Long klasse, Long cv, Integer fa_or_group) {
+    main_window();
+    return mapping_test::add_feature(klasse, cv, fa_or_group);
+  }
+  QWidget* options_page(Long cv) {
+    main_window();
+    const Integer pos = cv <= 46 ? feature(12, cv, 0) : 0;
+    return shown(new frm_Optionen(pos, cv));
   }
   template <class W>
   QWidget* keep(W* window) {
@@ -171,6 +190,31 @@ const WindowCase kWindows[] = {
                               {"lab_istrichtung", {Txt(280), Txt(281)}},
                               {"lab_event(0)", {Txt(225), Txt(226), Txt(227), "255"}}};
      }},
+    {"frm_SMapp",
+     [](CaptionFit& f) {
+       return f.shown(new frm_SMapp(f.main_window(), std::make_shared<Project_SMapp_Host>(nullptr)));
+     },
+     none},
+    {"frm_SM_Gruppe", [](CaptionFit& f) { return f.shown(new frm_SM_Gruppe(f.feature(13, 436, 1))); }, none},
+    {"frm_SOptionen",
+     [](CaptionFit& f) { return f.shown(new frm_SOptionen(f.feature(5, 513, 0), nullptr)); },
+     [] {
+       return RunTimeCaptions{{"lab_Length", {Txt(195) + ": 12,5 s"}},
+                              {"lab_Samplerate", {Txt(136) + ": 44100 Hz / 16 Bit"}}};
+     }},
+    {"frm_inmapp", [](CaptionFit& f) {
+       f.main_window();
+       return f.shown(new frm_inmapp(3));
+     },
+     none},
+    {"frm_Optionen_155", [](CaptionFit& f) { return f.options_page(155); }, none},
+    {"frm_Optionen_156", [](CaptionFit& f) { return f.options_page(156); }, none},
+    {"frm_Optionen_347", [](CaptionFit& f) { return f.options_page(347); }, none},
+    {"frm_Optionen_397", [](CaptionFit& f) { return f.options_page(397); }, none},
+    {"frm_Optionen_309", [](CaptionFit& f) { return f.options_page(309); }, none},
+    {"frm_Optionen_33", [](CaptionFit& f) { return f.options_page(33); }, none},
+    {"frm_Optionen_107", [](CaptionFit& f) { return f.options_page(107); }, none},
+    {"frm_Optionen_119", [](CaptionFit& f) { return f.options_page(119); }, none},
 };
 
 TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
