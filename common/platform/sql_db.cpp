@@ -79,6 +79,9 @@ void Database::open_connection(const std::string& path) {
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", QString::fromStdString(name_));
     db.setDatabaseName(QString::fromStdString(path));
+    // A file marked read-only is opened read-only, also for a user whom permissions do not stop.
+    const QFileInfo info(QString::fromStdString(path));
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) db.setConnectOptions("QSQLITE_OPEN_READONLY");
     if (!db.open()) {
       const std::string why = describe(db.lastError());
       db = QSqlDatabase();

@@ -71,7 +71,8 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Opens an existing file (a missing path is an Error; no file is created) with foreign keys
-  // enforced, and checks that it is an SQLite database. A failure leaves this object closed.
+  // enforced, and checks that it is an SQLite database. A file without its owner's write permission
+  // is opened read-only. A failure leaves this object closed.
   void open(const std::string& path);
   // Creates a new, empty database file (an existing one is an Error) and opens it.
   void create(const std::string& path);
