@@ -79,6 +79,8 @@ class Database {
   void close();
   bool is_open() const { return open_; }
   const std::string& path() const { return path_; }
+  // The Qt connection name (QSqlDatabase::database) of this file, for a measurement beside it.
+  const std::string& connection_name() const { return name_; }
 
   // A statement that returns rows.
   std::vector<Row> query(const std::string& sql, const std::vector<Value>& params = {});

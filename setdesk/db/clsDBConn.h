@@ -79,6 +79,8 @@ class clsDBConn {
   void Connection_Close();
   const std::string& File_Name() const { return file_name_; }
   const std::string& Last_Error() const { return last_error_; }
+  // The open database itself; nullptr while closed.
+  sqldb::Database* Database() { return db_.get(); }
 
   Long AktCVSetID() const { return akt_set_id_; }
   void set_AktCVSetID(Long id) { akt_set_id_ = id; }

@@ -235,7 +235,7 @@ TEST(WavReader, MissingOrUnreadableFileIsCodeTen) {
 
 // ---- the conversion ----
 
-std::vector<int> sine(std::size_t n, double freq, double rate) {
+std::vector<int> wav_sine(std::size_t n, double freq, double rate) {
   std::vector<int> v(n);
   for (std::size_t k = 0; k < n; ++k) v[k] = static_cast<int>(std::lround(10000 * std::sin(2 * M_PI * freq * k / rate)));
   return v;
@@ -245,7 +245,7 @@ class ResampleWavTest : public testenv::ContextTest {};
 
 TEST_F(ResampleWavTest, HalvesA44kRecordAndMovesItsLoop) {
   WavBuilder b = fmt(44100, 16);
-  b.chunk("data", testenv::pcm16(sine(44100, 441, 44100))).cue(3, 1000).ltxt(3, 500);
+  b.chunk("data", testenv::pcm16(wav_sine(44100, 441, 44100))).cue(3, 1000).ltxt(3, 500);
   WavInfo w = read(b);
   ASSERT_EQ(w.ErrNum, 0);
   ASSERT_EQ(w.LoopStart, 1000);
@@ -278,7 +278,7 @@ TEST_F(ResampleWavTest, TwentyTwoKilohertzKeepsRateCountAndLoop) {
 
 TEST_F(ResampleWavTest, AFailingConversionLeavesTheRecordAsItWas) {
   WavBuilder b = fmt(44100, 16);
-  b.chunk("data", testenv::pcm16(sine(2000, 441, 44100))).cue(3, 100);
+  b.chunk("data", testenv::pcm16(wav_sine(2000, 441, 44100))).cue(3, 100);
   const WavInfo before = read(b);
   auto same = [&](const WavInfo& w) {
     EXPECT_EQ(w.RateCode, 3);
