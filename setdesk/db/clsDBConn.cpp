@@ -180,7 +180,6 @@ void clsDBConn::Connection_Close() {
 
 void clsDBConn::Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer ResCV) {
   if (!connected()) return;
-  ListObj.clear();
   struct Repair {
     long long set_id;
     long long res_cv;
@@ -189,7 +188,9 @@ void clsDBConn::Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer R
   std::vector<Repair> repairs;
   try {
     long long counter = 10;
-    for (const auto& r : db_->query("SELECT SetID, Name, Nummer, ResCV FROM Sets ORDER BY SetID")) {
+    const auto rows = db_->query("SELECT SetID, Name, Nummer, ResCV FROM Sets ORDER BY SetID");
+    ListObj.clear();
+    for (const auto& r : rows) {
       const long long id = r.integer("SetID");
       const bool res_missing = r.is_null("ResCV");
       const long long res = res_missing ? 8 : r.integer("ResCV");

@@ -297,6 +297,15 @@ void Frm_Main::fill_set_list(const std::vector<List_Entry>& entries) {
   }
 }
 
+bool Frm_Main::refill_sets() {
+  auto& c = ctx();
+  if (!c.DBConn.Connection_Active) return false;
+  std::vector<List_Entry> entries;
+  c.DBConn.Fill_Sets_in_Listbox(entries, c.Akt_ResCV);
+  fill_set_list(entries);
+  return true;
+}
+
 void Frm_Main::select_set_row(int row) {
   {
     const QSignalBlocker block(lst_sets);
@@ -307,11 +316,7 @@ void Frm_Main::select_set_row(int row) {
 
 void Frm_Main::Fill_Sets() {
   auto& c = ctx();
-  std::vector<List_Entry> entries;
-  if (c.DBConn.Connection_Active) {
-    c.DBConn.Fill_Sets_in_Listbox(entries, c.Akt_ResCV);
-    fill_set_list(entries);
-  }
+  refill_sets();
   if (lst_sets->count() > 0) select_set_row(0);
   if (c.DBConn.Connection_Active) setWindowTitle(QString::fromStdString("CV-Sets Datenbank: " + Get_Database_Fullname()));
 }
@@ -362,10 +367,7 @@ void Frm_Main::opt_rescv_Click(int index) {
   auto& c = ctx();
   if (index == 0) c.Akt_ResCV = 8;
   if (index == 1) c.Akt_ResCV = 265;
-  if (!c.DBConn.Connection_Active) return;
-  std::vector<List_Entry> entries;
-  c.DBConn.Fill_Sets_in_Listbox(entries, c.Akt_ResCV);
-  fill_set_list(entries);
+  if (!refill_sets()) return;
   if (lst_sets->count() > 0)
     select_set_row(0);
   else
@@ -378,9 +380,7 @@ void Frm_Main::mnu_cvset_hinzu_Click() {
   if (got.first.empty()) return;
   Integer number = vb::CInt(vb::Val(got.second));
   c.DBConn.DB_Add_CVSet(got.first, number, c.Akt_ResCV);
-  std::vector<List_Entry> entries;
-  c.DBConn.Fill_Sets_in_Listbox(entries, c.Akt_ResCV);
-  fill_set_list(entries);
+  if (!refill_sets()) return;
   if (lst_sets->count() > 0) select_set_row(lst_sets->count() - 1);
 }
 
@@ -394,9 +394,7 @@ void Frm_Main::mnu_cvset_rename_Click() {
   Integer number = vb::CInt(vb::Val(got.second));
   if (number == present) number = 0;
   c.DBConn.DB_Rename_CVSet(got.first, number);
-  std::vector<List_Entry> entries;
-  c.DBConn.Fill_Sets_in_Listbox(entries, c.Akt_ResCV);
-  fill_set_list(entries);
+  refill_sets();
 }
 
 void Frm_Main::mnu_cvset_del_Click() {
@@ -415,9 +413,7 @@ void Frm_Main::lst_sets_Delete_Key() {
 void Frm_Main::Delete_Set(Long SetID) {
   auto& c = ctx();
   c.DBConn.DB_Del_CVSet(SetID);
-  std::vector<List_Entry> entries;
-  c.DBConn.Fill_Sets_in_Listbox(entries, c.Akt_ResCV);
-  fill_set_list(entries);
+  if (!refill_sets()) return;
   if (lst_sets->count() > 0)
     select_set_row(0);
   else

@@ -138,6 +138,8 @@ class Frm_Main : public QMainWindow {
   void build_menus();
   void connect_handlers();
   void fill_set_list(const std::vector<List_Entry>& entries);
+  // Refills the set list for the current reset CV; false (list untouched) while no database is open.
+  bool refill_sets();
   void select_set_row(int row);
   void select_cv_row(int row);
   void focus_value();

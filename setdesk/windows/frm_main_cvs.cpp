@@ -228,9 +228,7 @@ void Frm_Main::mnu_cvset_paste_Click() {
       continue;
     }
     c.DBConn.DB_Add_CVSet(step.Name, step.Nummer, c.Akt_ResCV);
-    std::vector<List_Entry> entries;
-    c.DBConn.Fill_Sets_in_Listbox(entries, c.Akt_ResCV);
-    fill_set_list(entries);
+    if (!refill_sets()) return;
     if (lst_sets->count() > 0) select_set_row(lst_sets->count() - 1);
   }
   Fill_CVs(0);

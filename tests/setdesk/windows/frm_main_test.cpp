@@ -252,6 +252,24 @@ TEST_F(MainWindow, BadFileKeepsTheOpenDatabase) {
   EXPECT_EQ(m.lst_sets->count(), 2);
 }
 
+TEST_F(MainWindow, StartWithAFileThatIsNoDatabase) {
+  std::filesystem::create_directories(home() + "Documents/Korva/CV-Sets");
+  testenv::write_file(db(), std::string(4096, 'J'));
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& m = start();
+  EXPECT_NE(dialogs().records().back().text.find(db()), std::string::npos);
+  EXPECT_EQ(title(), "CV-Sets");
+  EXPECT_FALSE(c().DBConn.Connection_Active);
+  // Nothing to work on, and nothing breaks.
+  add_set("X", "");
+  m.opt_rescv[1]->click();
+  type_enter(m.txt_cv_nummer, "1");
+  type_enter(m.txt_cv_wert, "1");
+  EXPECT_EQ(m.lst_sets->count(), 0);
+  EXPECT_EQ(testenv::read_file(db()), std::string(4096, 'J'));
+  EXPECT_TRUE(c().Recent_Files.empty());
+}
+
 TEST_F(MainWindow, CreateDatabaseReplacesOnlyWithACompleteCopy) {
   auto& m = start();
   const std::string target = tmp() + "Neu.mdb";
@@ -326,6 +344,26 @@ TEST_F(MainWindow, RecentMenuNewestFirstAndOnlyDatabases) {
   ui::set_caption(m.mnu_last_files[1], "/x/notes.txt");
   m.mnu_last_files[1]->trigger();
   EXPECT_EQ(c().Database_Path + c().Database_File, first);
+}
+
+TEST_F(MainWindow, ThirtyFiveDatabasesAllInTheMenuNewestFirst) {
+  auto& m = start();
+  for (int i = 1; i <= 35; ++i) setdesk::AddRecentFile("/d/db" + std::to_string(i) + ".mdb");
+  ASSERT_EQ(m.mnu_last_files.size(), 36u);  // and the database opened at start
+  EXPECT_EQ(ui::caption(m.mnu_last_files[0]), "/d/db35.mdb");
+  EXPECT_EQ(ui::caption(m.mnu_last_files[34]), "/d/db1.mdb");
+  EXPECT_EQ(m.mnu_last_files[34]->objectName(), "mnu_last_files(34)");
+  EXPECT_EQ(m.mnu_open_last->actions().size(), 36);
+}
+
+TEST_F(MainWindow, RightButtonShowsTheSetAndCopyMenus) {
+  auto& m = start();
+  emit m.lst_sets->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(m.mnu_cv_set->isVisible());
+  m.mnu_cv_set->hide();
+  emit m.lst_CVs->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(m.mnu_copymenu->isVisible());
+  m.mnu_copymenu->hide();
 }
 
 TEST_F(MainWindow, ResizeRule) {
