@@ -6,6 +6,7 @@
 #include "common/platform/record_fields.h"
 #include "setdesk/mod_main.h"
 #include "tests/setdesk/setdesk_fixture.h"
+#include "tests/support/write_failure.h"
 
 namespace {
 
@@ -98,6 +99,19 @@ TEST_F(ModMain, SettingsAreWrittenInOrderWithThirtyRecentFiles) {
   EXPECT_EQ(c().Recent_Files.front(), "/old.mdb");
   EXPECT_EQ(c().Comport, "/dev/ttyUSB0");
   EXPECT_EQ(c().StdSetdir, "");
+}
+
+TEST_F(ModMain, FailedSettingsWriteKeepsTheOldFile) {
+  setdesk::Init_Main();
+  c().StdSetdir = "/first/";
+  setdesk::SaveSettings();
+  const std::string before = testenv::read_file(c().Settings_File);
+  c().StdSetdir = "/second/";
+  {
+    testenv::FailingWrites full_disk;
+    setdesk::SaveSettings();
+  }
+  EXPECT_EQ(testenv::read_file(c().Settings_File), before);
 }
 
 TEST_F(ModMain, PortNumberOfAnOlderFileNamesNoPortAndDefaultsHold) {

@@ -406,6 +406,29 @@ TEST_F(MainWindow, TransferMenusCallTheJobs) {
   m.mnu_get_decodertyp->trigger();
   m.mnu_CVSet_Laden->trigger();
   EXPECT_EQ(calls, (std::vector<std::string>{"port", "info", "set 1"}));
+  // After a rename no entry is selected: loading does nothing.
+  dialogs().answer_two_strings("T", "");
+  m.mnu_cvset_rename->trigger();
+  m.mnu_CVSet_Laden->trigger();
+  EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(MainWindow, PageFieldsFollowThePageRule) {
+  auto& m = start();
+  add_set("S", "");
+  for (auto [page_hi, page_lo, cv] : {std::tuple{"0", "0", "300"}, std::tuple{"16", "0", "29"}, std::tuple{"0", "7", "300"}}) {
+    m.txt_cv_page[0]->setText(page_hi);
+    m.txt_cv_page[1]->setText(page_lo);
+    type_enter(m.txt_cv_nummer, cv);
+    type_enter(m.txt_cv_wert, "9");
+  }
+  EXPECT_EQ(Sqlite(db(), "SELECT CVPageHi || '/' || CVPageLo || ':' || CVNr FROM CVs ORDER BY CVID;"),
+            "0/1:300\n0/1:29\n0/7:300\n");
+  // A page byte above 255 stores nothing.
+  m.txt_cv_page[0]->setText("300");
+  type_enter(m.txt_cv_nummer, "301");
+  type_enter(m.txt_cv_wert, "1");
+  EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM CVs"), 3);
 }
 
 TEST_F(MainWindow, FailedWriteShowsOneGermanMessage) {
