@@ -1,6 +1,5 @@
 #include "setdesk/db/clsDBConn.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
 

@@ -174,7 +174,9 @@ void Frm_Main::connect_handlers() {
   connect(mnu_export_user, &QAction::triggered, this, ui::guarded([this](bool) { Export_TL_Dialog(1); }));
   on(mnu_open_database, &Frm_Main::mnu_open_database_Click);
   on(mnu_create_database, &Frm_Main::mnu_create_database_Click);
-  connect(mnu_datei_beenden, &QAction::triggered, this, ui::guarded([this](bool) { close(); }));
+  connect(mnu_datei_beenden, &QAction::triggered, this, ui::guarded([this](bool) {
+            if (close() && ctx().Quit_Program) ctx().Quit_Program();
+          }));
   connect(mnu_last_files[0], &QAction::triggered, this, ui::guarded([this](bool) { mnu_last_files_Click(0); }));
   on(mnu_cvset_hinzu, &Frm_Main::mnu_cvset_hinzu_Click);
   on(mnu_cvset_rename, &Frm_Main::mnu_cvset_rename_Click);

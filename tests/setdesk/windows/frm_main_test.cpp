@@ -381,6 +381,7 @@ TEST_F(MainWindow, ClosingIsRefusedWhileATransferRuns) {
   start();
   c().Download_Gestartet = true;
   dialogs().answer_message(ui::MsgResult::OK);
+  dialogs().answer_message(ui::MsgResult::OK);
   EXPECT_FALSE(quit());
   EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_close_refused_job", 0));
   EXPECT_TRUE(c().DBConn.Connection_Active);
@@ -390,9 +391,15 @@ TEST_F(MainWindow, ClosingIsRefusedWhileATransferRuns) {
   w().opt_dec[1]->click();
   w().mnu_CVSet_Laden->trigger();
   EXPECT_EQ(started, 0);
+  int ended = 0;
+  c().Quit_Program = [&] { ++ended; };
+  w().mnu_datei_beenden->trigger();
+  EXPECT_EQ(ended, 0);
   c().Download_Gestartet = false;
-  EXPECT_TRUE(quit());
+  w().mnu_datei_beenden->trigger();
+  EXPECT_EQ(ended, 1);
   EXPECT_FALSE(c().DBConn.Connection_Active);
+  EXPECT_TRUE(is_file(c().Settings_File));
 }
 
 TEST_F(MainWindow, TransferMenusCallTheJobs) {
