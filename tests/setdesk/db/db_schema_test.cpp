@@ -94,7 +94,7 @@ TEST_F(DbSchema, FileThatIsNoCvSetDatabaseKeepsTheOpenOne) {
   Add_Set("Keep", 10);
   const std::string no_sets = make("nosets.mdb", "CREATE TABLE Other (x INTEGER);");
   const std::string garbage = tmp() + "garbage.mdb";
-  testenv::write_file(garbage, std::string("Standard Jet DB\0\0\0 not sqlite at all", 38) + std::string(4000, 'x'));
+  testenv::write_file(garbage, std::string("Standard Jet DB") + std::string(3, '\0') + std::string(4000, 'x'));
   for (const std::string& bad : {no_sets, garbage, tmp() + "missing.mdb"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(c().DBConn.Connection_Start(bad));
