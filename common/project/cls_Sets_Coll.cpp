@@ -19,6 +19,12 @@ Integer cls_CV_Page::Add_CV(Byte offset, Byte value) {
   return cv->CV_Index;
 }
 
+Integer cls_CV_Page::Add_Full_CV(Integer cv, Byte value) {
+  const Integer index = Add_CV(static_cast<Byte>(vb::FloorMod(static_cast<long long>(cv) - 1, 256)), value);
+  cvs_.back()->CV_Number = cv;
+  return index;
+}
+
 Byte cls_CV_Page::PageHi() const { return vb::ToByte(PageNr / 256); }
 Byte cls_CV_Page::PageLo() const { return static_cast<Byte>(PageNr % 256); }
 

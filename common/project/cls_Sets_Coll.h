@@ -17,6 +17,7 @@ class cls_CV_Page_CV {
  public:
   Integer CV_Index = 0;  // 1-based position in its page when added
   Byte CVNr = 0;         // (CV number - 1) mod 256
+  Integer CV_Number = 0;  // the whole CV number (setdesk's sets hold it; 0 when not given)
   Byte CVWert = 0;
 };
 
@@ -27,6 +28,8 @@ class cls_CV_Page {
 
   Long Count() const { return static_cast<Long>(cvs_.size()); }
   Integer Add_CV(Byte offset, Byte value);
+  // The same for a whole CV number: it is kept in CV_Number, its offset in CVNr.
+  Integer Add_Full_CV(Integer cv, Byte value);
   Byte PageHi() const;
   Byte PageLo() const;
   auto begin() const { return cvs_.begin(); }

@@ -14,6 +14,7 @@ cls_script::cls_script(const cls_script& o)
       in_editor_(o.in_editor_),
       text_state_(o.text_state_),
       own_cv_ref_(o.own_cv_ref_) {
+  ScriptID = o.ScriptID;
   for (std::size_t i = 0; i < slots_.size(); ++i)
     if (o.slots_[i]) slots_[i] = std::make_unique<cls_Scriptstate>(*o.slots_[i]);
 }

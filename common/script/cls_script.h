@@ -66,6 +66,10 @@ class cls_script {
   // "name (n), ..." of the samples the script starts, in ascending sample number.
   std::string Get_Sound_String() const;
 
+  // Key of the script's row in setdesk's CV-set database; 0 while it has none. A conversion keeps
+  // the destination's key (Copy_Header leaves it), so an edited copy converted back keeps its row.
+  Long ScriptID = 0;
+
  private:
   using Conv = void (cls_Scriptstate::*)(const cls_Scriptstate&);
   void import_with(const cls_script& src, Conv conv);

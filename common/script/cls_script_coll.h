@@ -15,6 +15,13 @@ class cls_script_coll {
   // At most this many scripts go into a script block.
   static constexpr Long Max_Scripts = 16;
 
+  // The set these scripts belong to, where a program keeps scripts per CV set (setdesk), and a
+  // place for the writer of an image to keep an address handle. The scripts themselves never
+  // read them.
+  Long SetID = 0;
+  Long Setnummer = 0;
+  Integer Adr_Index = 0;
+
   void Add(std::unique_ptr<cls_script> s);
   Long Count() const { return static_cast<Long>(scripts_.size()); }
   // Position 1..Count; position 0 gives the first script; anything else is a ScriptIndexError.

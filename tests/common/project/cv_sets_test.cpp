@@ -70,6 +70,18 @@ TEST_F(CvSets, PagesOfASet) {
   EXPECT_EQ(sets.Count(), 2);
 }
 
+TEST_F(CvSets, PageKeepsTheWholeCvNumberWhenGivenOne) {
+  cls_CV_Page page;
+  EXPECT_EQ(page.Add_Full_CV(300, 7), 1);
+  EXPECT_EQ(page.Add_Full_CV(1024, 8), 2);
+  std::vector<std::tuple<int, int, int>> cvs;
+  for (const auto& cv : page) cvs.emplace_back(cv->CV_Number, cv->CVNr, cv->CVWert);
+  EXPECT_EQ(cvs, (std::vector<std::tuple<int, int, int>>{{300, 43, 7}, {1024, 255, 8}}));
+  cls_CV_Page plain;
+  plain.Add_CV(4, 1);
+  EXPECT_EQ((*plain.begin())->CV_Number, 0);
+}
+
 TEST_F(CvSets, BaseSetRules) {
   add_cv(1, 3);
   add_cv(29, 6);

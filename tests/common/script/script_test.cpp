@@ -97,6 +97,21 @@ TEST_F(ScriptEditTest, WholeScriptConversionCopiesHeaderAndStates) {
   EXPECT_THROW(list.set_State_Count(257), ScriptIndexError);
 }
 
+// The database key stays with its object: a copy carries it, a conversion does not.
+TEST_F(ScriptEditTest, ConversionKeepsTheDestinationsDatabaseKey) {
+  auto stored = script("S", {st(5, {1})});
+  stored->ScriptID = 17;
+  cls_script edit;
+  EXPECT_EQ(edit.ScriptID, 0);
+  edit.Import_ksq_2_Listindex(*stored);
+  EXPECT_EQ(edit.ScriptID, 0);
+  edit.ScriptState(0).set_Parameter(0, 2);
+  stored->Import_Listindex_2_ksq(edit);
+  EXPECT_EQ(stored->ScriptID, 17);
+  EXPECT_EQ(stored->ScriptState(0).Parameter(0), 2);
+  EXPECT_EQ(cls_script(*stored).ScriptID, 17);
+}
+
 TEST_F(ScriptEditTest, SoundStringListsStartedSamplesOnceInOrder) {
   host().sample_names = {{3, "a"}, {12, "b"}};
   auto s = script("S", {st(1, {12}), st(1, {3}), st(8, {7}), st(1, {12}), st(1, {0}), st(1, {300})});

@@ -1,0 +1,596 @@
+#include "setdesk/db/clsDBConn.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/platform/sql_db.h"
+#include "common/project/cls_Sets_Coll.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
+#include "common/ui/text_table.h"
+#include "setdesk/db/cls_script_sets.h"
+
+namespace setdesk {
+
+namespace {
+
+using sqldb::Value;
+
+bool has(const std::vector<std::string>& names, const std::string& name) {
+  // Names compare exactly, as the catalogue stores them.
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+constexpr const char* kCreateSets = "CREATE TABLE Sets (SetID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT)";
+constexpr const char* kCreateCVs =
+    "CREATE TABLE CVs (CVID INTEGER PRIMARY KEY AUTOINCREMENT, SetID INTEGER, CVPageHi INTEGER, CVPageLo INTEGER, "
+    "CVNr INTEGER, CVWert INTEGER)";
+constexpr const char* kCreateScripte =
+    "CREATE TABLE Scripte (ScriptID INTEGER PRIMARY KEY AUTOINCREMENT, SetID INTEGER NOT NULL, ScriptName TEXT, "
+    "CONSTRAINT CVSetIDScripte FOREIGN KEY (SetID) REFERENCES Sets (SetID) ON DELETE NO ACTION)";
+constexpr const char* kCreateScriptstates =
+    "CREATE TABLE Scriptstates (SSID INTEGER PRIMARY KEY AUTOINCREMENT, ScriptID INTEGER NOT NULL, "
+    "State INTEGER NOT NULL, Command INTEGER NOT NULL, Par1 INTEGER, Par2 INTEGER, Par3 INTEGER, Par4 INTEGER, "
+    "Par5 INTEGER, Par6 INTEGER, Par7 INTEGER, Info TEXT, "
+    "CONSTRAINT ScriptIDScripte FOREIGN KEY (ScriptID) REFERENCES Scripte (ScriptID) ON DELETE NO ACTION)";
+
+constexpr const char* kParColumns[] = {"Par1", "Par2", "Par3", "Par4", "Par5", "Par6", "Par7"};
+
+// Brings a file up to the full schema, in one transaction: the script tables, the set number and
+// reset CV of the sets, then the last three state parameters. A file without "Sets" is refused.
+void upgrade(sqldb::Database& db) {
+  sqldb::Transaction t(db);
+  const auto tables = db.tables();
+  if (!has(tables, "Sets")) throw sqldb::Error("no table Sets");
+  if (!has(tables, "Scripte")) db.exec(kCreateScripte);
+  if (!has(tables, "Scriptstates")) db.exec(kCreateScriptstates);
+  const auto set_columns = db.columns("Sets");
+  if (!has(set_columns, "Nummer")) db.exec("ALTER TABLE Sets ADD COLUMN Nummer INTEGER");
+  if (!has(set_columns, "ResCV")) db.exec("ALTER TABLE Sets ADD COLUMN ResCV INTEGER");
+  const auto state_columns = db.columns("Scriptstates");
+  for (const char* par : {"Par5", "Par6", "Par7"})
+    if (!has(state_columns, par)) db.exec(std::string("ALTER TABLE Scriptstates ADD COLUMN ") + par + " INTEGER");
+  t.commit();
+}
+
+Integer to_integer(long long v) { return vb::ToInteger(v); }
+
+CVWert_Rec cv_record(const sqldb::Row& r) {
+  CVWert_Rec rec;
+  rec.CVPageHi = vb::ToByte(r.integer("CVPageHi"));
+  rec.CVPageLo = vb::ToByte(r.integer("CVPageLo"));
+  rec.CVNr = to_integer(r.integer("CVNr"));
+  rec.CVWert = to_integer(r.integer("CVWert"));
+  rec.CVID = vb::ToLong(r.integer("CVID"));
+  return rec;
+}
+
+constexpr const char* kSelectCVsOfSet =
+    "SELECT CVID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs WHERE SetID = ? ORDER BY CVPageHi, CVPageLo, CVNr";
+
+// Reads the states of a script from its rows; the result is the state count (highest state + 1).
+Long fill_states(sqldb::Database& db, cls_script& s) {
+  Long count = 0;
+  const auto rows = db.query(
+      "SELECT State, Command, Par1, Par2, Par3, Par4, Par5, Par6, Par7, Info FROM Scriptstates WHERE ScriptID = ? "
+      "ORDER BY State",
+      {static_cast<long long>(s.ScriptID)});
+  for (const auto& r : rows) {
+    const Long i = vb::ToLong(r.integer("State"));
+    cls_Scriptstate& st = s.ScriptState(i);
+    st.set_Command(vb::ToLong(r.integer("Command")));
+    st.set_Info(r.text("Info"));
+    for (Long k = 0; k < 7; ++k) st.set_Parameter(k, vb::ToLong(r.integer(kParColumns[k])));
+    count = i + 1;
+  }
+  return count;
+}
+
+void delete_states(sqldb::Database& db, Long script_id) {
+  db.exec("DELETE FROM Scriptstates WHERE ScriptID = ?", {static_cast<long long>(script_id)});
+}
+
+}  // namespace
+
+bool Make_Template_Database(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(path, ec)) return false;
+  // Made beside the target and renamed once complete, so a half-made template never stays.
+  const std::string tmp = path + ".new";
+  fs::remove(tmp, ec);
+  try {
+    sqldb::Database db;
+    db.create(tmp);
+    db.exec(kCreateSets);
+    db.exec(kCreateCVs);
+    db.close();
+  } catch (const sqldb::Error&) {
+    fs::remove(tmp, ec);
+    return false;
+  }
+  fs::rename(tmp, path, ec);
+  if (ec) fs::remove(tmp, ec);
+  return !ec;
+}
+
+void Add_CV(cls_CV_Set& set, Long page, Integer cv, Byte value) {
+  Long key = page;
+  if (cv >= 1 && cv <= 256)
+    key = 0;
+  else if (cv >= 513 && cv <= 768)
+    key = 2;
+  else if (cv >= 769 && cv <= 1024)
+    key = 3;
+  std::shared_ptr<cls_CV_Page> found;
+  for (const auto& p : set)
+    if (p->PageNr == key) found = p;
+  if (!found) {
+    found = std::make_shared<cls_CV_Page>();
+    found->PageNr = key;
+    set.Add(found, std::to_string(key));
+  }
+  found->Add_Full_CV(cv, value);
+}
+
+std::string CV_List_Text(Integer page_hi, Integer page_lo, Integer cv, Integer value) {
+  const std::string number = std::to_string(cv);
+  const int blanks = 2 * (4 - static_cast<int>(number.size()));
+  const std::string tail = "CV#" + std::string(std::max(blanks, 0), ' ') + number + " = " + std::to_string(value);
+  if (page_hi > 0 || page_lo > 3) return "Page " + std::to_string(page_hi) + ":" + std::to_string(page_lo) + " " + tail;
+  return tail;
+}
+
+// ---- connection ----
+
+clsDBConn::clsDBConn() = default;
+clsDBConn::~clsDBConn() = default;
+
+sqldb::Database& clsDBConn::db() {
+  if (!db_ || !db_->is_open()) fail("setdesk_db_not_open");
+  return *db_;
+}
+
+void clsDBConn::fail(const char* own_text_key) { throw DB_Error(OwnText(own_text_key)); }
+
+bool clsDBConn::Connection_Start(const std::string& FileName) {
+  last_error_.clear();
+  auto fresh = std::make_unique<sqldb::Database>();
+  try {
+    fresh->open(FileName);
+    upgrade(*fresh);
+  } catch (const sqldb::Error&) {
+    last_error_ = OwnText("setdesk_db_not_opened") + "\n" + FileName;
+    return false;
+  }
+  db_ = std::move(fresh);
+  file_name_ = FileName;
+  Connection_Active = true;
+  return true;
+}
+
+void clsDBConn::Connection_Close() {
+  if (db_) db_->close();
+  db_.reset();
+  Connection_Active = false;
+}
+
+// ---- sets ----
+
+void clsDBConn::Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer ResCV) {
+  if (!connected()) return;
+  struct Repair {
+    long long set_id;
+    long long res_cv;
+    Value nummer;
+  };
+  std::vector<Repair> repairs;
+  try {
+    long long counter = 10;
+    const auto rows = db_->query("SELECT SetID, Name, Nummer, ResCV FROM Sets ORDER BY SetID");
+    ListObj.clear();
+    for (const auto& r : rows) {
+      const long long id = r.integer("SetID");
+      const bool res_missing = r.is_null("ResCV");
+      const long long res = res_missing ? 8 : r.integer("ResCV");
+      Value number_written = r.value("Nummer");
+      bool number_given = false;
+      if (res == ResCV) {
+        long long number = r.integer("Nummer");
+        if (r.is_null("Nummer")) {
+          number = counter;
+          number_written = number;
+          number_given = true;
+        }
+        counter = number + 1;
+        ListObj.push_back(List_Entry{std::to_string(number) + " - " + r.text("Name"), vb::ToLong(id)});
+      }
+      if (res_missing || number_given)
+        repairs.push_back(Repair{id, res, number_written});
+    }
+    if (repairs.empty()) return;
+    // Rows from before the upgrade get their reset CV and number stored, all or none.
+    sqldb::Transaction t(*db_);
+    sqldb::Prepared update(*db_, "UPDATE Sets SET ResCV = ?, Nummer = ? WHERE SetID = ?");
+    for (const auto& rep : repairs) update.exec({rep.res_cv, rep.nummer, rep.set_id});
+    t.commit();
+  } catch (const std::exception&) {
+    // The list keeps the entries made so far.
+  }
+}
+
+void clsDBConn::Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets) {
+  if (!connected()) return;
+  CVSets.Clear();
+  try {
+    long long counter = 10;
+    for (const auto& r : db_->query("SELECT SetID, Name, Nummer, ResCV FROM Sets ORDER BY SetID")) {
+      const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
+      counter = number + 1;
+      CVSets.Add_CVSet(r.text("Name"), to_integer(r.integer("ResCV")), to_integer(number),
+                       vb::ToLong(r.integer("SetID")));
+    }
+    for (const auto& set : CVSets) {
+      for (const auto& r : db_->query(kSelectCVsOfSet, {static_cast<long long>(set->SetID)})) {
+        const CVWert_Rec rec = cv_record(r);
+        Add_CV(*set, rec.CVPageHi * 256 + rec.CVPageLo, rec.CVNr, vb::ToByte(rec.CVWert));
+      }
+    }
+  } catch (const std::exception&) {
+    // The collection keeps the sets taken so far.
+  }
+}
+
+Integer clsDBConn::Get_Set_Nummer(Long SetID) {
+  if (!connected()) return 0;
+  if (SetID > 0) akt_set_id_ = SetID;
+  try {
+    long long counter = 10;
+    for (const auto& r : db_->query("SELECT SetID, Nummer FROM Sets ORDER BY SetID")) {
+      const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
+      counter = number + 1;
+      if (r.integer("SetID") == akt_set_id_) return to_integer(number);
+    }
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+  return 0;
+}
+
+Integer clsDBConn::Get_Anz_CVSets() {
+  if (!connected()) return 0;
+  try {
+    return to_integer(db_->query("SELECT count(*) AS n FROM Sets").front().integer("n"));
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+}
+
+std::string clsDBConn::Get_Set_Name(Long SetID) {
+  if (!connected()) return {};
+  if (SetID > 0) akt_set_id_ = SetID;
+  try {
+    const auto rows = db_->query("SELECT Name FROM Sets WHERE SetID = ?", {static_cast<long long>(akt_set_id_)});
+    return rows.empty() ? std::string() : rows.front().text("Name");
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+}
+
+Integer clsDBConn::Get_Set_Nummer2(Long SetID) {
+  if (!connected()) return 0;
+  if (SetID > 0) akt_set_id_ = SetID;
+  try {
+    const auto rows = db_->query("SELECT Nummer FROM Sets WHERE SetID = ?", {static_cast<long long>(akt_set_id_)});
+    return rows.empty() ? 0 : to_integer(rows.front().integer("Nummer"));
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+}
+
+Integer clsDBConn::DB_Get_Free_SetNr(Integer ResCV) {
+  long long candidate = ResCV == 8 ? 10 : 1;
+  if (!connected()) return to_integer(candidate);
+  try {
+    for (const auto& r : db_->query("SELECT Nummer FROM Sets WHERE ResCV = ? ORDER BY SetID", {static_cast<long long>(ResCV)}))
+      if (!r.is_null("Nummer") && r.integer("Nummer") >= candidate) candidate = r.integer("Nummer") + 1;
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+  return to_integer(candidate);
+}
+
+void clsDBConn::DB_Add_CVSet(const std::string& Name, Integer& Nummer, Integer ResCV) {
+  if (!connected()) return;
+  if (Nummer == 0) Nummer = DB_Get_Free_SetNr(ResCV);
+  try {
+    sqldb::Transaction t(*db_);
+    db_->exec("INSERT INTO Sets (Name, Nummer, ResCV) VALUES (?, ?, ?)",
+              {Name, static_cast<long long>(Nummer), static_cast<long long>(ResCV)});
+    t.commit();
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_write_failed");
+  }
+}
+
+void clsDBConn::DB_Rename_CVSet(const std::string& name, Integer number) {
+  if (!current()) return;
+  try {
+    sqldb::Transaction t(*db_);
+    if (number > 0)
+      db_->exec("UPDATE Sets SET Name = ?, Nummer = ? WHERE SetID = ?",
+                {name, static_cast<long long>(number), static_cast<long long>(akt_set_id_)});
+    else
+      db_->exec("UPDATE Sets SET Name = ? WHERE SetID = ?", {name, static_cast<long long>(akt_set_id_)});
+    t.commit();
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_write_failed");
+  }
+}
+
+void clsDBConn::DB_Del_CVSet(Long SetID) {
+  if (!connected()) return;
+  const long long id = SetID;
+  try {
+    // The set goes with everything that refers to it, or nothing goes.
+    sqldb::Transaction t(*db_);
+    db_->exec("DELETE FROM Scriptstates WHERE ScriptID IN (SELECT ScriptID FROM Scripte WHERE SetID = ?)", {id});
+    db_->exec("DELETE FROM Scripte WHERE SetID = ?", {id});
+    db_->exec("DELETE FROM CVs WHERE SetID = ?", {id});
+    db_->exec("DELETE FROM Sets WHERE SetID = ?", {id});
+    t.commit();
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_write_failed");
+  }
+  akt_set_id_ = 0;
+}
+
+// ---- CV values ----
+
+Integer clsDBConn::Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID) {
+  if (!connected()) return 0;
+  if (SetID > 0) akt_set_id_ = SetID;
+  std::vector<sqldb::Row> rows;
+  try {
+    rows = db_->query(kSelectCVsOfSet, {static_cast<long long>(akt_set_id_)});
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+  ListObj.clear();
+  ListObj.reserve(rows.size());
+  for (const auto& r : rows) {
+    ListObj.push_back(List_Entry{CV_List_Text(to_integer(r.integer("CVPageHi")), to_integer(r.integer("CVPageLo")),
+                                              to_integer(r.integer("CVNr")), to_integer(r.integer("CVWert"))),
+                                 vb::ToLong(r.integer("CVID"))});
+  }
+  return to_integer(static_cast<long long>(rows.size()));
+}
+
+void clsDBConn::DB_Save_CVWert(CVWert_Rec& rec) {
+  if (!current()) return;
+  if (rec.CVNr < 257 || rec.CVNr > 512) {
+    rec.CVPageHi = 0;
+    rec.CVPageLo = 1;
+  }
+  try {
+    sqldb::Transaction t(*db_);
+    const auto rows = db_->query(
+        "SELECT CVID FROM CVs WHERE SetID = ? AND CVPageHi = ? AND CVPageLo = ? AND CVNr = ?",
+        {static_cast<long long>(akt_set_id_), static_cast<long long>(rec.CVPageHi),
+         static_cast<long long>(rec.CVPageLo), static_cast<long long>(rec.CVNr)});
+    if (rows.empty())
+      db_->exec("INSERT INTO CVs (SetID, CVPageHi, CVPageLo, CVNr, CVWert) VALUES (?, ?, ?, ?, ?)",
+                {static_cast<long long>(akt_set_id_), static_cast<long long>(rec.CVPageHi),
+                 static_cast<long long>(rec.CVPageLo), static_cast<long long>(rec.CVNr),
+                 static_cast<long long>(rec.CVWert)});
+    else
+      db_->exec("UPDATE CVs SET CVWert = ? WHERE CVID = ?",
+                {static_cast<long long>(rec.CVWert), rows.front().integer("CVID")});
+    t.commit();
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_write_failed");
+  }
+}
+
+bool clsDBConn::DB_Find_CVWert(CVWert_Rec& rec) {
+  if (!connected()) return false;
+  try {
+    const auto rows = db_->query(
+        "SELECT CVID, CVWert FROM CVs WHERE SetID = ? AND CVPageHi = ? AND CVPageLo = ? AND CVNr = ?",
+        {static_cast<long long>(akt_set_id_), static_cast<long long>(rec.CVPageHi),
+         static_cast<long long>(rec.CVPageLo), static_cast<long long>(rec.CVNr)});
+    if (rows.empty()) return false;
+    const Integer value = to_integer(rows.front().integer("CVWert"));
+    rec.CVID = vb::ToLong(rows.front().integer("CVID"));
+    rec.CVWert = value;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+CVWert_Rec clsDBConn::DB_Get_CVWert(Long CVID) {
+  if (!connected()) return {};
+  try {
+    const auto rows = db_->query("SELECT CVID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs WHERE CVID = ?",
+                                 {static_cast<long long>(CVID)});
+    if (rows.empty()) return {};
+    CVWert_Rec rec = cv_record(rows.front());
+    rec.CVID = 0;  // as the row readers hand it out: the caller knows the CVID
+    return rec;
+  } catch (const std::exception&) {
+    return {};
+  }
+}
+
+void clsDBConn::DB_Del_CVWert(Long CVID) {
+  if (!connected()) return;
+  try {
+    db_->exec("DELETE FROM CVs WHERE CVID = ?", {static_cast<long long>(CVID)});
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_write_failed");
+  }
+}
+
+Integer clsDBConn::DB_Open_CVList(Long SetID) {
+  if (!connected()) return 0;
+  DB_Close_CVList();
+  std::vector<CVWert_Rec> snapshot;
+  try {
+    for (const auto& r : db_->query(kSelectCVsOfSet, {static_cast<long long>(SetID)})) snapshot.push_back(cv_record(r));
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+  cv_list_ = std::move(snapshot);
+  cv_list_pos_ = 0;
+  cv_list_open_ = true;
+  return to_integer(static_cast<long long>(cv_list_.size()));
+}
+
+CVWert_Rec clsDBConn::DB_Next_CV() {
+  if (!connected() || !cv_list_open_) return {};
+  if (cv_list_pos_ >= cv_list_.size()) fail("setdesk_db_read_failed");
+  CVWert_Rec rec = cv_list_[cv_list_pos_++];
+  rec.CVID = 0;
+  rec.IsLast = cv_list_pos_ == cv_list_.size();
+  return rec;
+}
+
+void clsDBConn::DB_Close_CVList() {
+  cv_list_.clear();
+  cv_list_pos_ = 0;
+  cv_list_open_ = false;
+}
+
+// ---- scripts ----
+
+void clsDBConn::Fill_Scripts_of_Set(Long SetID) {
+  cls_script_coll& scripts = Project_Scripts();
+  scripts.Clear();
+  if (!current()) return;
+  try {
+    for (const auto& r : db_->query("SELECT ScriptID, ScriptName FROM Scripte WHERE SetID = ? ORDER BY ScriptID",
+                                    {static_cast<long long>(SetID)})) {
+      cls_script& s = scripts.AddScript();
+      s.set_Name(r.text("ScriptName"));
+      s.ScriptID = vb::ToLong(r.integer("ScriptID"));
+      s.set_State_Count(fill_states(*db_, s));
+    }
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+}
+
+void clsDBConn::DB_Add_Script(Long n) {
+  if (!current()) return;
+  cls_script& s = Project_Scripts().Item(n);
+  try {
+    sqldb::Transaction t(*db_);
+    db_->exec("INSERT INTO Scripte (SetID, ScriptName) VALUES (?, ?)", {static_cast<long long>(akt_set_id_), s.Name()});
+    const Long id = vb::ToLong(db_->last_insert_id());
+    t.commit();
+    s.ScriptID = id;
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_scripts_failed");
+  }
+}
+
+void clsDBConn::DB_Save_Scriptstates(Long n) {
+  if (!current()) return;
+  const cls_script& s = Project_Scripts().Item(n);
+  try {
+    // The old states stay unless every new one is stored.
+    sqldb::Transaction t(*db_);
+    delete_states(*db_, s.ScriptID);
+    sqldb::Prepared insert(*db_,
+                           "INSERT INTO Scriptstates (ScriptID, State, Command, Par1, Par2, Par3, Par4, Par5, Par6, "
+                           "Par7, Info) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    std::vector<Value> values(11);
+    for (Long i = 0; i < s.State_Count(); ++i) {
+      const cls_Scriptstate& st = s.ScriptState(i);
+      values[0] = static_cast<long long>(s.ScriptID);
+      values[1] = static_cast<long long>(i);
+      values[2] = static_cast<long long>(st.Command());
+      for (Long k = 0; k < 7; ++k) values[3 + static_cast<std::size_t>(k)] = static_cast<long long>(st.Parameter(k));
+      values[10] = st.Info();
+      insert.exec(values);
+    }
+    t.commit();
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_scripts_failed");
+  }
+}
+
+void clsDBConn::DB_Save_Script_Name(Long n) {
+  if (!current()) return;
+  const cls_script& s = Project_Scripts().Item(n);
+  try {
+    db_->exec("UPDATE Scripte SET ScriptName = ? WHERE SetID = ? AND ScriptID = ?",
+              {s.Name(), static_cast<long long>(akt_set_id_), static_cast<long long>(s.ScriptID)});
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_scripts_failed");
+  }
+}
+
+void clsDBConn::DB_Del_Scriptstates(Long n) {
+  const cls_script& s = Project_Scripts().Item(n);
+  auto& d = db();
+  try {
+    delete_states(d, s.ScriptID);
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_scripts_failed");
+  }
+}
+
+void clsDBConn::DB_Del_Script(Long n) {
+  cls_script& s = Project_Scripts().Item(n);
+  auto& d = db();
+  try {
+    sqldb::Transaction t(d);
+    delete_states(d, s.ScriptID);
+    d.exec("DELETE FROM Scripte WHERE ScriptID = ?", {static_cast<long long>(s.ScriptID)});
+    t.commit();
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_scripts_failed");
+  }
+  s.ScriptID = 0;
+}
+
+Long clsDBConn::DB_Get_Anz_Scripts(Long SetID) {
+  if (!current()) return 0;
+  try {
+    return vb::ToLong(db_->query("SELECT count(*) AS n FROM Scripte WHERE SetID = ?", {static_cast<long long>(SetID)})
+                          .front()
+                          .integer("n"));
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+}
+
+void clsDBConn::Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl) {
+  ScriptSetColl.Clear();
+  if (!connected()) return;
+  try {
+    const auto owners = db_->query(
+        "SELECT DISTINCT Scripte.SetID AS SetID, Sets.Nummer AS Nummer FROM Scripte LEFT JOIN Sets ON "
+        "Scripte.SetID = Sets.SetID ORDER BY Scripte.SetID");
+    for (const auto& owner : owners) {
+      auto coll = std::make_shared<cls_script_coll>();
+      coll->SetID = vb::ToLong(owner.integer("SetID"));
+      coll->Setnummer = vb::ToLong(owner.integer("Nummer"));
+      for (const auto& r : db_->query("SELECT ScriptID FROM Scripte WHERE SetID = ? ORDER BY ScriptID",
+                                      {static_cast<long long>(coll->SetID)})) {
+        auto s = std::make_unique<cls_script>();
+        s->ScriptID = vb::ToLong(r.integer("ScriptID"));
+        s->set_State_Count(fill_states(*db_, *s));
+        s->ScriptID = 0;  // these copies carry states only
+        coll->Add(std::move(s));
+      }
+      ScriptSetColl.Add(coll, std::to_string(coll->SetID));
+    }
+  } catch (const std::exception&) {
+    // The script sets taken so far stay.
+  }
+}
+
+}  // namespace setdesk

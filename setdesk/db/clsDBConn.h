@@ -1,0 +1,137 @@
+#pragma once
+// The CV-set database: numbered, named sets of CV values with their scripts, in one SQLite file
+// (tables Sets, CVs, Scripte, Scriptstates). One instance (the context's DBConn) serves the whole
+// program. It shows no messages: readers of lists stop silently where a read fails, row readers
+// return their empty result, writers roll back and raise a DB_Error in the user's words.
+//
+// Set numbers: rows without a number take a counter that starts at 10 and becomes each row's
+// number + 1, walking the sets in SetID order. CVs 257..512 keep their page (CV 31/32); every
+// other CV is stored on page 0/1.
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/platform/vb.h"
+
+namespace sqldb {
+class Database;
+}
+class cls_Sets_Coll;
+class cls_CV_Set;
+class cls_script_coll;
+
+namespace setdesk {
+
+class cls_Script_Sets;
+
+// A failed database operation, worded for the user.
+class DB_Error : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One CV value as the database hands it out.
+struct CVWert_Rec {
+  Byte CVPageHi = 0;
+  Byte CVPageLo = 0;
+  Integer CVNr = 0;
+  Integer CVWert = 0;
+  Long CVID = 0;
+  bool IsLast = false;  // set by DB_Next_CV on the last CV of the list
+};
+
+// One entry of a list the window shows: its text and its item data (SetID or CVID).
+struct List_Entry {
+  std::string Text;
+  Long Data = 0;
+};
+
+// The file names the program uses for its databases.
+inline constexpr const char* kDatabaseFile = "CV-Sets.mdb";
+inline constexpr const char* kTemplateFile = "CV-Sets_leer.mdb";
+
+// Writes the empty template database (tables Sets and CVs, no rows) at path. An existing file is
+// never overwritten (false). False when it cannot be written.
+bool Make_Template_Database(const std::string& path);
+
+// setdesk's way of adding a CV to a set: the page key is 0 for CVs 1..256, 2 for 513..768, 3 for
+// 769..1024 and the given page for every other number; the page keeps the whole CV number.
+void Add_CV(cls_CV_Set& set, Long page, Integer cv, Byte value);
+
+// The text of a CV list entry.
+std::string CV_List_Text(Integer page_hi, Integer page_lo, Integer cv, Integer value);
+
+class clsDBConn {
+ public:
+  clsDBConn();
+  ~clsDBConn();
+  clsDBConn(const clsDBConn&) = delete;
+  clsDBConn& operator=(const clsDBConn&) = delete;
+
+  bool Connection_Active = false;
+
+  // Opens and upgrades the file on a connection of its own; only when that worked does it replace
+  // the open database. False (the open database, if any, stays) when the file is missing, is no
+  // CV-set database or cannot be upgraded; Last_Error() says why, in the user's words.
+  bool Connection_Start(const std::string& FileName);
+  void Connection_Close();
+  const std::string& File_Name() const { return file_name_; }
+  const std::string& Last_Error() const { return last_error_; }
+  // The open database itself; nullptr while closed.
+  sqldb::Database* Database() { return db_.get(); }
+
+  Long AktCVSetID() const { return akt_set_id_; }
+  void set_AktCVSetID(Long id) { akt_set_id_ = id; }
+
+  // ---- sets ----
+  void Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer ResCV);
+  void Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets);
+  Integer Get_Set_Nummer(Long SetID);
+  Integer Get_Anz_CVSets();
+  std::string Get_Set_Name(Long SetID);
+  Integer Get_Set_Nummer2(Long SetID);
+  void DB_Add_CVSet(const std::string& Name, Integer& Nummer, Integer ResCV);
+  Integer DB_Get_Free_SetNr(Integer ResCV);
+  void DB_Rename_CVSet(const std::string& name, Integer number);
+  void DB_Del_CVSet(Long SetID);
+
+  // ---- CV values ----
+  Integer Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID);
+  void DB_Save_CVWert(CVWert_Rec& rec);
+  bool DB_Find_CVWert(CVWert_Rec& rec);
+  CVWert_Rec DB_Get_CVWert(Long CVID);
+  void DB_Del_CVWert(Long CVID);
+  // Stepping for a transfer: a snapshot of the set's CVs that no other operation disturbs.
+  Integer DB_Open_CVList(Long SetID);
+  CVWert_Rec DB_Next_CV();
+  void DB_Close_CVList();
+
+  // ---- scripts (n: position in Project_Scripts, from 1) ----
+  void Fill_Scripts_of_Set(Long SetID);
+  void DB_Add_Script(Long n);
+  void DB_Save_Scriptstates(Long n);
+  void DB_Save_Script_Name(Long n);
+  void DB_Del_Script(Long n);
+  void DB_Del_Scriptstates(Long n);
+  Long DB_Get_Anz_Scripts(Long SetID);
+  void Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl);
+
+ private:
+  sqldb::Database& db();
+  [[noreturn]] void fail(const char* own_text_key);
+  bool connected() const { return Connection_Active && db_ != nullptr; }
+  bool current() const { return connected() && akt_set_id_ != 0; }
+  Long fill_scriptstates(cls_script_coll& scripts, Long n);
+
+  std::unique_ptr<sqldb::Database> db_;
+  std::string file_name_;
+  std::string last_error_;
+  Long akt_set_id_ = 0;
+  std::vector<CVWert_Rec> cv_list_;
+  std::size_t cv_list_pos_ = 0;
+  bool cv_list_open_ = false;
+};
+
+}  // namespace setdesk

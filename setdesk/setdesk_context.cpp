@@ -1,0 +1,16 @@
+#include "setdesk/setdesk_context.h"
+
+#include <stdexcept>
+
+SetdeskContext::SetdeskContext() = default;
+SetdeskContext::~SetdeskContext() = default;
+
+namespace setdesk {
+
+SetdeskContext& ctx() {
+  auto* c = dynamic_cast<SetdeskContext*>(&common_ctx());
+  if (!c) throw std::logic_error("setdesk context not installed");
+  return *c;
+}
+
+}  // namespace setdesk

@@ -1,0 +1,73 @@
+// Every caption of setdesk's windows fits its control, in each of the three languages of the
+// suite (setdesk's own captions are German). A new window joins with one line in kWindows.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "common/ui/text_table.h"
+#include "common/ui/windows/frm_get_2_string.h"
+#include "common/ui/windows/frm_log.h"
+#include "setdesk/windows/frm_main.h"
+#include "setdesk/windows/frm_settings.h"
+#include "tests/setdesk/windows/main_window_fixture.h"
+#include "tests/support/caption_fit.h"
+
+namespace {
+
+class SetdeskCaptionFit;
+
+struct SetdeskWindowCase {
+  const char* name;
+  std::function<QWidget*(SetdeskCaptionFit&)> open;
+  testenv::RunTimeCaptions run_time = {};
+};
+
+class SetdeskCaptionFit : public sdtest::MainWindowTest, public ::testing::WithParamInterface<testenv::WindowLanguage> {
+ public:
+  template <class W>
+  W* keep(W* window) {
+    kept.emplace_back(window);
+    return window;
+  }
+  setdesk::Frm_Main& main_window() { return start(); }
+
+ protected:
+  void TearDown() override {
+    kept.clear();
+    MainWindowTest::TearDown();
+  }
+  std::vector<std::unique_ptr<QWidget>> kept;
+};
+
+const SetdeskWindowCase kSetdeskWindows[] = {
+    {"Frm_Main", [](SetdeskCaptionFit& f) -> QWidget* { return &f.main_window(); }, {{"lab_Anz_CVs", {"1024"}}}},
+    {"frm_Settings", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new setdesk::frm_Settings); }},
+    {"frm_log", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new frm_log(frm_log::Options{"\r"}, nullptr)); }},
+    {"frm_get_2_string",
+     [](SetdeskCaptionFit& f) -> QWidget* {
+       auto* d = f.keep(new frm_get_2_string);
+       d->setWindowTitle("CV-Set umbenennen");
+       d->Label1->setText("Neuer Set-Name:");
+       d->Label2->setText("Set-Nummer:");
+       return d;
+     }},
+};
+
+TEST_P(SetdeskCaptionFit, EveryCaptionFitsItsControl) {
+  const auto [index, lang] = GetParam();
+  c().Sprache = static_cast<Integer>(lang);
+  Fill_Strings();
+  QWidget* shown = kSetdeskWindows[index].open(*this);
+  shown->show();
+  const auto misfits =
+      testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang], kSetdeskWindows[index].run_time);
+  EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+}
+
+INSTANTIATE_TEST_SUITE_P(SetdeskWindows, SetdeskCaptionFit, testenv::Every_Window_In_Every_Language(std::size(kSetdeskWindows)),
+                         testenv::Window_Language_Name(kSetdeskWindows));
+
+}  // namespace
