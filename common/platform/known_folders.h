@@ -32,4 +32,9 @@ std::string Shipped_Data_Folder();
 // A failure is logged; the start goes on.
 int Install_Shared_Data(const std::string& target, const std::string& source = Shipped_Data_Folder());
 
+// Points the current context at the shared data folder (application data of all users, then
+// "Korva/KLV/") and the files in it that the CV model reads: Shared_Data_Path, CV_Hilfe_Path,
+// TR_CVs_Path and TQ_CVs_Path.
+void Set_Shared_Data_Paths();
+
 }  // namespace known_folders
