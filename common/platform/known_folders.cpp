@@ -68,9 +68,9 @@ int Install_Shared_Data(const std::string& target, const std::string& source) {
   return r.copied;
 }
 
-void Set_Shared_Data_Paths() {
+void Set_Shared_Data_Paths(const std::string& folder) {
   auto& c = common_ctx();
-  c.Shared_Data_Path = Special_Folder(CSIDL_COMMON_APPDATA) + "Korva/KLV/";
+  c.Shared_Data_Path = folder.empty() ? Special_Folder(CSIDL_COMMON_APPDATA) + "Korva/KLV/" : folder;
   c.CV_Hilfe_Path = c.Shared_Data_Path + "CV_Hilfe_Texte.csv";
   c.TR_CVs_Path = c.Shared_Data_Path + "TR_CVs.csv";
   c.TQ_CVs_Path = c.Shared_Data_Path + "TQ_CVs.csv";

@@ -8,8 +8,8 @@ namespace sdtest {
 void SounddeskTest::SetUp() {
   ContextTest::SetUp();
   ctx_ = &install<sounddesk::SounddeskContext>();
-  known_folders::Set_Shared_Data_Paths();
-  known_folders::Install_Shared_Data(c().Shared_Data_Path);
+  // The model only reads the shared data: the shipped folder serves without a copy.
+  known_folders::Set_Shared_Data_Paths(known_folders::Shipped_Data_Folder());
   ASSERT_EQ(sounddesk::Init_Globals(), "");
   sounddesk::Clear_Project();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Test ground of sounddesk: a fresh sounddesk context whose shared data folder holds the shipped
-// files (system sounds, CV definitions), the model's start-up done and the project cleared. The
+// Test ground of sounddesk: a fresh sounddesk context whose shared data folder is the shipped data
+// folder (system sounds, CV definitions), the model's start-up done and the project cleared. The
 // small CV tables of tests/fixtures/sounddesk stand in for the shipped ones once use_small_tables
 // has run.
 

@@ -214,6 +214,22 @@ TEST_F(CvRules, ClearDropsTheLinksFirstAndLokCvStoresOnlyPlainValues) {
   EXPECT_FALSE(rec(300).Lokspez);
 }
 
+TEST_F(CvRules, AktRefsLinksEveryCvToARecordWithItsResetValue) {
+  set(1);
+  make_current(1);
+  rec(300).Wert = 44;
+  Clear_CV_Values();
+  project().CVW.Get_Obj_Res(1, 99);
+  project().CVC.Akt_Refs();
+  for (const auto& x : project().CVC) {
+    ASSERT_NE(x->CVWertObj, nullptr) << x->Num();
+    EXPECT_EQ(x->CVWertObj, project().CVW.Get_Obj(x->Num()));
+  }
+  EXPECT_EQ(rec(300).Wert, 10);
+  EXPECT_EQ(rec(1).Wert, 99);  // an existing record stays as it is
+  EXPECT_EQ(project().CVW.Count(), project().CVC.Count());
+}
+
 TEST_F(CvRules, ProjectObjectReadsAndWritesBytes) {
   set(1);
   make_current(1);
