@@ -226,3 +226,9 @@ bool Save_CVs_CSV() {
 Integer CVWert_to_SliderPos(Byte v) { return v == 0 ? Integer(255) : Integer(v - 1); }
 
 Byte SliderPos_to_CVWert(Integer pos) { return pos == 255 ? Byte(0) : vb::ToByte(pos + 1); }
+
+std::string CV_File_Error_Text(const CV_File_Error& error) {
+  std::string text = OwnText("cv_definitions_unreadable") + "\n" + error.Path;
+  if (error.Line > 0) text += " (" + std::to_string(error.Line) + ")";
+  return text;
+}

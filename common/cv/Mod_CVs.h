@@ -28,6 +28,10 @@ struct CV_File_Error {
   std::string Detail;  // the offending field or reason, for the log
 };
 
+// The message for a definition file that could not be read completely: our text, the path and
+// the line, in the current language.
+std::string CV_File_Error_Text(const CV_File_Error& error);
+
 // Empties the table and fills it from a definition file. On a failure the table keeps what was
 // read up to the failing field. The text part of the CVs only: no values are touched.
 std::optional<CV_File_Error> Load_CVs_to_CVC(const std::string& path, cls_CV_coll& table);

@@ -30,7 +30,7 @@ Long CV_Group_Code(Long n) {
   return 0;
 }
 
-cls_CV_Wert& cls_CV::link() {
+cls_CV_Wert& cls_CV::Record() {
   if (!CVWertObj) CVWertObj = Akt_Project().CVW.Get_Obj_Res(num_, reset_);
   return *CVWertObj;
 }
@@ -45,7 +45,11 @@ void cls_CV::set_Num(Long n) {
   } else {
     NumLvwStr = NumStr;
   }
-  if (Long g = CV_Group_Code(n)) CVBereich = g;
+  if (auto& rules = common_ctx().CV_Model_Rules) {
+    if (Long k = rules->Bereich(n)) CVBereich = k;
+  } else if (Long g = CV_Group_Code(n)) {
+    CVBereich = g;
+  }
 }
 
 Integer cls_CV::PageHi() const { return vb::ToInteger(vb::FloorDiv(static_cast<long long>(num_) - 1, 65536)); }
@@ -54,6 +58,7 @@ Integer cls_CV::PageLo() const {
 }
 
 Integer cls_CV::Wert() {
+  if (auto& r = common_ctx().CV_Model_Rules) return r->Wert(*this);
   if (no_loco_sets()) return 0;
   cls_Lokset& set = Akt_Lokset();
   if (is_cv_set(set)) return set.CVAktiv(num_) ? set.CVWert(num_) : reset_;
@@ -70,6 +75,7 @@ Integer cls_CV::Wert() {
 }
 
 void cls_CV::set_Wert(Integer v) {
+  if (auto& r = common_ctx().CV_Model_Rules) return r->set_Wert(*this, v);
   cls_CV_Wert& rec = link();
   cls_Lokset& set = Akt_Lokset();
   if (is_cv_set(set)) {
@@ -82,6 +88,7 @@ void cls_CV::set_Wert(Integer v) {
 }
 
 bool cls_CV::Aktiv() {
+  if (auto& r = common_ctx().CV_Model_Rules) return r->Aktiv(*this);
   if (num_ == 8) return false;
   cls_CV_Wert& rec = link();
   if (no_loco_sets()) return false;
@@ -91,6 +98,7 @@ bool cls_CV::Aktiv() {
 }
 
 void cls_CV::set_Aktiv(bool f) {
+  if (auto& r = common_ctx().CV_Model_Rules) return r->set_Aktiv(*this, f);
   cls_CV_Wert& rec = link();
   cls_Lokset& set = Akt_Lokset();
   if (!is_cv_set(set)) {
@@ -102,6 +110,7 @@ void cls_CV::set_Aktiv(bool f) {
 }
 
 bool cls_CV::Lokspez() {
+  if (auto& r = common_ctx().CV_Model_Rules) return r->Lokspez(*this);
   cls_CV_Wert& rec = link();
   if (is_cv_set(Akt_Lokset())) return false;
   if (tr_table_in_use()) return rec.Lokspez;
@@ -109,6 +118,7 @@ bool cls_CV::Lokspez() {
 }
 
 void cls_CV::set_Lokspez(bool f) {
+  if (auto& r = common_ctx().CV_Model_Rules) return r->set_Lokspez(*this, f);
   cls_Lokset& akt = Akt_Lokset();
   if (is_cv_set(akt)) return;
   cls_CV_Wert& rec = link();

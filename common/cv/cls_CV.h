@@ -13,6 +13,24 @@
 #include "common/cv/cls_CV_Wert.h"
 #include "common/platform/vb.h"
 
+class cls_CV;
+
+// A program whose CVs take their value and flags from elsewhere (sounddesk's sound elements)
+// installs its rules in the context (CommonContext::CV_Model_Rules); without them the rules of cls_CV
+// below apply.
+class CV_Rules {
+ public:
+  virtual ~CV_Rules() = default;
+  // The element kind of CV number n; 0 for an ordinary CV.
+  virtual Long Bereich(Long n) const = 0;
+  virtual Integer Wert(cls_CV& cv) = 0;
+  virtual void set_Wert(cls_CV& cv, Integer v) = 0;
+  virtual bool Aktiv(cls_CV& cv) = 0;
+  virtual void set_Aktiv(cls_CV& cv, bool f) = 0;
+  virtual bool Lokspez(cls_CV& cv) = 0;
+  virtual void set_Lokspez(cls_CV& cv, bool f) = 0;
+};
+
 class cls_CV {
  public:
   std::string NumStr;      // decimal number, the key in the table
@@ -49,8 +67,11 @@ class cls_CV {
   void set_Resetwert(Integer r) { reset_ = r; }
   bool TQLokspez() const { return TQ_Lokspez_Num(num_); }
 
+  // The project's value record of this CV, linked (created with the reset value) when missing.
+  cls_CV_Wert& Record();
+
  private:
-  cls_CV_Wert& link();
+  cls_CV_Wert& link() { return Record(); }
   Long num_ = 0;
   Integer reset_ = 0;
   std::array<std::string, 3> info_;

@@ -35,3 +35,5 @@ bool cls_CV_Werte_coll::Lokspez(Long n) const {
   auto r = list_.find(n);
   return r && r->Lokspez;
 }
+
+void cls_CV_Werte_coll::Clear() { list_.clear(); }

@@ -38,6 +38,8 @@ class cls_CV_Werte_coll {
   std::vector<Ptr>::const_iterator begin() const { return list_.items().begin(); }
   std::vector<Ptr>::const_iterator end() const { return list_.items().end(); }
 
+  // Removes every record (the CV table's links to them must be dropped first: Clear_Refs).
+  void Clear();
   // The record of n, created with value 0 when missing.
   Ptr Get_Obj(Long n);
   // The record of n, created with value r when missing; an existing record stays unchanged.

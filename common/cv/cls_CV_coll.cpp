@@ -75,7 +75,7 @@ void cls_CV_coll::Akt_Refs() {
   for (auto& cv : items_) cv->CVWertObj = values.Get_Obj_Res(cv->Num(), cv->Resetwert());
 }
 
-void cls_CV_coll::Migrate_old_Project() {
+void cls_CV_coll::Migrate_old_Project(const Migration_Options& options) {
   cls_project& project = Akt_Project();
   const bool tr = project.CDecoder.TRDecoder_Aktiv();
 
@@ -83,7 +83,17 @@ void cls_CV_coll::Migrate_old_Project() {
   set_Wert(48, 0);
   set_Wert(25, 0);
 
+  auto& akt = common_ctx().AktLokset;
+  if (options.CV_Set_Values && akt && akt->Settyp == 2) {
+    for (auto& cv : items_) {
+      cls_CV_Wert& rec = cv->Record();
+      if (rec.Wert != cv->Resetwert()) akt->set_CVWert(cv->Num(), vb::ToInteger(rec.Wert));
+      rec.Aktiv = false;
+    }
+  }
+
   for (auto& cv : items_) {
+    if (options.Plain_CVs_Only && cv->CVBereich != 0) continue;
     if (!tr) cv->set_Lokspez(cv->TQLokspez());
     const Integer r = cv->Resetwert();
     if (cv->Lokspez()) {
@@ -102,11 +112,11 @@ void cls_CV_coll::Migrate_old_Project() {
         cv->set_Aktiv(false);
       }
     } else {
-      cv->set_Aktiv(cv->CVWertObj->Wert != r);
+      cv->set_Aktiv(cv->Record().Wert != r);
     }
   }
 
-  if (tr) {
+  if (tr && !options.Plain_CVs_Only) {
     // A CV the table lacks is skipped, like every other write by number here.
     auto make_lokspez = [&](Long n) {
       if (auto cv = Find(n))
@@ -115,6 +125,8 @@ void cls_CV_coll::Migrate_old_Project() {
     for (Long n = 671; n <= 699; ++n) make_lokspez(n);
     make_lokspez(343);
     make_lokspez(392);
+  }
+  if (tr) {
     if (Wert(111) == 0) Active(111, false);
     if (Wert(153) == 0) Active(153, false);
     if (Wert(27) == 0) Active(27, false);

@@ -46,8 +46,18 @@ class cls_CV_coll {
   void Clear_Refs();
   // Links every CV to its record in the current project's values again.
   void Akt_Refs();
+  // How a program's migration differs from the image reader's.
+  struct Migration_Options {
+    // A current CV set first takes every project value that differs from its reset value, and
+    // every record becomes inactive.
+    bool CV_Set_Values = false;
+    // The loco-specific passes leave the sound elements' CVs (CVBereich other than 0) alone and
+    // the TR line makes no CV loco-specific.
+    bool Plain_CVs_Only = false;
+  };
   // Adjusts the flags of a project read from an image of the older kind.
-  void Migrate_old_Project();
+  void Migrate_old_Project() { Migrate_old_Project(Migration_Options{}); }
+  void Migrate_old_Project(const Migration_Options& options);
 
  private:
   std::vector<Ptr> items_;

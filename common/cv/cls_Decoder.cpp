@@ -8,8 +8,13 @@
 
 void cls_Decoder::set_Flashtyp(Long t) {
   // The switch runs before the new type is stored: during it Flashtyp still reads the old one.
-  if (t == 1 || t == 2) set_TRDecoder_Aktiv(false);
-  else if (t == 3 || t == 4) set_TRDecoder_Aktiv(true);
+  if (auto& rules = common_ctx().Decoder_Line_Rules) {
+    if (auto line = rules->Line_Of(t)) set_TRDecoder_Aktiv(*line);
+  } else if (t == 1 || t == 2) {
+    set_TRDecoder_Aktiv(false);
+  } else if (t == 3 || t == 4) {
+    set_TRDecoder_Aktiv(true);
+  }
   flashtyp_ = t;
 }
 
@@ -29,6 +34,11 @@ void cls_Decoder::set_TRDecoder_Aktiv(bool f) {
   project.Loksets.AktLokset_Set_First();
   const bool old = tr_;
   tr_ = f;
+  if (auto& rules = ctx.Decoder_Line_Rules) {
+    rules->Switch_Table(*this, old, f);
+    project.Loksets.AktLokset_Restore();
+    return;
+  }
   Init_CVs();
   if (!Project_loaded) return;  // the first loco set stays current
 
@@ -67,6 +77,7 @@ bool cls_Decoder::Init_CVs() {
   if (load_error_) return false;
   loaded_ = true;
   loaded_tr_ = tr_;
-  Read_CV_Help_Texts();
+  auto& rules = ctx.Decoder_Line_Rules;
+  if (!rules || rules->Help_Texts_With_Table()) Read_CV_Help_Texts();
   return true;
 }

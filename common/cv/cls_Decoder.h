@@ -9,6 +9,22 @@
 #include "common/cv/Mod_CVs.h"
 #include "common/platform/vb.h"
 
+class cls_Decoder;
+
+// A program whose decoder line follows other rules (sounddesk) installs them in the context
+// (CommonContext::Decoder_Line_Rules); without them the rules of cls_Decoder below apply.
+class Decoder_Rules {
+ public:
+  virtual ~Decoder_Rules() = default;
+  // The line a flash type selects: true TR, false TQ; nullopt leaves the line as it is.
+  virtual std::optional<bool> Line_Of(Long flashtyp) const = 0;
+  // The table switch once the flag has changed from old_tr to tr (or was written again with the
+  // same value). The first loco set is current meanwhile; the caller restores the current one.
+  virtual void Switch_Table(cls_Decoder& decoder, bool old_tr, bool tr) = 0;
+  // Whether Init_CVs reads the help texts after a table.
+  virtual bool Help_Texts_With_Table() const = 0;
+};
+
 class cls_Decoder {
  public:
   // Set by the image reader once a project has been loaded; while false a line change only

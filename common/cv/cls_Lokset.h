@@ -22,6 +22,9 @@ class cls_Lokset {
  public:
   using EntryPtr = std::shared_ptr<cls_LokCV>;
 
+  cls_Lokset() = default;
+  virtual ~cls_Lokset() = default;
+
   Integer Index = 0;        // 1-based position in its collection (written by the collection)
   Integer Setnummer = 0;    // also the key in the collection
   Integer Soundablauf = 0;  // 1-32 steam sequence, 101-132 diesel sequence, 0 none
@@ -54,8 +57,9 @@ class cls_Lokset {
   Integer OldSetnummer() const;
   Integer SoundablIndex() const;
   Integer SoundablIndex0() const;
-  Integer Soundabl063() const;
-  void set_Soundabl063(Integer v);
+  // The sound sequence as a combined index: steam 0-31, diesel/electric 32-63.
+  virtual Integer Soundabl063() const;
+  virtual void set_Soundabl063(Integer v);
 
  private:
   EntryPtr find(Long n) const { return entries_.find(n); }

@@ -41,7 +41,9 @@ void cls_Loksets::Add_Lokset(Ptr set) {
 cls_Loksets::Ptr cls_Loksets::Get_Obj(Integer n) {
   std::size_t i = position_of(n);
   if (i != items_.size()) return items_[i];
-  auto set = std::make_shared<cls_Lokset>();
+  auto& create = common_ctx().Create_Lokset;
+  Ptr set = create ? create(n) : nullptr;
+  if (!set) set = std::make_shared<cls_Lokset>();
   set->Setnummer = n;
   set->Settyp = (n >= 1 && n <= 32) ? 0 : (n >= 101 && n <= 132) ? 1 : 2;
   Add_Lokset(set);
@@ -98,5 +100,12 @@ Integer cls_Loksets::AnzLoks() const {
   Integer n = 0;
   for (auto& s : items_)
     if (s->Settyp != 2) ++n;
+  return n;
+}
+
+Integer cls_Loksets::AnzLoksbyTyp(Long typ) const {
+  Integer n = 0;
+  for (auto& s : items_)
+    if (s->Settyp == typ) ++n;
   return n;
 }

@@ -43,6 +43,8 @@ class cls_Loksets {
   void AktLokset_Set_First();
   // Steam and diesel/electric sets; CV sets are not counted.
   Integer AnzLoks() const;
+  // The loco sets of one kind.
+  Integer AnzLoksbyTyp(Long typ) const;
 
  private:
   std::size_t position_of(Integer n) const;  // items_.size() when missing

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "common/platform/context.h"
 #include "common/platform/file_names.h"
 
 namespace known_folders {
@@ -65,6 +66,14 @@ int Install_Shared_Data(const std::string& target, const std::string& source) {
   const auto r = file_names::copy_folder(source, target, false);
   if (r.failed) qWarning("Could not copy %d of the shipped data files to %s", r.failed, target.c_str());
   return r.copied;
+}
+
+void Set_Shared_Data_Paths(const std::string& folder) {
+  auto& c = common_ctx();
+  c.Shared_Data_Path = folder.empty() ? Special_Folder(CSIDL_COMMON_APPDATA) + "Korva/KLV/" : folder;
+  c.CV_Hilfe_Path = c.Shared_Data_Path + "CV_Hilfe_Texte.csv";
+  c.TR_CVs_Path = c.Shared_Data_Path + "TR_CVs.csv";
+  c.TQ_CVs_Path = c.Shared_Data_Path + "TQ_CVs.csv";
 }
 
 }  // namespace known_folders

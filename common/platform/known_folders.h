@@ -32,4 +32,10 @@ std::string Shipped_Data_Folder();
 // A failure is logged; the start goes on.
 int Install_Shared_Data(const std::string& target, const std::string& source = Shipped_Data_Folder());
 
+// Points the current context at the shared data folder and the files in it that the CV model
+// reads: Shared_Data_Path, CV_Hilfe_Path, TR_CVs_Path and TQ_CVs_Path. The folder is the given
+// one (ending in "/"), by default the programs' own: application data of all users, then
+// "Korva/KLV/".
+void Set_Shared_Data_Paths(const std::string& folder = {});
+
 }  // namespace known_folders

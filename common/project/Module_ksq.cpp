@@ -103,18 +103,20 @@ namespace {
 struct ServoRange {
   Integer first_row, last_row, offset;
 };
-constexpr ServoRange kServoRanges[] = {{0, 28, 0}, {29, 36, 61}, {37, 50, 64}, {51, 58, 150}};
+// The last run ends with the list's last row.
+constexpr ServoRange kServoRanges[] = {{0, 28, 0}, {29, 36, 61}, {37, 50, 64}, {51, 0, 150}};
+Integer last_row(const ServoRange& r, Integer rows) { return r.last_row != 0 ? r.last_row : static_cast<Integer>(rows - 1); }
 }  // namespace
 
-Integer Servo_Code_to_Index(Byte code) {
+Integer Servo_Code_to_Index(Byte code, Integer rows) {
   for (const auto& r : kServoRanges)
-    if (code >= r.first_row + r.offset && code <= r.last_row + r.offset) return static_cast<Integer>(code - r.offset);
+    if (code >= r.first_row + r.offset && code <= last_row(r, rows) + r.offset) return static_cast<Integer>(code - r.offset);
   return 0;
 }
 
-Byte Servo_Index_to_Code(Integer row) {
+Byte Servo_Index_to_Code(Integer row, Integer rows) {
   for (const auto& r : kServoRanges)
-    if (row >= r.first_row && row <= r.last_row) return static_cast<Byte>(row + r.offset);
+    if (row >= r.first_row && row <= last_row(r, rows)) return static_cast<Byte>(row + r.offset);
   return 0;
 }
 

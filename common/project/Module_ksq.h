@@ -55,10 +55,13 @@ void Fill_Tasten_Sound_Tab();
 // ---- lookups ----
 // Bytes of sound memory of a flash type: 1 2 MiB, 2 4 MiB, 3 16 MiB, else 0.
 Long Get_Flash_Size(Long flash_type);
-// Row 0..58 of the servo control list for a stored code; 0 for a code of no range.
-Integer Servo_Code_to_Index(Byte code);
-// Stored code of a row of the servo control list; 0 for a row outside 0..58.
-Byte Servo_Index_to_Code(Integer row);
+// The servo control list: codes 0..28, 90..97, 101..114 and from 201 on, shown one run after the
+// other. cvdesk's list has 59 rows (codes up to 208), sounddesk's 67 (up to 216).
+inline constexpr Integer kServoRows = 59;
+// Row of the servo control list for a stored code; 0 for a code of no range.
+Integer Servo_Code_to_Index(Byte code, Integer rows = kServoRows);
+// Stored code of a row of the servo control list; 0 for a row outside 0..rows - 1.
+Byte Servo_Index_to_Code(Integer row, Integer rows = kServoRows);
 
 // ---- modified flag and caption ----
 // Sets Project_Modified; only a real change refreshes the main window's caption (through the

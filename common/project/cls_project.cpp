@@ -69,6 +69,7 @@ void cls_project::Set_Lokset_CV(Long n, Integer v) {
 // ---- sizes and compatibility ----
 
 void cls_project::Recalc_Size() {
+  if (No_Image_Sizes) return;
   long long base = 2560 + static_cast<long long>(cp1252::from_utf8(Coll_Name).size()) + 2 + 1024 + 4096;
   for (std::size_t i = 0; i < 32; ++i) base += DampfSet_Rec[i].Len + DieselSet_Rec[i].Len;
   base += vb::ToInteger(186LL * FlashH.Loksets_used_cnt);

@@ -102,6 +102,8 @@ class cls_project {
   void Set_Lokset_CV(Long n, Integer v);
 
   // ---- sizes and compatibility ----
+  // A project that keeps no image here (sounddesk's) sets this: Recalc_Size then does nothing.
+  bool No_Image_Sizes = false;
   void Recalc_Size();
   // The compatibility half of Recalc_Size alone.
   void Check_Kompatibel();

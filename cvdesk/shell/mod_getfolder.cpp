@@ -34,16 +34,13 @@ void InitPaths() {
   c.Settings_Path = local + "Korva/KLV/";
   c.Documents_Path = Special_Folder(CSIDL_PERSONAL);
   c.Filter_Path = c.Documents_Path + "Korva/Filter/";
-  c.Shared_Data_Path = Special_Folder(CSIDL_COMMON_APPDATA) + "Korva/KLV/";
+  Set_Shared_Data_Paths();
   c.Desktop_Path = Special_Folder(CSIDL_DESKTOPDIRECTORY);
   const std::string temp = Temp_Folder();
   if (!local.empty()) create_folder(c.Settings_Path);
   if (!temp.empty()) create_folder(temp);
   c.Inits_Ini_Path = c.Settings_Path + "Inits.ini";
   c.Temp_Project_Path = temp + "cvdesk_Temp.ksq";
-  c.CV_Hilfe_Path = c.Shared_Data_Path + "CV_Hilfe_Texte.csv";
-  c.TR_CVs_Path = c.Shared_Data_Path + "TR_CVs.csv";
-  c.TQ_CVs_Path = c.Shared_Data_Path + "TQ_CVs.csv";
 }
 
 void InitFilterDir() {

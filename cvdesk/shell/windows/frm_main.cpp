@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include "common/cv/Mod_CVs.h"
 #include "common/cv/Lokset_Menu.h"
 #include "common/cv/cls_CV.h"
 #include "common/cv/cls_undo_coll.h"
@@ -27,6 +28,7 @@
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/windows/lokset_menu_actions.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/form_registry.h"
@@ -424,32 +426,12 @@ void Frm_Main::mnu_decodertyp_Click(int index) {
 void Frm_Main::Show_CV_Definition_Error() {
   const auto& error = Akt_Project().CDecoder.Load_Error();
   if (!error) return;
-  std::string text = OwnText("cv_definitions_unreadable") + "\n" + error->Path;
-  if (error->Line > 0) text += " (" + std::to_string(error->Line) + ")";
-  cvdesk::ctx().dialogs().message(text, OwnText("title_error"), ui::MsgIcon::Critical);
+  cvdesk::ctx().dialogs().message(CV_File_Error_Text(*error), OwnText("title_error"), ui::MsgIcon::Critical);
 }
 
 void Frm_Main::Show_Lokset_Menu() {
   auto& c = cvdesk::ctx();
-  const auto& model = c.mnu_Loks;
-  // Entry 0 always exists; the others come and go with the loco sets.
-  while (mnu_Loks_.size() < model.size()) {
-    const int i = static_cast<int>(mnu_Loks_.size());
-    auto* a = new QAction(mnu_Lok_);
-    a->setObjectName(QStringLiteral("mnu_Loks(%1)").arg(i));
-    a->setCheckable(true);
-    connect(a, &QAction::triggered, this, ui::guarded([this, i](bool) { mnu_Loks_Click(static_cast<Integer>(i)); }));
-    mnu_Lok_->addAction(a);
-    mnu_Loks_.push_back(a);
-  }
-  while (mnu_Loks_.size() > std::max<std::size_t>(model.size(), 1)) {
-    delete mnu_Loks_.back();
-    mnu_Loks_.pop_back();
-  }
-  for (std::size_t i = 0; i < model.size(); ++i) {
-    ui::set_caption(mnu_Loks_[i], model[i].Caption);
-    mnu_Loks_[i]->setChecked(model[i].Checked);
-  }
+  ui::Show_Lokset_Actions(mnu_Lok_, mnu_Loks_, this, [this](Integer i) { mnu_Loks_Click(i); });
   cv_.chk_Lokspez->setVisible(c.chk_Lokspez_Visible);
   cv_.opt_alle_cvs[2]->setVisible(c.opt_alle_cvs_2_Visible);
   const auto option = static_cast<std::size_t>(c.opt_alle_cvs_Value);

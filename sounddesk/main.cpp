@@ -1,0 +1,26 @@
+#include <QApplication>
+#include <clocale>
+#include <string>
+#include <vector>
+
+#include "common/ui/windows/app_look.h"
+#include "common/ui/windows/qt_dialogs.h"
+#include "sounddesk/shell/sounddesk_context.h"
+#include "sounddesk/shell/windows/frm_main.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  install_context(std::make_unique<sounddesk::SounddeskContext>());
+  common_ctx().set_dialogs(std::make_shared<ui::QtDialogs>());
+  ui::Set_Up_Program_Look();
+
+  std::vector<std::string> args;
+  for (const QString& a : app.arguments().mid(1)) args.push_back(a.toStdString());
+
+  auto* w = new sounddesk::Frm_Main;
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->Form_Load(args);
+  w->show();
+  return app.exec();
+}

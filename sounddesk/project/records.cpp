@@ -1,0 +1,28 @@
+#include "sounddesk/project/records.h"
+
+#include <cctype>
+
+namespace sounddesk {
+
+DSet_Rec Make_DSet_Default() {
+  DSet_Rec d;
+  d.SLOTS = 3;
+  d.STUFEN = 0;
+  for (Integer i = 0; i < 10; ++i) d.time[static_cast<std::size_t>(i)] = static_cast<Integer>(500 - 50 * i);
+  return d;
+}
+
+Long Sample_ID_From_Name(const std::string& name) {
+  const auto at = name.find("ID(");
+  if (at == std::string::npos || at + 7 > name.size()) return 0;
+  Long id = 0;
+  for (std::size_t i = at + 3; i < at + 7; ++i) {
+    const int c = std::tolower(static_cast<unsigned char>(name[i]));
+    if (c >= '0' && c <= '9') id = id * 16 + (c - '0');
+    else if (c >= 'a' && c <= 'f') id = id * 16 + (c - 'a' + 10);
+    else return 0;
+  }
+  return id;
+}
+
+}  // namespace sounddesk

@@ -1,0 +1,91 @@
+#pragma once
+// sounddesk's program-wide state: the common part (AktProject with the CV table, the value records,
+// the loco sets and the decoder description; AktLokset; Event_Lock; Project_Scripts) plus the
+// sound editor's own tables and values. Areas add their values below their own heading.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/platform/context.h"
+#include "sounddesk/project/records.h"
+#include "sounddesk/project/sound_elements.h"
+
+namespace sounddesk {
+
+class Frm_Main;
+
+// What the project model asks of the main window: each hook is set by the window that owns the
+// control or page it names, and does nothing while it is empty.
+struct Main_Window_Hooks {
+  std::function<void()> Show_First_Tab;           // SSTab1 on "Samples"
+  std::function<void(Integer index)> cmd_d_Click;  // steam-set editor: step and level
+  std::function<void()> cmd_file_Click;           // memory display
+  std::function<void()> refresh_sets;             // the set editor's set list
+  std::function<void()> Purge_Unused_Samples;
+  std::function<void()> Update_Func;              // sound pages and function-key information
+  std::function<void()> akt_dirs;                 // samples tab folder browser and title
+  std::function<void()> Update_Script_Mnu;
+  std::function<void()> Akt_Anz_Stufen_Combo;
+  std::function<void()> Reset_Soundset_Listindex;
+  std::function<void()> Redraw_CV_List;
+  std::function<void()> Decodertyp_Changed;       // adapts the window to the decoder line
+  std::function<void()> Lokset_Menu_Changed;      // mnu_Loks / combo_Loks show the model again
+  std::function<void()> List3_Changed;            // the samples tab's list shows List3 again
+  // The loco-set manager window, while it is open.
+  std::function<void()> Select_Listitem_by_Setnummer_extern;
+  std::function<void()> RedrawSets;
+};
+
+class SounddeskContext : public CommonContext {
+ public:
+  SounddeskContext();
+  ~SounddeskContext() override;
+
+  // ---- project records ----
+  std::array<Sample_Rec, kSampleCount> Samples;
+  std::array<DSet_Rec, 32> DSets;
+  std::array<DiSet_Rec, 32> DiSets;
+  std::array<HGSet_Rec, 33> HGSets;
+  std::array<Integer, 64> PantoAus{};
+  std::array<Integer, 64> SpeedLim{};
+  DSet_Rec DSet_Default;
+  Integer Max_Sample_Nr = 0;
+  Long Akt_Flashtyp = 0;
+  std::string Prj_Dir;
+  std::string Prj_File;
+  std::string Prj_Subdir;
+  Integer Reset_Set_Aktiv = 0;
+  Softwarefile_Rec Softwarefile_Info;
+  std::string Vorlagenfile;
+  std::vector<std::string> Projekt_Info;  // key, value, key, value ...
+  Integer Lok_Adresse = 0;
+  // The sample numbers the samples tab lists (its list box List3).
+  std::vector<Integer> List3;
+
+  // ---- loco sets and sound elements ----
+  std::array<cls_Panto, 4> Pantos;  // pantographs 0..3 over CVs 186..189
+  bool Schedule_Active = false;     // the current loco set has a sound schedule
+  Integer Soundset_Listindex = 0;   // the set editor's list index, -1 without a selection
+  bool frm_Loks_open = false;
+  // Asks the type of the first loco set (frm_projekttyp); set by the main window.
+  std::function<Integer()> Ask_Settyp;
+  Integer Projekttyp = 0;  // the last type chosen there
+
+  // ---- shell ----
+  std::string Projects_Path;
+  std::string Std_Projekt_Pfad;
+  std::string Version_String;
+  Frm_Main* frm_main = nullptr;
+  Main_Window_Hooks Hooks;
+};
+
+SounddeskContext& ctx();
+
+// Runs a main-window hook when it is set.
+inline void Run_Hook(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+}  // namespace sounddesk

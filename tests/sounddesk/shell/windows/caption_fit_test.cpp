@@ -1,0 +1,64 @@
+// Every caption of sounddesk's windows fits its control, in German, English and French. A new
+// window joins with one line in kWindows.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/shell/windows/frm_main.h"
+#include "sounddesk/shell/windows/frm_new_Decodertyp.h"
+#include "tests/sounddesk/sounddesk_fixture.h"
+#include "tests/support/caption_fit.h"
+
+namespace {
+
+class SdCaptionFit;
+
+// A window as the program makes it (the fixture keeps it).
+struct SdWindowCase {
+  const char* name;
+  std::function<QWidget*(SdCaptionFit&)> open;
+};
+
+class SdCaptionFit : public sdtest::SounddeskTest, public ::testing::WithParamInterface<testenv::WindowLanguage> {
+ public:
+  template <class W>
+  W* keep(W* window) {
+    kept.emplace_back(window);
+    return window;
+  }
+
+ protected:
+  void TearDown() override {
+    kept.clear();
+    SounddeskTest::TearDown();
+  }
+  std::vector<std::unique_ptr<QWidget>> kept;
+};
+
+const SdWindowCase kSdWindows[] = {
+    {"Frm_Main",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(new sounddesk::Frm_Main);
+       w->Form_Load({});
+       return w;
+     }},
+    {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
+    {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
+    {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
+};
+
+TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
+  const auto [index, lang] = GetParam();
+  c().Sprache = static_cast<Integer>(lang);
+  QWidget* shown = kSdWindows[index].open(*this);
+  const auto misfits = testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang]);
+  EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+}
+
+INSTANTIATE_TEST_SUITE_P(SounddeskWindows, SdCaptionFit, testenv::Every_Window_In_Every_Language(std::size(kSdWindows)),
+                         testenv::Window_Language_Name(kSdWindows));
+
+}  // namespace
