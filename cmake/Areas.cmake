@@ -45,8 +45,6 @@ function(korva_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE test_support ${ARGN})
   korva_test_code(${name})
-  # Same flags as the test support library, so its precompiled header serves here too.
-  target_precompile_headers(${name} REUSE_FROM test_support)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   add_dependencies(test_programs ${name})
   gtest_discover_tests(${name}
@@ -73,24 +71,4 @@ function(korva_embed target file symbol)
     DEPENDS ${src} ${CMAKE_SOURCE_DIR}/cmake/Embed.cmake
     COMMENT "Embedding ${file}")
   target_sources(${target} PRIVATE ${out})
-endfunction()
-
-# Precompiled headers: the standard library, Qt and GoogleTest headers most files include are parsed
-# once per target instead of once per file (more than half of a file's compile time here).
-#   korva_pch(TARGET STD|QT|TEST): STD for plain C++ targets, QT for window code, TEST for the test
-#   support library, whose header the test programs reuse.
-set(KORVA_PCH_STD <string> <vector> <memory> <algorithm> <cstdint> <functional> <array> <stdexcept>
-    <optional> <map> <filesystem> <cmath> <string_view> <chrono> <set> <deque> <utility>)
-set(KORVA_PCH_QT <QApplication> <QWidget> <QString> <QLabel> <QPushButton> <QLineEdit> <QGroupBox>
-    <QAction> <QListWidget> <QMenu> <QTreeWidget> <QKeyEvent> <QTimer> <QComboBox> <QCheckBox>
-    <QRadioButton> <QPainter> <QDialog> <QMessageBox> <QPointer> <QHeaderView> <QScrollBar>)
-function(korva_pch target kind)
-  if(kind STREQUAL "STD")
-    target_precompile_headers(${target} PRIVATE ${KORVA_PCH_STD})
-  elseif(kind STREQUAL "QT")
-    target_precompile_headers(${target} PRIVATE ${KORVA_PCH_STD} ${KORVA_PCH_QT})
-  else()
-    target_precompile_headers(${target} PRIVATE ${KORVA_PCH_STD} ${KORVA_PCH_QT}
-      <gtest/gtest.h> <gmock/gmock.h>)
-  endif()
 endfunction()
