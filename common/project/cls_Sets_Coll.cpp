@@ -106,8 +106,21 @@ void cls_Sets_Coll::Add_CVSets(cls_CV_coll& cvs, cls_Loksets& loksets) {
     cls_CV_Set& set = *sets_.back();
     ctx.AktLokset = loco;
     const bool cv_set = loco->Settyp == 2;
-    for (const auto& cv : cvs)
-      if (cv->Aktiv() && (cv_set || cv->Lokspez())) set.Add_CV(cv->Num(), cv->Wert());
+    // A loco set's sound sequence lives outside the CV table; the block carries it as the set's
+    // CV 768, the value its loco-set record holds, since a reader takes the sequence from there.
+    // A loco set without a sequence writes no CV 768: any value would read back as a sequence.
+    const Integer sequence = loco->Soundabl063();
+    const bool carries_sequence = !cv_set && loco->Soundablauf != 0 && sequence >= 0 && sequence <= 63;
+    bool sequence_added = false;
+    for (const auto& cv : cvs) {
+      if (!cv_set && cv->Num() == 768) {
+        if (carries_sequence) set.Add_CV(768, sequence);
+        sequence_added = true;
+      } else if (cv->Aktiv() && (cv_set || cv->Lokspez())) {
+        set.Add_CV(cv->Num(), cv->Wert());
+      }
+    }
+    if (carries_sequence && !sequence_added) set.Add_CV(768, sequence);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "common/project/flash_builder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -186,7 +187,8 @@ struct Build {
       DieselSet_Record& r = diesel[static_cast<std::size_t>(i)];
       if (r.Used == vb::True) {
         const Integer s = r.AnzStufen;
-        for (Integer k = 0; k <= s - 2; ++k)
+        // Every threshold of the set, the closing one too; the record has room for 20.
+        for (Integer k = 0; k < std::min<Integer>(s, 20); ++k)
           r.Raw.at(static_cast<std::size_t>(s > 10 ? 69 + 2 * k : 39 + 2 * k)) =
               vb::ToByte(r.Schwelle.at(static_cast<std::size_t>(k)));
         r.Raw[2] = vb::ToByte((r.Raw[2] & 0xE0) + r.Pantodeakt + 2 * r.Flag1 + 4 * r.Extended + 8 * r.Speedlimit);
