@@ -23,7 +23,7 @@ class cls_sample;
 class cls_Stream {
  public:
   std::string FileName;
-  cls_sample* KSQSample = nullptr;  // the project sample to play
+  const cls_sample* KSQSample = nullptr;  // the project sample to play (read by Prepare only)
   cls_project* Project = nullptr;   // its project (the current one when not set)
   bool LoopActive = false;
   bool LoopCntLimit = false;
@@ -110,6 +110,8 @@ class cls_WavPlayer {
 
   bool Playing() const { return playing_; }
   bool WP_Failed() const { return failed_; }
+  // Records a failure met outside the player (a notification its owner could not hand on).
+  void set_WP_Failed(bool failed) { failed_ = failed; }
   Long Half_Samples() const { return half_samples_; }
   Long Half_Bytes() const { return 2 * half_samples_; }
   Long Empty_Blocks() const { return empty_blocks_; }

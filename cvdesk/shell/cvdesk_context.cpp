@@ -19,6 +19,7 @@
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "common/mapping/windows/frm_SMapp.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
+#include "common/script/wav_player_sim_mixer.h"
 #include "cvdesk/scripts/cvdesk_script_host.h"
 #include "cvdesk/mapping/windows/frm_Optionen.h"
 #include "cvdesk/mapping/windows/frm_SM_Gruppe.h"
@@ -29,6 +30,7 @@
 CvdeskContext::CvdeskContext() {
   Update_Caption_Hook = Update_Caption;
   Script_Host = std::make_shared<cvdesk::Cvdesk_Script_Host>();
+  Sim_Mixer_Factory = Make_WavPlayer_Sim_Mixer([this] { return long{Sound_Card_Index}; });
   Show_Log_Window = [] {
     frm_log& w = cvdesk::Log_Window();
     w.show();
