@@ -60,6 +60,8 @@ class cls_Lokset {
   // The sound sequence as a combined index: steam 0-31, diesel/electric 32-63.
   virtual Integer Soundabl063() const;
   virtual void set_Soundabl063(Integer v);
+  // Whether the set has a sound sequence at all.
+  virtual bool Has_Soundablauf() const { return Soundablauf != 0; }
 
  private:
   EntryPtr find(Long n) const { return entries_.find(n); }

@@ -110,7 +110,7 @@ void cls_Sets_Coll::Add_CVSets(cls_CV_coll& cvs, cls_Loksets& loksets) {
     // CV 768, the value its loco-set record holds, since a reader takes the sequence from there.
     // A loco set without a sequence writes no CV 768: any value would read back as a sequence.
     const Integer sequence = loco->Soundabl063();
-    const bool carries_sequence = !cv_set && loco->Soundablauf != 0 && sequence >= 0 && sequence <= 63;
+    const bool carries_sequence = !cv_set && loco->Has_Soundablauf() && sequence >= 0 && sequence <= 63;
     bool sequence_added = false;
     for (const auto& cv : cvs) {
       if (!cv_set && cv->Num() == 768) {

@@ -34,6 +34,7 @@ class cls_Lokset : public ::cls_Lokset {
   Integer Soundabl063() const override;
   // Ignored for a CV set and for values outside 0..63.
   void set_Soundabl063(Integer v) override;
+  bool Has_Soundablauf() const override { return Soundablauftyp() != 0; }
 
  private:
   Integer soundablaufindex_ = 0;
