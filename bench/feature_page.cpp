@@ -26,6 +26,7 @@
 #include "cvdesk/mapping/windows/feature_page.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "bench/cvdesk_window.h"
 
 namespace {
 
@@ -77,18 +78,9 @@ void fill_project() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) qunsetenv(var);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  install_context(std::make_unique<CvdeskContext>());
-  common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
-  auto* w = new Frm_Main;
-  w->Form_Load({});
-  w->show();
-  QApplication::setActiveWindow(w);
+  bench::Cvdesk_Window window(argc, argv);
+  QApplication& app = window.app();
+  Frm_Main* w = window.w;
   w->SSTab1().setCurrentIndex(2);
   app.processEvents();
   fill_project();

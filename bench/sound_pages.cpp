@@ -21,6 +21,7 @@
 #include "common/ui/windows/sstab.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "bench/cvdesk_window.h"
 
 namespace {
 
@@ -55,18 +56,9 @@ QComboBox* list(Frm_Main* w, const char* name, int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) qunsetenv(var);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  install_context(std::make_unique<CvdeskContext>());
-  common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
-  auto* w = new Frm_Main;
-  w->Form_Load({});
-  w->show();
-  QApplication::setActiveWindow(w);
+  bench::Cvdesk_Window window(argc, argv);
+  QApplication& app = window.app();
+  Frm_Main* w = window.w;
   app.processEvents();
   fill_project();
   BuildSampleList(w->SampleList);
