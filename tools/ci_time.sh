@@ -17,6 +17,9 @@ CCACHE_DISABLE=1 taskset -c "$cores" ./dev test > "$work/log" 2>&1 || status=$?
 end=$(date +%s)
 tail -n 5 "$work/log" >&2
 cp "$work/log" "${TMPDIR:-/tmp}/ci_time_last.log"
+# Where the time went, step by step: ninja's own logs of both builds.
+cp build/.ninja_log "${TMPDIR:-/tmp}/ci_time_ninja.log" 2>/dev/null || true
+cp build-sanitize/.ninja_log "${TMPDIR:-/tmp}/ci_time_ninja_sanitize.log" 2>/dev/null || true
 [ $status -eq 0 ] || { echo "the test command failed (exit $status); the whole log is in ${TMPDIR:-/tmp}/ci_time_last.log" >&2; }
 awk -v s=$((end - start)) 'BEGIN { printf "%.1f minutes\n", s / 60 }'
 exit $status
