@@ -5,6 +5,7 @@
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/byte_spacing.h"
 #include "common/link/check_byte.h"
+#include "common/link/flash_frames.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -13,7 +14,6 @@ namespace devlink {
 
 namespace {
 
-constexpr std::uint8_t kSusiAck = 0x06;
 // Readings of the first pass, of one confirming pass, and confirming passes in all.
 constexpr int kFirstReadings = 5;
 constexpr int kConfirmReadings = 10;

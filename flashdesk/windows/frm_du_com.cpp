@@ -20,13 +20,14 @@
 #include "flashdesk/windows/fd_windows.h"
 #include "flashdesk/windows/frm_du_file.h"
 #include "flashdesk/windows/frm_update.h"
+#include "common/ui/windows/qt_text.h"
 
 using flashdesk::ctx;
 using flashdesk::Log;
 using flashdesk::Texts;
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 
 devlink::SearchOptions search_options() {
   devlink::SearchOptions o;

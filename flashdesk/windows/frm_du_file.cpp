@@ -21,12 +21,13 @@
 #include "flashdesk/windows/frm_down_du.h"
 #include "flashdesk/windows/frm_du_com.h"
 #include "flashdesk/windows/frm_update.h"
+#include "common/ui/windows/qt_text.h"
 
 using flashdesk::ctx;
 using flashdesk::Texts;
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 }  // namespace
 
 frm_Du_File::frm_Du_File(QWidget* parent) : QMainWindow(parent) {

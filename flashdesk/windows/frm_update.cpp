@@ -20,12 +20,13 @@
 #include "flashdesk/windows/fd_windows.h"
 #include "flashdesk/windows/frm_du_com.h"
 #include "flashdesk/windows/frm_du_file.h"
+#include "common/ui/windows/qt_text.h"
 
 using flashdesk::ctx;
 using flashdesk::Texts;
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 }  // namespace
 
 frm_update::frm_update(QWidget* parent) : QMainWindow(parent) {

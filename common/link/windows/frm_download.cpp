@@ -11,9 +11,10 @@
 #include "common/platform/context.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/windows/window_placement.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 }  // namespace
 
 Frm_Download::Frm_Download(QWidget* owner) : QWidget(nullptr, Qt::Window), owner_(owner) {

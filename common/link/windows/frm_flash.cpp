@@ -14,10 +14,11 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/window_placement.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 
 }  // namespace
 

@@ -27,6 +27,7 @@
 #include "common/ui/windows/form_registry.h"
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
 
@@ -37,7 +38,6 @@ constexpr int kGroupsHeight = 39300;
 constexpr int kHoldMs = 300;
 constexpr int kSidewaysTwips = 50;
 
-QString element(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 template <class W>
 W* make(QWidget* parent, const QString& name, int left, int top, int width, int height, const std::string& text = {}) {
@@ -76,9 +76,9 @@ frm_SMapp::~frm_SMapp() = default;
 void frm_SMapp::build_fixed_part() {
   auto* outputs = make<QGroupBox>(this, "Frame_Outputs", 120, 120, 7695, 3495, "Ausgänge");
   make<QLabel>(outputs, "lab_ausgang_name", 720, 360, 1815, 255, "Ausgangs-Name");
-  lab_FA[0] = make<QLabel>(outputs, element("lab_FA", 0), 200, 630, 495, 255);
-  txt_FA_Name[0] = make<QLineEdit>(outputs, element("txt_FA_Name", 0), 720, 600, 2535, 315);
-  chk_nmra[0] = make<QCheckBox>(outputs, element("chk_nmra", 0), 3360, 630, 255, 255);
+  lab_FA[0] = make<QLabel>(outputs, ui::indexed_name("lab_FA", 0), 200, 630, 495, 255);
+  txt_FA_Name[0] = make<QLineEdit>(outputs, ui::indexed_name("txt_FA_Name", 0), 720, 600, 2535, 315);
+  chk_nmra[0] = make<QCheckBox>(outputs, ui::indexed_name("chk_nmra", 0), 3360, 630, 255, 255);
 
   auto* nmra = make<QGroupBox>(this, "Frame2", 7920, 120, 2415, 2655, "NMRA Mapping");
   auto* key = make<QGroupBox>(nmra, "Frame3", 240, 360, 1935, 855, "Taste");
@@ -87,7 +87,7 @@ void frm_SMapp::build_fixed_part() {
   const char* directions[] = {"Beide Richtungen", "Nur Vorwärts", "Nur Rückwärts"};
   for (int i = 0; i < 3; ++i) {
     opt_richtung[static_cast<std::size_t>(i)] =
-        make<QRadioButton>(dir, element("opt_richtung", i), 120, 240 + 240 * i, 1695, 255, directions[i]);
+        make<QRadioButton>(dir, ui::indexed_name("opt_richtung", i), 120, 240 + 240 * i, 1695, 255, directions[i]);
     connect(opt_richtung[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, ui::guarded([this](bool on) {
               if (on) Update_NMRA_Anzeige();
             }));
@@ -124,7 +124,7 @@ void frm_SMapp::Update_Namen() {
 
 void frm_SMapp::Draw_SM_Gruppen() {
   for (int g = 0; g <= 16; ++g) {
-    auto* frame = make<QGroupBox>(pic_SM_gruppen, element("Frame_SM", g), 200, 120 + 2300 * g, 12015, 2295);
+    auto* frame = make<QGroupBox>(pic_SM_gruppen, ui::indexed_name("Frame_SM", g), 200, 120 + 2300 * g, 12015, 2295);
     auto* row = new SM_Group_Row(frame, g, SM_Editor_Row);
     row->Bind(&image_.Tab.Gruppen[static_cast<std::size_t>(g)]);
     row->on_move = [this, g](int step) {
@@ -175,9 +175,9 @@ void frm_SMapp::Draw_FA_Objekte() {
       const int n = 8 * c + r;
       if (n < 1 || n > 14) continue;
       const auto N = static_cast<std::size_t>(n);
-      txt_FA_Name[N] = make<QLineEdit>(panel, element("txt_FA_Name", n), 720 + 3900 * c, 600 + 350 * r, 2535, 315);
-      lab_FA[N] = make<QLabel>(panel, element("lab_FA", n), 200 + 3900 * c, 630 + 350 * r, 495, 255);
-      if (n <= 13) chk_nmra[N] = make<QCheckBox>(panel, element("chk_nmra", n), 3360 + 3900 * c, 630 + 350 * r, 255, 255);
+      txt_FA_Name[N] = make<QLineEdit>(panel, ui::indexed_name("txt_FA_Name", n), 720 + 3900 * c, 600 + 350 * r, 2535, 315);
+      lab_FA[N] = make<QLabel>(panel, ui::indexed_name("lab_FA", n), 200 + 3900 * c, 630 + 350 * r, 495, 255);
+      if (n <= 13) chk_nmra[N] = make<QCheckBox>(panel, ui::indexed_name("chk_nmra", n), 3360 + 3900 * c, 630 + 350 * r, 255, 255);
     }
   for (int i = 0; i <= 14; ++i) {
     QLineEdit* box = txt_FA_Name[static_cast<std::size_t>(i)];

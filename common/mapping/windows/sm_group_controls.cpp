@@ -13,6 +13,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
+#include "common/ui/windows/qt_text.h"
 
 const SM_Row_Layout SM_Editor_Row{2760, 2760, 3600, 3675, 4440, 5400, 6120, 6720, 6840, 8040, 10920,
                                   600,  1560, 600,  1920, true};
@@ -21,11 +22,10 @@ const SM_Row_Layout SM_Dialog_Row{240, 360, 1080, 1155, 1920, 2880, 3600, 4200, 
 
 namespace {
 
-QString element(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 template <class W>
 W* make(QWidget* parent, const char* name, int i, int left, int top, int width, int height) {
-  return ui::make_twips<W>(parent, element(name, i), left, top, width, height);
+  return ui::make_twips<W>(parent, ui::indexed_name(name, i), left, top, width, height);
 }
 
 QLabel* label(QWidget* parent, const char* name, int i, int left, int top, int width, int height,
@@ -246,7 +246,7 @@ SM_PWM_Frame::SM_PWM_Frame(QGroupBox* frame, bool clamp) : QObject(frame), frame
     const int top = 720 + 360 * j;
     const auto J = static_cast<std::size_t>(j);
     auto* row = new QLabel(frame);
-    row->setObjectName(element("lab_pwm_nr", j));
+    row->setObjectName(ui::indexed_name("lab_pwm_nr", j));
     ui::place_twips(row, 240, 750 + 360 * j, 240, 255);
     ui::set_caption(row, std::to_string(j + 1) + ".");
     txt_PWM[J] = make<QLineEdit>(frame, "txt_PWM", j, 480, top, 615, 300);

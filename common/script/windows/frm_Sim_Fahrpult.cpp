@@ -22,6 +22,7 @@
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ QString value_tip(int i) {
   }
 }
 
-QString indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 template <class W>
 W* add(QWidget* parent, const QString& name, int left, int top, int width, int height) {
@@ -148,7 +148,7 @@ void frm_Sim_Fahrpult::Build() {
 
   Frame9 = add<QGroupBox>(this, "Frame9", 120, 4840, 2700, 1260);
   for (int i = 0; i < 4; ++i) {
-    QPushButton* b = add_button(Frame9, indexed("cmd_reed", i), 120 + (i % 2) * 1260, 300 + (i / 2) * 450, 1200, 375);
+    QPushButton* b = add_button(Frame9, ui::indexed_name("cmd_reed", i), 120 + (i % 2) * 1260, 300 + (i / 2) * 450, 1200, 375);
     b->setText(QStringLiteral("Input %1").arg(i + 1));
     connect(b, &QPushButton::clicked, this, ui::guarded([this, i](bool) { cmd_reed_Click(i); }));
     cmd_reed[static_cast<std::size_t>(i)] = b;
@@ -156,7 +156,7 @@ void frm_Sim_Fahrpult::Build() {
 
   Frame1 = add<QGroupBox>(this, "Frame1", 120, 6200, 2700, 2760);
   for (int i = 0; i < 29; ++i) {
-    QPushButton* b = add_button(Frame1, indexed("cmd_func", i), 120 + (i % 5) * 510, 300 + (i / 5) * 390, 495, 375);
+    QPushButton* b = add_button(Frame1, ui::indexed_name("cmd_func", i), 120 + (i % 5) * 510, 300 + (i / 5) * 390, 495, 375);
     connect(b, &QPushButton::clicked, this, ui::guarded([this, i](bool) { cmd_func_Click(i); }));
     cmd_func[static_cast<std::size_t>(i)] = b;
   }
@@ -170,9 +170,9 @@ void frm_Sim_Fahrpult::Build() {
   for (std::size_t r = 0; r < kValueLabels.size(); ++r) {
     const int i = kValueLabels[r];
     const int top = static_cast<int>(r) * kRowStep + 360;
-    auto* name = value_label(add<QLabel>(Fra_Debug, indexed("LabWerte", i), 120, top, 1455, 255));
+    auto* name = value_label(add<QLabel>(Fra_Debug, ui::indexed_name("LabWerte", i), 120, top, 1455, 255));
     name->setText(kValueNames[r]);
-    auto* value = value_label(add<QLabel>(Fra_Debug, indexed("lab_SPW", i), 1620, top, 1000, 255));
+    auto* value = value_label(add<QLabel>(Fra_Debug, ui::indexed_name("lab_SPW", i), 1620, top, 1000, 255));
     value->setText("0");
     name->setToolTip(value_tip(i));
     value->setToolTip(value_tip(i));
@@ -181,23 +181,23 @@ void frm_Sim_Fahrpult::Build() {
   }
   for (int i = 0; i < 4; ++i) {
     const int top = (static_cast<int>(kValueLabels.size()) + 1 + i) * kRowStep + 360;
-    auto* name = value_label(add<QLabel>(Fra_Debug, indexed("LabVar", i), 120, top, 1455, 255));
+    auto* name = value_label(add<QLabel>(Fra_Debug, ui::indexed_name("LabVar", i), 120, top, 1455, 255));
     name->setText(QStringLiteral("Variable%1:").arg(i + 1));
-    auto* value = value_label(add<QLabel>(Fra_Debug, indexed("lab_var", i), 1620, top, 1000, 255));
+    auto* value = value_label(add<QLabel>(Fra_Debug, ui::indexed_name("lab_var", i), 1620, top, 1000, 255));
     value->setText("0");
     LabVar[static_cast<std::size_t>(i)] = name;
     lab_var[static_cast<std::size_t>(i)] = value;
   }
   for (int i = 0; i < 16; ++i) {
     const int top = i * kRowStep + 360;
-    auto* name = value_label(add<QLabel>(Fra_Debug, indexed("LabEvent", i), 2760, top, 900, 255));
-    auto* value = value_label(add<QLabel>(Fra_Debug, indexed("lab_event", i), 3700, top, 2400, 255));
+    auto* name = value_label(add<QLabel>(Fra_Debug, ui::indexed_name("LabEvent", i), 2760, top, 900, 255));
+    auto* value = value_label(add<QLabel>(Fra_Debug, ui::indexed_name("lab_event", i), 3700, top, 2400, 255));
     value->setText("0");
     LabEvent[static_cast<std::size_t>(i)] = name;
     lab_event[static_cast<std::size_t>(i)] = value;
-    auto* fa = add<QLabel>(Fra_Debug, indexed("Lab_FA", i), 6240, top, 495, 255);
+    auto* fa = add<QLabel>(Fra_Debug, ui::indexed_name("Lab_FA", i), 6240, top, 495, 255);
     fa->setText(i == 0 ? "Lv" : i == 1 ? "Lr" : QStringLiteral("FA%1").arg(i - 1));
-    auto* bar = add<QProgressBar>(Fra_Debug, indexed("ProgressBar1", i), 6780, i * kRowStep + 390, 1980, 195);
+    auto* bar = add<QProgressBar>(Fra_Debug, ui::indexed_name("ProgressBar1", i), 6780, i * kRowStep + 390, 1980, 195);
     bar->setRange(0, 31);
     bar->setValue(0);
     bar->setTextVisible(false);

@@ -15,9 +15,10 @@
 #include "cvdesk/cvpage/cv_clip_text.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 
 }  // namespace
 

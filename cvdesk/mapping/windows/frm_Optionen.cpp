@@ -23,12 +23,12 @@
 #include "cvdesk/mapping/cls_Feature.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
 
 constexpr int kWidth = 8775;
 
-QString element(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 Integer cv(Long n) { return Akt_Project().CV(n); }
 void set_cv(Long n, Integer v) { Akt_Project().set_CV(n, vb::ToByte(v)); }
@@ -51,7 +51,7 @@ frm_Optionen::frm_Optionen(Integer ftyp_index, Long feature_cv, QWidget* parent)
 
   Frame_Check = ui::make_twips<QGroupBox>(this, "Frame_Check", 240, 120, 8295, 2500);
   for (int i = 0; i < 8; ++i)
-    chk_CV[static_cast<std::size_t>(i)] = ui::make_twips<QCheckBox>(Frame_Check, element("chk_CV", i), 240, 360 + 240 * i, 7965, 255);
+    chk_CV[static_cast<std::size_t>(i)] = ui::make_twips<QCheckBox>(Frame_Check, ui::indexed_name("chk_CV", i), 240, 360 + 240 * i, 7965, 255);
   Frame_Slider = ui::make_twips<QGroupBox>(this, "Frame_Slider", 240, 4440, 8295, 1095);
   Slider1 = ui::make_twips<QSlider>(Frame_Slider, "Slider1", 120, 360, 7215, 495);
   Slider1->setOrientation(Qt::Horizontal);
@@ -60,7 +60,7 @@ frm_Optionen::frm_Optionen(Integer ftyp_index, Long feature_cv, QWidget* parent)
   connect(Slider1, &QSlider::valueChanged, this, ui::guarded([this](int) { slider_moved(); }));
   Frame_Optionen = ui::make_twips<QGroupBox>(this, "Frame_Optionen", 240, 2760, 8295, 1575);
   for (int i = 0; i < 4; ++i)
-    Opt1[static_cast<std::size_t>(i)] = ui::make_twips<QRadioButton>(Frame_Optionen, element("Opt1", i), 240, 360 + 240 * i, 7815, 235);
+    Opt1[static_cast<std::size_t>(i)] = ui::make_twips<QRadioButton>(Frame_Optionen, ui::indexed_name("Opt1", i), 240, 360 + 240 * i, 7815, 235);
   Frame_Dropdown = ui::make_twips<QGroupBox>(this, "Frame_Dropdown", 240, 5640, 8295, 1095);
   Combo1 = ui::make_twips<QComboBox>(Frame_Dropdown, "Combo1", 240, 480, 3615, 315);
   connect(Combo1, &QComboBox::activated, this, [this](int) { effect_picked_ = true; });
@@ -68,7 +68,7 @@ frm_Optionen::frm_Optionen(Integer ftyp_index, Long feature_cv, QWidget* parent)
   Label1 = ui::make_twips<QLabel>(Frame_107, "Label1", 240, 480, 1000, 255);
   ui::set_caption(Label1, "Ausgänge:");
   for (int i = 0; i < 4; ++i)
-    Combo2[static_cast<std::size_t>(i)] = ui::make_twips<QComboBox>(Frame_107, element("Combo2", i), 1320 + 1200 * i, 480, 975, 315);
+    Combo2[static_cast<std::size_t>(i)] = ui::make_twips<QComboBox>(Frame_107, ui::indexed_name("Combo2", i), 1320 + 1200 * i, 480, 975, 315);
   for (QGroupBox* f : {Frame_Check, Frame_Slider, Frame_Optionen, Frame_Dropdown, Frame_107}) f->hide();
 }
 

@@ -21,7 +21,6 @@ using sound_controls::Need;
 
 namespace {
 
-Byte cv(Long n) { return Akt_Project().CV(n); }
 Long reed_cv(int i) { return Get_Reed_CV(static_cast<Integer>(i)); }
 
 }  // namespace
@@ -74,9 +73,9 @@ void Inputs_Page::LoadReedPantoServo() {
       Combo_Servo[i]->setVisible(tr);
     }
   }
-  for (int i = 0; i < 8; ++i) Combo_Servo[i]->setCurrentIndex(Servo_Code_to_Index(cv(Get_Servo_CV(static_cast<Integer>(i)))));
+  for (int i = 0; i < 8; ++i) Combo_Servo[i]->setCurrentIndex(Servo_Code_to_Index(sound_controls::Project_CV(Get_Servo_CV(static_cast<Integer>(i)))));
   for (int i = 0; i < 4; ++i) {
-    const int v = cv(Get_Panto_CV(static_cast<Integer>(i)));
+    const int v = sound_controls::Project_CV(Get_Panto_CV(static_cast<Integer>(i)));
     // All five key bits set names no key: the list keeps what it showed.
     if ((v & 31) <= 30) Combo_Panto_Tast[i]->setCurrentIndex(v & 31);
     Combo_Panto_Richt[i]->setCurrentIndex((v & 96) / 32);
@@ -85,9 +84,9 @@ void Inputs_Page::LoadReedPantoServo() {
   if (package_file::Project_loaded()) chk_panto_deakt->setChecked(p.DieselSet_Pantodeakt() != 0);
   for (int i = 0; i < 4; ++i) {
     const Long c = reed_cv(i);
-    sound_controls::Fill_Sample_List(Combo_Reed[i], sound_params::Plain_Sample_Lines(w_->SampleList, cv(c)));
-    sound_controls::Show_Volume(Sli_Reed_Vol[i], cv(c + 1));
-    sound_controls::Show_Number(txt_Reed_Dauer[i], cv(Get_Reed_Dauer_CV(static_cast<Integer>(i))));
+    sound_controls::Fill_Sample_List(Combo_Reed[i], sound_params::Plain_Sample_Lines(w_->SampleList, sound_controls::Project_CV(c)));
+    sound_controls::Show_Volume(Sli_Reed_Vol[i], sound_controls::Project_CV(c + 1));
+    sound_controls::Show_Number(txt_Reed_Dauer[i], sound_controls::Project_CV(Get_Reed_Dauer_CV(static_cast<Integer>(i))));
   }
 }
 

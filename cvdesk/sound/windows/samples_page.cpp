@@ -24,12 +24,13 @@
 #include "cvdesk/sound/windows/cls_sample_grid.h"
 #include "cvdesk/sound/windows/frm_addwav.h"
 #include "cvdesk/sound/windows/frm_loop.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
 
 bool locked() { return common_ctx().Event_Lock > 0; }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 
 // Refills a list without running its handler and selects again what it showed.
 template <std::size_t N>

@@ -28,7 +28,6 @@ Integer sequence_sound(int row) { return Get_Abl_Nummer(static_cast<Integer>(row
 Long sequence_cv(int row) { return Get_Abl_CV(sequence_sound(row)); }
 Long generator_cv(int i) { return Get_Zuf_CV(static_cast<Integer>(i)); }
 Long generator_time_cv(int i) { return Get_Zuf_Zeit_CV(static_cast<Integer>(i)); }
-Byte cv(Long n) { return Akt_Project().CV(n); }
 
 // The rows whose volume this page does not offer.
 bool volume_hidden(int row) { return row == 5 || row == 6 || row == 7 || row == 9; }
@@ -103,24 +102,24 @@ void Sequence_Page::LoadSequenceRandomSets() {
   for (int i = 0; i < kSequenceRows; ++i) {
     if (!Combo_Abl[i]) continue;
     const Long c = sequence_cv(i);
-    auto lines = sound_params::Sorted_Sample_Lines(samples, sequence_sound(i), cv(c));
+    auto lines = sound_params::Sorted_Sample_Lines(samples, sequence_sound(i), sound_controls::Project_CV(c));
     abl_entries_[static_cast<std::size_t>(i)] = lines.entry;
     sound_controls::Fill_Sample_List(Combo_Abl[i], lines);
-    sound_controls::Show_Volume(Sli_Abl_Vol[i], cv(c + 1));
+    sound_controls::Show_Volume(Sli_Abl_Vol[i], sound_controls::Project_CV(c + 1));
   }
-  const int set = cv(724);
+  const int set = sound_controls::Project_CV(724);
   if (set < Combo_HG_Set->count()) Combo_HG_Set->setCurrentIndex(set);
   for (int i = 0; i < kGenerators; ++i) {
     if (!Combo_Zuf[i]) continue;
     const Long c = generator_cv(i);
-    sound_controls::Fill_Sample_List(Combo_Zuf[i], sound_params::Plain_Sample_Lines(samples, cv(c)));
-    sound_controls::Show_Volume(Sli_Zuf_Vol[i], cv(c + 1));
+    sound_controls::Fill_Sample_List(Combo_Zuf[i], sound_params::Plain_Sample_Lines(samples, sound_controls::Project_CV(c)));
+    sound_controls::Show_Volume(Sli_Zuf_Vol[i], sound_controls::Project_CV(c + 1));
     sound_controls::Show_Flag(chk_Zuf_Stand[i], c + 2, 3);
     sound_controls::Show_Flag(chk_Zuf_Fahrt[i], c + 2, 6);
     const Long t = generator_time_cv(i);
-    sound_controls::Show_Number(txt_Zuf_Min[i], cv(t));
-    sound_controls::Show_Number(txt_Zuf_Max[i], cv(t + 1));
-    sound_controls::Show_Number(txt_Zuf_Dauer[i], cv(t + 2));
+    sound_controls::Show_Number(txt_Zuf_Min[i], sound_controls::Project_CV(t));
+    sound_controls::Show_Number(txt_Zuf_Max[i], sound_controls::Project_CV(t + 1));
+    sound_controls::Show_Number(txt_Zuf_Dauer[i], sound_controls::Project_CV(t + 2));
   }
 }
 
@@ -188,12 +187,12 @@ std::optional<long long> checked_interval(QLineEdit* box, const char* when_empty
 
 void Sequence_Page::txt_Zuf_Min_Leave(int i) {
   const auto n = checked_interval(txt_Zuf_Min[i], "40");
-  if (n && *n > cv(generator_time_cv(i) + 1)) txt_Zuf_Max[i]->setText(QString::number(*n));
+  if (n && *n > sound_controls::Project_CV(generator_time_cv(i) + 1)) txt_Zuf_Max[i]->setText(QString::number(*n));
 }
 
 void Sequence_Page::txt_Zuf_Max_Leave(int i) {
   const auto n = checked_interval(txt_Zuf_Max[i], "80");
-  if (n && *n < cv(generator_time_cv(i))) txt_Zuf_Min[i]->setText(QString::number(*n));
+  if (n && *n < sound_controls::Project_CV(generator_time_cv(i))) txt_Zuf_Min[i]->setText(QString::number(*n));
 }
 
 void Sequence_Page::txt_Zuf_Dauer_Leave(int i) {

@@ -11,6 +11,7 @@
 
 #include "common/platform/context.h"
 #include "common/platform/vb.h"
+#include "common/project/cls_project.h"
 #include "common/ui/windows/control_helpers.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/sound/sound_params.h"
@@ -21,6 +22,9 @@ class QSlider;
 class QWidget;
 
 namespace sound_controls {
+
+// One CV of the open project.
+inline Byte Project_CV(Long n) { return Akt_Project().CV(n); }
 
 // The page handlers do nothing while this is true.
 inline bool Locked() { return common_ctx().Event_Lock > 0; }
