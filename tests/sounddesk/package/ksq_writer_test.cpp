@@ -1,6 +1,5 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <samplerate.h>
 
 #include <filesystem>
 #include <random>
@@ -27,31 +26,6 @@ unsigned long zlib_crc32(const Bytes& b) {
   static auto crc = reinterpret_cast<crc_t>(lib ? dlsym(lib, "crc32") : nullptr);
   if (!crc) return 0;
   return crc(crc(0, nullptr, 0), b.data(), static_cast<unsigned>(b.size()));
-}
-
-// The library's own one-call conversion at its best quality, cut to 8 bits.
-Bytes reference_halved_8bit(const std::vector<int>& points) {
-  void* lib = dlopen("libsamplerate.so.0", RTLD_NOW);
-  if (!lib) return {};
-  auto simple = reinterpret_cast<decltype(&src_simple)>(dlsym(lib, "src_simple"));
-  auto to_f = reinterpret_cast<decltype(&src_short_to_float_array)>(dlsym(lib, "src_short_to_float_array"));
-  auto to_s = reinterpret_cast<decltype(&src_float_to_short_array)>(dlsym(lib, "src_float_to_short_array"));
-  std::vector<short> in(points.begin(), points.end());
-  std::vector<float> fin(in.size()), fout(in.size());
-  to_f(in.data(), fin.data(), static_cast<int>(in.size()));
-  SRC_DATA d{};
-  d.data_in = fin.data();
-  d.data_out = fout.data();
-  d.input_frames = static_cast<long>(in.size());
-  d.output_frames = static_cast<long>(fout.size());
-  d.src_ratio = 0.5;
-  if (simple(&d, SRC_SINC_BEST_QUALITY, 1) != 0) return {};
-  std::vector<short> out(static_cast<std::size_t>(d.output_frames_gen));
-  to_s(fout.data(), out.data(), static_cast<int>(out.size()));
-  Bytes b;
-  for (short v : out) b.push_back(Sample_To_8Bit(v));
-  dlclose(lib);
-  return b;
 }
 
 class KsqWriter : public PackageTest {
@@ -241,7 +215,7 @@ TEST_F(KsqWriter, FlashTypesOneAndTwoCutTo8BitAndHalveTo22kHz) {
   const Bytes& f = r.file;
   // The halved sample: the library's reference bytes, loop start 50, loop end 50 before the end.
   const long long a = record_of(f, fnr(1));
-  const Bytes expected = reference_halved_8bit(pts);
+  const Bytes expected = sdtest::reference_halved_8bit(pts);
   ASSERT_FALSE(expected.empty());
   const long long n = le24(f, 128 + a + 1) - a - 9;
   ASSERT_EQ(n, static_cast<long long>(expected.size()));

@@ -1,10 +1,14 @@
 #include "tests/sounddesk/package/package_project.h"
 
+#include <dlfcn.h>
+#include <samplerate.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
 #include "common/platform/safe_file.h"
+#include "common/project/Mod_Sound.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
@@ -27,6 +31,31 @@ void PackageTest::SetUp() {
   c().Max_CV = 1024;
   set(1).set_Name("Dampflok");
   make_current(1);
+}
+
+std::vector<std::uint8_t> reference_halved_8bit(const std::vector<int>& points) {
+  void* lib = dlopen("libsamplerate.so.0", RTLD_NOW);
+  if (!lib) return {};
+  auto simple = reinterpret_cast<decltype(&src_simple)>(dlsym(lib, "src_simple"));
+  auto to_f = reinterpret_cast<decltype(&src_short_to_float_array)>(dlsym(lib, "src_short_to_float_array"));
+  auto to_s = reinterpret_cast<decltype(&src_float_to_short_array)>(dlsym(lib, "src_float_to_short_array"));
+  std::vector<short> in(points.begin(), points.end());
+  std::vector<float> fin(in.size()), fout(in.size());
+  to_f(in.data(), fin.data(), static_cast<int>(in.size()));
+  SRC_DATA d{};
+  d.data_in = fin.data();
+  d.data_out = fout.data();
+  d.input_frames = static_cast<long>(in.size());
+  d.output_frames = static_cast<long>(fout.size());
+  d.src_ratio = 0.5;
+  std::vector<std::uint8_t> b;
+  if (simple(&d, SRC_SINC_BEST_QUALITY, 1) == 0) {
+    std::vector<short> out(static_cast<std::size_t>(d.output_frames_gen));
+    to_s(fout.data(), out.data(), static_cast<int>(out.size()));
+    for (short v : out) b.push_back(Sample_To_8Bit(v));
+  }
+  dlclose(lib);
+  return b;
 }
 
 std::vector<int> test_signal(int n, int amplitude, int seed) {

@@ -41,6 +41,9 @@ class PackageTest : public SounddeskTest {
   static long long le24(const std::vector<std::uint8_t>& f, long long at);
 };
 
+// The library's own one-call conversion to half the rate at its best quality, cut to 8 bits.
+std::vector<std::uint8_t> reference_halved_8bit(const std::vector<int>& points);
+
 // Points of a sine-like test signal.
 std::vector<int> test_signal(int n, int amplitude, int seed);
 
