@@ -242,6 +242,20 @@ TEST_F(KsqWriter, FlashTypesOneAndTwoCutTo8BitAndHalveTo22kHz) {
   EXPECT_EQ(big.file[static_cast<std::size_t>(128 + record_of(big.file, fnr(1)))], 128 + 8 + 32);
 }
 
+TEST_F(KsqWriter, HalvedLoopPointsStayInsideTheData) {
+  auto& s = add_wav(1, 1, 3, {100, -100, 200, -200, 300, -300, 400});
+  s.L1 = 6;  // the last point: half of it lies past a shorter result
+  s.L2 = 0;  // the distance from the end grows beyond the result
+  const Package_Run r = write(2);
+  ASSERT_FALSE(r.failed) << r.lines.back();
+  const long long a = record_of(r.file, fnr(1));
+  const long long last = le24(r.file, 128 + a + 1);
+  const long long start = le24(r.file, 128 + a + 4), end = le24(r.file, 128 + a + 7);
+  EXPECT_GE(start, a + 10);
+  EXPECT_LE(start, end);
+  EXPECT_LE(end, last);
+}
+
 TEST_F(KsqWriter, AnImageTooLargeForTheFlashIsWrittenButReportedAsFailure) {
   // A record of 242 points fills 256 bytes exactly: the image grows by what the sample grows.
   add_wav(1, 1, 1, std::vector<int>(242, 128), 8);
@@ -288,6 +302,14 @@ TEST_F(KsqWriter, FailuresEndWithAbbruchAndKeepTheOldFile) {
   EXPECT_FALSE(write(3).failed);
   Project_Scripts().Item(1).ScriptState(0).set_Parameter(3, 300);
   EXPECT_TRUE(write(3).failed);
+  Project_Scripts().Item(1).ScriptState(0).set_Parameter(3, 0);
+
+  // A CV without a value that fits its byte is refused, not written as 0.
+  project().CVC.set_Wert(3, 300);
+  ASSERT_EQ(project().CVC.Wert(3), 300);
+  r = write(3);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(r.said(OwnText("sd_ksq_cv_without_value") + " 3"));
   EXPECT_GT(testenv::read_file(package_path()).size(), 100u);
 }
 
