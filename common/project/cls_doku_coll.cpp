@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "common/platform/context.h"
+#include "common/project/cls_wr_msgpack.h"
 #include "common/ui/text_table.h"
 
 // ---- mod_doku ----
@@ -167,4 +168,30 @@ Long cls_doku_coll::Anz_Spalten_used() const {
   for (const auto& c : columns_)
     if (c->Spalte_used()) ++n;
   return n;
+}
+
+std::vector<std::uint8_t> Doku_to_MsgPack(const cls_doku_coll& doku) {
+  const Long columns = doku.Anz_Spalten_used();
+  if (columns == 0) return {};
+  cls_wr_msgpack w;
+  w.Clear();
+  w.Add_Map(columns);
+  for (const auto& column : doku) {
+    if (!column->Spalte_used()) continue;
+    w.Add_String(column->Spaltenname);
+    w.Add_Map(column->Anz_Typen_used());
+    for (const auto& block : *column) {
+      if (!block->Typ_used()) continue;
+      w.Add_Int(block->Typ());
+      w.Add_Map(block->Anz_Texte());
+      for (Long i = 0; i <= block->IndexMax; ++i) {
+        const std::string t = block->Text(i);
+        if (t.empty()) continue;
+        w.Add_Int(i);
+        w.Add_String(t);
+      }
+    }
+  }
+  w.Get_Len();  // the header holds the length as the writer reports it: 32767 at most
+  return w.Get_Array();
 }

@@ -3,6 +3,7 @@
 // connections, grouped in four type blocks (function outputs, servos, inputs, "Venti" outputs).
 // The first column always exists and holds the names of the function outputs.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,3 +99,9 @@ class cls_doku_coll {
   std::vector<std::string> keys_;
   std::vector<std::shared_ptr<cls_doku_spalte>> columns_;
 };
+
+// The documentation block of a package: a MessagePack map of the used columns (name -> map of the
+// used type blocks (type number -> map of entry index -> text)), in collection order. Empty when
+// no column is used; a text above 255 characters or a block above 32767 bytes is a
+// vb::OverflowError.
+std::vector<std::uint8_t> Doku_to_MsgPack(const cls_doku_coll& doku);

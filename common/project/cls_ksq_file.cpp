@@ -389,27 +389,9 @@ std::optional<Bytes> Get_Spalten(cls_project& p, cls_ksq_header& h, Long pos) {
   const Long columns = doku.Anz_Spalten_used();
   if (columns == 0) return std::nullopt;
   h.Zeiger_Doku = pos;
-  cls_wr_msgpack w;
-  w.Clear();
-  w.Add_Map(columns);
-  for (const auto& column : doku) {
-    if (!column->Spalte_used()) continue;
-    w.Add_String(column->Spaltenname);
-    w.Add_Map(column->Anz_Typen_used());
-    for (const auto& block : *column) {
-      if (!block->Typ_used()) continue;
-      w.Add_Int(block->Typ());
-      w.Add_Map(block->Anz_Texte());
-      for (Long i = 0; i <= block->IndexMax; ++i) {
-        const std::string t = block->Text(i);
-        if (t.empty()) continue;
-        w.Add_Int(i);
-        w.Add_String(t);
-      }
-    }
-  }
-  h.Doku_Len = w.Get_Len();
-  return w.Get_Array();
+  Bytes block = Doku_to_MsgPack(doku);
+  h.Doku_Len = static_cast<Long>(block.size());
+  return block;
 }
 
 // Lays the package of p out: header slot, image, sections, the header in its slot; h receives the

@@ -16,6 +16,13 @@ namespace sounddesk {
 
 class Frm_Main;
 
+// What the function-key page shows for key k in the sample report: the sample's name (empty when
+// the key's list shows its first entry "-") and the key's information text.
+struct Key_Report_Entry {
+  std::string Sample_Name;
+  std::string Info;
+};
+
 // What the project model asks of the main window: each hook is set by the window that owns the
 // control or page it names, and does nothing while it is empty.
 struct Main_Window_Hooks {
@@ -36,6 +43,8 @@ struct Main_Window_Hooks {
   // The loco-set manager window, while it is open.
   std::function<void()> Select_Listitem_by_Setnummer_extern;
   std::function<void()> RedrawSets;
+  // The function-key page's sample and information text of key k (0..28), for the sample report.
+  std::function<Key_Report_Entry(Integer key)> Key_Report;
 };
 
 class SounddeskContext : public CommonContext {
@@ -79,6 +88,14 @@ class SounddeskContext : public CommonContext {
   std::string Version_String;
   Frm_Main* frm_main = nullptr;
   Main_Window_Hooks Hooks;
+
+  // ---- package writer ----
+  // Decoder slot 0..259 -> the sample number in it, 0 for a free slot (written by
+  // Assign_Sample_Slots).
+  std::array<Integer, kSampleCount> Slot_Tab{};
+  // The author dialog's values, written into every package ("unknown" while empty).
+  std::string Author_Name;
+  std::string Author_Email;
 };
 
 SounddeskContext& ctx();

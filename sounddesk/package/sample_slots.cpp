@@ -1,0 +1,173 @@
+#include "sounddesk/package/sample_slots.h"
+
+#include <cstddef>
+
+#include "sounddesk/shell/sounddesk_context.h"
+
+namespace sounddesk {
+
+namespace {
+
+constexpr Integer kLastProjectSlot = 256;
+constexpr Integer kLastSlot = 259;
+
+struct No_Room {};
+
+std::size_t at(Integer i) { return static_cast<std::size_t>(i); }
+
+// sample(step, level, chuff) and StartSlot(step, level) of a steam set.
+Integer& chuff(DSet_Rec& d, Integer k, Integer l, Integer j) { return d.sample[at(k + 10 * (l + 3 * j))]; }
+Integer& run_start(DSet_Rec& d, Integer k, Integer l) { return d.StartSlot[at(k + 10 * l)]; }
+
+// The diesel/electric set entries the assignment considers.
+Integer last_diesel_entry(const DiSet_Rec& d) {
+  const Integer last = d.STUFEN * 3 + 2 + (d.TYP == 2 ? 1 : 0);
+  if (d.STUFEN < 0 || last > 63) throw No_Room{};
+  return last;
+}
+
+class Assignment {
+ public:
+  explicit Assignment(SounddeskContext& c) : c_(c), tab_(c.Slot_Tab) {}
+
+  void run() {
+    tab_.fill(0);
+    check_steam_bounds();
+    fill_levels();
+    place_runs();
+    for (auto& d : c_.DiSets)
+      if (d.used != 0)
+        for (Integer j = 0; j <= last_diesel_entry(d); ++j) keep(d.sample[at(j)]);
+    for (Integer i = 1; i <= kLastProjectSlot; ++i)
+      if (other_sample(i)) keep(i);
+    for (auto& d : c_.DiSets)
+      if (d.used != 0)
+        for (Integer j = 0; j <= last_diesel_entry(d); ++j) give_new(d.sample[at(j)]);
+    for (Integer i = 1; i <= kLastProjectSlot; ++i)
+      if (other_sample(i)) give_new(i);
+    for (Integer i = kFirstSystemSound; i <= kLastSlot; ++i) tab_[at(i)] = i;
+  }
+
+ private:
+  Sample_Rec& sample(Integer m) {
+    if (m < 0 || m >= kSampleCount) throw No_Room{};
+    return c_.Samples[at(m)];
+  }
+  bool other_sample(Integer i) { return c_.Samples[at(i)].ART > 0 && c_.Samples[at(i)].ART < kSetSampleArt; }
+
+  void check_steam_bounds() {
+    for (const auto& d : c_.DSets)
+      if (d.used != 0 && (d.STUFEN < 0 || d.STUFEN > 9 || d.SLOTS < 0 || d.SLOTS > 15)) throw No_Room{};
+  }
+
+  void fill_levels() {
+    for (auto& d : c_.DSets) {
+      if (d.used == 0) continue;
+      for (Integer k = 0; k <= d.STUFEN; ++k)
+        for (Integer l = 0; l <= 2; ++l) {
+          run_start(d, k, l) = 0;
+          for (Integer j = 0; j <= d.SLOTS; ++j) {
+            if (chuff(d, k, l, j) == 0) chuff(d, k, l, j) = chuff(d, k, 0, j);
+            if (chuff(d, k, l, j) > 0) sample(chuff(d, k, l, j)).FNR = 0;
+          }
+        }
+    }
+  }
+
+  // The first slot x whose run of n + 1 slots holds the same samples; 0 when none does.
+  Integer same_run(DSet_Rec& d, Integer k, Integer l) {
+    for (Integer x = 1; x <= 251; ++x) {
+      if (x + d.SLOTS > kLastSlot) return 0;  // a run reaching past the table is no match
+      bool same = true;
+      for (Integer j = 0; j <= d.SLOTS && same; ++j) same = tab_[at(x + j)] == chuff(d, k, l, j);
+      if (same) return x;
+    }
+    return 0;
+  }
+
+  void place_runs() {
+    p_ = 1;
+    for (auto& d : c_.DSets) {
+      if (d.used == 0) continue;
+      for (Integer k = 0; k <= d.STUFEN; ++k)
+        for (Integer l = 0; l <= 2; ++l) {
+          if (const Integer x = same_run(d, k, l); x > 0) {
+            run_start(d, k, l) = x;
+            continue;
+          }
+          Integer q = p_;
+          for (;; ++q) {
+            if (q + d.SLOTS > kLastProjectSlot) throw No_Room{};
+            bool free = true;
+            for (Integer j = 0; j <= d.SLOTS && free; ++j) free = tab_[at(q + j)] == 0;
+            if (free) break;
+          }
+          p_ = q;
+          run_start(d, k, l) = q;
+          for (Integer j = 0; j <= d.SLOTS; ++j) {
+            const Integer m = chuff(d, k, l, j);
+            tab_[at(q + j)] = m;
+            if (m > 0) sample(m).FNR = q + j;
+          }
+        }
+    }
+  }
+
+  // Sample m keeps its slot while that is free (or already its own).
+  void keep(Integer m) {
+    if (m <= 0) return;
+    Sample_Rec& s = sample(m);
+    const Integer f = s.FNR;
+    if (f <= 0) return;
+    if (f > kLastSlot) throw No_Room{};
+    if (tab_[at(f)] == 0)
+      tab_[at(f)] = m;
+    else if (tab_[at(f)] != m)
+      s.FNR = 0;
+  }
+
+  void give_new(Integer m) {
+    if (m <= 0) return;
+    Sample_Rec& s = sample(m);
+    if (s.FNR != 0) return;
+    while (p_ <= kLastProjectSlot && tab_[at(p_)] != 0) ++p_;
+    if (p_ > kLastProjectSlot) throw No_Room{};
+    s.FNR = p_;
+    tab_[at(p_)] = m;
+  }
+
+  SounddeskContext& c_;
+  std::array<Integer, kSampleCount>& tab_;
+  Integer p_ = 1;
+};
+
+}  // namespace
+
+bool Assign_Sample_Slots() {
+  try {
+    Assignment(ctx()).run();
+  } catch (const No_Room&) {
+    return true;
+  }
+  return false;
+}
+
+void Build_Sample_List(SampleList& list) {
+  const SounddeskContext& c = ctx();
+  list.Count = 0;
+  auto pass = [&](Integer lo, Integer hi) {
+    for (Integer i = 1; i <= c.Max_Sample_Nr && i < kSampleCount; ++i) {
+      const Sample_Rec& s = c.Samples[at(i)];
+      if (s.ART < lo || s.ART > hi || list.Count >= SampleList::kCapacity) continue;
+      list.Text[at(list.Count)] = s.NAME;
+      list.ID[at(list.Count)] = i;
+      list.Nr[at(list.Count)] = s.ART;
+      ++list.Count;
+    }
+  };
+  pass(1, 127);
+  pass(128, 253);
+  pass(kSetSampleArt, kSetSampleArt);
+}
+
+}  // namespace sounddesk

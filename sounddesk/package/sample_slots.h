@@ -1,0 +1,21 @@
+#pragma once
+// Decoder slots for the project's samples. A decoder finds its samples by slot, so every sample
+// that a package carries gets one: steam chuff runs first (consecutive slots per step and level,
+// an identical run shared), then the slots samples already had while still free, then the lowest
+// free ones. Slots 1..256 are handed out; 257..259 are the system sounds' own.
+
+#include "common/link/mod_helpers.h"
+#include "common/platform/vb.h"
+
+namespace sounddesk {
+
+// Rewrites Slot_Tab, the FNR of the samples concerned and the run starts of the used steam sets;
+// an empty level L or H entry of a steam set takes the level M sample. True when there is no room
+// (what was assigned until then stays); false when every sample got its slot.
+bool Assign_Sample_Slots();
+
+// The script editor's sample list: samples 1..Max_Sample_Nr of types 1..127, then 128..253, then
+// 255, each group in ascending number; Text the file name, ID the number, Nr the type.
+void Build_Sample_List(SampleList& list);
+
+}  // namespace sounddesk
