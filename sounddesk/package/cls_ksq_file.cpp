@@ -31,7 +31,6 @@ namespace sounddesk {
 
 namespace {
 
-constexpr Long kImageStart = 128;
 // Room behind the largest image for the CV list, the name tables and the documentation block.
 constexpr long long kSectionRoom = 1 << 20;
 
@@ -347,7 +346,7 @@ struct cls_ksq_file::Run {
 
   // ---- the sections behind the image; each pointer is a file offset ----
 
-  Long file_pos() const { return kImageStart + buf.pos; }
+  Long file_pos() const { return Ksq_Image_Start + buf.pos; }
 
   void WriteCvList() {
     header.Eprom_Adress = file_pos();
@@ -451,7 +450,7 @@ void cls_ksq_file::RTU_File_schreiben() {
     run.header.Kennung = "SP";
     run.header.Decoderklasse = c.Akt_Flashtyp == 3 ? 2 : 1;
     run.header.Decodertyp = 0;
-    run.header.Flash_Start = kImageStart;
+    run.header.Flash_Start = Ksq_Image_Start;
     ticks::do_events();
     if (c.Decodertyp_Flag) {
       failed_ = Assign_Sample_Slots();
@@ -492,7 +491,7 @@ void cls_ksq_file::RTU_File_schreiben() {
       run.Write_Sections();
     }
 
-    std::vector<std::uint8_t> file(static_cast<std::size_t>(kImageStart), 0);
+    std::vector<std::uint8_t> file(static_cast<std::size_t>(Ksq_Image_Start), 0);
     const std::vector<std::uint8_t> head = run.header.Get_Header();
     std::copy(head.begin(), head.end(), file.begin());
     std::vector<std::uint8_t> body = run.buf.cut();

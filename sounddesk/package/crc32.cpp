@@ -10,7 +10,6 @@ namespace sounddesk {
 namespace {
 
 constexpr std::size_t kCheckedBytes = 1024;
-constexpr std::streamoff kImageStart = 128;
 
 std::array<std::uint32_t, 256> crc_table;
 bool crc_table_built = false;
@@ -44,7 +43,7 @@ std::uint32_t Get_Image_CRC32(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return 0xFFFFFFFFu;
   std::vector<std::uint8_t> head(kCheckedBytes, 0);
-  in.seekg(kImageStart);
+  in.seekg(static_cast<std::streamoff>(Ksq_Image_Start));
   in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
   return Image_CRC32(head);
 }

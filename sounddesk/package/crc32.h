@@ -10,6 +10,9 @@
 
 namespace sounddesk {
 
+// A package file holds its flash image from this byte on, after the header.
+inline constexpr Long Ksq_Image_Start = 128;
+
 // Fills the table once per run.
 void Build_CRC32_Table();
 // NOT of the register after the bytes, starting from `start`; "" gives NOT start.

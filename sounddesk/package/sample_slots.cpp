@@ -13,11 +13,11 @@ constexpr Integer kLastSlot = 259;
 
 struct No_Room {};
 
-std::size_t at(Integer i) { return static_cast<std::size_t>(i); }
+std::size_t slot_index(Integer i) { return static_cast<std::size_t>(i); }
 
 // sample(step, level, chuff) and StartSlot(step, level) of a steam set.
-Integer& chuff(DSet_Rec& d, Integer k, Integer l, Integer j) { return d.sample[at(k + 10 * (l + 3 * j))]; }
-Integer& run_start(DSet_Rec& d, Integer k, Integer l) { return d.StartSlot[at(k + 10 * l)]; }
+Integer& chuff(DSet_Rec& d, Integer k, Integer l, Integer j) { return d.sample[slot_index(k + 10 * (l + 3 * j))]; }
+Integer& run_start(DSet_Rec& d, Integer k, Integer l) { return d.StartSlot[slot_index(k + 10 * l)]; }
 
 // The diesel/electric set entries the assignment considers.
 Integer last_diesel_entry(const DiSet_Rec& d) {
@@ -37,23 +37,23 @@ class Assignment {
     place_runs();
     for (auto& d : c_.DiSets)
       if (d.used != 0)
-        for (Integer j = 0; j <= last_diesel_entry(d); ++j) keep(d.sample[at(j)]);
+        for (Integer j = 0; j <= last_diesel_entry(d); ++j) keep(d.sample[slot_index(j)]);
     for (Integer i = 1; i <= kLastProjectSlot; ++i)
       if (other_sample(i)) keep(i);
     for (auto& d : c_.DiSets)
       if (d.used != 0)
-        for (Integer j = 0; j <= last_diesel_entry(d); ++j) give_new(d.sample[at(j)]);
+        for (Integer j = 0; j <= last_diesel_entry(d); ++j) give_new(d.sample[slot_index(j)]);
     for (Integer i = 1; i <= kLastProjectSlot; ++i)
       if (other_sample(i)) give_new(i);
-    for (Integer i = kFirstSystemSound; i <= kLastSlot; ++i) tab_[at(i)] = i;
+    for (Integer i = kFirstSystemSound; i <= kLastSlot; ++i) tab_[slot_index(i)] = i;
   }
 
  private:
   Sample_Rec& sample(Integer m) {
     if (m < 0 || m >= kSampleCount) throw No_Room{};
-    return c_.Samples[at(m)];
+    return c_.Samples[slot_index(m)];
   }
-  bool other_sample(Integer i) { return c_.Samples[at(i)].ART > 0 && c_.Samples[at(i)].ART < kSetSampleArt; }
+  bool other_sample(Integer i) { return c_.Samples[slot_index(i)].ART > 0 && c_.Samples[slot_index(i)].ART < kSetSampleArt; }
 
   void check_steam_bounds() {
     for (const auto& d : c_.DSets)
@@ -79,7 +79,7 @@ class Assignment {
     for (Integer x = 1; x <= 251; ++x) {
       if (x + d.SLOTS > kLastSlot) return 0;  // a run reaching past the table is no match
       bool same = true;
-      for (Integer j = 0; j <= d.SLOTS && same; ++j) same = tab_[at(x + j)] == chuff(d, k, l, j);
+      for (Integer j = 0; j <= d.SLOTS && same; ++j) same = tab_[slot_index(x + j)] == chuff(d, k, l, j);
       if (same) return x;
     }
     return 0;
@@ -99,14 +99,14 @@ class Assignment {
           for (;; ++q) {
             if (q + d.SLOTS > kLastProjectSlot) throw No_Room{};
             bool free = true;
-            for (Integer j = 0; j <= d.SLOTS && free; ++j) free = tab_[at(q + j)] == 0;
+            for (Integer j = 0; j <= d.SLOTS && free; ++j) free = tab_[slot_index(q + j)] == 0;
             if (free) break;
           }
           p_ = q;
           run_start(d, k, l) = q;
           for (Integer j = 0; j <= d.SLOTS; ++j) {
             const Integer m = chuff(d, k, l, j);
-            tab_[at(q + j)] = m;
+            tab_[slot_index(q + j)] = m;
             if (m > 0) sample(m).FNR = q + j;
           }
         }
@@ -120,9 +120,9 @@ class Assignment {
     const Integer f = s.FNR;
     if (f <= 0) return;
     if (f > kLastSlot) throw No_Room{};
-    if (tab_[at(f)] == 0)
-      tab_[at(f)] = m;
-    else if (tab_[at(f)] != m)
+    if (tab_[slot_index(f)] == 0)
+      tab_[slot_index(f)] = m;
+    else if (tab_[slot_index(f)] != m)
       s.FNR = 0;
   }
 
@@ -130,10 +130,10 @@ class Assignment {
     if (m <= 0) return;
     Sample_Rec& s = sample(m);
     if (s.FNR != 0) return;
-    while (p_ <= kLastProjectSlot && tab_[at(p_)] != 0) ++p_;
+    while (p_ <= kLastProjectSlot && tab_[slot_index(p_)] != 0) ++p_;
     if (p_ > kLastProjectSlot) throw No_Room{};
     s.FNR = p_;
-    tab_[at(p_)] = m;
+    tab_[slot_index(p_)] = m;
   }
 
   SounddeskContext& c_;
@@ -157,11 +157,11 @@ void Build_Sample_List(SampleList& list) {
   list.Count = 0;
   auto pass = [&](Integer lo, Integer hi) {
     for (Integer i = 1; i <= c.Max_Sample_Nr && i < kSampleCount; ++i) {
-      const Sample_Rec& s = c.Samples[at(i)];
+      const Sample_Rec& s = c.Samples[slot_index(i)];
       if (s.ART < lo || s.ART > hi || list.Count >= SampleList::kCapacity) continue;
-      list.Text[at(list.Count)] = s.NAME;
-      list.ID[at(list.Count)] = i;
-      list.Nr[at(list.Count)] = s.ART;
+      list.Text[slot_index(list.Count)] = s.NAME;
+      list.ID[slot_index(list.Count)] = i;
+      list.Nr[slot_index(list.Count)] = s.ART;
       ++list.Count;
     }
   };
