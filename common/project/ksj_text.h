@@ -35,6 +35,8 @@ class Writer {
   }
   Writer& bare(long long v) { return num(v).end(); }
 
+  // The field writer below, for record writers that take one (the script records).
+  records::FieldWriter& fields() { return w_; }
   const std::string& utf8() const { return w_.text(); }
   std::string bytes() const;  // Windows-1252
   // Writes the complete file and only then replaces the old one; false when that failed.
@@ -72,6 +74,8 @@ class Reader {
   void skip_line();
   // Back to the first item (a second pass over the same file).
   void rewind();
+  // The whole text read (UTF-8), for readers of one kind of record that take the text anew.
+  const std::string& utf8() const { return text_; }
 
  private:
   std::string text_;

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <filesystem>
 
+#include "common/platform/recent_files.h"
 #include "common/cv/Lokset_Menu.h"
 #include "common/cv/cls_undo_coll.h"
 #include "common/platform/context.h"
@@ -148,9 +149,7 @@ bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) 
 }
 
 void Frm_Main::AddRecentFile(const std::string& path) {
-  auto& files = cvdesk::ctx().Recent_Files;
-  std::erase(files, path);
-  files.push_back(path);
+  recent_files::Add(cvdesk::ctx().Recent_Files, path);
   RebuildRecentMenu();
 }
 
