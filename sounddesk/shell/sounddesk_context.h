@@ -100,6 +100,10 @@ class SounddeskContext : public CommonContext {
   std::function<void()> combo_sets_Click;
   // Closes the script editor and waits until it has closed.
   std::function<void()> Close_Script_Editor;
+  // Unloads the windows that show parts of the project (scripts list, documentation, mapping).
+  std::function<void()> Unload_Tool_Windows;
+  // frm_new_Decodertyp, shown modally: sets the decoder's flash type.
+  std::function<void()> Ask_Decodertyp;
 };
 
 SounddeskContext& ctx();
