@@ -12,6 +12,7 @@
 #include "sounddesk/ksj/load_project.h"
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
 namespace sounddesk {
@@ -113,7 +114,7 @@ void Refresh_All() {
   Run_Hook(h.cmd_file_Click);
   Run_Hook(h.refresh_sets);
   Run_Hook(c.Akt_Soundablauf);
-  Run_Hook(h.Purge_Unused_Samples);
+  Purge_Unused_Samples();
   Run_Hook(h.Update_Func);
   Run_Hook(h.akt_dirs);
   Run_Hook(h.Update_Script_Mnu);

@@ -8,6 +8,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
+#include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/shell/project_files.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
@@ -53,6 +54,7 @@ void Frm_Main::Create_File_Menu(QWidget* central) {
 
   auto& c = ctx();
   c.Rebuild_Recent_Menu = [this] { RebuildRecentMenu(); };
+  c.Hooks.Purge_Unused_Samples = [] { Purge_Unused_Samples(); };
   c.Update_Caption_Hook = [this] { Update_Caption(); };
   c.Ask_Decodertyp = [this] {
     frm_new_Decodertyp d(this);
@@ -65,6 +67,7 @@ void Frm_Main::Create_File_Menu(QWidget* central) {
 void Frm_Main::Forget_File_Menu() {
   auto& c = ctx();
   c.Rebuild_Recent_Menu = nullptr;
+  c.Hooks.Purge_Unused_Samples = nullptr;
   c.Update_Caption_Hook = nullptr;
   c.Ask_Decodertyp = nullptr;
 }
