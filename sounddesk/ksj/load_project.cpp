@@ -10,6 +10,7 @@
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/project/cv_rules.h"
+#include "sounddesk/project/softwarefile.h"
 #include "sounddesk/project/wav_file.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -122,6 +123,7 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
     }
   } catch (const std::exception&) {
   }
+  if (!c.Softwarefile_Info.Path.empty()) Read_Softwarefile_Entry(c.Softwarefile_Info.Path);
   c.List3.clear();
   std::vector<std::string> lines;
   for (Integer n = 1; n < kSampleCount; ++n) {
