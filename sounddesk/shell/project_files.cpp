@@ -35,6 +35,11 @@ std::string upper_ext3(const std::string& file) {
 
 ui::Dialogs& dlg() { return ctx().dialogs(); }
 
+// The title names the project file, which open and save as change without changing the flag.
+void refresh_caption() {
+  if (ctx().Update_Caption_Hook) ctx().Update_Caption_Hook();
+}
+
 ui::FileRequest ksj_request(const std::string& folder, const std::string& name, const char* filter) {
   ui::FileRequest r;
   r.initial_folder = folder;
@@ -119,6 +124,7 @@ void Refresh_All() {
   Run_Hook(h.akt_dirs);
   Run_Hook(h.Update_Script_Mnu);
   Update_Lokset_Menu();
+  refresh_caption();
 }
 
 void New_Project() {
@@ -143,7 +149,7 @@ void New_Project() {
   Refresh_All();
   if (c.frm_Loks_open) Run_Hook(c.Hooks.RedrawSets);
   Set_Modified(false);
-  if (c.Update_Caption_Hook) c.Update_Caption_Hook();
+  refresh_caption();
 }
 
 void mnu_prj_laden_Click() {
@@ -223,6 +229,7 @@ void mnu_prj_speichern_unter_Click() {
   }
   Run_Hook(c.Hooks.akt_dirs);
   mnu_prj_speichern_Click();
+  refresh_caption();
 }
 
 void mnu_prj_speichern_zip_Click() {

@@ -8,6 +8,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
+#include "common/ui/windows/form_registry.h"
 #include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/shell/project_files.h"
 #include "sounddesk/shell/sounddesk_context.h"
@@ -55,6 +56,9 @@ void Frm_Main::Create_File_Menu(QWidget* central) {
   auto& c = ctx();
   c.Rebuild_Recent_Menu = [this] { RebuildRecentMenu(); };
   c.Hooks.Purge_Unused_Samples = [] { Purge_Unused_Samples(); };
+  c.Unload_Tool_Windows = [] {
+    for (const char* name : {"frm_Script_Auswahl", "frm_Doku", "frm_Doku_FT", "frm_SMapp"}) Unload_Form_By_Name(name);
+  };
   c.Update_Caption_Hook = [this] { Update_Caption(); };
   c.Ask_Decodertyp = [this] {
     frm_new_Decodertyp d(this);
@@ -68,6 +72,7 @@ void Frm_Main::Forget_File_Menu() {
   auto& c = ctx();
   c.Rebuild_Recent_Menu = nullptr;
   c.Hooks.Purge_Unused_Samples = nullptr;
+  c.Unload_Tool_Windows = nullptr;
   c.Update_Caption_Hook = nullptr;
   c.Ask_Decodertyp = nullptr;
 }

@@ -216,6 +216,33 @@ TEST_F(KsjFile, CvLinesAndLokspezValues) {
   EXPECT_EQ(dialogs().records()[1].text, "CV#7 = -3 ungültig!");
 }
 
+// The records and keys that only older writers and cvdesk's export write.
+TEST_F(KsjFile, ReaderOnlyRecordsAndKeys) {
+  c().Prj_Dir = tmp();
+  write_wav(tmp() + "s.wav", 100);
+  ASSERT_TRUE(load_text(
+      "\"Version\"\r\n\"KLV\",\"1.24.07\"\r\n\"/Version\"\r\n"
+      "\"Decodertyp\"\r\n\"NUMMER\",3\r\n\"NAME\",\"TR\"\r\n\"/Decodertyp\"\r\n"
+      "\"Sample\"\r\n\"NUMMER\",2\r\n\"NAME\",\"s.wav\"\r\n\"ART\",128\r\n\"SR\",2\r\n\"RES\",16\r\n\"LOOPCNT\",4\r\n\"/Sample\"\r\n"
+      "\"Lokset\"\r\n\"NUMMER\",101\r\n\"ABLAUF\",103\r\n\"/Lokset\"\r\n"
+      "\"DiSet\"\r\n\"NUMMER\",2\r\n\"HG_SCHALTWERK\",5\r\n\"/DiSet\"\r\n"
+      "\"Func\"\r\n\"LOK\",101\r\n\"NUMMER\",256\r\n\"TASTE\",2\r\n\"/Func\"\r\n"
+      "\"Abl\"\r\n\"LOK\",101\r\n\"NUMMER\",0\r\n\"ABLAUF\",2\r\n\"/Abl\"\r\n"
+      "\"Panto\"\r\n\"NUMMER\",1\r\n\"FUNCTION\",4\r\n\"DIRECTION\",1\r\n\"/Panto\"\r\n"
+      "\"CVExt\"\r\n\"Active\",300,1\r\n\"/CVExt\"\r\n"
+      "\"Ablauftasten\"\r\n\"CV310\",7\r\n\"/Ablauftasten\"\r\n"
+      "\"LokspezCVs\"\r\n\"LOK\",1,101\r\n\"Active\",48,1\r\n\"LokspezCV\",48,9\r\n\"/LokspezCVs\"\r\n"));
+  EXPECT_EQ(project().CDecoder.Flashtyp(), 3);
+  EXPECT_EQ(set(101).Soundablaufindex(), 2);
+  EXPECT_EQ(set(103).HGSchaltwerk.HGSchaltwerkNr(), 5);  // diesel set 2 belongs to loco set 103
+  EXPECT_EQ(set(101).FTasten.Sample(0), 2);
+  EXPECT_EQ(set(101).FTasten.LoopCnt(0), 4);  // taken from the sample record
+  EXPECT_EQ(set(101).AblaufSounds.Sample(0), 2);
+  EXPECT_EQ(c().Pantos[1].Funktion(), 4);
+  EXPECT_EQ(project().CVW.Wert(310), 7);
+  EXPECT_EQ(set(101).CVWert(48), 9);
+}
+
 TEST_F(KsjFile, ConvertOldTaste) {
   for (auto [code, key] : {std::pair{256, 0}, {0, 1}, {27, 28}, {28, -1}, {-1, -1}})
     EXPECT_EQ(Convert_Old_Taste(static_cast<Integer>(code)), key) << code;
