@@ -9,8 +9,8 @@ namespace devlink {
 
 namespace {
 
-std::uint8_t hi(long v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
-std::uint8_t lo(long v) { return static_cast<std::uint8_t>(v & 0xFF); }
+std::uint8_t frame_hi(long v) { return static_cast<std::uint8_t>((v >> 8) & 0xFF); }
+std::uint8_t frame_lo(long v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
 // A SUSI frame: the header with the count of answer bytes, the command and its bytes, and the
 // check byte over command and bytes.
@@ -36,8 +36,8 @@ Frame rail_page_like(std::uint8_t first, long page, const std::vector<std::uint8
   Frame f(4 + kPageSize + 1, 0xFF);
   f[0] = first;
   f[1] = 0x55;
-  f[2] = hi(page);
-  f[3] = lo(page);
+  f[2] = frame_hi(page);
+  f[3] = frame_lo(page);
   std::copy_n(data.begin(), std::min<std::size_t>(data.size(), kPageSize), f.begin() + 4);
   f.back() = address_in_check ? check_over(f, 2, f.size() - 2, 0x55, mode) : check_over(f, 4, f.size() - 2, 0, mode);
   return f;
@@ -72,16 +72,16 @@ Frame rail_verify_frame(long page, const std::vector<std::uint8_t>& data, Byte m
 Frame resync_frame() { return Frame(16, 0xFF); }
 
 Frame rail_write_frame(long address, Byte value, Byte mode) {
-  if (mode != 1) return {0x02, 0xAA, hi(address), lo(address), value};
-  Frame covered{hi(address), lo(address), value};
+  if (mode != 1) return {0x02, 0xAA, frame_hi(address), frame_lo(address), value};
+  Frame covered{frame_hi(address), frame_lo(address), value};
   Byte c = check_over(covered, 0, 2, 0, mode);
-  return {0x06, 0xAA, hi(address), lo(address), c, value};
+  return {0x06, 0xAA, frame_hi(address), frame_lo(address), c, value};
 }
 
 Frame susi_erase_frame(Byte mode) { return susi_frame(0, 1, kSusiErase, {0x55, 0xAA}, mode); }
 
 Frame susi_page_frame(long page, const std::vector<std::uint8_t>& data, Byte mode) {
-  std::vector<std::uint8_t> body{0xFF, static_cast<std::uint8_t>((page >> 16) & 0xFF), hi(page), lo(page),
+  std::vector<std::uint8_t> body{0xFF, static_cast<std::uint8_t>((page >> 16) & 0xFF), frame_hi(page), frame_lo(page),
                                  0x00};
   std::vector<std::uint8_t> d = data_or_ff(data);
   body.insert(body.end(), d.begin(), d.end());
@@ -89,11 +89,11 @@ Frame susi_page_frame(long page, const std::vector<std::uint8_t>& data, Byte mod
 }
 
 Frame susi_read_frame(long address, Byte mode) {
-  return susi_frame(2, 1, kSusiRead, {0x00, 0x00, 0x00, hi(address), lo(address)}, mode);
+  return susi_frame(2, 1, kSusiRead, {0x00, 0x00, 0x00, frame_hi(address), frame_lo(address)}, mode);
 }
 
 Frame susi_write_frame(long address, Byte value, Byte mode) {
-  return susi_frame(0, 1, kSusiWrite, {0x00, 0x00, 0x00, hi(address), lo(address), value}, mode);
+  return susi_frame(0, 1, kSusiWrite, {0x00, 0x00, 0x00, frame_hi(address), frame_lo(address), value}, mode);
 }
 
 Frame susi_ping_frame(Byte mode) { return susi_frame(4, 1, kSusiPing, {}, mode); }

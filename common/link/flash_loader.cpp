@@ -19,7 +19,7 @@ namespace {
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kGreen = 0x00FF00;
 
-std::string num(long long v) { return std::to_string(v); }
+std::string loader_num(long long v) { return std::to_string(v); }
 
 CommonContext& C() { return common_ctx(); }
 
@@ -227,7 +227,7 @@ void FlashLoader::Connect_SUSI() {
       return;
     }
     if (v != NMRA_Manufacturer_ID) {
-      Display.add(OwnText("flash_foreign_maker") + " " + num(v));
+      Display.add(OwnText("flash_foreign_maker") + " " + loader_num(v));
       return;
     }
     Link_Established = true;
@@ -237,7 +237,7 @@ void FlashLoader::Connect_SUSI() {
     Type_Code_Low = t >= 1 && t <= 127;
     Read_CV_Retry(7, Decoder_Version, ok);
     Read_CV_Retry(65, Decoder_Subversion, ok);
-    Display.add(name + " Version " + num(Decoder_Version) + "." + num(Decoder_Subversion) + " " + Txt(163));
+    Display.add(name + " Version " + loader_num(Decoder_Version) + "." + loader_num(Decoder_Subversion) + " " + Txt(163));
   } catch (const std::exception& e) {
     Link_Established = false;
     Display.add(e.what());
@@ -325,7 +325,7 @@ void FlashLoader::Connect_Schiene() {
 
     for (;;) {
       if (Abbruch_Anforderung) return;
-      Display.add("Verbindungsversuch " + num(attempt));
+      Display.add("Verbindungsversuch " + loader_num(attempt));
       wait(1);
       Line_Signal_On();
       spacing.spin_ms(5);
@@ -345,7 +345,7 @@ void FlashLoader::Connect_Schiene() {
         // The check mode follows the version read here, whatever an earlier job left.
         C().CRC_Mode = Protocol_Version > 0 ? 1 : 0;
         Decoder_Version = Read_EE(6);
-        Display.add(name + " Version " + num(Decoder_Version) + " gefunden");
+        Display.add(name + " Version " + loader_num(Decoder_Version) + " gefunden");
         Link_Established = true;
         return;
       }
@@ -408,7 +408,7 @@ Long FlashLoader::Load_Flash_Image() {
   ticks::do_events();
   Flash_Pages = (Image_Len + kPageSize - 1) / kPageSize;
   Display.set_Lab_FS("0");
-  Display.set_lab_3(" /  " + num(Flash_Pages / 4) + " kB");
+  Display.set_lab_3(" /  " + loader_num(Flash_Pages / 4) + " kB");
   File_Pos = Image_Start;
   Display.set_caption("Clear Flash");
 
@@ -437,7 +437,7 @@ Long FlashLoader::Load_Flash_Image() {
   Last_Answered_Page = 0;
   Long result = Program_Flash_Pages();
   if (Flash_Abort) {
-    Display.add("Timeout bei Block " + num(Last_Answered_Page));
+    Display.add("Timeout bei Block " + loader_num(Last_Answered_Page));
     result = 2;
   }
   Package.Close();
@@ -470,7 +470,7 @@ bool FlashLoader::page_exchange(const Frame& f, long ticks) {
 }
 
 void FlashLoader::Page_Progress() {
-  Display.set_Lab_FS(num(Akt_Page * kPageSize / 1024));
+  Display.set_Lab_FS(loader_num(Akt_Page * kPageSize / 1024));
   long max = Display.Progress_Max;
   if (Last_Page <= 0) {
     // A single page: nothing to divide, the image is complete once it was sent.
@@ -480,7 +480,7 @@ void FlashLoader::Page_Progress() {
   }
   long value = max > 0 ? static_cast<long>((static_cast<long long>(max) * Akt_Page / Last_Page) % max) : 0;
   Display.set_progress(value);
-  Display.set_caption("Flash " + num(static_cast<long long>(Akt_Page) * 100 / Last_Page) + "%");
+  Display.set_caption("Flash " + loader_num(static_cast<long long>(Akt_Page) * 100 / Last_Page) + "%");
 }
 
 Long FlashLoader::Program_Pages_Schiene() { return Page_Pass(false); }
@@ -511,7 +511,7 @@ Long FlashLoader::Page_Pass(bool susi) {
   const std::vector<std::uint8_t>& file = Package.Bytes();
   auto log_round = [&](const char* what) {
     if (r > 15)
-      Display.add(std::string(what) + " - Paket wird wiederholt (Block " + num(Akt_Page) + " / Retry " + num(r) + ")");
+      Display.add(std::string(what) + " - Paket wird wiederholt (Block " + loader_num(Akt_Page) + " / Retry " + loader_num(r) + ")");
   };
   auto step_back = [&] { return r == 7 || r == 15 || r == 22; };
   do {
@@ -577,7 +577,7 @@ Long FlashLoader::Verify_Flash_Pages() {
     if (Abbruch_Anforderung) return 1;
     if (!Verify_Page(static_cast<Integer>(p / 256), static_cast<Integer>(p % 256), Image_Start + 256 * p)) ok = false;
     Akt_Page = p;
-    Display.set_Lab_FS(num(static_cast<long long>(p) * 256 / 1024));
+    Display.set_Lab_FS(loader_num(static_cast<long long>(p) * 256 / 1024));
   }
   Display.add(ok ? "Flash Ok" : "Flash Falsch");
   return 0;
@@ -599,9 +599,9 @@ bool FlashLoader::Verify_Page(Integer hi, Integer lo, Long file_pos) {
     if (page_exchange(f, 16)) {
       bufferinbin();
       if (!Bit_Flags[0] && Bit_Flags[3] && !Bit_Flags[6]) return true;
-      Display.add("Verify Error (" + num(page) + ")");
+      Display.add("Verify Error (" + loader_num(page) + ")");
     } else {
-      Display.add("Verify Timeout (" + num(page) + ")");
+      Display.add("Verify Timeout (" + loader_num(page) + ")");
     }
   }
   return false;
@@ -698,7 +698,7 @@ Integer FlashLoader::Program_EEPROM() {
   Display.add("EEPROM programmieren");
   Display.set_progress(0);
   Display.set_progress_range(0, max_cv);
-  Display.set_lab_3(" / " + num(max_cv));
+  Display.set_lab_3(" / " + loader_num(max_cv));
   wait(20);
 
   // A write that fails because the user stopped the run ends the pass like the stop itself.
@@ -710,11 +710,11 @@ Integer FlashLoader::Program_EEPROM() {
         if (failed(Write_CV(e.Address, e.Value))) return 2;
       }
       if (Display.Progress_Max >= i) Display.set_progress(i);
-      Display.set_Lab_FS(num(i));
-      Display.set_caption("Eeprom " + num(static_cast<long long>(i) * 100 / 1024) + "%");
+      Display.set_Lab_FS(loader_num(i));
+      Display.set_caption("Eeprom " + loader_num(static_cast<long long>(i) * 100 / 1024) + "%");
       if (Abbruch_Anforderung) break;
     }
-    Display.set_Lab_FS(num(max_cv));
+    Display.set_Lab_FS(loader_num(max_cv));
   } else {
     bool stop = false;
     project().Walk_CVs([&](const ProjectCv& cv) {
@@ -768,7 +768,7 @@ void FlashLoader::Send_SUSI_End(Long code) {
 }
 
 std::string FlashLoader::Speed_Text(Long n) {
-  if (n >= 40) return num(static_cast<long long>(n) * 256 / 1024) + " kB/s";
+  if (n >= 40) return loader_num(static_cast<long long>(n) * 256 / 1024) + " kB/s";
   // n / 4 kB to one place, a half going to the even digit (n x 2.5 is exact).
   double tenths = std::nearbyint(n * 2.5);
   return numfmt::local_decimal(tenths / 10.0) + " kB/s";
@@ -777,8 +777,8 @@ std::string FlashLoader::Speed_Text(Long n) {
 std::string FlashLoader::Rest_Text(Long n, Long pages_left) {
   if (n == 0) return "---";
   long long secs = static_cast<long long>(std::floor(static_cast<double>(pages_left) / n));
-  if (secs >= 60) return num(static_cast<long long>(std::floor(secs / 60.0))) + " min";
-  return num(secs) + " s";
+  if (secs >= 60) return loader_num(static_cast<long long>(std::floor(secs / 60.0))) + " min";
+  return loader_num(secs) + " s";
 }
 
 void FlashLoader::Tim_Speed_Timer() {

@@ -58,7 +58,7 @@ class LogindInhibitor : public SleepInhibitor {
   QDBusUnixFileDescriptor fd_;
 };
 
-std::shared_ptr<SleepInhibitor>& installed() {
+std::shared_ptr<SleepInhibitor>& installed_inhibitor() {
   static std::shared_ptr<SleepInhibitor> s;
   return s;
 }
@@ -71,10 +71,10 @@ SleepInhibitor& system_sleep_inhibitor() {
 }
 
 SleepInhibitor& sleep_inhibitor() {
-  return installed() ? *installed() : system_sleep_inhibitor();
+  return installed_inhibitor() ? *installed_inhibitor() : system_sleep_inhibitor();
 }
 
-void set_sleep_inhibitor(std::shared_ptr<SleepInhibitor> s) { installed() = std::move(s); }
+void set_sleep_inhibitor(std::shared_ptr<SleepInhibitor> s) { installed_inhibitor() = std::move(s); }
 
 void RecordingSleepInhibitor::acquire(const std::string& why) {
   calls.push_back("acquire: " + why);
@@ -86,7 +86,7 @@ void RecordingSleepInhibitor::release() {
   if (depth_ > 0) --depth_;
 }
 
-Inhibit_Sleep::Inhibit_Sleep(const std::string& why) : keep_(installed()), s_(&sleep_inhibitor()) {
+Inhibit_Sleep::Inhibit_Sleep(const std::string& why) : keep_(installed_inhibitor()), s_(&sleep_inhibitor()) {
   s_->acquire(why);
 }
 

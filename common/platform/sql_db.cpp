@@ -36,7 +36,7 @@ Value from_variant(const QVariant& v) {
   }
 }
 
-std::string describe(const QSqlError& e) { return e.text().toStdString(); }
+std::string sql_describe(const QSqlError& e) { return e.text().toStdString(); }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void Database::open_connection(const std::string& path) {
     const QFileInfo info(QString::fromStdString(path));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) db.setConnectOptions("QSQLITE_OPEN_READONLY");
     if (!db.open()) {
-      const std::string why = describe(db.lastError());
+      const std::string why = sql_describe(db.lastError());
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(QString::fromStdString(name_));
       throw Error("cannot open " + path + ": " + why);
@@ -130,9 +130,9 @@ QSqlQuery run(const std::string& name, bool open, const std::string& sql, const 
   if (!open) throw Error("the database is not open");
   QSqlQuery q(QSqlDatabase::database(QString::fromStdString(name), false));
   q.setForwardOnly(true);
-  if (!q.prepare(QString::fromStdString(sql))) throw Error(describe(q.lastError()));
+  if (!q.prepare(QString::fromStdString(sql))) throw Error(sql_describe(q.lastError()));
   for (const Value& p : params) q.addBindValue(to_variant(p));
-  if (!q.exec()) throw Error(describe(q.lastError()));
+  if (!q.exec()) throw Error(sql_describe(q.lastError()));
   return q;
 }
 
@@ -147,14 +147,14 @@ struct Prepared::Impl {
 Prepared::Prepared(Database& db, const std::string& sql) : impl_(std::make_unique<Impl>()) {
   if (!db.open_) throw Error("the database is not open");
   impl_->q = QSqlQuery(QSqlDatabase::database(QString::fromStdString(db.name_), false));
-  if (!impl_->q.prepare(QString::fromStdString(sql))) throw Error(describe(impl_->q.lastError()));
+  if (!impl_->q.prepare(QString::fromStdString(sql))) throw Error(sql_describe(impl_->q.lastError()));
 }
 
 Prepared::~Prepared() = default;
 
 long long Prepared::exec(const std::vector<Value>& params) {
   for (std::size_t i = 0; i < params.size(); ++i) impl_->q.bindValue(static_cast<int>(i), to_variant(params[i]));
-  if (!impl_->q.exec()) throw Error(describe(impl_->q.lastError()));
+  if (!impl_->q.exec()) throw Error(sql_describe(impl_->q.lastError()));
   return impl_->q.numRowsAffected();
 }
 
@@ -170,7 +170,7 @@ std::vector<Row> Database::query(const std::string& sql, const std::vector<Value
     for (int i = 0; i < rec.count(); ++i) values.push_back(from_variant(q.value(i)));
     rows.emplace_back(names, std::move(values));
   }
-  if (q.lastError().isValid()) throw Error(describe(q.lastError()));
+  if (q.lastError().isValid()) throw Error(sql_describe(q.lastError()));
   return rows;
 }
 

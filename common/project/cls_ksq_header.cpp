@@ -6,7 +6,7 @@
 
 namespace {
 
-void put(std::vector<std::uint8_t>& b, std::size_t at, long long v, int width) {
+void header_put(std::vector<std::uint8_t>& b, std::size_t at, long long v, int width) {
   if (v < 0 || (width == 2 && v > 0xFFFF)) throw vb::OverflowError("header field out of range");
   for (int k = 0; k < width; ++k) b[at + k] = static_cast<std::uint8_t>(v >> (8 * (width - 1 - k)));
 }
@@ -57,9 +57,9 @@ std::vector<std::uint8_t> cls_ksq_header::Get_Header() const {
   if (k.size() > 0) b[0] = static_cast<std::uint8_t>(k[0]);
   if (k.size() > 1) b[1] = static_cast<std::uint8_t>(k[1]);
   b[4] = Decodertyp;
-  put(b, 17, CV_Anzahl, 2);
+  header_put(b, 17, CV_Anzahl, 2);
   for (std::size_t i = 0; i < 4; ++i) b[24 + i] = crc_[i];
-  for (const Field& f : Number_Fields) put(b, f.at, this->*f.member, f.width);
+  for (const Field& f : Number_Fields) header_put(b, f.at, this->*f.member, f.width);
   return b;
 }
 

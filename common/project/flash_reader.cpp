@@ -17,14 +17,14 @@
 namespace {
 
 // A range of n image bytes from address a must lie inside the image.
-void check_range(const cls_project& p, long long a, long long n) {
+void check_image_range(const cls_project& p, long long a, long long n) {
   if (a < 0 || n < 0 || a + n > static_cast<long long>(p.Flashdata().size()))
     throw std::out_of_range("image range " + std::to_string(a) + "+" + std::to_string(n));
 }
 
 // Copies n image bytes from address a; a range outside the image is an error.
 std::vector<std::uint8_t> image_bytes(const cls_project& p, long long a, long long n) {
-  check_range(p, a, n);
+  check_image_range(p, a, n);
   const auto& d = p.Flashdata();
   return std::vector<std::uint8_t>(d.begin() + a, d.begin() + a + n);
 }
@@ -247,7 +247,7 @@ void Read_Samples(cls_project& p) {
       trailer = e + 1;
     }
     // The data must lie inside the image: the builder and the sample pages read it from there.
-    check_range(p, static_cast<long long>(a) + 10, std::max<long long>(s.Get_Len_Bytes(), 0));
+    check_image_range(p, static_cast<long long>(a) + 10, std::max<long long>(s.Get_Len_Bytes(), 0));
     if (s.Sample_Len < 0) throw std::out_of_range("sample with a negative length");
     if (trailer < last_index) {
       const Long t = vb::ToLong(trailer);

@@ -15,8 +15,8 @@
       "Switch output on", "Set event", "EMotor sample", "Wait for end of E-Motor sample",             \
       "Take over diesel sequence", "Set effect", "Query reed input", "Query event", "Query variable", \
       "Set variable", "Change variable/event", "Generate random value", "Set parameter",             \
-      "Set PWM group", "Set volume (just TR)", "Set CV (just TR)", "Set CV bit (just TR)",           \
-      "Read CV (just TR)", "Read CV bit (just TR)"
+      "Set PWM group", "Set volume (just TR)", "Set CV (just TR)", "Set CV script_bit (just TR)",           \
+      "Read CV (just TR)", "Read CV script_bit (just TR)"
 
 const std::array<std::string_view, Script_Command_Count * 3> Script_Command_Names{
     "-", "Sound starten", "Sound beenden", "Auf Sound Ende warten", "Abfrage Taste",
@@ -113,7 +113,7 @@ Long Volume_ksq_2_Step(Long b) {
 
 namespace {
 
-bool bit(Long v, int n) { return (v & (1L << n)) != 0; }
+bool script_bit(Long v, int n) { return (v & (1L << n)) != 0; }
 
 // A CV value in the time unit of a command-12 state's p2.
 std::string timer_text(Long v, Long unit) {
@@ -141,7 +141,7 @@ std::string describe_cv(const cls_Scriptstate& s, Long cv, int which) {
     case 15:
       if (which == 0) return "-Ausgang " + Get_FA_Name(v) + " schalten";
       return "-Ausgang " +
-             Get_FA_Name(bit(s.Parameter(2), 0) ? script_host().Get_CV_Wert(First_Script_CV + s.Parameter(0)) : s.Parameter(0)) +
+             Get_FA_Name(script_bit(s.Parameter(2), 0) ? script_host().Get_CV_Wert(First_Script_CV + s.Parameter(0)) : s.Parameter(0)) +
              " PWM (0-31)";
     case 21: return "-Reed-Eingang IN" + std::to_string(v + 1);
     case 22: return "-Eventwert";
@@ -156,17 +156,17 @@ int cv_match(const cls_Scriptstate& s, Long cv) {
   const Long k = cv - First_Script_CV;
   const Long p0 = s.Parameter(0), p1 = s.Parameter(1), p2 = s.Parameter(2), p3 = s.Parameter(3);
   switch (s.Command()) {
-    case 1: case 7: return bit(p3, 0) && p1 == k ? 0 : -1;
+    case 1: case 7: return script_bit(p3, 0) && p1 == k ? 0 : -1;
     case 4: return p0 == cv - 948 ? 0 : -1;
-    case 5: case 22: case 23: return bit(p1, 2) && p2 == k ? 0 : -1;
+    case 5: case 22: case 23: return script_bit(p1, 2) && p2 == k ? 0 : -1;
     case 12: return p1 == cv - 979 ? 0 : -1;
     case 15:
-      if (bit(p2, 0) && p0 == k) return 0;
-      return bit(p2, 1) && p1 == k ? 1 : -1;
-    case 21: return bit(p3, 0) && p0 == k ? 0 : -1;
+      if (script_bit(p2, 0) && p0 == k) return 0;
+      return script_bit(p2, 1) && p1 == k ? 1 : -1;
+    case 21: return script_bit(p3, 0) && p0 == k ? 0 : -1;
     case 29:
-      if (bit(p2, 0) && p0 == k) return 0;
-      return bit(p2, 1) && p1 == k ? 1 : -1;
+      if (script_bit(p2, 0) && p0 == k) return 0;
+      return script_bit(p2, 1) && p1 == k ? 1 : -1;
   }
   return -1;
 }

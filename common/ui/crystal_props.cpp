@@ -43,7 +43,7 @@ void each_stored(A& a, B& b, F&& f) {
 }
 
 // Lower case of a code-page character, as the captions' code page has it.
-unsigned char lower(unsigned char c) {
+unsigned char props_lower(unsigned char c) {
   if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
   if (c == 0x8A || c == 0x8C || c == 0x8E) return c + 16;
   if (c == 0x9F) return 0xFF;
@@ -83,7 +83,7 @@ char32_t Access_Key(std::string_view caption) {
       ++i;  // a literal ampersand
       continue;
     }
-    key = cp1252::to_unicode(lower(static_cast<unsigned char>(c[i + 1])));
+    key = cp1252::to_unicode(props_lower(static_cast<unsigned char>(c[i + 1])));
   }
   return key;
 }

@@ -119,7 +119,7 @@ std::map<std::string, Texts3, std::less<>> parse_own_texts() {
 }
 
 // Both tables are read from the compiled-in data once per run, on first use.
-const TextTable& table() {
+const TextTable& the_table() {
   static const TextTable t = parse_texts();
   return t;
 }
@@ -157,13 +157,13 @@ const std::string& Strings(int row, int lang) {
   const auto& edited = common_ctx().Edited_Texts;
   if (!edited.empty())
     if (auto it = edited.find(slot); it != edited.end()) return it->second;
-  return table().storage[static_cast<std::size_t>(slot)];
+  return the_table().storage[static_cast<std::size_t>(slot)];
 }
 
 void set_Strings(int row, int lang, const std::string& text) {
   const int slot = checked_slot(row, lang);
   auto& edited = common_ctx().Edited_Texts;
-  if (text == table().storage[static_cast<std::size_t>(slot)]) edited.erase(slot);
+  if (text == the_table().storage[static_cast<std::size_t>(slot)]) edited.erase(slot);
   else edited[slot] = text;
 }
 
@@ -179,7 +179,7 @@ const std::string& OwnText(std::string_view key, int lang) {
 }
 
 void Fill_Strings() {
-  table();
+  the_table();
   own_table();
 }
 

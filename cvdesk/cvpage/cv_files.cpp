@@ -164,14 +164,25 @@ struct Ksj_Parse {
 Ksj_Parse Parse_Ksj(const std::string& bytes) {
   static const std::unordered_set<std::string> kSkippedSections = {
       "Sample", "DSet", "DiSet", "HGSet", "Func", "Abl", "Zuf", "Reed", "Panto", "SampleFunc",
-      "ResetSetAktiv", "Vorlagenfile", "Softwarefile", "Ablauftasten", "Adresse", "Version", "Decodertyp"};
+      "ResetSetAktiv", "Vorlagenfile", "Softwarefile", "Ablauftasten", "Adresse", "Decodertyp"};
   records::FieldReader r(cp1252::to_utf8(bytes));
   Ksj_Parse out;
   auto item = [&]() -> std::string { return r.eof() ? std::string() : r.next().text; };
+  // Files of version 1.23.00 on name a loco set by its kind and set number.
+  bool new_format = false;
 
   while (!r.eof()) {
     const std::string it = r.next().text;
-    if (it == "CV") {
+    if (it == "Version") {
+      while (!r.eof()) {
+        const std::string key = r.next().text;
+        if (key == "/Version") break;
+        if (key != "KLV") continue;
+        std::string v = item();
+        if (!v.empty() && v[0] == '0') v.erase(0, 1);
+        new_format = v >= "1.23.00";
+      }
+    } else if (it == "CV") {
       const auto n = as_long(item());
       auto v = as_integer(item());
       if (!n || !v || *v < 0) {
@@ -197,7 +208,9 @@ Ksj_Parse Parse_Ksj(const std::string& bytes) {
           const auto b = as_integer(b_text);
           // A number too large for its field is a set that no package holds either.
           Long set = 0;
-          if (a && b) {
+          if (a && b && new_format) {
+            set = *b;
+          } else if (a && b) {
             const long long s = *a == 99 ? 32 : static_cast<long long>(*a) * 32 + *b;
             const long long num = s < 32 ? s + 1 : s + 69;
             if (s >= INT16_MIN && s <= INT16_MAX && num >= INT16_MIN && num <= INT16_MAX) set = static_cast<Long>(num);

@@ -65,3 +65,13 @@ Integer Dec_Value(Integer x) {
 }
 
 }  // namespace sounddesk
+
+namespace sounddesk {
+
+Integer Convert_Old_Taste(Integer code) {
+  if (code == 256) return 0;
+  if (code >= 0 && code <= 27) return static_cast<Integer>(code + 1);
+  return -1;
+}
+
+}  // namespace sounddesk

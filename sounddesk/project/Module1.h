@@ -41,3 +41,11 @@ std::string Read_String_At(std::span<const std::uint8_t> file, Long pos, Long n)
 Integer Dec_Value(Integer x);
 
 }  // namespace sounddesk
+
+namespace sounddesk {
+
+// The key number of a key code of a "Func" record: 256 gives 0 (F0), 0..27 give 1..28 (F1..F28),
+// anything else -1.
+Integer Convert_Old_Taste(Integer code);
+
+}  // namespace sounddesk

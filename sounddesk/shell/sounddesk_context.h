@@ -96,6 +96,30 @@ class SounddeskContext : public CommonContext {
   // The author dialog's values, written into every package ("unknown" while empty).
   std::string Author_Name;
   std::string Author_Email;
+
+  // ---- project files ----
+  // 0 after a project was opened or made, 10 when the user cancelled the file dialog, 11 when
+  // the project file could not be opened: the start loop goes back to its menu on 10 and 11.
+  Integer StartMode = 0;
+  std::vector<std::string> Recent_Files;  // full paths, oldest first
+  // The decoder ID sought in a decoder software file; 0 unless the decoder-type choice sets it.
+  Byte Softwarefile_Decoder_ID = 0;
+  // What a load and the project commands ask of other windows; each does nothing while empty.
+  std::function<void()> Rebuild_Recent_Menu;
+  // Shows the missing-sample findings (path lines, then finding lines starting with two blanks).
+  std::function<void(const std::vector<std::string>& lines)> frm_sample_fehlen;
+  // frm_sel_set: asks which loco set (combined index 0..63) receives loco-specific values; the
+  // choices are the combined indexes of the sound sets in use. Unset: the first choice.
+  std::function<Integer(const std::vector<Integer>& choices)> frm_sel_set;
+  std::function<void()> Akt_Soundablauf;
+  std::function<void()> Combo_Typ_Click;
+  std::function<void()> combo_sets_Click;
+  // Closes the script editor and waits until it has closed.
+  std::function<void()> Close_Script_Editor;
+  // Unloads the windows that show parts of the project (scripts list, documentation, mapping).
+  std::function<void()> Unload_Tool_Windows;
+  // frm_new_Decodertyp, shown modally: sets the decoder's flash type.
+  std::function<void()> Ask_Decodertyp;
 };
 
 SounddeskContext& ctx();

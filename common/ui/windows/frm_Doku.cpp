@@ -12,7 +12,7 @@
 #include "common/ui/windows/window_placement.h"
 
 namespace {
-constexpr Long kMargin = 120;       // the control's distance from the inner left and top edges
+constexpr Long kDokuMargin = 120;       // the control's distance from the inner left and top edges
 constexpr Long kWidthExtra = 240;   // both side margins
 constexpr Long kHeightExtra = 235;  // top and bottom margins
 }  // namespace
@@ -24,7 +24,7 @@ frm_Doku::frm_Doku(std::shared_ptr<doku::Doku_Host> host, QWidget* parent) : QWi
   if (main) setWindowIcon(main->windowIcon());
   setWindowTitle(QString::fromStdString(Txt(489)));
   UC_Doku1 = new UC_Info_FA(host_, this);
-  UC_Doku1->move(twips::to_px(kMargin), twips::to_px(kMargin));
+  UC_Doku1->move(twips::to_px(kDokuMargin), twips::to_px(kDokuMargin));
   UC_Doku1->ResizeForm = [this](Long w, Long h) { ResizeForm(w, h); };
   UC_Doku1->set_ManualResize(false);
   UC_Doku1->Check_Resize();

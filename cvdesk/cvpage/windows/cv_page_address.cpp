@@ -4,7 +4,7 @@
 
 #include "common/platform/context.h"
 #include "common/project/cls_project.h"
-#include "cvdesk/cvpage/cv_address.h"
+#include "common/cv/cv_address.h"
 #include "cvdesk/cvpage/windows/cls_CV_List.h"
 #include "cvdesk/cvpage/windows/cv_page.h"
 #include "cvdesk/shell/cvdesk_context.h"

@@ -18,7 +18,7 @@ void refresh_input_buttons() {
   if (main && main->hooks.Update_Inmapp_Buttons) main->hooks.Update_Inmapp_Buttons();
 }
 
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
+QPushButton* inmapp_button(QWidget* parent, const QString& name, const QString& caption, int left, int top, int width) {
   auto* b = new QPushButton(caption, parent);
   b->setObjectName(name);
   b->setAutoDefault(false);
@@ -34,26 +34,26 @@ frm_inmapp::frm_inmapp(Integer int_func, QWidget* parent) : QWidget(parent, Qt::
   setAttribute(Qt::WA_DeleteOnClose);
   setFixedSize(twips::to_px(4965), twips::to_px(6330));
   for (int i = 0; i <= 28; ++i) {
-    QPushButton* b = button(this, QStringLiteral("cmd_Taste(%1)").arg(i), QStringLiteral("F%1").arg(i),
+    QPushButton* b = inmapp_button(this, QStringLiteral("cmd_Taste(%1)").arg(i), QStringLiteral("F%1").arg(i),
                             120 + 800 * (i % 3), 240 + 500 * (i / 3), 615);
     connect(b, &QPushButton::clicked, this, ui::guarded([this, i](bool) { cmd_Taste_Click(i); }));
     cmd_Taste[static_cast<std::size_t>(i)] = b;
   }
   const char* directions[] = {"Vw + Rw", "Nur Vw", "Nur Rw"};
   for (int i = 0; i < 3; ++i) {
-    QPushButton* b = button(this, QStringLiteral("cmd_Richtung(%1)").arg(i), directions[i], 2760, 240 + 480 * i, 975);
+    QPushButton* b = inmapp_button(this, QStringLiteral("cmd_Richtung(%1)").arg(i), directions[i], 2760, 240 + 480 * i, 975);
     connect(b, &QPushButton::clicked, this, ui::guarded([this, i](bool) { cmd_Richtung_Click(i); }));
     cmd_Richtung[static_cast<std::size_t>(i)] = b;
   }
   const char* inversions[] = {"Normal", "Invers"};
   for (int i = 0; i < 2; ++i) {
-    QPushButton* b = button(this, QStringLiteral("cmd_Invers(%1)").arg(i), inversions[i], 3960, 240 + 480 * i, 855);
+    QPushButton* b = inmapp_button(this, QStringLiteral("cmd_Invers(%1)").arg(i), inversions[i], 3960, 240 + 480 * i, 855);
     connect(b, &QPushButton::clicked, this, ui::guarded([this, i](bool) { cmd_Invers_Click(i); }));
     cmd_Invers[static_cast<std::size_t>(i)] = b;
   }
   const char* ribi[] = {"Fahrrichtung Vw", "Fahrrichtung Rw"};
   for (int i = 0; i < 2; ++i) {
-    QPushButton* b = button(this, QStringLiteral("cmd_Ribi(%1)").arg(i), ribi[i], 120, 5300 + 500 * i, 1400);
+    QPushButton* b = inmapp_button(this, QStringLiteral("cmd_Ribi(%1)").arg(i), ribi[i], 120, 5300 + 500 * i, 1400);
     connect(b, &QPushButton::clicked, this, ui::guarded([this, i](bool) { cmd_Ribi_Click(i); }));
     cmd_Ribi[static_cast<std::size_t>(i)] = b;
   }

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <filesystem>
 
+#include "common/platform/recent_files.h"
 #include "common/cv/Lokset_Menu.h"
 #include "common/cv/cls_undo_coll.h"
 #include "common/platform/context.h"
@@ -25,7 +26,7 @@
 namespace {
 
 template <class F>
-void call(const F& hook) {
+void call_hook(const F& hook) {
   if (hook) hook();
 }
 
@@ -71,18 +72,18 @@ void Frm_Main::OpenProject(const std::string& path) {
   Show_Lokset_Menu();
   Update_Decodertyp_Menu();
   Fill_Tasten_Sound_Tab();
-  call(hooks.Update_txt_adr);
-  call(hooks.Update_Func);
-  call(hooks.LoadSequenceRandomSets);
-  call(hooks.LoadReedPantoServo);
-  call(hooks.Check_CVs);
-  call(hooks.RefreshSamplesPage);
-  call(hooks.Redraw_Scripts);
+  call_hook(hooks.Update_txt_adr);
+  call_hook(hooks.Update_Func);
+  call_hook(hooks.LoadSequenceRandomSets);
+  call_hook(hooks.LoadReedPantoServo);
+  call_hook(hooks.Check_CVs);
+  call_hook(hooks.RefreshSamplesPage);
+  call_hook(hooks.Redraw_Scripts);
   Update_Caption();
   SSTab1_Click(0);
-  call(hooks.FillSoundSequenceList);
-  if (frm_Loks_open) call(hooks.Redraw_Loks_Window);
-  call(hooks.Calc_Decoderadresse_from_CV);
+  call_hook(hooks.FillSoundSequenceList);
+  if (frm_Loks_open) call_hook(hooks.Redraw_Loks_Window);
+  call_hook(hooks.Calc_Decoderadresse_from_CV);
 }
 
 void Frm_Main::NewEmptyProject() {
@@ -94,7 +95,7 @@ void Frm_Main::NewEmptyProject() {
   Show_Lokset_Menu();
   Update_Decodertyp_Menu();
   SSTab1_Click(0);
-  call(hooks.Calc_Decoderadresse_from_CV);
+  call_hook(hooks.Calc_Decoderadresse_from_CV);
 }
 
 bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) {
@@ -143,14 +144,12 @@ bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) 
   }
   Update_Caption();
   project.Recalc_Size();
-  if (sstab_->currentIndex() == 3) call(hooks.RefreshSamplesPage);
+  if (sstab_->currentIndex() == 3) call_hook(hooks.RefreshSamplesPage);
   return saved;
 }
 
 void Frm_Main::AddRecentFile(const std::string& path) {
-  auto& files = cvdesk::ctx().Recent_Files;
-  std::erase(files, path);
-  files.push_back(path);
+  recent_files::Add(cvdesk::ctx().Recent_Files, path);
   RebuildRecentMenu();
 }
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-bool locked() { return common_ctx().Event_Lock > 0; }
 
 using ui::q;
 
@@ -236,7 +235,7 @@ void Samples_Page::SetSampleEventCaptions() {
 
 cls_sevent* Samples_Page::chosen_event(QComboBox* list, int i, int& choice) {
   const Integer n = w_->GridSampleNr;
-  if (locked() || n < 1) return nullptr;
+  if (sound_controls::Locked() || n < 1) return nullptr;
   choice = list->currentIndex();
   if (choice < 0) return nullptr;
   return &Akt_Project().Sample(n).Get_Event(static_cast<Integer>(i));
@@ -269,7 +268,7 @@ void Samples_Page::txt_Loop_Pos_Change(int i) { Position_Change(true, i); }
 
 void Samples_Page::Position_Change(bool loop, int i) {
   const Integer n = w_->GridSampleNr;
-  if (locked() || n == 0) return;
+  if (sound_controls::Locked() || n == 0) return;
   QLineEdit* box = loop ? c_.txt_Loop_Pos[i] : c_.txt_Event_Pos[i];
   cls_project& p = Akt_Project();
   cls_sample& s = p.Sample(n);
@@ -285,7 +284,7 @@ void Samples_Page::Position_Change(bool loop, int i) {
 }
 
 void Samples_Page::combo_FA_ein_Click(int k) {
-  if (locked()) return;
+  if (sound_controls::Locked()) return;
   const int choice = c_.combo_FA_ein[k]->currentIndex();
   if (choice < 0) return;
   const auto entry = sample_page::Output_Entry_Choice(choice, w_->GridSampleNr);
@@ -301,7 +300,7 @@ void Samples_Page::combo_FA_ein_Click(int k) {
 
 namespace {
 template <class F>
-auto on_page(F f) {
+auto on_samples_page(F f) {
   return [f] {
     if (Samples_Page* p = cvdesk::ctx().Sample_Page) f(*p);
   };
@@ -318,11 +317,11 @@ void Attach_Samples_Page(Frm_Main& w) {
     if (earlier) earlier();
     delete cvdesk::ctx().Sample_Page;
   };
-  h.RefreshSamplesPage = on_page([](Samples_Page& p) { p.RefreshSamplesPage(); });
-  h.ShowMemoryUse = on_page([](Samples_Page& p) { p.ShowMemoryUse(); });
-  h.SetSampleEventCaptions = on_page([](Samples_Page& p) { p.SetSampleEventCaptions(); });
-  h.Remove_Sample = on_page([](Samples_Page& p) { p.mnu_pop_fsounds_del_Click(); });
-  h.Sample_Presets = on_page([](Samples_Page& p) { p.mnu_pop_fsounds_eig_Click(); });
+  h.RefreshSamplesPage = on_samples_page([](Samples_Page& p) { p.RefreshSamplesPage(); });
+  h.ShowMemoryUse = on_samples_page([](Samples_Page& p) { p.ShowMemoryUse(); });
+  h.SetSampleEventCaptions = on_samples_page([](Samples_Page& p) { p.SetSampleEventCaptions(); });
+  h.Remove_Sample = on_samples_page([](Samples_Page& p) { p.mnu_pop_fsounds_del_Click(); });
+  h.Sample_Presets = on_samples_page([](Samples_Page& p) { p.mnu_pop_fsounds_eig_Click(); });
   h.Open_Loop_Editor = [win](const WavInfo& wav, Integer n) {
     frm_loop editor(win);
     editor.Set_Wav_Info(wav);

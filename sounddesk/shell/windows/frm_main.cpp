@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -26,11 +27,13 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   mnu_Lok->setObjectName("mnu_Lok");
   ui::set_caption(mnu_Lok, Txt(416));
   auto* central = new QWidget(this);
+  Create_File_Menu(central);
   auto* layout = new QVBoxLayout(central);
   combo_Loks = new QComboBox(central);
   combo_Loks->setObjectName("combo_Loks");
   combo_Loks->setMinimumContentsLength(24);
   layout->addWidget(combo_Loks);
+  layout->addWidget(cmd_Reload_Project);
   layout->addStretch();
   setCentralWidget(central);
   connect(combo_Loks, &QComboBox::activated, this, ui::guarded([this](int) { combo_Loks_Click(); }));
@@ -48,6 +51,7 @@ Frm_Main::~Frm_Main() {
   c.frm_main = nullptr;
   c.Hooks.Lokset_Menu_Changed = nullptr;
   c.Ask_Settyp = nullptr;
+  Forget_File_Menu();
 }
 
 void Frm_Main::Form_Load(const std::vector<std::string>&) {

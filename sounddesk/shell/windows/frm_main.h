@@ -12,6 +12,7 @@
 class QAction;
 class QComboBox;
 class QMenu;
+class QPushButton;
 
 namespace sounddesk {
 
@@ -34,8 +35,25 @@ class Frm_Main : public QMainWindow {
   // Shows the model of the loco-set menu in mnu_Loks and combo_Loks.
   void Show_Lokset_Menu();
 
+  // ---- project files (frm_main_files.cpp) ----
+  QMenu* mnu_datei = nullptr;
+  QAction* mnu_prj_neu = nullptr;
+  QAction* mnu_prj_laden = nullptr;
+  QMenu* mnu_open_last = nullptr;
+  QAction* mnu_prj_speichern = nullptr;
+  QAction* mnu_prj_speichern_unter = nullptr;
+  QAction* mnu_prj_speichern_zip = nullptr;
+  QPushButton* cmd_Reload_Project = nullptr;
+  const std::vector<QAction*>& mnu_last_files() const { return mnu_last_files_; }
+  // The recent files as entries of mnu_open_last: newest first, "---" while there is none.
+  void RebuildRecentMenu();
+  void Update_Caption();
+
  private:
+  void Create_File_Menu(QWidget* central);
+  void Forget_File_Menu();
   std::vector<QAction*> mnu_Loks_;
+  std::vector<QAction*> mnu_last_files_;
 };
 
 }  // namespace sounddesk

@@ -10,7 +10,7 @@
 
 #include "common/cv/cls_undo_coll.h"
 #include "common/project/Module_ksq.h"
-#include "cvdesk/cvpage/cv_address.h"
+#include "common/cv/cv_address.h"
 #include "tests/cvdesk/cvpage/cv_page_fixture.h"
 
 namespace cvpage_test {

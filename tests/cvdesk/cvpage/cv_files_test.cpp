@@ -141,6 +141,13 @@ TEST_F(CvFilesTest, KsjImportReadsCvAndLocoSpecificRecordsAndSkipsSections) {
   EXPECT_EQ(c->AktLokset->Setnummer, 101) << "a file ending inside the section leaves the last set";
 }
 
+// sounddesk's project files from version 1.23.00 on name the loco set by kind and set number.
+TEST_F(CvFilesTest, KsjImportOfANewFormatFileTakesTheSetNumber) {
+  cvfiles::Import_Ksj_Text("\"Version\"\r\n\"KLV\",\"01.24.07\"\r\n\"/Version\"\r\n\"LokspezCVs\"\r\n"
+                           "\"LOK\",1,101\r\n\"LokspezCV\",600,44\r\n\"/LokspezCVs\"\r\n");
+  EXPECT_EQ(P().Loksets.Get_Obj(101)->CVWert(600), 44);
+}
+
 // A loco set travels in a package under a number of one byte, 0 being the decoder's own set: a
 // KSJ file that names another is refused whole.
 TEST_F(CvFilesTest, KsjImportRefusesALocoSetThePackageCannotHold) {

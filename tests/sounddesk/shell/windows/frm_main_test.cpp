@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QRadioButton>
 
 #include "common/ui/text_table.h"
 #include "sounddesk/project/Mod_Loksets.h"

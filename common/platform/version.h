@@ -1,5 +1,5 @@
 #pragma once
-// The program's version as the window caption shows it.
+// The suite's version, one for all programs: window captions and the version of written project files.
 
 #include <string>
 

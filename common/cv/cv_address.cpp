@@ -1,4 +1,4 @@
-#include "cvdesk/cvpage/cv_address.h"
+#include "common/cv/cv_address.h"
 
 #include "common/link/mod_helpers.h"
 #include "common/project/cls_project.h"

@@ -1,0 +1,695 @@
+#include "sounddesk/ksj/ksj_reader.h"
+
+#include <optional>
+
+#include "common/platform/dialogs.h"
+#include "common/project/cls_project.h"
+#include "common/project/ksj_text.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_file.h"
+#include "common/script/script_host.h"
+#include "common/ui/mod_functions.h"
+#include "common/ui/text_table.h"
+#include "sounddesk/ksj/ksj_writer.h"
+#include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/project/Module1.h"
+#include "sounddesk/project/cls_Lokset.h"
+#include "sounddesk/shell/sounddesk_context.h"
+
+namespace sounddesk {
+
+bool Select_Record_Lokset(Integer number, bool new_format) {
+  const Long setnr = new_format ? number : (number < 32 ? number + 1 : number + 69);
+  if (setnr < -32768 || setnr > 32767) return false;
+  auto& loksets = Akt_Project().Loksets;
+  if (!loksets.Exists_Lokset(static_cast<Integer>(setnr))) return false;
+  ctx().AktLokset = loksets.Get_Obj(static_cast<Integer>(setnr));
+  return true;
+}
+
+bool Safe_Sample_Folder(std::string& pfad) {
+  for (char& ch : pfad)
+    if (ch == '\\') ch = '/';
+  if (!pfad.empty() && pfad[0] == '/') return false;
+  if (pfad.find(':') != std::string::npos) return false;
+  std::size_t p = 0;
+  while (p <= pfad.size()) {
+    const std::size_t e = std::min(pfad.find('/', p), pfad.size());
+    if (pfad.compare(p, e - p, "..") == 0) return false;
+    p = e + 1;
+  }
+  return true;
+}
+
+bool Safe_Sample_Name(const std::string& name) {
+  return name.find_first_of("/\\:") == std::string::npos && name != "." && name != "..";
+}
+
+namespace {
+
+using Item = ksj::Reader::Item;
+
+class Ksj_Pass {
+ public:
+  Ksj_Pass(ksj::Reader& r, Ksj_Read_Result& res) : r_(r), res_(res) {}
+
+  // Keys of one record up to its closing item or the end of the file. A key whose statement
+  // fails (a value that does not fit its place) is dropped; the record goes on.
+  template <class F>
+  void record(const std::string& tag, F on_key) {
+    const std::string close = "/" + tag;
+    while (!r_.eof()) {
+      const std::string key = r_.text();
+      if (key == close) return;
+      try {
+        on_key(key);
+      } catch (const std::exception&) {
+      }
+    }
+  }
+  // An unhandled tag: skipped up to and including the next closing item.
+  void skip(const std::string& tag) {
+    if (tag.empty() || tag[0] == ';') return;
+    while (!r_.eof()) {
+      const std::string t = r_.text();
+      if (!t.empty() && t[0] == '/') return;
+    }
+  }
+  std::optional<long long> n16() { return r_.number(16); }
+  std::optional<long long> n32() { return r_.number(32); }
+  // Reads a number into a field when it fits the field's width.
+  template <class T>
+  bool put(T& field) {
+    auto v = r_.number(sizeof(T) <= 2 ? 16 : 32);
+    if (!v) return false;
+    field = static_cast<T>(*v);
+    return true;
+  }
+  std::string text() { return r_.text(); }
+
+  void pass1();
+  void pass2();
+
+ private:
+  void lokset(bool first_pass);
+  void sample();
+  void dset();
+  void diset();
+  void hgset();
+  void func();
+  void abl();
+  void zuf();
+  void reed();
+  void sample_func();
+  template <class F>
+  void element(const std::string& tag, bool& store, Integer& k, bool& lok_given, F f);
+  void panto();
+  void lokspez_cvs();
+  void cv_line();
+  void version();
+  void names(const std::string& tag);
+
+  ksj::Reader& r_;
+  Ksj_Read_Result& res_;
+  std::shared_ptr<::cls_Lokset> working_;  // the loco set of the last "Lokset" record
+  std::string version_;
+};
+
+SounddeskContext& c() { return ctx(); }
+Sample_Rec& sample_rec(long long n) { return c().Samples.at(static_cast<std::size_t>(n)); }
+cls_Lokset& akt() {
+  if (!c().AktLokset) throw std::out_of_range("no loco set");
+  return As_Sound_Lokset(*c().AktLokset);
+}
+void first_lokset() {
+  auto& l = Akt_Project().Loksets;
+  if (l.Count() > 0) c().AktLokset = l.Item(1);
+}
+
+void Ksj_Pass::lokset(bool first_pass) {
+  record("Lokset", [&](const std::string& key) {
+    if (key == "NUMMER") {
+      if (auto v = n16()) working_ = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(*v));
+      return;
+    }
+    if (key == "NAME") {
+      std::string s = text();
+      if (working_) working_->set_Name(s);
+      return;
+    }
+    if (key == "ABLAUF") {
+      auto a = n16();
+      if (!a || !working_) return;
+      cls_Lokset& l = As_Sound_Lokset(*working_);
+      if (*a >= 1 && *a <= 32) {
+        l.set_Soundablauftyp(1);
+        l.set_Soundablaufindex(static_cast<Integer>(*a - 1));
+      } else if (*a >= 101 && *a <= 132) {
+        l.set_Soundablauftyp(2);
+        l.set_Soundablaufindex(static_cast<Integer>(*a - 101));
+      }
+      return;
+    }
+    if (key == "HG_SCHALTWERK") {
+      auto v = n16();
+      if (v && working_) As_Sound_Lokset(*working_).HGSchaltwerk.set_HGSchaltwerkNr(static_cast<Integer>(*v));
+      return;
+    }
+    if (!first_pass) return;
+    if (key == "ABLAUFTYP") {
+      const std::string t = text();
+      if (!working_) return;
+      cls_Lokset& l = As_Sound_Lokset(*working_);
+      if (t == "KEIN") l.set_Soundablauftyp(0);
+      else if (t == "DAMPF") l.set_Soundablauftyp(1);
+      else if (t == "DIESEL") l.set_Soundablauftyp(2);
+    } else if (key == "ABLAUFINDEX") {
+      auto v = n16();
+      if (v && working_) As_Sound_Lokset(*working_).set_Soundablaufindex(static_cast<Integer>(*v));
+    }
+  });
+}
+
+void Ksj_Pass::pass1() {
+  while (!r_.eof()) {
+    const std::string tag = text();
+    if (tag == "Decodertyp") {
+      record(tag, [&](const std::string& key) {
+        if (key == "NUMMER") {
+          if (auto v = n32()) Akt_Project().CDecoder.set_Flashtyp(static_cast<Long>(*v));
+        } else if (key == "NAME") {
+          text();
+        }
+      });
+    } else if (tag == "Lokset") {
+      lokset(true);
+    } else if (tag == "DSet" || tag == "DiSet") {
+      const bool steam = tag == "DSet";
+      ++(steam ? res_.steam_sets : res_.diesel_sets);
+      long long i = -1;
+      record(tag, [&](const std::string& key) {
+        if (key == "NUMMER") {
+          i = n16().value_or(-1);
+          if (steam) c().DSets.at(static_cast<std::size_t>(i)).used = -1;
+          else c().DiSets.at(static_cast<std::size_t>(i)).used = -1;
+        } else if (key == "NAME") {
+          std::string s = text();
+          if (steam) c().DSets.at(static_cast<std::size_t>(i)).NAME = s;
+          else c().DiSets.at(static_cast<std::size_t>(i)).NAME = s;
+        }
+      });
+    } else if (tag == "Vorlagenfile") {
+      names(tag);
+    } else {
+      skip(tag);
+    }
+  }
+}
+
+void Ksj_Pass::sample() {
+  long long n = -1;
+  record("Sample", [&](const std::string& key) {
+    if (key == "NUMMER") {
+      // The writer writes 1..256 only; 257..259 would overwrite the system sounds.
+      n = n16().value_or(-1);
+      if (n < 1 || n >= kFirstSystemSound) {
+        n = -1;
+        return;
+      }
+      if (n > c().Max_Sample_Nr) c().Max_Sample_Nr = static_cast<Integer>(n);
+      Sample_Rec& s = sample_rec(n);
+      s.PFAD.clear();
+      s.LOOPCNT = 0;
+      s.RES = 8;
+      return;
+    }
+    if (n < 0) return;
+    Sample_Rec& s = sample_rec(n);
+    if (key == "PFAD") {
+      s.PFAD = text();
+      for (char& ch : s.PFAD)
+        if (ch == '\\') ch = '/';
+    } else if (key == "NAME") {
+      s.NAME = text();
+      s.ID = Sample_ID_From_Name(s.NAME);
+    } else if (key == "INFO") {
+      s.INFO = text();
+      if (s.INFO.empty() || s.INFO == "Undefiniert") s.INFO = Strip_Extension(s.NAME);
+    } else if (key == "SIZE") {
+      if (put(s.SIZE)) s.Event2Pos = s.SIZE - 1;
+    } else if (key == "ART") put(s.ART);
+    else if (key == "L1") put(s.L1);
+    else if (key == "L2") put(s.L2);
+    else if (key == "Event1Pos") put(s.Event1Pos);
+    else if (key == "Event1Typ") put(s.Event1Typ);
+    else if (key == "Event1Akt") put(s.Event1Akt);
+    else if (key == "Event2Pos") put(s.Event2Pos);
+    else if (key == "Event2Typ") put(s.Event2Typ);
+    else if (key == "Event2Akt") put(s.Event2Akt);
+    else if (key == "SR") put(s.SR);
+    else if (key == "RES") put(s.RES);
+    else if (key == "LOOP") put(s.LOOP);
+    else if (key == "SHORT") put(s.SHORT);
+    else if (key == "FNR") put(s.FNR);
+    else if (key == "LOOPCNT") put(s.LOOPCNT);
+  });
+}
+
+Integer sample_or_0(long long v) { return v > 256 || v < 0 ? 0 : static_cast<Integer>(v); }
+
+void Ksj_Pass::dset() {
+  DSet_Rec* d = nullptr;
+  long long i = -1;
+  record("DSet", [&](const std::string& key) {
+    if (key == "NUMMER") {
+      i = n16().value_or(-1);
+      d = &c().DSets.at(static_cast<std::size_t>(i));
+      d->used = -1;
+      return;
+    }
+    if (!d) return;
+    if (key == "NAME") d->NAME = text();
+    else if (key == "STUFEN") {
+      Integer v = 0;
+      if (put(v)) d->STUFEN = static_cast<Integer>(std::clamp<Integer>(v, 0, 9));
+    } else if (key == "PANTOAUS") put(c().PantoAus.at(static_cast<std::size_t>(i)));
+    else if (key == "SLOTS") {
+      Integer v = 0;
+      if (put(v)) d->SLOTS = static_cast<Integer>(std::clamp<Integer>(v, 0, 15));
+      for (Integer s = 0; s <= d->STUFEN; ++s) {
+        for (Integer l = 0; l <= 2; ++l)
+          for (Integer k = 0; k <= d->SLOTS; ++k)
+            if (auto x = n16()) d->sample[static_cast<std::size_t>(s + 10 * (l + 3 * k))] = sample_or_0(*x);
+        if (auto t = n16()) d->time[static_cast<std::size_t>(s)] = static_cast<Integer>(*t);
+      }
+    }
+  });
+}
+
+void Ksj_Pass::diset() {
+  DiSet_Rec* d = nullptr;
+  long long i = -1;
+  record("DiSet", [&](const std::string& key) {
+    if (key == "NUMMER") {
+      i = n16().value_or(-1);
+      d = &c().DiSets.at(static_cast<std::size_t>(i));
+      d->used = -1;
+      return;
+    }
+    if (key == "HG_SCHALTWERK") {
+      auto v = n16();
+      if (!v || i < 0) return;
+      c().AktLokset = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(101 + i));
+      akt().HGSchaltwerk.set_HGSchaltwerkNr(static_cast<Integer>(*v));
+      return;
+    }
+    if (!d) return;
+    if (key == "NAME") d->NAME = text();
+    else if (key == "STUFEN") put(d->STUFEN);
+    else if (key == "TYP") put(d->TYP);
+    else if (key == "PANTOAUS") put(c().PantoAus.at(static_cast<std::size_t>(32 + i)));
+    else if (key == "SPEEDLIM") put(c().SpeedLim.at(static_cast<std::size_t>(32 + i)));
+    else if (key == "SAMPLE") {
+      auto j = n16();
+      auto v = n16();
+      if (!j || !v) return;
+      Integer& e = d->sample.at(static_cast<std::size_t>(*j));
+      // An entry keeps only a set sample.
+      e = (*v >= 0 && *v <= 256 && sample_rec(*v).ART == kSetSampleArt) ? static_cast<Integer>(*v) : 0;
+    } else if (key == "SCHWELLE") {
+      auto k = n16();
+      auto a = n16();
+      auto b = n16();
+      if (!k || *k < 0 || *k > 20) return;
+      if (a) d->SCHWELLE_a[static_cast<std::size_t>(*k)] = static_cast<Integer>(*a);
+      if (b) d->SCHWELLE_b[static_cast<std::size_t>(*k)] = static_cast<Integer>(*b);
+    }
+  });
+  first_lokset();
+}
+
+void Ksj_Pass::hgset() {
+  HGSet_Rec* h = nullptr;
+  record("HGSet", [&](const std::string& key) {
+    if (key == "NUMMER") {
+      h = &c().HGSets.at(static_cast<std::size_t>(n16().value_or(-1)));
+      return;
+    }
+    if (!h) return;
+    if (key == "SAMPLE") {
+      auto j = n16();
+      auto v = n16();
+      if (j && v) h->sample.at(static_cast<std::size_t>(*j)) = sample_or_0(*v);
+    } else if (key == "HGVOLUME") {
+      put(h->HGVOLUME);
+    }
+  });
+}
+
+// The element records: the first loco set unless "LOK" names another; values are stored only
+// while the named loco set exists. "NUMMER" is the element's index; every other key's 16-bit value
+// goes to f while storing.
+template <class F>
+void Ksj_Pass::element(const std::string& tag, bool& store, Integer& k, bool& lok_given, F f) {
+  record(tag, [&](const std::string& key) {
+    if (key == "LOK") {
+      auto v = n16();
+      store = v && Select_Record_Lokset(static_cast<Integer>(*v), res_.new_format);
+      lok_given = true;
+      return;
+    }
+    auto v = n16();
+    if (!v) return;
+    if (key == "NUMMER") {
+      k = static_cast<Integer>(*v);
+      return;
+    }
+    if (store && k >= 0) f(key, static_cast<Integer>(*v));
+  });
+}
+
+void Ksj_Pass::func() {
+  first_lokset();
+  bool store = true, count_given = false, lok = false;
+  Integer code = -1;
+  element("Func", store, code, lok, [&](const std::string& key, Integer x) {
+    const Integer t = Convert_Old_Taste(code);
+    if (t < 0) return;
+    cls_FTaste& f = akt().FTasten;
+    if (key == "SAMPLE" || key == "TASTE") {
+      f.set_Sample(t, x);
+      if (f.Sample(t) > 256) f.set_Sample(t, 0);
+    } else if (key == "LAUTST") f.set_Volume(t, x);
+    else if (key == "LOOP") f.set_LoopFlag(t, x);
+    else if (key == "SHORT") f.set_ShortFlag(t, x);
+    else if (key == "VW") f.set_RiVwFlag(t, x);
+    else if (key == "RW") f.set_RiRwFlag(t, x);
+    else if (key == "FS") f.set_FahrFlag(t, x);
+    else if (key == "LOOPCNT") {
+      f.set_LoopCnt(t, x);
+      if (x > 0) sample_rec(f.Sample(t)).LOOPCNT = x;
+      count_given = true;
+    }
+  });
+  // Older files carried the loop count in the sample record only.
+  try {
+    const Integer t = Convert_Old_Taste(code);
+    if (store && t >= 0 && !count_given) {
+      cls_FTaste& f = akt().FTasten;
+      f.set_LoopCnt(t, sample_rec(f.Sample(t)).LOOPCNT);
+    }
+  } catch (const std::exception&) {
+  }
+  first_lokset();
+}
+
+void Ksj_Pass::abl() {
+  first_lokset();
+  bool store = true, lok = false;
+  Integer k = -1;
+  element("Abl", store, k, lok, [&](const std::string& key, Integer x) {
+    if (k > 15) return;
+    cls_Abl_Sounds& a = akt().AblaufSounds;
+    if (key == "SAMPLE" || key == "ABLAUF") {
+      a.set_Sample(k, x);
+      const Integer art = sample_rec(a.Sample(k)).ART;
+      const bool keep = (k == 3 || k == 4 || k == 15) ? art != kSetSampleArt : art == Abl_Index_To_Art(k);
+      if (!keep) a.set_Sample(k, 0);
+    } else if (key == "LAUTST") {
+      a.set_Volume(k, x);
+    }
+  });
+  first_lokset();
+}
+
+void Ksj_Pass::zuf() {
+  first_lokset();
+  bool store = true, lok = false;
+  Integer k = -1;
+  element("Zuf", store, k, lok, [&](const std::string& key, Integer x) {
+    cls_ZufGen& z = akt().ZufGen;
+    const Integer byte = std::min<Integer>(x, 255);
+    if (key == "SAMPLE") {
+      const Integer art = sample_rec(x).ART;
+      if (art == 0 || art == kSetSampleArt) store = false;
+      else z.set_Sample(k, x);
+    } else if (key == "LAUTST") z.set_Volume(k, x);
+    else if (key == "INTMIN") z.set_IntervalMin(k, byte);
+    else if (key == "INTMAX") z.set_IntervalMax(k, byte);
+    else if (key == "DAUER") z.set_LoopDauer(k, byte);
+    else if (key == "STAND") z.set_StandFlag(k, x);
+    else if (key == "FAHRT") z.set_FahrFlag(k, x);
+  });
+  first_lokset();
+}
+
+void Ksj_Pass::reed() {
+  first_lokset();
+  bool store = true, lok = false;
+  Integer k = -1;
+  element("Reed", store, k, lok, [&](const std::string& key, Integer x) {
+    cls_reed_sounds& r = akt().ReedSounds;
+    if (key == "SAMPLE") r.set_Sample(k, x);
+    else if (key == "LAUTST") r.set_Volume(k, x);
+    else if (key == "DAUER") r.set_LoopDauer(k, x);
+  });
+  first_lokset();
+}
+
+// Without "LOK" the record holds for every loco set; it leaves the current loco set alone.
+void Ksj_Pass::sample_func() {
+  bool store = true, lok = false;
+  Integer k = -1;
+  element("SampleFunc", store, k, lok, [&](const std::string& key, Integer x) {
+    auto apply = [&](cls_sound_fa& fa) {
+      if (key == "SAMPLE") fa.set_Sample(k, x);
+      else if (key == "OUTPUT") fa.set_FA_Index(k, x);
+    };
+    if (lok) {
+      apply(akt().SoundFAs);
+    } else {
+      for (const auto& set : Akt_Project().Loksets) apply(As_Sound_Lokset(*set).SoundFAs);
+    }
+  });
+}
+
+void Ksj_Pass::panto() {
+  first_lokset();
+  long long n = -1;
+  record("Panto", [&](const std::string& key) {
+    auto v = n16();
+    if (!v) return;
+    if (key == "NUMMER") {
+      n = *v;
+      return;
+    }
+    cls_Panto& p = c().Pantos.at(static_cast<std::size_t>(n));
+    if (key == "FUNCTION") p.set_Funktion(static_cast<Integer>(*v));
+    else if (key == "DIRECTION") p.set_Direction(static_cast<Integer>(*v));
+    else if (key == "SOUND") p.set_Soundabh(static_cast<Integer>(*v));
+  });
+}
+
+void Ksj_Pass::lokspez_cvs() {
+  record("LokspezCVs", [&](const std::string& key) {
+    if (key == "LOK") {
+      const std::string a = text(), b = text();
+      const long long av = static_cast<long long>(vb::Val(a)), bv = static_cast<long long>(vb::Val(b));
+      long long x;
+      if (av == 99) {
+        if (res_.steam_sets == 1 && res_.diesel_sets == 0) {
+          x = 0;
+        } else if (res_.diesel_sets == 1 && res_.steam_sets == 0) {
+          x = 32;
+        } else {
+          std::vector<Integer> choices;
+          for (Integer i = 0; i < 32; ++i)
+            if (c().DSets[static_cast<std::size_t>(i)].used != 0) choices.push_back(i);
+          for (Integer i = 0; i < 32; ++i)
+            if (c().DiSets[static_cast<std::size_t>(i)].used != 0) choices.push_back(static_cast<Integer>(32 + i));
+          // Without a sound set in use the values go to the first loco set.
+          if (choices.empty()) {
+            first_lokset();
+            return;
+          }
+          x = c().frm_sel_set ? c().frm_sel_set(choices) : choices.front();
+        }
+      } else {
+        x = av * 32 + bv;
+      }
+      const long long setnr = res_.new_format ? bv : (x < 32 ? x + 1 : x + 69);
+      if (setnr < -32768 || setnr > 32767) return;
+      c().AktLokset = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(setnr));
+    } else if (key == "LokspezCV") {
+      auto n = n32();
+      auto v = n16();
+      if (!n || !v || !c().AktLokset) return;
+      auto rec = Akt_Project().CVW.Get_Obj(static_cast<Long>(*n));
+      if (c().AktLokset->Settyp != 2) {
+        rec->Lokspez = true;
+        rec->Aktiv = true;
+      }
+      c().AktLokset->set_CVWert(static_cast<Long>(*n), static_cast<Integer>(*v));
+    } else if (key == "Active") {
+      text();
+      text();
+    }
+  });
+  first_lokset();
+}
+
+void Ksj_Pass::cv_line() {
+  const std::string a = text();
+  std::string b = text();
+  const double bv = vb::Val(b);
+  if (bv > 255 || bv < 0) {
+    c().dialogs().message("CV#" + a + " = " + b + " ungültig!", "Data Error", ui::MsgIcon::Critical);
+    b = "0";
+  }
+  const double av = vb::Val(a);
+  if (av < 1 || av > 2147483647.0) return;
+  auto rec = Akt_Project().CVW.Get_Obj(static_cast<Long>(av));
+  rec->Wert = static_cast<Long>(vb::RoundHalfEven(vb::Val(b)));
+  rec->Aktiv = true;
+}
+
+// "1.23.00" and "01.23.00" alike; compared as texts, as the versions always were.
+void Ksj_Pass::version() {
+  record("Version", [&](const std::string& key) {
+    if (key != "KLV") return;
+    version_ = text();
+    if (!version_.empty() && version_[0] == '0') version_.erase(0, 1);
+  });
+  if (version_ > Prg_Version())
+    c().dialogs().message(
+        "Dieses Projekt wurde mit einer neueren Version von KLV erstellt (" + version_ +
+            ") als momentan installiert ist. Bitte KLV aktualisieren um alle Funktionen nutzen zu können.",
+        "Version", ui::MsgIcon::Information);
+  if (version_ >= "1.23.00") res_.new_format = true;
+}
+
+void Ksj_Pass::names(const std::string& tag) {
+  cls_project& p = Akt_Project();
+  long long i = -1;
+  cls_doku_spalte* col = nullptr;
+  cls_doku_typ* block = nullptr;
+  record(tag, [&](const std::string& key) {
+    if (tag == "Vorlagenfile" || tag == "Softwarefile") {
+      if (key != "FILE") return;
+      std::string f = text();
+      if (tag == "Softwarefile") {
+        c().Softwarefile_Info.Path = f;
+      } else {
+        if (f.find(":\\") != std::string::npos) f.clear();
+        c().Vorlagenfile = f;
+      }
+    } else if (tag == "FA_Info" || tag == "SMGR_Info") {
+      if (key == "NUMMER") {
+        i = n16().value_or(-1);
+      } else if (key == "INFO") {
+        const std::string s = text();
+        if (tag == "FA_Info" && i >= 0 && i <= 14) p.set_FA_Text(static_cast<Integer>(i), s);
+        if (tag == "SMGR_Info" && i >= 0 && i < 17) p.set_SM_Gruppen_Namen(static_cast<Integer>(i), s);
+      }
+    } else if (tag == "FT_Doku") {
+      if (key != "NAME") {
+        r_.skip_line();
+        return;
+      }
+      auto n = n16();
+      const std::string s = text();
+      if (!n) return;
+      if (*n >= 0 && *n <= 29) p.set_TastenInfo(static_cast<Integer>(*n), s);
+      else if (*n == 255) p.set_TastenInfo(29, s);
+    } else if (tag == "FA_Doku") {
+      if (key == "SPALTENNAME") {
+        col = &p.FA_Doku().Add_Spalte(text());
+        block = nullptr;
+      } else if (key == "TYP") {
+        const std::string s = text();
+        block = col ? col->TypByName(s) : nullptr;
+      } else if (key == "TEXT") {
+        auto j = n32();
+        const std::string s = text();
+        if (j && block) block->set_Text(static_cast<Long>(*j), s);
+      }
+    } else if (tag == "ResetSetAktiv") {
+      if (key == "VALUE" && n16() == 1) c().Reset_Set_Aktiv = 1;
+    } else if (tag == "CVExt") {
+      if (key != "Active") return;
+      auto n = n32();
+      auto a = n32();
+      if (n && a) p.CVC.Active(static_cast<Long>(*n), *a != 0);
+    } else if (tag == "Ablauftasten") {
+      if (key == "CV310" || key == "CV311" || key == "CV312" || key == "CV313") {
+        auto v = n32();
+        if (v) p.CVW.set_Wert(std::stol(key.substr(2)), static_cast<Long>(*v));
+      }
+    } else if (tag == "Adresse") {
+      if (key == "LASSEN") put(res_.keep_address);
+      else if (key == "LOKADR" && put(c().Lok_Adresse)) res_.address_given = true;
+    } else if (tag == "Projekt-Info") {
+      if (key == "NUMMER") {
+        auto v = n32();
+        c().Projekt_Info.push_back("NUMMER");
+        c().Projekt_Info.push_back(v ? std::to_string(*v) : "0");
+      } else {
+        c().Projekt_Info.push_back(key);
+        c().Projekt_Info.push_back(text());
+      }
+    }
+  });
+}
+
+void Ksj_Pass::pass2() {
+  while (!r_.eof()) {
+    const std::string tag = text();
+    if (tag == "Sample") sample();
+    else if (tag == "Lokset") lokset(false);
+    else if (tag == "DSet") dset();
+    else if (tag == "DiSet") diset();
+    else if (tag == "HGSet") hgset();
+    else if (tag == "Func") func();
+    else if (tag == "Abl") abl();
+    else if (tag == "Zuf") zuf();
+    else if (tag == "Reed") reed();
+    else if (tag == "SampleFunc") sample_func();
+    else if (tag == "Panto") panto();
+    else if (tag == "LokspezCVs") lokspez_cvs();
+    else if (tag == "CV") cv_line();
+    else if (tag == "Version") version();
+    else if (tag == "Decodertyp") record(tag, [](const std::string&) {});
+    else if (tag == "Scripts") record(tag, [](const std::string&) {});  // read below, by the script reader
+    else if (tag == "FA_Info" || tag == "SMGR_Info" || tag == "FT_Doku" || tag == "FA_Doku" ||
+             tag == "Vorlagenfile" || tag == "Softwarefile" || tag == "ResetSetAktiv" || tag == "CVExt" ||
+             tag == "Ablauftasten" || tag == "Adresse" || tag == "Projekt-Info")
+      names(tag);
+    else skip(tag);
+  }
+}
+
+}  // namespace
+
+Ksj_Read_Result Read_Ksj(ksj::Reader& r) {
+  auto& cx = ctx();
+  Ksj_Read_Result res;
+  for (Integer i = 1; i < kFirstSystemSound; ++i) {
+    Sample_Rec& s = cx.Samples[static_cast<std::size_t>(i)];
+    if (s.ART != kSystemSoundArt) s.ART = 0;
+  }
+  Ksj_Pass pass(r, res);
+  pass.pass1();
+  if (Akt_Project().Loksets.Count() == 0) Create_Loksets_From_Sets();
+  first_lokset();
+  r.rewind();
+  pass.pass2();
+  try {
+    records::FieldReader fields(r.utf8());
+    Read_Script_Records(fields, Project_Scripts(), 1);
+  } catch (const std::exception&) {
+    // A damaged scripts section keeps the scripts read before the damage.
+  }
+  return res;
+}
+
+}  // namespace sounddesk

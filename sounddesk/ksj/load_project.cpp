@@ -1,0 +1,188 @@
+#include "sounddesk/ksj/load_project.h"
+
+#include <filesystem>
+
+#include "common/cv/cv_address.h"
+#include "common/platform/recent_files.h"
+#include "common/project/Module_ksq.h"
+#include "common/project/cls_project.h"
+#include "common/project/ksj_text.h"
+#include "sounddesk/package/sample_slots.h"
+#include "sounddesk/project/Clear_Project.h"
+#include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/project/cv_rules.h"
+#include "sounddesk/project/softwarefile.h"
+#include "sounddesk/project/wav_file.h"
+#include "sounddesk/shell/sounddesk_context.h"
+
+namespace sounddesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// On a case-sensitive file system a sample written on Windows may differ in letter case only.
+std::string existing_path(const std::string& folder, const std::string& name) {
+  std::error_code ec;
+  if (fs::exists(folder + name, ec)) return folder + name;
+  for (const auto& e : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.size() == name.size() &&
+        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
+      return folder + n;
+  }
+  return folder + name;
+}
+
+const char* finding_of(Long code) {
+  switch (code) {
+    case 10: return "  Wav-Datei nicht gefunden!";
+    case 4: return "  Ungültige Komprimierung!";
+    case 5: return "  Stereo-Dateien werden nicht unterstützt!";
+    case 6: return "  Samplerate nicht unterstützt!";
+    case 7: return "  Auflösung nicht unterstützt!";
+    case 9: return "  Datei zu groß!";
+    default: return "  Wav-Header defekt!";
+  }
+}
+
+void check_sample(Integer n, std::vector<std::string>& lines) {
+  Sample_Rec& s = ctx().Samples[static_cast<std::size_t>(n)];
+  const std::string path = Sample_Path(n);
+  if (n < kFirstSystemSound) {
+    std::string pfad = s.PFAD;
+    if (!Safe_Sample_Folder(pfad) || !Safe_Sample_Name(s.NAME)) {
+      // A folder or name that would reach outside the project folder is not followed.
+      lines.push_back(path);
+      lines.push_back("  Wav-Datei nicht gefunden!");
+      s.ART = 0;
+      s.NAME.clear();
+      return;
+    }
+    s.PFAD = pfad;
+  }
+  const Wav_Info w = Read_Wav_File(n < kFirstSystemSound ? existing_path(ctx().Prj_Dir + s.PFAD, s.NAME) : path);
+  if (w.ErrNum != 0) {
+    lines.push_back(path);
+    lines.push_back(finding_of(w.ErrNum));
+    s.ART = 0;
+    s.NAME.clear();
+    return;
+  }
+  s.SIZE = w.SampleCount;
+  s.DATAPOS = w.DataStart;
+  const Long last = s.SIZE - 1;
+  if (s.L1 > last) s.L1 = 0;
+  if (s.L2 > last) s.L2 = last;
+  if (s.L2 < s.L1) s.L2 = last;
+  if (s.L1 > s.L2) s.L1 = 0;
+  if (s.Event1Pos > last) s.Event1Pos = 0;
+  if (s.Event2Pos > last) s.Event2Pos = last;
+  if (s.LOOPCNT > 7 || s.LOOPCNT < 0) s.LOOPCNT = 0;
+  bool listed = false;
+  if (w.Bits != s.RES) {
+    lines.push_back(path);
+    listed = true;
+    lines.push_back(w.Bits == 8 ? "  Auflösung -> 8Bit" : "  Auflösung -> 16Bit");
+    s.RES = w.Bits == 8 ? 8 : 16;
+  }
+  if (w.RateCode != s.SR) {
+    if (s.SR == 2 && w.RateCode == 3) {
+      if (!listed) lines.push_back(path);
+      lines.push_back("  Samplerate 22kHz -> 44kHz");
+      if (w.LoopStart > 0) s.L1 = w.LoopStart;
+      else if (s.L1 * 2 < s.SIZE) s.L1 *= 2;
+      if (w.LoopEnd < last) s.L2 = w.LoopEnd;
+      else if (s.L2 * 2 < s.SIZE) s.L2 *= 2;
+      s.Event1Pos *= 2;
+      s.Event2Pos *= 2;
+    }
+    s.SR = w.RateCode;
+  }
+}
+
+}  // namespace
+
+std::string Sample_Path(Integer n) {
+  const Sample_Rec& s = ctx().Samples.at(static_cast<std::size_t>(n));
+  if (n >= kFirstSystemSound) return ctx().Shared_Data_Path + s.NAME;
+  std::string pfad = s.PFAD;
+  for (char& ch : pfad)
+    if (ch == '\\') ch = '/';
+  return ctx().Prj_Dir + pfad + s.NAME;
+}
+
+std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
+  auto& c = ctx();
+  auto& h = c.Hooks;
+  cls_project& p = Akt_Project();
+  try {
+    p.CVC.Akt_Refs();
+    if (!read.new_format) {
+      p.Loksets.AktLokset_Set_First();
+      Migrate_old_Project();
+    }
+  } catch (const std::exception&) {
+  }
+  if (!c.Softwarefile_Info.Path.empty()) Read_Softwarefile_Entry(c.Softwarefile_Info.Path);
+  c.List3.clear();
+  std::vector<std::string> lines;
+  for (Integer n = 1; n < kSampleCount; ++n) {
+    if (c.Samples[static_cast<std::size_t>(n)].ART <= 0) continue;
+    try {
+      check_sample(n, lines);
+    } catch (const std::exception&) {
+      lines.push_back(Sample_Path(n));
+      c.Samples[static_cast<std::size_t>(n)].ART = 0;
+    }
+  }
+  if (!lines.empty() && c.frm_sample_fehlen) c.frm_sample_fehlen(lines);
+  for (Integer n = 1; n <= std::min<Integer>(c.Max_Sample_Nr, kSampleCount - 1); ++n) {
+    const Integer art = c.Samples[static_cast<std::size_t>(n)].ART;
+    if (art >= 1 && art <= 254) c.List3.push_back(n);
+  }
+  Run_Hook(h.List3_Changed);
+  if (read.address_given && c.Lok_Adresse >= 1 && c.Lok_Adresse <= cvaddr::Max_Address) cvaddr::Write_Address(c.Lok_Adresse);
+  if (read.keep_address == 1)
+    for (Long cv : {1, 17, 18, 29}) p.CVC.Active(cv, false);
+  p.CVC.set_Wert(31, 0);
+  p.CVC.set_Wert(32, 1);
+  p.CVC.Active(31, false);
+  p.CVC.Active(32, false);
+  Run_Hook(h.Decodertyp_Changed);
+  {
+    Event_Lock_Raised lock;
+    Set_Akt_Lokset(0);
+    Update_Lokset_Menu();
+    Run_Hook(c.Akt_Soundablauf);
+  }
+  Run_Hook(h.refresh_sets);
+  Run_Hook(h.Redraw_CV_List);
+  Run_Hook(h.Update_Script_Mnu);
+  Run_Hook(h.cmd_file_Click);
+  Assign_Sample_Slots();
+  if (c.frm_Loks_open) Run_Hook(h.RedrawSets);
+  Set_Modified(false);
+  return lines;
+}
+
+bool Load_Project() {
+  auto& c = ctx();
+  const std::string path = c.Prj_Dir + c.Prj_File;
+  recent_files::Add(c.Recent_Files, path);
+  Run_Hook(c.Rebuild_Recent_Menu);
+  c.StartMode = 0;
+  std::optional<ksj::Reader> r;
+  std::error_code ec;
+  if (!c.Prj_File.empty() && fs::is_regular_file(path, ec)) r = ksj::Reader::open(path);
+  if (!r) {
+    c.StartMode = 11;
+    return false;
+  }
+  Clear_Project();
+  const Ksj_Read_Result read = Read_Ksj(*r);
+  Finish_Load(read);
+  return true;
+}
+
+}  // namespace sounddesk

@@ -1,0 +1,16 @@
+#pragma once
+// The WAV check of a sample file: the chunk walk of the common sample reader, with the result codes
+// (0 accepted, 1-3 and 8 header, 4 compression, 5 stereo, 6 rate, 7 resolution, 9 size, 10 not
+// readable), the rate code, the resolution, SIZE, DATAPOS and the loop points it reports.
+
+#include <string>
+
+#include "common/project/Mod_Sound.h"
+
+namespace sounddesk {
+
+using Wav_Info = WavInfo;
+
+inline Wav_Info Read_Wav_File(const std::string& path) { return ReadWavFile(path); }
+
+}  // namespace sounddesk

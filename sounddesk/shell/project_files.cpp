@@ -1,0 +1,295 @@
+#include "sounddesk/shell/project_files.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/platform/dialogs.h"
+#include "common/project/Module_ksq.h"
+#include "common/project/cls_project.h"
+#include "common/project/folder_zip.h"
+#include "common/ui/text_table.h"
+#include "sounddesk/ksj/ksj_writer.h"
+#include "sounddesk/ksj/load_project.h"
+#include "sounddesk/project/Clear_Project.h"
+#include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/project/project_upkeep.h"
+#include "sounddesk/shell/sounddesk_context.h"
+
+namespace sounddesk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void split_path(const std::string& path, std::string& dir, std::string& file) {
+  const std::size_t p = path.find_last_of("/\\");
+  dir = p == std::string::npos ? std::string{} : path.substr(0, p + 1);
+  file = p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string upper_ext3(const std::string& file) {
+  std::string e = file.size() >= 3 ? file.substr(file.size() - 3) : file;
+  for (char& ch : e) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return e;
+}
+
+ui::Dialogs& dlg() { return ctx().dialogs(); }
+
+// The title names the project file, which open and save as change without changing the flag.
+void refresh_caption() {
+  if (ctx().Update_Caption_Hook) ctx().Update_Caption_Hook();
+}
+
+ui::FileRequest ksj_request(const std::string& folder, const std::string& name, const char* filter) {
+  ui::FileRequest r;
+  r.initial_folder = folder;
+  r.file_name = name;
+  r.default_ext = "ksj";
+  r.filter = filter;
+  return r;
+}
+
+// Steps 3 to 7 of opening: the chosen file becomes the project, or nothing changes.
+void open_path(const std::string& path) {
+  auto& c = ctx();
+  std::string dir, file;
+  split_path(path, dir, file);
+  if (upper_ext3(file) == "KSQ") {
+    dlg().message(".ksq Dateien müssen unter 'Decoder' -> 'Ready to use file programmieren' geöffnet werden!",
+                  "Hinweis", ui::MsgIcon::None, ui::MsgButtons::OK);
+    return;
+  }
+  const std::string old_dir = c.Prj_Dir, old_file = c.Prj_File;
+  c.Prj_Dir = dir;
+  c.Prj_File = file;
+  if (upper_ext3(file) == "ZIP" && !Unzip_Project()) {
+    c.Prj_Dir = old_dir;
+    c.Prj_File = old_file;
+    return;
+  }
+  const std::string opened = c.Prj_Dir + c.Prj_File;
+  if (!Load_Project()) {
+    // Nothing was cleared: the open project stays, and so does the file it is saved to.
+    c.Prj_Dir = old_dir;
+    c.Prj_File = old_file;
+    dlg().message(OwnText("sd_ksj_open_failed") + "\n" + opened, OwnText("title_error"), ui::MsgIcon::Critical);
+    return;
+  }
+  c.Prj_Subdir.clear();
+  Refresh_All();
+}
+
+void show_save_failure(const Ksj_Save_Result& r) {
+  if (!r.ok) dlg().message(r.progress, "Error", ui::MsgIcon::Critical);
+}
+
+}  // namespace
+
+std::string Caption_Text() {
+  auto& c = ctx();
+  std::string t = "Korva sounddesk - Projekt: " + c.Prj_File;
+  if (!c.AktLokset) return t;
+  t += "  Lok: " + c.AktLokset->Name();
+  if (c.Project_Modified) t += "*";
+  return t;
+}
+
+void Close_Tool_Windows() {
+  Run_Hook(ctx().Close_Script_Editor);
+  Run_Hook(ctx().Unload_Tool_Windows);
+}
+
+void Ask_Save_Project() {
+  auto& c = ctx();
+  if (!c.Project_Modified) return;
+  if (dlg().message(Txt(198), c.Prj_File, ui::MsgIcon::None, ui::MsgButtons::YesNo) == ui::MsgResult::Yes)
+    mnu_prj_speichern_Click();
+}
+
+void Prepare_Project_Change() {
+  Close_Tool_Windows();
+  Ask_Save_Project();
+}
+
+void Refresh_All() {
+  auto& c = ctx();
+  auto& h = c.Hooks;
+  Run_Hook(c.Combo_Typ_Click);
+  if (h.cmd_d_Click) h.cmd_d_Click(0);
+  Run_Hook(h.cmd_file_Click);
+  Run_Hook(h.refresh_sets);
+  Run_Hook(c.Akt_Soundablauf);
+  Purge_Unused_Samples();
+  Run_Hook(h.Update_Func);
+  Run_Hook(h.akt_dirs);
+  Run_Hook(h.Update_Script_Mnu);
+  Update_Lokset_Menu();
+  refresh_caption();
+}
+
+void New_Project() {
+  auto& c = ctx();
+  Prepare_Project_Change();
+  c.StartMode = 0;
+  const auto path = dlg().save_file(ksj_request(c.Std_Projekt_Pfad, "", kKsjSaveFilter));
+  if (!path || path->empty()) {
+    c.StartMode = 10;
+    return;
+  }
+  split_path(*path, c.Prj_Dir, c.Prj_File);
+  c.Prj_Subdir.clear();
+  Clear_Project();
+  Run_Hook(c.Ask_Decodertyp);
+  Create_First_Lokset();
+  Run_Hook(c.Hooks.Decodertyp_Changed);
+  {
+    Event_Lock_Raised lock;
+    Set_Akt_Lokset(0);
+  }
+  Refresh_All();
+  if (c.frm_Loks_open) Run_Hook(c.Hooks.RedrawSets);
+  Set_Modified(false);
+  refresh_caption();
+}
+
+void mnu_prj_laden_Click() {
+  auto& c = ctx();
+  Prepare_Project_Change();
+  c.StartMode = 0;
+  const auto path = dlg().open_file(ksj_request(c.Std_Projekt_Pfad, "", kKsjOpenFilter));
+  if (!path || path->empty()) {
+    c.StartMode = 10;
+    return;
+  }
+  open_path(*path);
+}
+
+void Open_Recent_Project(const std::string& path) {
+  Prepare_Project_Change();
+  open_path(path);
+}
+
+void mnu_last_files_Click(const std::string& caption) {
+  std::string up = caption;
+  for (char& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  if (up.find(".KSJ") != std::string::npos) Open_Recent_Project(caption);
+}
+
+void cmd_Reload_Project_Click() {
+  auto& c = ctx();
+  if (!Load_Project())
+    dlg().message(OwnText("sd_ksj_open_failed") + "\n" + c.Prj_Dir + c.Prj_File, OwnText("title_error"),
+                  ui::MsgIcon::Critical);
+  else Refresh_All();
+}
+
+bool mnu_prj_speichern_Click() {
+  const Ksj_Save_Result r = Save_Ksj_File();
+  show_save_failure(r);
+  return r.ok;
+}
+
+void mnu_prj_speichern_unter_Click() {
+  auto& c = ctx();
+  const std::string old_dir = c.Prj_Dir;
+  std::string path;
+  while (true) {
+    const auto chosen = dlg().save_file(ksj_request(c.Prj_Dir, c.Prj_File, kKsjSaveFilter));
+    if (!chosen || chosen->empty()) return;
+    path = *chosen;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) break;
+    if (dlg().message("Projekt vorhanden. Überschreiben?", "Achtung", ui::MsgIcon::None, ui::MsgButtons::YesNo) ==
+        ui::MsgResult::Yes)
+      break;
+  }
+  std::string dir, file;
+  split_path(path, dir, file);
+  if (file.size() < 4 || file.compare(file.size() - 4, 4, ".ksj") != 0) file += ".ksj";
+  std::vector<std::string> failed;
+  if (dir != old_dir) {
+    for (Integer n = 1; n < kFirstSystemSound; ++n) {
+      const Sample_Rec& s = c.Samples[static_cast<std::size_t>(n)];
+      if (s.ART <= 0) continue;
+      // Only samples inside the project folder travel along (the load refused any other).
+      std::string pfad = s.PFAD;
+      if (!Safe_Sample_Folder(pfad) || !Safe_Sample_Name(s.NAME)) continue;
+      std::error_code ec;
+      fs::create_directories(dir + pfad, ec);
+      fs::copy_file(old_dir + pfad + s.NAME, dir + pfad + s.NAME, fs::copy_options::overwrite_existing, ec);
+      if (ec) failed.push_back(pfad + s.NAME);
+    }
+  }
+  c.Prj_Dir = dir;
+  c.Prj_File = file;
+  if (!failed.empty()) {
+    std::string list;
+    for (const auto& f : failed) list += "\n" + f;
+    dlg().message(OwnText("sd_sample_copy_failed") + list, OwnText("title_error"), ui::MsgIcon::Exclamation);
+  }
+  Run_Hook(c.Hooks.akt_dirs);
+  mnu_prj_speichern_Click();
+  refresh_caption();
+}
+
+void mnu_prj_speichern_zip_Click() {
+  Prepare_Project_Change();
+  Zip_Project();
+}
+
+std::string Find_Project_File(std::string& folder) {
+  for (int depth = 0; depth < 64; ++depth) {
+    std::vector<std::string> files, dirs;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+      if (e.is_symlink(ec)) continue;
+      const std::string name = e.path().filename().string();
+      if (e.is_directory(ec)) dirs.push_back(name);
+      else if (upper_ext3(name) == "KSJ") files.push_back(name);
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(dirs.begin(), dirs.end());
+    if (!files.empty()) return files.back();
+    if (dirs.empty()) return {};
+    folder += dirs.back() + "/";
+  }
+  return {};
+}
+
+bool Unzip_Project() {
+  auto& c = ctx();
+  const std::string archive = c.Prj_Dir + c.Prj_File;
+  const std::string target = c.Projects_Path + c.Prj_File.substr(0, c.Prj_File.size() - 4) + "/";
+  const folder_zip::Unzip_Result r = folder_zip::Unzip_Archive(archive, target);
+  std::string folder = target;
+  const std::string file = r.ok ? Find_Project_File(folder) : std::string{};
+  if (!r.refused.empty()) {
+    std::string list;
+    for (const auto& f : r.refused) list += "\n" + f;
+    dlg().message(OwnText("sd_unzip_refused") + list, OwnText("title_error"), ui::MsgIcon::Exclamation);
+  }
+  if (file.empty()) {
+    dlg().message(OwnText("sd_unzip_failed") + "\n" + archive, OwnText("title_error"), ui::MsgIcon::Critical);
+    return false;
+  }
+  c.Prj_Dir = folder;
+  c.Prj_File = file;
+  return true;
+}
+
+void Zip_Project() {
+  auto& c = ctx();
+  std::string dir = c.Prj_Dir;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  const std::string name = fs::path(dir).filename().string();
+  const std::string archive = c.Prj_Dir + name + ".zip";
+  std::error_code ec;
+  fs::remove(archive, ec);
+  const long n = folder_zip::Zip_Folder(c.Prj_Dir, archive);
+  if (n > 0 && n < 10000)
+    dlg().message("Archiv '" + archive + "' wurde erstellt", "Zip File erstellt", ui::MsgIcon::None, ui::MsgButtons::OK);
+  else
+    dlg().message("Archiv konnte nicht erstellt werden", "Zip File nicht erstellt", ui::MsgIcon::Critical);
+}
+
+}  // namespace sounddesk

@@ -1,0 +1,222 @@
+// sounddesk's project commands: open, the recent files, save as with the samples, zip both ways,
+// and the faults of each (unreadable files, hostile archives, failed copies) leaving the project.
+#include <gtest/gtest.h>
+
+#include <zip.h>
+
+#include <filesystem>
+
+#include "common/platform/recent_files.h"
+#include "common/project/Module_ksq.h"
+#include "common/project/folder_zip.h"
+#include "common/ui/text_table.h"
+#include "sounddesk/ksj/ksj_writer.h"
+#include "sounddesk/shell/project_files.h"
+#include "tests/sounddesk/ksj/ksj_fixture.h"
+
+namespace {
+
+using namespace sounddesk;
+namespace fs = std::filesystem;
+
+class ProjectFiles : public sdtest::KsjTest {
+ protected:
+  void SetUp() override {
+    KsjTest::SetUp();
+    c().Projects_Path = tmp() + "Projekte/";
+    c().Std_Projekt_Pfad = c().Projects_Path;
+    build_rich_project(tmp() + "orig/");
+    save_bytes();
+    dialogs().clear();
+  }
+  // A hostile or plain archive made entry by entry.
+  static void make_zip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries) {
+    int err = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(za, nullptr);
+    for (const auto& [name, body] : entries) {
+      zip_source_t* s = zip_source_buffer(za, body.data(), body.size(), 0);
+      ASSERT_GE(zip_file_add(za, name.c_str(), s, ZIP_FL_OVERWRITE), 0) << name;
+    }
+    ASSERT_EQ(zip_close(za), 0);
+  }
+};
+
+TEST_F(ProjectFiles, KsqIsRefusedWithAHintAndNothingChanges) {
+  dialogs().answer_open(tmp() + "a.ksq");
+  dialogs().answer_message(ui::MsgResult::OK);
+  mnu_prj_laden_Click();
+  ASSERT_EQ(dialogs().records().size(), 2u);
+  EXPECT_EQ(dialogs().records()[0].file.filter, kKsjOpenFilter);
+  EXPECT_EQ(dialogs().records()[1].title, "Hinweis");
+  EXPECT_EQ(c().Prj_Dir, tmp() + "orig/");
+  EXPECT_EQ(c().Prj_File, "Rich.ksj");
+  EXPECT_EQ(project().Loksets.Count(), 3);
+}
+
+TEST_F(ProjectFiles, CancelledOpenSetsStartModeTen) {
+  dialogs().answer_open(std::nullopt);
+  mnu_prj_laden_Click();
+  EXPECT_EQ(c().StartMode, 10);
+  EXPECT_EQ(c().Prj_File, "Rich.ksj");
+}
+
+TEST_F(ProjectFiles, UnreadableFileIsNamedAndTheProjectStays) {
+  dialogs().answer_open(tmp() + "gone/none.ksj");
+  dialogs().answer_message(ui::MsgResult::OK);
+  mnu_prj_laden_Click();
+  ASSERT_EQ(dialogs().records().size(), 2u);
+  EXPECT_NE(dialogs().records()[1].text.find(tmp() + "gone/none.ksj"), std::string::npos);
+  EXPECT_EQ(dialogs().records()[1].text.rfind(OwnText("sd_ksj_open_failed"), 0), 0u);
+  EXPECT_EQ(c().StartMode, 11);
+  EXPECT_EQ(c().Prj_Dir, tmp() + "orig/");
+  EXPECT_EQ(project().Loksets.Count(), 3);
+}
+
+TEST_F(ProjectFiles, SaveAsCopiesTheSamplesWithTheirFoldersAndAppendsKsj) {
+  struct Case {
+    std::string chosen;
+    std::string file;
+    bool copied;
+  } cases[] = {{tmp() + "neu/x.KSJ", "x.KSJ.ksj", true}, {tmp() + "neu2/y", "y.ksj", true},
+               {tmp() + "orig/z.ksj", "z.ksj", false}};
+  for (const auto& k : cases) {
+    c().Prj_Dir = tmp() + "orig/";
+    dialogs().answer_save(k.chosen);
+    mnu_prj_speichern_unter_Click();
+    const std::string dir = fs::path(k.chosen).parent_path().string() + "/";
+    EXPECT_EQ(c().Prj_File, k.file);
+    EXPECT_TRUE(is_file(dir + k.file)) << k.chosen;
+    if (k.copied) {
+      EXPECT_TRUE(is_file(dir + "sub/deep/diesel ID(00A1).wav"));
+      EXPECT_TRUE(is_file(dir + "Pfiff, lang ä.wav"));
+    }
+  }
+  EXPECT_EQ(c().Recent_Files.back(), tmp() + "orig/z.ksj");
+}
+
+TEST_F(ProjectFiles, SaveAsAsksBeforeOverwritingAndListsFailedCopies) {
+  fs::remove(tmp() + "orig/stand.wav");
+  fs::create_directories(tmp() + "other");
+  testenv::write_file(tmp() + "other/p.ksj", "old");
+  dialogs().answer_save(tmp() + "other/p.ksj");
+  dialogs().answer_message(ui::MsgResult::No);
+  dialogs().answer_save(tmp() + "other/p.ksj");
+  dialogs().answer_message(ui::MsgResult::Yes);
+  dialogs().answer_message(ui::MsgResult::OK);
+  mnu_prj_speichern_unter_Click();
+  const auto& r = dialogs().records();
+  ASSERT_EQ(r.size(), 5u);
+  EXPECT_EQ(r[1].text, "Projekt vorhanden. Überschreiben?");
+  EXPECT_EQ(r[4].text, OwnText("sd_sample_copy_failed") + "\nstand.wav");
+  EXPECT_NE(testenv::read_file(tmp() + "other/p.ksj"), "old");  // the KSJ is written all the same
+}
+
+TEST_F(ProjectFiles, ZipRoundTripNeverNestsAndReopens) {
+  for (int round = 0; round < 2; ++round) {
+    dialogs().answer_message(ui::MsgResult::OK);
+    mnu_prj_speichern_zip_Click();
+  }
+  const std::string archive = tmp() + "orig/orig.zip";
+  EXPECT_EQ(dialogs().records().back().text, "Archiv '" + archive + "' wurde erstellt");
+  // Every file with its relative folder, the archive itself not inside.
+  const std::string names = testenv::read_file(archive);
+  EXPECT_NE(names.find("sub/deep/diesel ID(00A1).wav"), std::string::npos);
+  EXPECT_EQ(names.find("orig.zip"), std::string::npos);
+  EXPECT_EQ(std::system(("unzip -tq '" + archive + "' >/dev/null").c_str()), 0);
+  dialogs().clear();
+  dialogs().answer_open(archive);
+  mnu_prj_laden_Click();
+  EXPECT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(c().Prj_Dir, c().Projects_Path + "orig/");
+  EXPECT_EQ(c().Prj_File, "Rich.ksj");
+  EXPECT_EQ(c().Samples[3].NAME, "diesel ID(00A1).wav");  // found in its folder: not dropped
+  EXPECT_EQ(project().Loksets.Count(), 3);
+}
+
+TEST_F(ProjectFiles, HostileOrEmptyArchivesLoadNothing) {
+  const std::string zip = tmp() + "evil.zip";
+  make_zip(zip, {{"../../evil.wav", "x"}, {"/abs.wav", "x"}, {"C:/d.wav", "x"}, {"ok.txt", "x"}});
+  dialogs().answer_open(zip);
+  dialogs().answer_message(ui::MsgResult::OK);  // the refused entries
+  dialogs().answer_message(ui::MsgResult::OK);  // no project file inside
+  mnu_prj_laden_Click();
+  const auto& r = dialogs().records();
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_NE(r[1].text.find("../../evil.wav"), std::string::npos);
+  EXPECT_EQ(r[2].text.rfind(OwnText("sd_unzip_failed"), 0), 0u);
+  EXPECT_FALSE(is_file(tmp() + "evil.wav"));
+  EXPECT_TRUE(is_file(c().Projects_Path + "evil/ok.txt"));
+  EXPECT_EQ(c().Prj_Dir, tmp() + "orig/");
+  EXPECT_EQ(c().Prj_File, "Rich.ksj");
+  EXPECT_EQ(project().Loksets.Count(), 3);
+}
+
+TEST_F(ProjectFiles, UnzipKeepsExistingFilesAndFindsTheKsjDeeper) {
+  const std::string zip = tmp() + "deep.zip";
+  make_zip(zip, {{"p/q/a.ksj", "\"DSet\"\r\n\"NUMMER\",0\r\n\"/DSet\"\r\n"}, {"p/z/keep.txt", "new"}});
+  fs::create_directories(c().Projects_Path + "deep/p/z");
+  testenv::write_file(c().Projects_Path + "deep/p/z/keep.txt", "old");
+  const auto r = folder_zip::Unzip_Archive(zip, c().Projects_Path + "deep/");
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(testenv::read_file(c().Projects_Path + "deep/p/z/keep.txt"), "old");
+  std::string folder = c().Projects_Path + "deep/";
+  // Name order: "z" is the last folder of p/, but only "q" holds the project.
+  fs::remove_all(c().Projects_Path + "deep/p/z");
+  EXPECT_EQ(Find_Project_File(folder), "a.ksj");
+  EXPECT_EQ(folder, c().Projects_Path + "deep/p/q/");
+}
+
+TEST_F(ProjectFiles, RecentListNewestFirstThirtyKept) {
+  std::vector<std::string> list;
+  for (int i = 0; i < 35; ++i) {
+    testenv::write_file(tmp() + "r" + std::to_string(i) + ".ksj", "x");
+    recent_files::Add(list, tmp() + "r" + std::to_string(i) + ".ksj");
+  }
+  recent_files::Add(list, tmp() + "r10.ksj");
+  EXPECT_EQ(list.size(), 30u);
+  const auto captions = recent_files::Menu_Captions(list);
+  EXPECT_EQ(captions.front(), tmp() + "r10.ksj");
+  EXPECT_EQ(captions[1], tmp() + "r34.ksj");
+  EXPECT_EQ(recent_files::Menu_Captions({tmp() + "missing.ksj"}), std::vector<std::string>{"---"});
+  mnu_last_files_Click("---");  // does nothing, asks nothing
+  EXPECT_TRUE(dialogs().records().empty());
+}
+
+TEST_F(ProjectFiles, ReloadDropsChangesWithoutAQuestion) {
+  set(1).set_Name("Geändert");
+  Set_Modified(true);
+  cmd_Reload_Project_Click();
+  EXPECT_TRUE(dialogs().records().empty());
+  EXPECT_EQ(set(1).Name(), "Dampf 'Eins'");
+  EXPECT_FALSE(c().Project_Modified);
+}
+
+TEST_F(ProjectFiles, ChangedProjectIsOfferedForSavingFirst) {
+  Set_Modified(true);
+  dialogs().answer_message(ui::MsgResult::Yes);
+  dialogs().answer_open(std::nullopt);
+  mnu_prj_laden_Click();
+  EXPECT_EQ(dialogs().records()[0].text, Txt(198));
+  EXPECT_EQ(dialogs().records()[0].title, "Rich.ksj");
+  EXPECT_FALSE(c().Project_Modified);
+}
+
+TEST_F(ProjectFiles, NewProjectWritesNoFileAndShowsItsTitle) {
+  int caption_changes = 0;
+  c().Update_Caption_Hook = [&] { ++caption_changes; };
+  c().Ask_Decodertyp = [&] { project().CDecoder.set_Flashtyp(3); };
+  c().Ask_Settyp = [] { return Integer{0}; };
+  dialogs().answer_save(tmp() + "neu/Test.ksj");
+  New_Project();
+  EXPECT_FALSE(is_file(tmp() + "neu/Test.ksj"));
+  EXPECT_EQ(project().CDecoder.Flashtyp(), 3);
+  EXPECT_EQ(Caption_Text(), "Korva sounddesk - Projekt: Test.ksj  Lok: Dampflok 1");
+  caption_changes = 0;
+  Set_Modified(true);
+  Set_Modified(true);
+  EXPECT_EQ(caption_changes, 1);
+  EXPECT_EQ(Caption_Text().back(), '*');
+}
+
+}  // namespace
