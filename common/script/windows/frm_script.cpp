@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 
 #include "common/platform/context.h"
 #include "common/platform/twips.h"
@@ -48,6 +50,18 @@ std::vector<std::string> items_of(const QComboBox* list) {
   std::vector<std::string> v;
   for (int i = 0; i < list->count(); ++i) v.push_back(list->itemText(i).toStdString());
   return v;
+}
+
+// A caption longer than its column (some translations are) is set a little smaller rather than cut.
+void fit_caption(QLabel* label) {
+  QFont f = label->parentWidget()->font();
+  label->setFont(f);
+  const int need = QFontMetrics(f).horizontalAdvance(label->text());
+  if (need <= label->width() || need <= 0) return;
+  const double scale = 0.97 * label->width() / need;
+  if (f.pointSizeF() > 0) f.setPointSizeF(f.pointSizeF() * scale);
+  else f.setPixelSize(std::max(1, static_cast<int>(f.pixelSize() * scale)));
+  label->setFont(f);
 }
 
 QColor button_face() { return QApplication::palette().color(QPalette::Button); }
@@ -367,7 +381,11 @@ void frm_script::tmr_redraw_Timer() {
   for (Row& r : rows_) {
     r.lab_Command->move(twips::to_px(x0), r.lab_Command->y());
     for (int k = 0; k < 4; ++k)
-      if (r.cap[k]) r.cap[k]->move(twips::to_px(geo::Param_Left(k, C, x0)), r.cap[k]->y());
+      if (r.cap[k]) {
+        r.cap[k]->setGeometry(twips::to_px(geo::Param_Left(k, C, x0)), r.cap[k]->y(), twips::to_px(C + 105),
+                              r.cap[k]->height());
+        fit_caption(r.cap[k]);
+      }
   }
   Finish_Busy();
 }
@@ -581,10 +599,12 @@ void frm_script::Fill_Param_List(Long row, int k, Long kind, Long selection) {
 void frm_script::Set_Param_Caption(Long row, int k, const std::string& caption) {
   Row& r = Ensure_Row(row);
   if (!r.cap[k]) {
+    // The caption may use the gap to the next column.
     r.cap[k] = ui::make_twips<QLabel>(pic_script_, indexed(kParamLabels[k], row), Get_Param_Left(k),
-                                      kCaptionTop + row * row_pitch_, Get_Col_Width(), kLabelHeight);
+                                      kCaptionTop + row * row_pitch_, Get_Col_Width() + 105, kLabelHeight);
   }
   ui::set_caption(r.cap[k], caption);
+  fit_caption(r.cap[k]);
   r.cap[k]->move(r.cap[k]->x(), twips::to_px(px_twips(rows_[0].lab_Command->y()) + row * row_pitch_));
   r.cap[k]->setVisible(Labels_Visible());
 }
