@@ -23,7 +23,7 @@ Long Script_Edit_Model::State_Count() const { return edit_ ? edit_->State_Count(
 void Script_Edit_Model::Load(Long n) {
   cls_script_coll& coll = variant_.Scripts();
   AktScript = n;
-  Akt_End_Setting = 0;
+  if (variant_.Reset_Close_Mode_At_Load()) Akt_End_Setting = 0;
   Script_Modified = false;
   Insert_Pending = false;
   Closing = false;

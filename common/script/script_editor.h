@@ -61,6 +61,13 @@ class Script_Editor_Variant {
   virtual void Store_Window_Settings(const Script_Window_Settings& s) = 0;
   // The editor's open flag of the program.
   virtual void Set_Script_Open(bool open) = 0;
+  // Whether the window's position is kept with its size (otherwise only the size and the
+  // maximized state are stored).
+  virtual bool Store_Position() { return true; }
+  // Whether loading starts with closing mode 0 (otherwise the mode set before the load stays).
+  virtual bool Reset_Close_Mode_At_Load() { return true; }
+  // With no script in the collection: true closes the editor, false shows it empty.
+  virtual bool Close_When_Empty() { return false; }
 };
 
 // Close modes of Akt_End_Setting.

@@ -199,8 +199,9 @@ void frm_script::Form_Activate() {
     pic_script_->move(twips::to_px(-120), pic_script_->y());
     updating_ = false;
     Ensure_Row(0);
-    if (model_.Variant().Scripts().Count() == 0) Clear_Editor();
-    else Redraw_All_States();
+    if (model_.Variant().Scripts().Count() > 0) Redraw_All_States();
+    else if (model_.Variant().Close_When_Empty()) model_.Closing = true;
+    else Clear_Editor();
     no_resize_ = true;
     Update_VScroll_Max(false);
     no_resize_ = false;
@@ -262,8 +263,10 @@ void frm_script::closeEvent(QCloseEvent* e) {
   } else {
     settings_.Height = px_twips(height());
     settings_.Width = px_twips(width());
-    settings_.Left = px_twips(x());
-    settings_.Top = px_twips(y());
+    if (model_.Variant().Store_Position()) {
+      settings_.Left = px_twips(x());
+      settings_.Top = px_twips(y());
+    }
     settings_.Max = false;
   }
   Script_Editor_Variant& v = model_.Variant();

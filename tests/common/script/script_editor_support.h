@@ -26,6 +26,9 @@ class TestVariant : public Script_Editor_Variant {
   std::vector<Close> closes;
   Script_Window_Settings settings;
   bool open = false;
+  bool store_position = true;
+  bool reset_close_mode = true;
+  bool close_when_empty = false;
 
   cls_script_coll& Scripts() override { return Project_Scripts(); }
   void Load_Copy(cls_script& edit, const cls_script& stored) override { edit.Import_ksq_2_Listindex(stored); }
@@ -44,6 +47,9 @@ class TestVariant : public Script_Editor_Variant {
   Script_Window_Settings Window_Settings() override { return settings; }
   void Store_Window_Settings(const Script_Window_Settings& s) override { settings = s; }
   void Set_Script_Open(bool o) override { open = o; }
+  bool Store_Position() override { return store_position; }
+  bool Reset_Close_Mode_At_Load() override { return reset_close_mode; }
+  bool Close_When_Empty() override { return close_when_empty; }
 };
 
 }  // namespace editortest

@@ -149,6 +149,25 @@ TEST_F(CvdeskScriptEditorTest, AnotherScriptClosesTheModifiedOneWithYesNoAndTheP
   EXPECT_EQ(editor(), nullptr);
 }
 
+TEST_F(CvdeskScriptEditorTest, KeyListsNameTheUsesOfScriptCvsByOtherStatesOnly) {
+  open_scripts_page();
+  // Script 2: "Abfrage Taste" on CV 980 (item 32 of the key list) in state 0 only.
+  cls_script& s = Project_Scripts().Item(2);
+  s.set_ScriptState(0, scripttest::st(4, {32, 0, 0}));
+  s.set_State_Count(1);
+  w->hooks.Open_Script(2);
+  frm_script* e = editor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->Param_List(0, 0)->itemText(32), "CV#980") << "the row's own use is left out";
+  pick(e->Command_List(1), 4);
+  pick(e->Param_List(1, 0), 32);
+  EXPECT_TRUE(e->Param_List(1, 0)->itemText(32).startsWith("CV#980 - ")) << "state 0's use, renewed";
+  EXPECT_EQ(e->Param_List(0, 0)->itemText(32), "CV#980") << "the search ends at the row's own use";
+  e->cmd_cancel_Click();
+  settle();
+  EXPECT_EQ(Project_Scripts().Item(2).State_Count(), 1);
+}
+
 TEST_F(CvdeskScriptEditorTest, WindowPlacementIsKeptInTheSettings) {
   open_scripts_page();
   c().Scriptwindow_Max = true;

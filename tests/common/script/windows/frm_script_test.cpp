@@ -303,6 +303,31 @@ TEST_F(ScriptEditorWindowTest, GeometryComesFromTheSettingsAndIsStoredAtTheClose
   EXPECT_EQ(variant.settings.Info_Pos, 0);
 }
 
+TEST_F(ScriptEditorWindowTest, VariantsDecideThePositionTheCloseModeAndAnEmptyCollection) {
+  variant.store_position = false;
+  variant.reset_close_mode = false;
+  Project_Scripts().Add(script("S1", {st(2)}));
+  ed = new frm_script(variant, nullptr);
+  ed->model().Akt_End_Setting = static_cast<Long>(Script_End::By_Program);
+  ed->Show_Script(1);
+  EXPECT_EQ(ed->model().Akt_End_Setting, static_cast<Long>(Script_End::By_Program)) << "kept at load";
+  ed->move(twips::to_px(3000), twips::to_px(1500));
+  ed->resize(twips::to_px(12600), ed->height());
+  ed->close();
+  EXPECT_EQ(variant.settings.Width, 12600);
+  EXPECT_EQ(variant.settings.Left, 8250) << "the position is not stored";
+  EXPECT_EQ(variant.settings.Top, 2175);
+
+  Project_Scripts().Clear();
+  variant.close_when_empty = true;
+  variant.closes.clear();
+  open_script(1);
+  QApplication::processEvents();
+  EXPECT_FALSE(variant.open) << "nothing to edit: the editor closes";
+  ASSERT_EQ(variant.closes.size(), 1u);
+  EXPECT_FALSE(variant.closes[0].saved);
+}
+
 TEST_F(ScriptEditorWindowTest, SingleLineRestacksTheRowsAtOnce) {
   frm_script& e = open({st(24), st(24), st(24)});
   const int top2 = e.Command_List(2)->y();
