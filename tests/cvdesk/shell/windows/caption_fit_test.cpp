@@ -11,6 +11,10 @@
 #include "common/link/windows/frm_flash.h"
 #include "common/script/windows/UC_Scripte.h"
 #include "common/script/windows/frm_Sim_Fahrpult.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
+#include "common/script/windows/frm_script.h"
+#include "cvdesk/scripts/windows/script_editor_cvdesk.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/app_look.h"
 #include "common/ui/windows/sstab.h"
@@ -122,6 +126,19 @@ class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<t
     const Integer pos = cv <= 46 ? feature(12, cv, 0) : 0;
     return shown(new frm_Optionen(pos, cv));
   }
+  // The script editor over a script that shows every caption kind of a row.
+  QWidget* script_editor() {
+    main_window();
+    cls_script& s = Project_Scripts().AddScript();
+    for (Long c = 1; c <= 33; ++c) {
+      cls_Scriptstate st;
+      st.set_Command(c);
+      s.set_ScriptState(c - 1, st);
+    }
+    s.set_State_Count(33);
+    cvdesk::Script_Editor()->Open_Script(1);
+    return cvdesk::Script_Editor()->Editor();
+  }
   template <class W>
   QWidget* keep(W* window) {
     kept.emplace_back(window);
@@ -190,6 +207,7 @@ const WindowCase kWindows[] = {
                               {"lab_istrichtung", {Txt(280), Txt(281)}},
                               {"lab_event(0)", {Txt(225), Txt(226), Txt(227), "255"}}};
      }},
+    {"frm_script", [](CaptionFit& f) { return f.script_editor(); }, none},
     {"frm_SMapp",
      [](CaptionFit& f) {
        return f.shown(new frm_SMapp(f.main_window(), std::make_shared<Project_SMapp_Host>(nullptr)));
