@@ -2,6 +2,7 @@
 // and a fill that writes nothing.
 #include <gtest/gtest.h>
 
+#include "common/platform/twips.h"
 #include "common/project/Module_ksq.h"
 #include "tests/cvdesk/sound/sound_pages_fixture.h"
 
