@@ -791,7 +791,10 @@ void frm_Fahrpult::closeEvent(QCloseEvent* e) {
     if (filter_) filter_->close();
     // Queued writes go out before the cab goes.
     ticks::wait_until([this] { return st_.Lok_POM_Queue.Count() == 0 || !link_running(); }, 100000);
-    ticks::wait_until([this] { return closing_; }, 10);
+    // The device still holds up to DCC_Fill packets, the last writes among them: give them the
+    // time to reach the track (about 10 ms each) before the link may be reset behind them.
+    const int drain_ms = std::max(100, st_.Comm.DCC_Fill * 10);
+    ticks::wait_until([this] { return closing_; }, drain_ms / 10);
     closing_ = true;
     Timer_FS_test.stop();
     if (cv_list_) cv_list_->close();

@@ -128,7 +128,7 @@ TEST_F(FahrpultTest, KeysAndWheelDriveTheSimulatedDecoder) {
   EXPECT_EQ(l.speed, 126);
   EXPECT_FALSE(l.forward);
   for (int f : {1, 13, 22, 28}) EXPECT_TRUE(l.f[f]) << f;
-  for (int f : {19, 29 - 1 - 6}) EXPECT_FALSE(l.f[f]) << f;
+  for (int f : {9, 19}) EXPECT_FALSE(l.f[f]) << f;
   EXPECT_TRUE(cab.cmd_func[13]->Value());
   cab.Lok().set_Fahrstufe(5);
   key(&cab, Qt::Key_Down);
@@ -251,9 +251,10 @@ TEST_F(FahrpultTest, ASendWithoutTheLinkReportsNothingDone) {
   EXPECT_EQ(cab.CV_List(), nullptr);
   EXPECT_EQ(cab.cmd_Prog_CV->toolTip().toStdString(), Txt(320));
   EXPECT_EQ(project->cvs[29], 0);
-  // Nothing of the page is cached while nothing can be sent.
+  // The link going down forgot the page; nothing is cached while nothing can be sent.
+  EXPECT_EQ(cab.Cached_Page(), 65535);
   cab.FP_Send_CV_Page(13, 2);
-  EXPECT_EQ(cab.Cached_Page(), 1);
+  EXPECT_EQ(cab.Cached_Page(), 65535);
 }
 
 TEST_F(FahrpultTest, PageCache) {
@@ -306,11 +307,13 @@ TEST_F(FahrpultTest, ClosingWaitsForTheQueuedWritesAndTheLastCabResetsTheDevice)
   frm_Fahrpult& cab = open();
   for (int i = 0; i < 10; ++i) cab.FP_Send_CV(100 + i, static_cast<Integer>(i + 1));
   QPointer<frm_Fahrpult> gone(&cab);
+  const std::size_t resets = lines_sent("RESET");
   cab.close();
   settle();
   for (int i = 0; i < 10; ++i) EXPECT_EQ(cv_of(3, 100 + i), i + 1);
   EXPECT_TRUE(gone.isNull());
-  EXPECT_EQ(lines_sent("RESET"), 1u);
+  EXPECT_EQ(lines_sent("RESET"), resets + 1);
+  EXPECT_FALSE(st().Comm.Send_DCC_Active());
 }
 
 }  // namespace
