@@ -241,6 +241,16 @@ TEST_F(FahrpultTest, PanelWritesThroughTheLinkAndKeepsTheChangeList) {
   EXPECT_TRUE(cab.cmd_Prog_CV->styleSheet().contains("255,100,100"));
 }
 
+TEST_F(FahrpultTest, TheSelectedCvOfTheListGoesToTheFirstCab) {
+  frm_Fahrpult& first = open();
+  frm_Fahrpult& second = open();
+  project->cvs[29] = 6;
+  cvdesk::Cab_Show_CV(29);
+  EXPECT_EQ(first.txt_cv_nummer->text(), "29");
+  EXPECT_EQ(first.txt_cv_wert->text(), "6");
+  EXPECT_EQ(second.txt_cv_nummer->text(), "266");
+}
+
 TEST_F(FahrpultTest, ASendWithoutTheLinkReportsNothingDone) {
   frm_Fahrpult& cab = open();
   st().Comm.Close_Com_Port();
