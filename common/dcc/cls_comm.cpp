@@ -67,6 +67,22 @@ void cls_comm::set_active(bool on) {
   if (active_ == on) return;
   active_ = on;
   if (On_Send_DCC_Active) On_Send_DCC_Active(on);
+  // A listener may remove itself (or others) while it hears the change.
+  const auto listeners = active_listeners_;
+  for (const auto& [id, listener] : listeners) {
+    const bool still = std::any_of(active_listeners_.begin(), active_listeners_.end(),
+                                   [id = id](const auto& l) { return l.first == id; });
+    if (still && listener) listener(on);
+  }
+}
+
+int cls_comm::Add_Send_DCC_Active_Listener(std::function<void(bool)> listener) {
+  active_listeners_.emplace_back(++next_listener_, std::move(listener));
+  return next_listener_;
+}
+
+void cls_comm::Remove_Send_DCC_Active_Listener(int id) {
+  std::erase_if(active_listeners_, [id](const auto& l) { return l.first == id; });
 }
 
 // ---- waits ----

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/dcc/cls_Railcom.h"
 #include "common/dcc/cls_dcc_aussendung.h"
@@ -66,6 +68,10 @@ class cls_comm {
   bool Send_DCC_Active() const { return active_; }
   // Hears every change of Send_DCC_Active (connect, close, a close of its own).
   std::function<void(bool active)> On_Send_DCC_Active;
+  // Further listeners (cabs and other windows), heard after On_Send_DCC_Active in the order they
+  // came. The number returned removes the listener again.
+  int Add_Send_DCC_Active_Listener(std::function<void(bool active)> listener);
+  void Remove_Send_DCC_Active_Listener(int id);
 
   void Connect();
   bool Open_Com_Port();
@@ -113,6 +119,8 @@ class cls_comm {
   Rx_Lines rx_;
   ticks::Timer Timer_DCC_Timeout;
   bool active_ = false;
+  std::vector<std::pair<int, std::function<void(bool)>>> active_listeners_;
+  int next_listener_ = 0;
   bool ok_ = false;            // an "OK" came for DCC_EIN or DCC_AUS
   bool first_answer_ = false;  // a "senddcc" answer came since the last PING or DCC_EIN
   bool reply_ = false;         // RX_Command processed a line

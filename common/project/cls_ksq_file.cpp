@@ -437,15 +437,6 @@ Ksq_Message save_failure(const std::string& path, const std::string& why) {
   return Ksq_Message{OwnText("ksq_save_failed") + "\n" + path + "\n" + why, OwnText("title_error")};
 }
 
-std::string write_failure_text(safe_file::Failure failure) {
-  switch (failure) {
-    case safe_file::Failure::No_Space: return OwnText("save_cause_no_space");
-    case safe_file::Failure::Not_Permitted: return OwnText("save_cause_not_permitted");
-    case safe_file::Failure::Is_Folder: return OwnText("save_cause_is_folder");
-    default: return OwnText("save_cause_other");
-  }
-}
-
 std::string part_text(const std::string& part_key) { return OwnText("ksq_part_not_storable") + " " + OwnText(part_key); }
 
 }  // namespace
@@ -552,7 +543,7 @@ bool cls_ksq_file::Save_ksq_file(const std::string& path) {
       safe_file::write_file(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
   if (failure != safe_file::Failure::None) {
     h = before;
-    std::string why = write_failure_text(failure);
+    std::string why = Write_Failure_Text(failure);
     if (existed && failure != safe_file::Failure::Is_Folder) why += "\n" + OwnText("save_previous_kept");
     Save_Error = save_failure(path, why);
     return false;
@@ -583,4 +574,13 @@ void cls_ksq_file::Leer_ksq_file() {
   ctx.AktProject = project_;
   ctx.AktLokset = project_->Loksets.Get_Obj(201);
   project_->CDecoder.set_Flashtyp(3);
+}
+
+std::string Write_Failure_Text(safe_file::Failure failure) {
+  switch (failure) {
+    case safe_file::Failure::No_Space: return OwnText("save_cause_no_space");
+    case safe_file::Failure::Not_Permitted: return OwnText("save_cause_not_permitted");
+    case safe_file::Failure::Is_Folder: return OwnText("save_cause_is_folder");
+    default: return OwnText("save_cause_other");
+  }
 }

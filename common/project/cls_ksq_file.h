@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/safe_file.h"
 #include "common/platform/vb.h"
 #include "common/project/cls_ksq_header.h"
 
@@ -79,3 +80,5 @@ bool Package_Holds_Lokset(long long set_number);
 // Whether the script-name table can hold the names of scripts 1, 2, ... (each at most 255
 // characters, all together within the table's 1024 bytes).
 bool Package_Holds_Script_Names(const std::vector<std::string>& names);
+// Why a file could not be written, in the user's language (one of the save_cause texts).
+std::string Write_Failure_Text(safe_file::Failure failure);

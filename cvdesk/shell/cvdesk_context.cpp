@@ -15,6 +15,7 @@
 #include "common/ui/windows/frm_Doku_FT.h"
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "common/ui/windows/frm_log.h"
+#include "common/ui/windows/frm_TR_Filter.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "cvdesk/cvpage/windows/frm_export_CVs.h"
 #include "common/mapping/windows/frm_SMapp.h"

@@ -35,6 +35,7 @@ class frm_Optionen;
 class frm_SOptionen;
 class frm_SM_Gruppe;
 class frm_inmapp;
+class frm_TR_Filter;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -153,6 +154,8 @@ class CvdeskContext : public CommonContext {
   std::unique_ptr<Debug_List> DCC_Log;
   std::unique_ptr<dcc::Command_Station> DCC_Station;
   ui::FormInstance<frm_zentrale> Frm_Zentrale;
+  // The main window's own audio-filter editor (cvdesk::Show_Filter), not live.
+  ui::FormInstance<frm_TR_Filter> Frm_TR_Filter;
   // ---- scripts page ----
   // Set by the main window: refills its script list (the script host's Redraw_Scripts). Unset:
   // nothing to refill.

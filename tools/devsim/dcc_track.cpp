@@ -124,6 +124,27 @@ void DccTrack::loco_packet(DccLoco& l, char kind, const std::vector<std::uint8_t
   } else if ((ins == 0xDE || ins == 0xDF) && next >= 0) {
     const int first = ins == 0xDE ? 13 : 21;
     for (int k = 0; k < 8; ++k) l.f[static_cast<std::size_t>(first + k)] = (next >> k) & 1;
+  } else if (ins == 0xF4 && p.size() >= i + 3) {
+    // Short-form access to the long address pair CV 17/18: the decoder answers to it from now on.
+    l.decoder.write_cv(17, p[i + 1]);
+    l.decoder.write_cv(18, p[i + 2]);
+    l.decoder.write_cv(29, static_cast<std::uint8_t>(l.decoder.read_cv(29) | 0x20));
+    l.address = ((p[i + 1] & 63) << 8) | p[i + 2];
+  } else if ((ins & 0xFE) == 0x12 && next >= 0) {
+    // Consist address; bit 7 of CV 19 marks the reversed direction in the consist.
+    l.decoder.write_cv(19, static_cast<std::uint8_t>((next & 0x7F) | ((ins & 1) << 7)));
+  } else if (ins == 0x00 || ins == 0x01) {
+    // Decoder reset: back to the power-up state; a hard reset also forgets the consist, the page
+    // and the long address.
+    l.speed = 0;
+    l.estop = false;
+    l.f = {};
+    if (ins == 0x01) {
+      l.decoder.write_cv(19, 0);
+      l.decoder.write_cv(29, static_cast<std::uint8_t>(l.decoder.read_cv(29) & ~0x20));
+      l.decoder.write_cv(31, 0);
+      l.decoder.write_cv(32, 0);
+    }
   } else if ((ins & 0xF0) == 0xE0) {
     if (auto v = cv_access(l.decoder, p, i)) {
       std::vector<int> s;

@@ -3,7 +3,9 @@
 // here with the simulator's own reading of the NMRA packet layouts:
 //  - locomotive decoders at a short (1 to 127) or long address: 128 speed steps, direction,
 //    F0 to F28, the special-operation byte (MAN, OW5, OW6), CV writes on the main (byte and bit)
-//    into their CVs 1 to 1024, and CV reads on the main answered in RailCom (an ID 0 datagram);
+//    into their CVs 1 to 1024 and the pages of CV 31/32, CV reads on the main answered in RailCom
+//    (an ID 0 datagram), the consist address (CV 19), the short-form write of the long address
+//    (CV 17/18, CV 29 bit 5; the decoder takes the new address), decoder reset and hard reset;
 //  - basic accessory decoders (decoder address 0 to 511): their outputs, and CV writes and reads
 //    on the main addressed to the whole decoder;
 //  - broadcasts: stop and emergency stop; the re-rail searches (253, 15 and 0, 221, 2) answered

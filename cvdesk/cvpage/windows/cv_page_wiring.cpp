@@ -5,6 +5,7 @@
 #include "common/ui/windows/sstab.h"
 #include "cvdesk/cvpage/windows/cls_CV_List.h"
 #include "cvdesk/cvpage/windows/cv_page.h"
+#include "cvdesk/dcc/windows/frm_Fahrpult.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
 #include "cvdesk/shell/windows/page_hooks.h"
@@ -29,6 +30,7 @@ void Attach_CV_Page(Frm_Main& w) {
     page->Show_Filter = [win] {
       if (win) win->Show_Filter();
     };
+    page->Cab_Show_CV = [](Long cv) { cvdesk::Cab_Show_CV(cv); };
     page->Update_Decodertyp_Menu = [win] {
       if (win) win->Update_Decodertyp_Menu();
     };

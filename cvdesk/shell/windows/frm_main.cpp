@@ -36,6 +36,7 @@
 #include "common/ui/windows/window_placement.h"
 #include "cvdesk/cvpage/windows/cv_page_wiring.h"
 #include "cvdesk/dcc/windows/dcc_windows.h"
+#include "cvdesk/dcc/windows/filter_window.h"
 #include "cvdesk/mapping/windows/doku_windows.h"
 #include "cvdesk/mapping/windows/feature_page_wiring.h"
 #include "cvdesk/shell/cvdesk_context.h"
@@ -69,6 +70,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Build_Pages();
   Attach_CV_Page(*this);
   Attach_Doku_Windows(*this);
+  Attach_Filter_Window(*this);
   Attach_Settings_Windows(*this);
   Attach_Samples_Page(*this);
   Attach_Feature_Page(*this);

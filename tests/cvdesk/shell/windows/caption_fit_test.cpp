@@ -26,6 +26,11 @@
 #include "common/ui/windows/frm_Doku_FT.h"
 #include "common/ui/windows/frm_fixed_cols.h"
 #include "common/ui/windows/frm_get_string.h"
+#include "common/ui/windows/frm_TR_Filter.h"
+#include "common/ui/windows/frm_TR_Filter_hilfe.h"
+#include "cvdesk/dcc/windows/filter_window.h"
+#include "cvdesk/dcc/windows/frm_Fahrpult.h"
+#include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "cvdesk/dcc/windows/dcc_windows.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
@@ -196,6 +201,21 @@ const WindowCase kWindows[] = {
      [] { return RunTimeCaptions{{"lab_status", {"Status: " + Txt(320), "Status: " + Txt(321)}}}; }},
     {"Frm_Debug_List", [](CaptionFit&) { return static_cast<QWidget*>(&cvdesk::Debug_Log().Load()); },
      [] { return RunTimeCaptions{{"cmd_start", {"Stop", "Start"}}}; }},
+    {"frm_TR_Filter", [](CaptionFit& f) { return f.shown(new frm_TR_Filter(cvdesk::Filter_Project())); },
+     [] { return RunTimeCaptions{{"lab_fc_0", {"16033 Hz"}}, {"lab_qf_wert_0", {"0.71"}}, {"lab_gain_wert_0", {"-11.9"}}}; }},
+    {"frm_TR_Filter_hilfe", [](CaptionFit& f) { return f.shown(new frm_TR_Filter_hilfe); }, none},
+    // The cab in its wide layout with the panel open shows every control.
+    {"frm_Fahrpult",
+     [](CaptionFit& f) {
+       cvdesk::ctx().ExtendedCab = true;
+       return f.shown(cvdesk::Create_Cab(0, 3));
+     },
+     [] {
+       return RunTimeCaptions{{"lab_speed", {"126"}},
+                              {"Lab_VR", {"Rw/Vw", "Vw/Rw"}},
+                              {"Lab_OW", {"West", "Ost"}}};
+     }},
+    {"frm_CV_List", [](CaptionFit& f) { return f.shown(new frm_CV_List(cvdesk::Filter_Project())); }, none},
     {"UC_Scripte", [](CaptionFit& f) { return f.shown(new UC_Scripte); }, none},
     {"frm_Sim_Fahrpult", [](CaptionFit& f) { return f.shown(new frm_Sim_Fahrpult); },
      [] {

@@ -1,0 +1,24 @@
+#include "common/ui/windows/filter_host.h"
+
+#include "common/cv/cls_undo_coll.h"
+#include "common/link/mod_helpers.h"
+#include "common/platform/context.h"
+#include "common/project/Module_ksq.h"
+
+namespace filter_ui {
+
+Integer Current_Project_Filter::Wert(Long n) const {
+  return common_ctx().AktProject ? Get_CV_Wert(n) : Integer(0);
+}
+
+void Current_Project_Filter::SetCVWithUndo(Long n, Integer value) {
+  if (common_ctx().AktProject) ::SetCVWithUndo(n, value, false);
+}
+
+void Current_Project_Filter::Redraw_CV_List() { ::Redraw_CV_List(); }
+
+void Current_Project_Filter::Set_Modified(bool state) {
+  if (common_ctx().AktProject) ::Set_Modified(state);
+}
+
+}  // namespace filter_ui
