@@ -35,6 +35,9 @@ class frm_Optionen;
 class frm_SOptionen;
 class frm_SM_Gruppe;
 class frm_inmapp;
+class frm_Weichen;
+class frm_Weichen_ext;
+class frm_Weva_Konfig;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -153,6 +156,12 @@ class CvdeskContext : public CommonContext {
   std::unique_ptr<Debug_List> DCC_Log;
   std::unique_ptr<dcc::Command_Station> DCC_Station;
   ui::FormInstance<frm_zentrale> Frm_Zentrale;
+  // ---- accessory decoders ----
+  // The turnout and extended-accessory windows and the accessory-decoder configurator
+  // (cvdesk/accessory/windows/accessory_windows.h).
+  ui::FormInstance<frm_Weichen> Frm_Weichen;
+  ui::FormInstance<frm_Weichen_ext> Frm_Weichen_ext;
+  ui::FormInstance<frm_Weva_Konfig> Frm_Weva_Konfig;
   // ---- scripts page ----
   // Set by the main window: refills its script list (the script host's Redraw_Scripts). Unset:
   // nothing to refill.
