@@ -36,6 +36,9 @@ class frm_SOptionen;
 class frm_SM_Gruppe;
 class frm_inmapp;
 class frm_TR_Filter;
+class frm_Weichen;
+class frm_Weichen_ext;
+class frm_Weva_Konfig;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -156,6 +159,12 @@ class CvdeskContext : public CommonContext {
   ui::FormInstance<frm_zentrale> Frm_Zentrale;
   // The main window's own audio-filter editor (cvdesk::Show_Filter), not live.
   ui::FormInstance<frm_TR_Filter> Frm_TR_Filter;
+  // ---- accessory decoders ----
+  // The turnout and extended-accessory windows and the accessory-decoder configurator
+  // (cvdesk/accessory/windows/accessory_windows.h).
+  ui::FormInstance<frm_Weichen> Frm_Weichen;
+  ui::FormInstance<frm_Weichen_ext> Frm_Weichen_ext;
+  ui::FormInstance<frm_Weva_Konfig> Frm_Weva_Konfig;
   // ---- scripts page ----
   // Set by the main window: refills its script list (the script host's Redraw_Scripts). Unset:
   // nothing to refill.

@@ -70,6 +70,9 @@ bool parse_dcc_options(const std::vector<std::string>& args, DccSetup* setup, st
         acc.address = static_cast<int>(v);
         d.track.accessories.push_back(acc);
       }
+    } else if (a == "--weva" && has_value) {
+      if (!whole(args[++i], 1, 510, &v)) return fail("--weva takes a decoder address from 1 to 510");
+      d.track.accessories.push_back(make_weva(static_cast<int>(v)));
     } else if (a == "--rerail" && has_value) {
       const std::string t = args[++i];
       const auto colon = t.find(':');
@@ -100,7 +103,7 @@ int dcc_main(int argc, char** argv) {
     std::fprintf(stderr,
                  "devsim: %s\n"
                  "usage: devsim --device dcc [--kind lodra|wenda|NAME] [--name TEXT] [--loco ADDR]...\n"
-                 "              [--accessory ADDR]... [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync]\n"
+                 "              [--accessory ADDR]... [--weva ADDR]... [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync]\n"
                  "              [--paced] [--link PATH | --dir FOLDER]\n",
                  err.c_str());
     return 2;

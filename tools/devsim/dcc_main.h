@@ -1,10 +1,11 @@
 #pragma once
 // The DCC interface role of the devsim program (devsim --device dcc):
 //   devsim --device dcc [--kind lodra|wenda|NAME] [--name TEXT] [--loco ADDR]... [--accessory ADDR]...
-//          [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync] [--paced] [--link PATH | --dir FOLDER]
+//          [--weva ADDR]... [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync] [--paced] [--link PATH | --dir FOLDER]
 // --kind is the name the device gives in its PING answer, --name the port's descriptive name
 // ("Korva Interface" unless given). --loco puts a locomotive decoder (address 1 to 10239) on the
-// track, --accessory a basic accessory decoder (decoder address 0 to 511), --rerail makes a
+// track, --accessory a basic accessory decoder (decoder address 0 to 511), --weva the maker's accessory
+// decoder Weva (1 to 510), --rerail makes a
 // locomotive answer re-rail searches with that time (adding it when missing). --xor forces whether
 // packets carry the check byte. --paced holds the line to 38400 baud at 8N1. The port is a link to
 // the pty: at PATH with --link, a new link in FOLDER with --dir, and by default "dcc-<kind>" in the

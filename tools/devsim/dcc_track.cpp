@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "cvdesk/accessory/weva_defaults.h"
+
 namespace devsim {
 
 namespace {
@@ -64,6 +66,21 @@ std::string railcom_line(char kind, int address, const std::vector<int>& symbols
   return line;
 }
 
+int DccAccessory::decoder_address() const {
+  return weva ? (decoder.read_cv(1) & 63) + 64 * (decoder.read_cv(9) & 31) : address;
+}
+
+DccAccessory make_weva(int address) {
+  DccAccessory a;
+  a.weva = true;
+  for (const auto& r : weva::kDefaults)
+    for (int cv = r.first; cv <= r.last; ++cv) a.decoder.write_cv(cv, static_cast<std::uint8_t>(r.value));
+  a.decoder.write_cv(1, static_cast<std::uint8_t>(address & 63));
+  a.decoder.write_cv(9, static_cast<std::uint8_t>((address >> 6) & 31));
+  a.address = address;
+  return a;
+}
+
 DccLoco* DccTrack::loco(int address) {
   for (auto& l : locos)
     if (l.address == address) return &l;
@@ -72,7 +89,7 @@ DccLoco* DccTrack::loco(int address) {
 
 DccAccessory* DccTrack::accessory(int address) {
   for (auto& a : accessories)
-    if (a.address == address) return &a;
+    if (a.decoder_address() == address) return &a;
   return nullptr;
 }
 
@@ -88,6 +105,11 @@ std::vector<std::string> DccTrack::apply(const std::vector<std::uint8_t>& p) {
       }
     } else if (p.size() >= 3 && p[1] == 0xDD && p[2] == 2) {
       rerail(out);
+    } else if ((p[1] & 0xF0) == 0xE0) {
+      // CV writes to the locomotive broadcast: every locomotive decoder and every Weva take them.
+      for (auto& l : locos) cv_access(l.decoder, p, 1);
+      for (auto& a : accessories)
+        if (a.weva) cv_access(a.decoder, p, 1);
     }
   } else if (b0 == 253 && p[1] == 15) {
     rerail(out);
@@ -156,14 +178,23 @@ void DccTrack::loco_packet(DccLoco& l, char kind, const std::vector<std::uint8_t
 
 void DccTrack::accessory_packet(const std::vector<std::uint8_t>& p, std::vector<std::string>& out) {
   const int b1 = p[1];
-  if ((b1 & 0x80) == 0) return;  // extended accessory packets are not taken
+  if ((b1 & 0x80) == 0 || (p.size() > 2 && (b1 & 0x0F) != 0)) {
+    recorded.push_back(p);
+    return;
+  }
   const int address = (p[0] & 63) | (((~b1 >> 4) & 7) << 6);
+  if (address == 511 && p.size() > 2) {
+    // The accessory broadcast: every decoder takes the write, none answers.
+    for (auto& a : accessories)
+      if ((b1 & 0x0F) == 0 && (p[2] & 0xF0) == 0xE0) cv_access(a.decoder, p, 2);
+    return;
+  }
   DccAccessory* a = accessory(address);
   if (!a) return;
   if (p.size() == 2) {
     a->outputs[static_cast<std::size_t>(((b1 >> 1) & 3) * 2 + (b1 & 1))] = (b1 & 8) != 0;
   } else if ((b1 & 0x0F) == 0 && (p[2] & 0xF0) == 0xE0) {
-    if (auto v = cv_access(a->decoder, p, 2)) {
+    if (auto v = cv_access(a->decoder, p, 2); v && (!a->weva || (a->decoder.read_cv(29) & 8))) {
       std::vector<int> s;
       datagram12(s, 0, *v);
       out.push_back(railcom_line('a', address * 4, s));

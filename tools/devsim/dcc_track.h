@@ -7,7 +7,10 @@
 //    (an ID 0 datagram), the consist address (CV 19), the short-form write of the long address
 //    (CV 17/18, CV 29 bit 5; the decoder takes the new address), decoder reset and hard reset;
 //  - basic accessory decoders (decoder address 0 to 511): their outputs, and CV writes and reads
-//    on the main addressed to the whole decoder;
+//    on the main addressed to the whole decoder; a Weva takes its address from its CVs 1 and 9,
+//    takes CV writes to the accessory broadcast address 511 and to locomotive address 0 too, and
+//    answers reads only while CV 29 bit 3 (RailCom) is set;
+//  - extended accessory packets (aspects) and POM packets in other forms are recorded;
 //  - broadcasts: stop and emergency stop; the re-rail searches (253, 15 and 0, 221, 2) answered
 //    by the decoders configured for it with an ID 1 datagram of their address and a time.
 // RailCom answers are "sendbidi" lines: a kind letter (s short, l long, a accessory, b broadcast)
@@ -38,7 +41,12 @@ struct DccAccessory {
   int address = 0;  // decoder address; its outputs are address x 4 + pair
   Decoder decoder;
   std::array<bool, 8> outputs{};  // pair x 2 + output: switched on
+  bool weva = false;  // the maker's Weva: address from CV 1 and CV 9
+  int decoder_address() const;
 };
+
+// A Weva at that decoder address with its default CVs.
+DccAccessory make_weva(int address);
 
 // The 4-of-8 code word of a 6-bit value.
 std::uint8_t railcom_code(int value);
@@ -49,6 +57,8 @@ class DccTrack {
  public:
   std::vector<DccLoco> locos;
   std::vector<DccAccessory> accessories;
+  // Packets no decoder takes here: extended accessory packets and POM packets in other forms.
+  std::vector<std::vector<std::uint8_t>> recorded;
 
   DccLoco* loco(int address);
   DccAccessory* accessory(int address);

@@ -2,6 +2,7 @@
 
 #include "common/dcc/dcc_station.h"
 #include "common/ui/windows/Frm_Debug_List.h"
+#include "cvdesk/accessory/windows/accessory_windows.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
@@ -22,6 +23,7 @@ dcc::Command_Station& Station() {
   if (!c.DCC_Station) {
     c.DCC_Station = std::make_unique<dcc::Command_Station>();
     c.DCC_Station->Log.Sink = [](const std::string& line) { Debug_Log().Print_List(line); };
+    Attach_Accessory(*c.DCC_Station);
     // The link's serial control belongs to the command-station window: making one loads the other.
     Zentrale();
   }

@@ -255,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"loco_0", {"--device", "dcc", "--loco", "0"}, false},
                       OptionCase{"loco_10240", {"--device", "dcc", "--loco", "10240"}, false},
                       OptionCase{"accessory_512", {"--device", "dcc", "--accessory", "512"}, false},
+                      OptionCase{"weva", {"--device", "dcc", "--weva", "3"}, true},
+                      OptionCase{"weva_511", {"--device", "dcc", "--weva", "511"}, false},
                       OptionCase{"rerail_no_time", {"--device", "dcc", "--rerail", "1258"}, false},
                       OptionCase{"xor_maybe", {"--device", "dcc", "--xor", "maybe"}, false},
                       OptionCase{"unknown", {"--device", "dcc", "--baud", "9600"}, false},

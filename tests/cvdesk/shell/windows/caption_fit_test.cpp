@@ -32,6 +32,13 @@
 #include "cvdesk/dcc/windows/frm_Fahrpult.h"
 #include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/Frm_Debug_List.h"
+#include "cvdesk/accessory/windows/accessory_windows.h"
+#include "cvdesk/accessory/windows/frm_Weichen.h"
+#include "cvdesk/accessory/windows/frm_Weichen_change_Adr.h"
+#include "cvdesk/accessory/windows/frm_Weichen_ext.h"
+#include "cvdesk/accessory/windows/frm_Weva_Konfig.h"
+#include "cvdesk/accessory/windows/frm_prog_Weva.h"
+#include "cvdesk/accessory/windows/frm_show_Weva_Konfig.h"
 #include "cvdesk/dcc/windows/dcc_windows.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "common/mapping/smapp_image.h"
@@ -199,6 +206,26 @@ const WindowCase kWindows[] = {
        return static_cast<QWidget*>(&cvdesk::Zentrale());
      },
      [] { return RunTimeCaptions{{"lab_status", {"Status: " + Txt(320), "Status: " + Txt(321)}}}; }},
+    // The accessory windows (the wide turnout window shows the test buttons).
+    {"frm_Weichen",
+     [](CaptionFit&) {
+       cvdesk::ctx().ExtendedCab = true;
+       return static_cast<QWidget*>(&cvdesk::Weichen());
+     },
+     [] {
+       return RunTimeCaptions{{"lab_adresse", {"Unteradr=3   Adr=2044"}}, {"lab_taste(1)", {"F8"}}};
+     }},
+    {"frm_Weichen_change_Adr", [](CaptionFit& f) { return f.keep(new frm_Weichen_change_Adr); }, none},
+    {"frm_Weichen_ext", [](CaptionFit&) { return static_cast<QWidget*>(&cvdesk::Weichen_ext()); }, none},
+    {"frm_Weva_Konfig", [](CaptionFit&) { return static_cast<QWidget*>(&cvdesk::Weva_Konfig()); },
+     [] {
+       return RunTimeCaptions{{"Frame1", {"Signal 2  (Modus 3)"}},
+                              {"Frame_Bilder", {" Signalbilder für Signal 8"}},
+                              {"lab_Adresse", {"Adresse (1-2043)", "Adresse (1-510):"}},
+                              {"lab_output", {"15"}}};
+     }},
+    {"frm_show_Weva_Konfig", [](CaptionFit& f) { return f.keep(new frm_show_Weva_Konfig); }, none},
+    {"frm_prog_Weva", [](CaptionFit& f) { return f.keep(new frm_prog_Weva); }, none},
     {"Frm_Debug_List", [](CaptionFit&) { return static_cast<QWidget*>(&cvdesk::Debug_Log().Load()); },
      [] { return RunTimeCaptions{{"cmd_start", {"Stop", "Start"}}}; }},
     {"frm_TR_Filter", [](CaptionFit& f) { return f.shown(new frm_TR_Filter(cvdesk::Filter_Project())); },
