@@ -254,7 +254,7 @@ void frm_Read_CVs_Basa::cmd_end_Click() { reject(); }
 
 void frm_Read_CVs_Basa::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && !activated_) {
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && !activated_ && Read_On_Activate) {
     activated_ = true;
     // After the activation has been handled: the read runs its own waits.
     QTimer::singleShot(0, this, ui::guarded([this] {

@@ -39,6 +39,10 @@ class frm_Read_CVs_Basa : public QDialog {
   QPushButton* cmd_Prog_CVs = nullptr;
   QPushButton* cmd_end = nullptr;
 
+  // The first activation reads the CVs (as the main window's button shows it); false shows the
+  // window idle.
+  bool Read_On_Activate = true;
+
   // True when every CV was read (the window then closes itself).
   bool read_cvs_Click();
   // True when the station confirmed the table.

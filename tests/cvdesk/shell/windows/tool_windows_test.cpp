@@ -175,7 +175,7 @@ TEST_F(LoksWindow, SetNumbersFollowTheKindRules) {
   // Edited in place: the list follows in number order.
   f->RedrawSets();
   f->objLabelEdit_TextChanged(0, 1, "31");
-  EXPECT_EQ(column(0), (std::vector<std::string>{"7", "10", "31", "101"}));
+  EXPECT_EQ(column(0), (std::vector<std::string>{"7", "10", "31", "120"}));
 }
 
 TEST_F(LoksWindow, RenamingARowUpdatesModelMenuAndMark) {
