@@ -47,7 +47,8 @@ int usage(const char* msg) {
                "              [--protocol N] [--erase-delay MS]\n"
                "              [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]\n"
                "               [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]\n"
-               "               [--no-decoder] [--vanish-after-block N]]\n");
+               "               [--no-decoder] [--vanish-after-block N]]\n"
+               "       devsim --device station [--address N] [--paced] [--link PATH | --dir FOLDER]\n");
   return 2;
 }
 

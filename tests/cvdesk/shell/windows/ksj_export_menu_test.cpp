@@ -8,6 +8,7 @@
 #include "common/cv/cls_Lokset.h"
 #include "common/cv/cls_Loksets.h"
 #include "common/project/cls_project.h"
+#include "common/project/Module_ksq.h"
 #include "common/project/cls_sample.h"
 #include "cvdesk/cvpage/cv_files.h"
 #include "cvdesk/shell/ksj_export_command.h"
@@ -110,6 +111,18 @@ TEST_F(KsjExportMenu, TheCvImportReadsLocoAndCvSetValuesBack) {
   EXPECT_EQ(q.Loksets.Item("1")->CVWert(3), 7);
   EXPECT_EQ(q.Loksets.Item("101")->CVWert(3), 9);
   EXPECT_EQ(q.Loksets.Item("201")->CVWert(49), 5);
+}
+
+TEST_F(KsjExportMenu, KeySoundsCarryTheirKeyCodes) {
+  cls_project& p = Akt_Project();
+  p.set_CV(Get_Tasten_CV(19, 0), 5);
+  p.set_CV(Get_Tasten_CV(20, 0), 6);
+  ASSERT_TRUE(run().ksj_written);
+  const std::string text = testenv::read_file(folder + "Dampf_Export.ksj");
+  for (const char* rec : {"\"Func\"\r\n\"LOK\",1\r\n\"NUMMER\",256\r\n\"SAMPLE\",5\r\n",
+                          "\"Func\"\r\n\"LOK\",1\r\n\"NUMMER\",19\r\n\"SAMPLE\",6\r\n"})
+    EXPECT_NE(text.find(rec), std::string::npos) << rec;
+  EXPECT_EQ(Tasten_Sound_Tab()[19].Sample, 5);
 }
 
 }  // namespace
