@@ -115,6 +115,7 @@ TEST_F(KsjExportMenu, TheCvImportReadsLocoAndCvSetValuesBack) {
 
 TEST_F(KsjExportMenu, KeySoundsCarryTheirKeyCodes) {
   cls_project& p = Akt_Project();
+  c().AktLokset = p.Loksets.Get_Obj(1);
   p.set_CV(Get_Tasten_CV(19, 0), 5);
   p.set_CV(Get_Tasten_CV(20, 0), 6);
   ASSERT_TRUE(run().ksj_written);
