@@ -159,7 +159,15 @@ struct Ksj_Record {
 struct Ksj_Parse {
   std::vector<Ksj_Record> records;
   Long skipped = 0;
+  // The file's "Version" names 1.23.00 or later: "LOK" carries set numbers.
+  bool new_format = false;
 };
+
+// A "KLV" version text as files compare it: one leading "0" removed, then compared as text.
+bool Names_Set_Numbers(std::string version) {
+  if (version.starts_with('0')) version.erase(0, 1);
+  return version >= "1.23.00";
+}
 
 Ksj_Parse Parse_Ksj(const std::string& bytes) {
   static const std::unordered_set<std::string> kSkippedSections = {
@@ -168,21 +176,10 @@ Ksj_Parse Parse_Ksj(const std::string& bytes) {
   records::FieldReader r(cp1252::to_utf8(bytes));
   Ksj_Parse out;
   auto item = [&]() -> std::string { return r.eof() ? std::string() : r.next().text; };
-  // Files of version 1.23.00 on name a loco set by its kind and set number.
-  bool new_format = false;
 
   while (!r.eof()) {
     const std::string it = r.next().text;
-    if (it == "Version") {
-      while (!r.eof()) {
-        const std::string key = r.next().text;
-        if (key == "/Version") break;
-        if (key != "KLV") continue;
-        std::string v = item();
-        if (!v.empty() && v[0] == '0') v.erase(0, 1);
-        new_format = v >= "1.23.00";
-      }
-    } else if (it == "CV") {
+    if (it == "CV") {
       const auto n = as_long(item());
       auto v = as_integer(item());
       if (!n || !v || *v < 0) {
@@ -191,6 +188,12 @@ Ksj_Parse Parse_Ksj(const std::string& bytes) {
       }
       if (*v > 255) v = 0;
       out.records.push_back({Ksj_Record::CV, *n, *v, {}});
+    } else if (it == "Version") {
+      while (!r.eof()) {
+        const std::string key = r.next().text;
+        if (key == "/Version") break;
+        if (key == "KLV") out.new_format = Names_Set_Numbers(item());
+      }
     } else if (kSkippedSections.count(it)) {
       const std::string end = "/" + it;
       while (!r.eof() && r.next().text != end) {
@@ -208,7 +211,7 @@ Ksj_Parse Parse_Ksj(const std::string& bytes) {
           const auto b = as_integer(b_text);
           // A number too large for its field is a set that no package holds either.
           Long set = 0;
-          if (a && b && new_format) {
+          if (a && b && out.new_format) {
             set = *b;
           } else if (a && b) {
             const long long s = *a == 99 ? 32 : static_cast<long long>(*a) * 32 + *b;
@@ -265,7 +268,8 @@ Import_Result Import_Ksj_Text(const std::string& bytes) {
       case Ksj_Record::CV: p.set_CV(rec.n, static_cast<Byte>(rec.v)); break;
       case Ksj_Record::Lok: c.AktLokset = p.Loksets.Get_Obj(static_cast<Integer>(rec.n)); break;
       case Ksj_Record::Lokspez_CV:
-        p.CVW.set_Lokspez(rec.n, true);
+        // A CV set holds its values without making the CV loco-specific.
+        if (!parsed.new_format || Akt_Lokset().Settyp != 2) p.CVW.set_Lokspez(rec.n, true);
         Akt_Lokset().set_CVWert(rec.n, rec.v);
         break;
       case Ksj_Record::Active: Akt_Lokset().set_CVAktiv(rec.n, rec.v != 0); break;

@@ -30,6 +30,9 @@
 #include "cvdesk/mapping/windows/frm_SOptionen.h"
 #include "cvdesk/mapping/windows/frm_inmapp.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
+#include "common/project/windows/frm_show_gui.h"
+#include "cvdesk/shell/windows/frm_Loks.h"
+#include "cvdesk/shell/windows/frm_ferro_cvs.h"
 
 CvdeskContext::CvdeskContext() {
   Update_Caption_Hook = Update_Caption;

@@ -39,6 +39,9 @@ class frm_TR_Filter;
 class frm_Weichen;
 class frm_Weichen_ext;
 class frm_Weva_Konfig;
+class frm_show_gui;
+class frm_Loks;
+class frm_ferro_cvs;
 
 class CvdeskContext : public CommonContext {
  public:
@@ -169,6 +172,12 @@ class CvdeskContext : public CommonContext {
   // Set by the main window: refills its script list (the script host's Redraw_Scripts). Unset:
   // nothing to refill.
   std::function<void()> Redraw_Script_List;
+  // ---- small tool windows ----
+  // The cab display viewer, the loco-set list and the partner-locomotive checker (made by the
+  // main window's menus, cvdesk/shell/windows/tool_windows.h).
+  ui::FormInstance<frm_show_gui> Frm_Show_Gui;
+  ui::FormInstance<frm_Loks> Frm_Loks;
+  ui::FormInstance<frm_ferro_cvs> Frm_Ferro_CVs;
 };
 
 namespace cvdesk {

@@ -28,6 +28,7 @@
 #include <system_error>
 
 #include "tools/devsim/dcc_main.h"
+#include "tools/devsim/station_main.h"
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
 #include "tools/devsim/loading_device.h"
@@ -46,7 +47,8 @@ int usage(const char* msg) {
                "              [--protocol N] [--erase-delay MS]\n"
                "              [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]\n"
                "               [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]\n"
-               "               [--no-decoder] [--vanish-after-block N]]\n");
+               "               [--no-decoder] [--vanish-after-block N]]\n"
+               "       devsim --device station [--address N] [--paced] [--link PATH | --dir FOLDER]\n");
   return 2;
 }
 
@@ -77,7 +79,11 @@ bool parse_number(const char* text, long* out) {
 
 int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
+  {
     if (std::string(argv[i]) == "--device" && std::string(argv[i + 1]) == "dcc") return devsim::dcc_main(argc, argv);
+    if (std::string(argv[i]) == "--device" && std::string(argv[i + 1]) == "station")
+      return devsim::station_main(argc, argv);
+  }
   std::string device, kind = "lodra", name, dir, link;
   bool paced = false;
   long status = 0x40, manufacturer = -1, type_id = -1, protocol = -1, erase_delay = 0;

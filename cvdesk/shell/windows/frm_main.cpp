@@ -45,6 +45,7 @@
 #include "cvdesk/shell/package_file.h"
 #include "common/platform/version.h"
 #include "cvdesk/shell/windows/settings_windows.h"
+#include "cvdesk/shell/windows/tool_windows.h"
 #include "cvdesk/sound/sound_params.h"
 #include "cvdesk/scripts/windows/scripts_page.h"
 #include "cvdesk/sound/windows/samples_page.h"
@@ -77,6 +78,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Attach_DCC_Windows(*this);
   Attach_Sound_Pages(*this);
   Attach_Scripts_Page(*this);
+  Attach_Tool_Windows(*this);
   Show_Lokset_Menu();
   // The designed client area.
   resize(twips::to_px(14490), twips::to_px(12555) + menuBar()->sizeHint().height());

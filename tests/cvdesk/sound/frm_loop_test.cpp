@@ -13,6 +13,7 @@
 #include "common/platform/audio_out.h"
 #include "common/platform/twips.h"
 #include "common/ui/windows/preview_player.h"
+#include "common/ui/text_table.h"
 #include "common/ui/windows/wave_view_widget.h"
 #include "cvdesk/sound/windows/frm_loop.h"
 #include "tests/cvdesk/sound/samples_fixture.h"

@@ -51,6 +51,10 @@
 #include "cvdesk/mapping/windows/frm_SOptionen.h"
 #include "cvdesk/mapping/windows/frm_inmapp.h"
 #include "cvdesk/shell/windows/frm_Settings.h"
+#include "cvdesk/shell/windows/frm_Loks.h"
+#include "cvdesk/shell/windows/frm_ferro_cvs.h"
+#include "common/link/windows/frm_Read_CVs_Basa.h"
+#include "common/project/windows/frm_show_gui.h"
 #include "cvdesk/shell/windows/frm_sprachen.h"
 #include "cvdesk/sound/windows/frm_addwav.h"
 #include "cvdesk/sound/windows/frm_loop.h"
@@ -280,6 +284,20 @@ const WindowCase kWindows[] = {
     {"frm_Optionen_33", [](CaptionFit& f) { return f.options_page(33); }, none},
     {"frm_Optionen_107", [](CaptionFit& f) { return f.options_page(107); }, none},
     {"frm_Optionen_119", [](CaptionFit& f) { return f.options_page(119); }, none},
+    {"frm_show_gui", [](CaptionFit& f) { return f.keep(new frm_show_gui); },
+     [] { return RunTimeCaptions{{"lab_crc", {"CRC = FF"}}}; }},
+    {"frm_Loks", [](CaptionFit& f) { return f.keep(new frm_Loks(f.main_window(), [](Integer) {})); }, none},
+    {"frm_ferro_cvs", [](CaptionFit& f) { return f.keep(new frm_ferro_cvs); }, none},
+    {"frm_Read_CVs_Basa",
+     [](CaptionFit& f) {
+       auto* reader = new frm_Read_CVs_Basa;
+       reader->Read_On_Activate = false;
+       return f.keep(reader);
+     },
+     [] {
+       return RunTimeCaptions{{"lab_status(0)", {"Arbeite", "Bereit", "Fehler!"}},
+                              {"lab_status(1)", {"CV723=255", "CV8=8"}}};
+     }},
 };
 
 TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
