@@ -42,7 +42,7 @@
 #include "cvdesk/shell/mod_getfolder.h"
 #include "cvdesk/shell/mod_save_settings.h"
 #include "cvdesk/shell/package_file.h"
-#include "cvdesk/shell/version.h"
+#include "common/platform/version.h"
 #include "cvdesk/shell/windows/settings_windows.h"
 #include "cvdesk/sound/sound_params.h"
 #include "cvdesk/scripts/windows/scripts_page.h"

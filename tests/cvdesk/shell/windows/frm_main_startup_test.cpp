@@ -13,7 +13,7 @@
 #include "common/cv/cls_undo_coll.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/sstab.h"
-#include "cvdesk/shell/version.h"
+#include "common/platform/version.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "cvdesk/shell/version.h"
+#include "common/platform/version.h"
 
 #include <cstdio>
 #include <string>
