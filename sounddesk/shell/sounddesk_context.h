@@ -5,10 +5,12 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/platform/context.h"
+#include "common/platform/main_window_geometry.h"
 #include "sounddesk/project/records.h"
 #include "sounddesk/project/sound_elements.h"
 
@@ -79,6 +81,82 @@ class SounddeskContext : public CommonContext {
   std::string Version_String;
   Frm_Main* frm_main = nullptr;
   Main_Window_Hooks Hooks;
+
+  // ---- settings and start-up ----
+  std::string Program_Path;
+  std::string Settings_File;          // the record file "KLV_Inits.ini"
+  std::string Legacy_Settings_File;   // fixed-layout "inits.ini" of older versions (read only)
+  std::string Default_Settings_File;  // "inits2.ini" of the shared data folder
+  std::string Changelog_Path;
+  Integer Soundcard = 0;  // output device counted from 1; 0 and 1 the first
+  Long BufferLen = 7;     // the sound buffer holds (BufferLen + 1) x 10 ms
+  Byte LoadLastProjekt = 1;
+  Byte Ignore_Timeout = 0;
+  bool SUSI_Soundload_Aktiv = false;
+  std::string Author_Name;
+  std::string Author_Email;
+  std::string Ext_Prog;
+  Long Loop_Window_Height = 7980;
+  Long Loop_Window_Width = 15795;
+  Long Script_Window_Height = 13665;
+  Long Script_Window_Width = 12285;
+  Long Script_Window_Left = 8250;
+  Long Script_Window_Top = 2175;
+  bool Script_Window_Max = false;
+  bool Script_Window_Restore = true;
+  bool Script_Info_Off = false;
+  bool Script_Info_On = false;
+  Long Script_Info_Pos = 3;
+  std::string StdFilterdir;
+  std::string LastFilterdir;
+  bool ExtendedCab = false;
+  bool Hinweis_CV_angezeigt = false;
+  std::vector<std::string> Recent_Files;  // newest last
+  bool Sprachen = false;                  // the help menu offers the language-text editor
+  bool First_Start = false;
+  // The start-menu choice and the states of the start loop (0 none, 1 open, 2 new, 3 quit,
+  // 4 flashdesk, 5 load a package, 10 a file dialog was cancelled, 11 the project could not be
+  // read, 12 flashdesk was started).
+  Integer StartMode = 0;
+  Main_Window_Geometry* Main_Geometry = nullptr;
+  // Shows the help menu's language-editor entry exactly when Sprachen is set.
+  std::function<void(bool)> Sprachen_Menu_Hook;
+  std::function<void()> Rebuild_Recent_Menu_Hook;
+
+  // The project life cycle behind the file menu; empty until the project-file code sets them.
+  struct Project_File_Hooks {
+    std::function<void()> mnu_prj_neu_Click;
+    std::function<void()> mnu_prj_laden_Click;
+    // True when the project was saved.
+    std::function<bool()> mnu_prj_speichern_Click;
+    std::function<void()> mnu_prj_speichern_unter_Click;
+    std::function<void()> mnu_prj_reload_Click;
+    std::function<void()> mnu_prj_zip_Click;
+    std::function<void(const std::string& path)> Open_Recent_File;
+    // Opens Prj_Dir + Prj_File; sets StartMode 11 when it cannot be read.
+    std::function<void()> Load_Project;
+  } Project_Hooks;
+
+  // Windows and device work of other areas; each does nothing while it is empty.
+  struct Device_Hooks {
+    std::function<void()> Programmer_Search;  // frm_comm modal with Autoclose
+    std::function<void()> mnu_flash_temp_Click;
+    std::function<bool()> Load_Running;       // a load into the decoder or a CV job runs
+  } Device;
+  // The script editor (its window comes with the script editors): open flag, closing with the
+  // given end setting (1: ask Yes/No to keep a changed script), showing script n.
+  bool Script_Open = false;
+  bool Comm_Searched = false;
+  struct Script_Editor_Hooks {
+    std::function<void(Integer end_setting)> Close;
+    std::function<void(Integer n)> Show;
+  } Script_Editor;
+  // Menu entries whose windows or work belong to other areas, by the entry's objectName
+  // ("mnu_flash", "mnu_comm", "mnu_update" ...); an entry without a hook does nothing.
+  std::map<std::string, std::function<void()>> Menu_Hooks;
+  // Starts a program detached (path, arguments); false when it could not be started. Tests
+  // replace it with a recorder.
+  std::function<bool(const std::string&, const std::vector<std::string>&)> Start_Program;
 };
 
 SounddeskContext& ctx();
