@@ -19,6 +19,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/lokset_menu_actions.h"
+#include "common/ui/windows/recent_menu.h"
 #include "common/ui/windows/window_placement.h"
 #include "common/cv/cls_Lokset.h"
 #include "sounddesk/project/Clear_Project.h"
@@ -136,6 +137,8 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
     if (auto* a = findChild<QAction*>("mnu_hilfe_Sprachen")) a->setVisible(on);
   };
   if (!c.Start_Program) c.Start_Program = start_detached;
+  c.Rebuild_Recent_Menu_Hook = [this] { RebuildRecentMenu(); };
+  RebuildRecentMenu();
   Apply_Main_Captions();
   Show_Lokset_Menu();
 }
@@ -147,6 +150,7 @@ Frm_Main::~Frm_Main() {
   c.Main_Geometry = nullptr;
   c.Hooks.Lokset_Menu_Changed = nullptr;
   c.Sprachen_Menu_Hook = nullptr;
+  c.Rebuild_Recent_Menu_Hook = nullptr;
   c.Ask_Settyp = nullptr;
 }
 
@@ -173,8 +177,8 @@ void Frm_Main::Build_Menus() {
   QMenu* datei = top("mnu_datei");
   entry(datei, "mnu_prj_neu", project(&SounddeskContext::Project_File_Hooks::mnu_prj_neu_Click));
   entry(datei, "mnu_prj_laden", project(&SounddeskContext::Project_File_Hooks::mnu_prj_laden_Click));
-  QMenu* last = datei->addMenu(QString());
-  last->setObjectName("mnu_open_last");
+  mnu_open_last_ = datei->addMenu(QString());
+  mnu_open_last_->setObjectName("mnu_open_last");
   entry(datei, "mnu_prj_speichern", [&c] {
     if (c.Project_Hooks.mnu_prj_speichern_Click) c.Project_Hooks.mnu_prj_speichern_Click();
   });
@@ -227,6 +231,22 @@ void Frm_Main::Apply_Main_Captions() {
   }
 }
 
+void Frm_Main::RebuildRecentMenu() {
+  ui::Rebuild_Recent_Actions(mnu_open_last_, mnu_last_files_, ctx().Recent_Files, this, [this](int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= mnu_last_files_.size()) return;
+    const std::string path = ui::caption(mnu_last_files_[static_cast<std::size_t>(index)]);
+    auto& c = ctx();
+    if (path != "---" && c.Project_Hooks.Open_Recent_File) c.Project_Hooks.Open_Recent_File(path);
+  });
+}
+
+void Frm_Main::AddRecentFile(const std::string& path) {
+  auto& files = ctx().Recent_Files;
+  std::erase(files, path);
+  files.push_back(path);
+  RebuildRecentMenu();
+}
+
 void Frm_Main::Show_Changes() {
   if (!changes_) changes_ = new frm_changes(this);
   changes_->show();
@@ -250,6 +270,7 @@ void Frm_Main::Form_Load(const std::vector<std::string>& args) {
   if (!failed.empty())
     c.dialogs().message(OwnText("sd_system_sound_unreadable") + "\n" + failed, "Fehler", ui::MsgIcon::Critical);
   StartupSettings();
+  RebuildRecentMenu();
   Fill_Strings();
   Apply_Sound_Names();
   Apply_Main_Captions();

@@ -40,6 +40,11 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Apply_Main_Captions();
   // After a change of language: sound names, captions, the pages' information.
   void Apply_Language();
+  // The recent projects in the file menu, newest first; a click opens one (Open_Recent_File).
+  void RebuildRecentMenu();
+  // Puts the path at the newest end of the recent projects.
+  void AddRecentFile(const std::string& path);
+  const std::vector<QAction*>& mnu_last_files() const { return mnu_last_files_; }
   // The change log, modeless (one window).
   void Show_Changes();
   // Starts flashdesk from this program's folder and returns to the start menu.
@@ -76,6 +81,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
 
   std::vector<QAction*> mnu_Loks_;
+  QMenu* mnu_open_last_ = nullptr;
+  std::vector<QAction*> mnu_last_files_;
   QPointer<QDialog> changes_;
   bool First_Activate = true;
   Integer Reopen_Script_Nr = 0;

@@ -264,6 +264,30 @@ TEST_F(SdExit, FirstActivationShowsTheChangeLogOnFirstStart) {
   EXPECT_EQ(quits, 0);
 }
 
+TEST_F(SdExit, RecentMenuListsExistingFilesNewestFirstAndDropsSurplusEntries) {
+  auto captions = [this] {
+    std::vector<std::string> t;
+    for (QAction* a : w->mnu_last_files()) t.push_back(a->text().toStdString());
+    return t;
+  };
+  EXPECT_EQ(captions(), std::vector<std::string>{"---"});
+  for (const char* f : {"a.ksj", "b.ksj", "c.ksj"}) testenv::write_file(tmp() + f, "x");
+  c().Recent_Files = {tmp() + "a.ksj", tmp() + "gone.ksj", tmp() + "b.ksj"};
+  w->AddRecentFile(tmp() + "c.ksj");
+  EXPECT_EQ(captions(), (std::vector<std::string>{tmp() + "c.ksj", tmp() + "b.ksj", tmp() + "a.ksj"}));
+  std::string opened;
+  c().Project_Hooks.Open_Recent_File = [&](const std::string& p) { opened = p; };
+  w->mnu_last_files()[1]->trigger();
+  EXPECT_EQ(opened, tmp() + "b.ksj");
+  QFile::remove(QString::fromStdString(tmp() + "b.ksj"));
+  QFile::remove(QString::fromStdString(tmp() + "c.ksj"));
+  w->RebuildRecentMenu();
+  EXPECT_EQ(captions(), std::vector<std::string>{tmp() + "a.ksj"});
+  c().Recent_Files.clear();
+  w->RebuildRecentMenu();
+  EXPECT_EQ(captions(), std::vector<std::string>{"---"});
+}
+
 TEST_F(SdExit, ChangeLogShowsTheSectionOfTheLanguage) {
   const std::string path = tmp() + "changelog.txt";
   testenv::write_file(path, "intro\r\n/*Deutsch*/\r\nneu\r\n\r\n/*English*/\r\nnew\r\n/* end\r\nafter\r\n");
