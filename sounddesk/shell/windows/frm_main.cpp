@@ -30,6 +30,7 @@
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
 #include "sounddesk/shell/windows/frm_start.h"
+#include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
 
 namespace sounddesk {
@@ -205,7 +206,10 @@ void Frm_Main::Build_Menus() {
     frm_optionen dialog(this);
     if (dialog.exec() == QDialog::Accepted) Apply_Language();
   });
-  entry(settings, "mnu_author", hook("mnu_author"));
+  entry(settings, "mnu_author", [this] {
+    frm_author dialog(this);
+    dialog.exec();
+  });
   QMenu* u = top("mnu_u");
   entry(u, "mnu_update", hook("mnu_update"));
   QMenu* script = top("mnu_script");
@@ -217,9 +221,21 @@ void Frm_Main::Build_Menus() {
   entry(mnu_Lok, "mnu_Lok_uebersicht", hook("mnu_Lok_uebersicht"));
   mnu_Lok->addSeparator();
   QMenu* help = top("mnu_h");
-  for (const char* name : {"mnu_hilfe", "mnu_script_hilfe", "mnu_online_hilfe"}) entry(help, name, hook(name));
+  for (const char* name : {"mnu_hilfe", "mnu_script_hilfe"}) entry(help, name, hook(name));
+  entry(help, "mnu_online_hilfe", [this] {
+    if (!help_) {
+      help_ = new frm_help(this);
+      help_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    help_->show();
+    activateWindow();
+  });
   entry(help, "mnu_changelog", [this] { Show_Changes(); });
-  for (const char* name : {"mnu_hilfe_samplestats", "mnu_hilfe_Sprachen", "mnu_info"}) entry(help, name, hook(name));
+  for (const char* name : {"mnu_hilfe_samplestats", "mnu_hilfe_Sprachen"}) entry(help, name, hook(name));
+  entry(help, "mnu_info", [this] {
+    frm_info dialog(this);
+    dialog.exec();
+  });
   if (auto* a = findChild<QAction*>("mnu_hilfe_Sprachen")) a->setVisible(c.Sprachen);
 }
 

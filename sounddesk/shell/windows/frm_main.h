@@ -84,6 +84,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   QMenu* mnu_open_last_ = nullptr;
   std::vector<QAction*> mnu_last_files_;
   QPointer<QDialog> changes_;
+  QPointer<QDialog> help_;
   bool First_Activate = true;
   Integer Reopen_Script_Nr = 0;
 };

@@ -11,6 +11,7 @@
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
 #include "sounddesk/shell/windows/frm_start.h"
+#include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
@@ -56,6 +57,9 @@ const SdWindowCase kSdWindows[] = {
     {"frm_optionen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_optionen); }},
     {"frm_soundkarte", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_soundkarte); }},
     {"frm_changes", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_changes); }},
+    {"frm_info", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_info); }},
+    {"frm_author", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_author); }},
+    {"frm_help", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_help); }},
     {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
     {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
