@@ -42,6 +42,17 @@ TEST_F(SdSettings, NoFilesGiveTheDefaultsAndACentredWindow) {
   EXPECT_FLOAT_EQ(main.g.Top, (16200 - 9000) / 2.0f);
 }
 
+TEST_F(SdSettings, DefaultSettingsFileServesWhenTheUserHasNone) {
+  testenv::write_file(c().Default_Settings_File, "\"BufferLen\",12\r\n\"LoadLastProjekt\",0\r\n");
+  StartupSettings();
+  EXPECT_EQ(c().BufferLen, 12);
+  EXPECT_EQ(c().LoadLastProjekt, 0);
+  write_settings("\"BufferLen\",9\r\n");
+  StartupSettings();
+  EXPECT_EQ(c().BufferLen, 9);
+  EXPECT_EQ(c().LoadLastProjekt, 1);
+}
+
 TEST_F(SdSettings, StoredValuesAreLimited) {
   struct Case {
     const char* record;
