@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
   auto* w = new sounddesk::Frm_Main;
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->Form_Load(args);
+  if (sounddesk::ctx().StartMode == 3) {  // quit from the start menu
+    delete w;
+    return 0;
+  }
   w->show();
   return app.exec();
 }

@@ -42,7 +42,7 @@ void per_loco_set(cls_project& p, F f) {
   }
 }
 
-Long cv(cls_project& p, Long n) { return p.CV(n); }
+Long export_cv(cls_project& p, Long n) { return p.CV(n); }
 
 void header(ksj::Writer& w, cls_project& p, const Inputs& in) {
   const std::string version = in.version < kLokNumbersSince ? kLokNumbersSince : in.version;
@@ -79,7 +79,7 @@ void loksets(ksj::Writer& w, cls_project& p) {
     w.tag("Lokset").key("NUMMER", set.Setnummer).key_text("NAME", set.Name());
     w.key_text("ABLAUFTYP", set.Settyp >= 0 && set.Settyp <= 2 ? kinds[set.Settyp] : "");
     if (set.Settyp != 2) w.key("ABLAUFINDEX", set.SoundablIndex0());
-    w.key("HG_SCHALTWERK", cv(p, 724)).close("Lokset");
+    w.key("HG_SCHALTWERK", export_cv(p, 724)).close("Lokset");
   });
 }
 
@@ -153,19 +153,19 @@ void element_sounds(ksj::Writer& w, cls_project& p) {
   per_loco_set(p, [&](cls_Lokset& set) {
     for (Long i = 0; i < 16; ++i) {
       const Long c = 573 + 2 * (order[i] - 128);
-      if (cv(p, c) == 0) continue;
-      w.tag("Abl").key("LOK", set.Setnummer).key("NUMMER", i).key("SAMPLE", cv(p, c));
-      w.key("LAUTST", VolumeStepFromValue(cv(p, c + 1))).close("Abl");
+      if (export_cv(p, c) == 0) continue;
+      w.tag("Abl").key("LOK", set.Setnummer).key("NUMMER", i).key("SAMPLE", export_cv(p, c));
+      w.key("LAUTST", VolumeStepFromValue(export_cv(p, c + 1))).close("Abl");
     }
   });
   per_loco_set(p, [&](cls_Lokset& set) {
     for (Long i = 0; i < 8; ++i) {
       const Long c = 744 + 3 * i;
-      if (cv(p, c) == 0) continue;
-      w.tag("Zuf").key("LOK", set.Setnummer).key("NUMMER", i).key("SAMPLE", cv(p, c));
-      w.key("LAUTST", VolumeStepFromValue(cv(p, c + 1)));
-      w.key("INTMIN", cv(p, 315 + 3 * i)).key("INTMAX", cv(p, 316 + 3 * i)).key("DAUER", cv(p, 317 + 3 * i));
-      w.key("STAND", (cv(p, c + 2) & 8) ? 1 : 0).key("FAHRT", (cv(p, c + 2) & 64) ? 1 : 0).close("Zuf");
+      if (export_cv(p, c) == 0) continue;
+      w.tag("Zuf").key("LOK", set.Setnummer).key("NUMMER", i).key("SAMPLE", export_cv(p, c));
+      w.key("LAUTST", VolumeStepFromValue(export_cv(p, c + 1)));
+      w.key("INTMIN", export_cv(p, 315 + 3 * i)).key("INTMAX", export_cv(p, 316 + 3 * i)).key("DAUER", export_cv(p, 317 + 3 * i));
+      w.key("STAND", (export_cv(p, c + 2) & 8) ? 1 : 0).key("FAHRT", (export_cv(p, c + 2) & 64) ? 1 : 0).close("Zuf");
     }
   });
   per_loco_set(p, [&](cls_Lokset& set) {
@@ -173,17 +173,17 @@ void element_sounds(ksj::Writer& w, cls_project& p) {
     static const Long durations[4] = {341, 342, 343, 392};
     for (Long i = 0; i < 4; ++i) {
       const Long c = samples[i];
-      if (cv(p, c) == 0) continue;
-      w.tag("Reed").key("LOK", set.Setnummer).key("NUMMER", i).key("SAMPLE", cv(p, c));
-      w.key("LAUTST", VolumeStepFromValue(cv(p, c + 1))).key("DAUER", cv(p, durations[i])).close("Reed");
+      if (export_cv(p, c) == 0) continue;
+      w.tag("Reed").key("LOK", set.Setnummer).key("NUMMER", i).key("SAMPLE", export_cv(p, c));
+      w.key("LAUTST", VolumeStepFromValue(export_cv(p, c + 1))).key("DAUER", export_cv(p, durations[i])).close("Reed");
     }
   });
   // The function-output sounds of the current set only, without "LOK": readers give them to
   // every loco set.
   for (Long v = 5; v >= 0; --v) {
     const Long c = 726 + 2 * v;
-    if (cv(p, c) <= 0) continue;
-    w.tag("SampleFunc").key("NUMMER", 5 - v).key("SAMPLE", cv(p, c)).key("OUTPUT", cv(p, c + 1)).close("SampleFunc");
+    if (export_cv(p, c) <= 0) continue;
+    w.tag("SampleFunc").key("NUMMER", 5 - v).key("SAMPLE", export_cv(p, c)).key("OUTPUT", export_cv(p, c + 1)).close("SampleFunc");
   }
 }
 

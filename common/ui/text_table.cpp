@@ -202,3 +202,13 @@ void Apply_Sound_Names() {
   for (auto [type, row] : kSoundNameRows) ctx.Std_Sound_Names[type] = Txt(row);
   if (ctx.Function_Keys_Menu_Caption) ctx.Function_Keys_Menu_Caption(Txt(408));
 }
+
+void SetLanguageFromCode(const std::string& code) {
+  std::string u = code;
+  for (char& ch : u)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  auto& c = common_ctx();
+  if (u == "DE") c.Sprache = 0;
+  else if (u == "EN") c.Sprache = 1;
+  else if (u == "FR") c.Sprache = 2;
+}

@@ -40,3 +40,7 @@ void Apply_Sound_Names();
 
 // The text row that names a sample type, or -1 when the type has no standard name.
 int Sound_Name_Row(int sample_type);
+
+// "DE", "EN", "FR" in any letter case select German, English, French as Sprache; anything else
+// keeps the language.
+void SetLanguageFromCode(const std::string& code);

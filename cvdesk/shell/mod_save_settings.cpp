@@ -8,10 +8,11 @@
 #include "common/platform/mod_ini.h"
 #include "common/platform/mod_monitor.h"
 #include "common/platform/record_fields.h"
+#include "common/platform/settings_records.h"
 #include "common/platform/vb.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/cvdesk_context.h"
-#include "cvdesk/shell/main_window_geometry.h"
+#include "common/platform/main_window_geometry.h"
 
 namespace {
 
@@ -69,12 +70,6 @@ const std::pair<const char*, bool C::*> kFlags[] = {
     {"ExtendedCab", &C::ExtendedCab},
 };
 
-// The main window's geometry records, in the order written.
-constexpr const char* kMainHeight = "Main_Window_Height";
-constexpr const char* kMainWidth = "Main_Window_Width";
-constexpr const char* kMainLeft = "Main_Window_Left";
-constexpr const char* kMainTop = "Main_Window_Top";
-
 template <class... F>
 struct Overloaded : F... {
   using F::operator()...;
@@ -110,9 +105,6 @@ void write_value(records::FieldWriter& w, const C& c, const Field& field) {
              field);
 }
 
-// Window measures are singles: written with at most 7 significant digits.
-void write_single(records::FieldWriter& w, Single v) { w.number(std::stod(vb::StrSingle(v))); }
-
 // Applies one record whose key has been read: reads its value, if the key has one.
 void read_record(records::FieldReader& r, C& c, const std::string& key) {
   for (const auto& s : kValues)
@@ -128,13 +120,8 @@ void read_record(records::FieldReader& r, C& c, const std::string& key) {
     c.Recent_Files.push_back(r.read_string());
   } else if (key == "Fixe_Doku_Spalte") {
     c.Fixe_Spalten.push_back(r.read_string());
-  } else if (key == kMainHeight || key == kMainWidth || key == kMainLeft || key == kMainTop) {
-    const Long v = read_long(r);
-    if (!c.Main_Geometry) return;
-    auto g = c.Main_Geometry->Geometry();
-    (key == kMainHeight ? g.Height : key == kMainWidth ? g.Width : key == kMainLeft ? g.Left : g.Top) =
-        static_cast<Single>(v);
-    c.Main_Geometry->set_Geometry(g);
+  } else if (const int part = settings_records::Main_Geometry_Key(key); part >= 0) {
+    settings_records::Set_Main_Geometry_Part(c.Main_Geometry, part, read_long(r));
   } else if (key == "ForceDCCXOR") {
     c.ForceDCCXOR = true;
     c.ForceDCCXOR_Wert = r.read_bool();
@@ -169,40 +156,17 @@ void set_defaults(C& c) {
   c.ForceDCCXOR = false;
 }
 
-void centre_main_window(C& c) {
-  if (!c.Main_Geometry) return;
-  auto g = c.Main_Geometry->Geometry();
-  g.Left = static_cast<Single>(c.VScreen_Left + c.VScreen_Width / 2.0 - g.Width / 2.0);
-  g.Top = static_cast<Single>(c.VScreen_Top + c.VScreen_Height / 2.0 - g.Height / 2.0);
-  c.Main_Geometry->set_Geometry(g);
-}
-
 }  // namespace
 
 void LoadSettings() {
   auto& c = cvdesk::ctx();
   set_defaults(c);
-  centre_main_window(c);
-
-  auto reader = records::FieldReader::read_file(file_names::resolve_ci(c.Settings_File));
-  if (!reader) return;
-  auto& r = *reader;
-  while (!r.eof()) {
-    try {
-      read_record(r, c, r.read_string());
-    } catch (const records::PastEnd&) {
-      break;
-    } catch (const records::TypeMismatch&) {
-      // the value is consumed; the setting keeps what it had
-    } catch (const vb::OverflowError&) {
-    }
-  }
-
-  if (c.Main_Geometry) {
-    auto g = c.Main_Geometry->Geometry();
-    mod_monitor::Fit_To_Screen(g);
-    c.Main_Geometry->set_Geometry(g);
-  }
+  settings_records::Centre_Main_Window(c.Main_Geometry);
+  if (!settings_records::Read(c.Settings_File, [&c](records::FieldReader& r, const std::string& key) {
+        read_record(r, c, key);
+      }))
+    return;
+  settings_records::Fit_Main_Window(c.Main_Geometry);
   mod_monitor::Clamp_Window_Pos(c.Scriptwindow_Left, c.Scriptwindow_Width, c.Scriptwindow_Top,
                                 c.Script_Window_Height);
 
@@ -228,26 +192,12 @@ void SaveSettings() {
   for (std::size_t i = n > kRecentFilesKept ? n - kRecentFilesKept : 0; i < n; ++i)
     w.string("Last_ksq_file").string(c.Recent_Files[i]).end_record();
   for (const auto& col : c.Fixe_Spalten) w.string("Fixe_Doku_Spalte").string(col).end_record();
-  if (c.Main_Geometry) {
-    const auto g = c.Main_Geometry->Geometry();
-    for (auto [key, v] : {std::pair{kMainHeight, g.Height}, std::pair{kMainWidth, g.Width},
-                          std::pair{kMainLeft, g.Left}, std::pair{kMainTop, g.Top}}) {
-      w.string(key);
-      write_single(w, v);
-      w.end_record();
-    }
-  }
+  settings_records::Write_Main_Geometry(w, c.Main_Geometry);
   for (const auto& [name, flag] : kFlags)
     if (c.*flag) w.string(name).end_record();
   if (c.ForceDCCXOR) w.string("ForceDCCXOR").boolean(c.ForceDCCXOR_Wert).end_record();
   if (c.Sprachen_Menu) w.string("Sprachen").boolean(true).end_record();
-
-  const std::string path = file_names::resolve_ci(c.Settings_File);
-  if (!w.save(path))
-    std::fprintf(stderr, "The settings could not be written to %s; the previous file stays.\n", path.c_str());
-
-  static const char* const kCodes[] = {"de", "en", "fr"};
-  if (c.Sprache >= 0 && c.Sprache <= 2) IniWrite("Config", "LANGUAGE", kCodes[c.Sprache], c.Inits_Ini_Path);
+  settings_records::Save(w, c.Settings_File, c.Inits_Ini_Path, c.Sprache);
 }
 
 void InitFirstStartAndLanguage() {
@@ -257,14 +207,4 @@ void InitFirstStartAndLanguage() {
     IniWrite("Setup", "KSQFIRST", "NO", c.Inits_Ini_Path);
   SetLanguageFromCode(IniRead("Config", "language", c.Inits_Ini_Path, ""));
   Fill_Strings();
-}
-
-void SetLanguageFromCode(const std::string& code) {
-  std::string u = code;
-  for (char& ch : u)
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  auto& c = common_ctx();
-  if (u == "DE") c.Sprache = 0;
-  else if (u == "EN") c.Sprache = 1;
-  else if (u == "FR") c.Sprache = 2;
 }

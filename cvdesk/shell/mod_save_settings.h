@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/ui/text_table.h"  // SetLanguageFromCode
+
 // Sets the defaults, centres the main window on the screen, then reads the settings file when
 // there is one: records of a quoted key and a value (a flag is its key alone), keys compared
 // case-sensitively, in any order, a later record winning. A key it does not know reads nothing
@@ -18,6 +20,3 @@ void SaveSettings();
 // Language from "Inits.ini" (German when absent or unknown), turns a first-start marker "YES" into
 // "NO", and fills the text table.
 void InitFirstStartAndLanguage();
-// "DE", "EN", "FR" in any letter case select German, English, French; anything else keeps the
-// language.
-void SetLanguageFromCode(const std::string& code);

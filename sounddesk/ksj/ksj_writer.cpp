@@ -301,7 +301,7 @@ Ksj_Save_Result Save_Ksj_File() {
   r.ok = true;
   Set_Modified(false);
   recent_files::Add(c.Recent_Files, c.Prj_Dir + c.Prj_File);
-  Run_Hook(c.Rebuild_Recent_Menu);
+  Run_Hook(c.Rebuild_Recent_Menu_Hook);
   return r;
 }
 

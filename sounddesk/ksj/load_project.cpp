@@ -170,7 +170,7 @@ bool Load_Project() {
   auto& c = ctx();
   const std::string path = c.Prj_Dir + c.Prj_File;
   recent_files::Add(c.Recent_Files, path);
-  Run_Hook(c.Rebuild_Recent_Menu);
+  Run_Hook(c.Rebuild_Recent_Menu_Hook);
   c.StartMode = 0;
   std::optional<ksj::Reader> r;
   std::error_code ec;

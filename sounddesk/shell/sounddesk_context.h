@@ -5,10 +5,12 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/platform/context.h"
+#include "common/platform/main_window_geometry.h"
 #include "sounddesk/project/records.h"
 #include "sounddesk/project/sound_elements.h"
 
@@ -98,14 +100,10 @@ class SounddeskContext : public CommonContext {
   std::string Author_Email;
 
   // ---- project files ----
-  // 0 after a project was opened or made, 10 when the user cancelled the file dialog, 11 when
-  // the project file could not be opened: the start loop goes back to its menu on 10 and 11.
-  Integer StartMode = 0;
-  std::vector<std::string> Recent_Files;  // full paths, oldest first
+  std::vector<std::string> Recent_Files;  // full paths, oldest first (newest last)
   // The decoder ID sought in a decoder software file; 0 unless the decoder-type choice sets it.
   Byte Softwarefile_Decoder_ID = 0;
   // What a load and the project commands ask of other windows; each does nothing while empty.
-  std::function<void()> Rebuild_Recent_Menu;
   // Shows the missing-sample findings (path lines, then finding lines starting with two blanks).
   std::function<void(const std::vector<std::string>& lines)> frm_sample_fehlen;
   // frm_sel_set: asks which loco set (combined index 0..63) receives loco-specific values; the
@@ -120,6 +118,79 @@ class SounddeskContext : public CommonContext {
   std::function<void()> Unload_Tool_Windows;
   // frm_new_Decodertyp, shown modally: sets the decoder's flash type.
   std::function<void()> Ask_Decodertyp;
+
+  // ---- settings and start-up ----
+  std::string Program_Path;
+  std::string Settings_File;          // the record file "KLV_Inits.ini"
+  std::string Legacy_Settings_File;   // fixed-layout "inits.ini" of older versions (read only)
+  std::string Default_Settings_File;  // "inits2.ini" of the shared data folder
+  std::string Changelog_Path;
+  Integer Soundcard = 0;  // output device counted from 1; 0 and 1 the first
+  Long BufferLen = 7;     // the sound buffer holds (BufferLen + 1) x 10 ms
+  Byte LoadLastProjekt = 1;
+  Byte Ignore_Timeout = 0;
+  bool SUSI_Soundload_Aktiv = false;
+  std::string Ext_Prog;
+  Long Loop_Window_Height = 7980;
+  Long Loop_Window_Width = 15795;
+  Long Script_Window_Height = 13665;
+  Long Script_Window_Width = 12285;
+  Long Script_Window_Left = 8250;
+  Long Script_Window_Top = 2175;
+  bool Script_Window_Max = false;
+  bool Script_Window_Restore = true;
+  bool Script_Info_Off = false;
+  bool Script_Info_On = false;
+  Long Script_Info_Pos = 3;
+  std::string StdFilterdir;
+  std::string LastFilterdir;
+  bool ExtendedCab = false;
+  bool Hinweis_CV_angezeigt = false;
+  bool Sprachen = false;                  // the help menu offers the language-text editor
+  bool First_Start = false;
+  // The start-menu choice and the states of the start loop (0 none, 1 open, 2 new, 3 quit,
+  // 4 flashdesk, 5 load a package, 10 a file dialog was cancelled, 11 the project could not be
+  // read, 12 flashdesk was started).
+  Integer StartMode = 0;
+  Main_Window_Geometry* Main_Geometry = nullptr;
+  // Shows the help menu's language-editor entry exactly when Sprachen is set.
+  std::function<void(bool)> Sprachen_Menu_Hook;
+  std::function<void()> Rebuild_Recent_Menu_Hook;
+
+  // The project life cycle behind the file menu; empty until the project-file code sets them.
+  struct Project_File_Hooks {
+    std::function<void()> mnu_prj_neu_Click;
+    std::function<void()> mnu_prj_laden_Click;
+    // True when the project was saved.
+    std::function<bool()> mnu_prj_speichern_Click;
+    std::function<void()> mnu_prj_speichern_unter_Click;
+    std::function<void()> mnu_prj_reload_Click;
+    std::function<void()> mnu_prj_zip_Click;
+    std::function<void(const std::string& path)> Open_Recent_File;
+    // Opens Prj_Dir + Prj_File; sets StartMode 11 when it cannot be read.
+    std::function<void()> Load_Project;
+  } Project_Hooks;
+
+  // Windows and device work of other areas; each does nothing while it is empty.
+  struct Device_Hooks {
+    std::function<void()> Programmer_Search;  // frm_comm modal with Autoclose
+    std::function<void()> mnu_flash_temp_Click;
+    std::function<bool()> Load_Running;       // a load into the decoder or a CV job runs
+  } Device;
+  // The script editor (its window comes with the script editors): open flag, closing with the
+  // given end setting (1: ask Yes/No to keep a changed script), showing script n.
+  bool Script_Open = false;
+  bool Comm_Searched = false;
+  struct Script_Editor_Hooks {
+    std::function<void(Integer end_setting)> Close;
+    std::function<void(Integer n)> Show;
+  } Script_Editor;
+  // Menu entries whose windows or work belong to other areas, by the entry's objectName
+  // ("mnu_flash", "mnu_comm", "mnu_update" ...); an entry without a hook does nothing.
+  std::map<std::string, std::function<void()>> Menu_Hooks;
+  // Starts a program detached (path, arguments); false when it could not be started. Tests
+  // replace it with a recorder.
+  std::function<bool(const std::string&, const std::vector<std::string>&)> Start_Program;
 };
 
 SounddeskContext& ctx();

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string hex(unsigned v) {
+std::string gui_hex(unsigned v) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%X", v);
   return buf;
@@ -62,7 +62,7 @@ frm_show_gui::frm_show_gui(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 std::string frm_show_gui::Data_Line(Byte b0, Byte b1, Byte b2, Byte b3) {
-  return hex(b0 & 15u) + " " + hex(b1) + " " + hex(b2) + " " + hex(b3);
+  return gui_hex(b0 & 15u) + " " + gui_hex(b1) + " " + gui_hex(b2) + " " + gui_hex(b3);
 }
 
 void frm_show_gui::select_row(int row) {
@@ -110,7 +110,7 @@ void frm_show_gui::lst_chunk_Click() {
   const auto data = chunk.ChunkDataArr();
   for (std::size_t i = 0; i + 3 < data.size(); i += 4)
     lst_data->addItem(QString::fromStdString(Data_Line(data[i], data[i + 1], data[i + 2], data[i + 3])));
-  lab_crc->setText(QString::fromStdString("CRC = " + hex(chunk.CRC)));
+  lab_crc->setText(QString::fromStdString("CRC = " + gui_hex(chunk.CRC)));
 }
 
 void frm_show_gui::cmd_add_gui_Click() {

@@ -34,7 +34,7 @@ namespace geo = script_geometry;
 
 // Designed tops (twips) of row 0's controls; row r lies r x Row_Pitch lower.
 constexpr Long kCaptionTop = 240;
-constexpr Long kListTop = 480;
+constexpr Long kScriptListTop = 480;
 constexpr Long kNumberTop = 525;
 constexpr Long kListHeight = 315;
 constexpr Long kLabelHeight = 255;
@@ -424,9 +424,9 @@ void frm_script::Restack_Rows() {
     auto top = [](QWidget* w, Long t) {
       if (w) w->move(w->x(), twips::to_px(t));
     };
-    top(r.cmd, kListTop + d);
+    top(r.cmd, kScriptListTop + d);
     for (int k = 0; k < 4; ++k) {
-      top(r.param[k], kListTop + d);
+      top(r.param[k], kScriptListTop + d);
       top(r.cap[k], kCaptionTop + d);
     }
     top(r.lab_Command, kCaptionTop + d);
@@ -471,7 +471,7 @@ frm_script::Row& frm_script::Ensure_Row(Long row) {
     ui::set_caption(nr.lab_Command, Txt(207));
     nr.cmd = New_List(r, "combo_Command");
     const Long x0 = rows_.empty() ? 720 : px_twips(rows_[0].cmd->x());
-    ui::place_twips(nr.cmd, x0, kListTop + d, rows_.empty() ? 2055 : Get_Col_Width(), kListHeight);
+    ui::place_twips(nr.cmd, x0, kScriptListTop + d, rows_.empty() ? 2055 : Get_Col_Width(), kListHeight);
     const int lang = common_ctx().Sprache;
     QStringList names;
     for (int c = 0; c < Script_Command_Count; ++c)

@@ -22,6 +22,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/frm_TR_Filter_hilfe.h"
 #include "common/ui/windows/twips_place.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class Filter_Picture : public QWidget {
   frm_TR_Filter* editor_;
 };
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 
 QString number_text(double v) { return QLocale().toString(v, 'g', 12); }
 

@@ -17,7 +17,7 @@
 
 namespace {
 template <class W>
-W* captioned(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h) {
+W* mode4_captioned(QWidget* parent, const QString& name, const QString& text, int l, int t, int w, int h) {
   auto* c = ui::make_twips<W>(parent, name, l, t, w, h);
   c->setText(text);
   return c;
@@ -29,30 +29,30 @@ UC_Mode4::UC_Mode4(QWidget* parent) : QWidget(parent) {
   Frame_Signal = ui::make_twips<QGroupBox>(this, "Frame_Signal", 120, 0, 1095, 1335);
   Frame_Signal->setTitle(" Signal");
   for (int i = 0; i < 4; ++i)
-    opt_signal[i] = captioned<QRadioButton>(Frame_Signal, QString("opt_signal(%1)").arg(i), QString::number(i + 1), 120,
+    opt_signal[i] = mode4_captioned<QRadioButton>(Frame_Signal, QString("opt_signal(%1)").arg(i), QString::number(i + 1), 120,
                                             240 + 255 * i, 855, 255);
-  lab_mask = captioned<QLabel>(this, "lab_mask",
+  lab_mask = mode4_captioned<QLabel>(this, "lab_mask",
                                QString::fromUtf8("Hier Ausgänge selektieren welche in diesem Signal genutzt werden:"),
                                1335, 0, 7200, 255);
   Weva_Signalmask = new UC_Weva_Outputs2(this);
   Weva_Signalmask->setObjectName("Weva_Signalmask");
   Weva_Signalmask->move(twips::to_px(1335), twips::to_px(270));
-  lab_Adresse = captioned<QLabel>(this, "lab_Adresse", "Adresse (1-510):", 1335, 1095, 1500, 255);
+  lab_Adresse = mode4_captioned<QLabel>(this, "lab_Adresse", "Adresse (1-510):", 1335, 1095, 1500, 255);
   txt_Adresse = ui::make_twips<QLineEdit>(this, "txt_Adresse", 2880, 1065, 735, 315);
-  lab_UA = captioned<QLabel>(this, "lab_UA", "Unteradresse:", 3750, 1095, 1200, 255);
+  lab_UA = mode4_captioned<QLabel>(this, "lab_UA", "Unteradresse:", 3750, 1095, 1200, 255);
   com_UA = ui::make_twips<QComboBox>(this, "com_UA", 4995, 1065, 735, 315);
-  lab_vorsignal = captioned<QLabel>(this, "lab_vorsignal", "Vorsignal von:", 5865, 1095, 1200, 255);
+  lab_vorsignal = mode4_captioned<QLabel>(this, "lab_vorsignal", "Vorsignal von:", 5865, 1095, 1200, 255);
   com_vorsignal = ui::make_twips<QComboBox>(this, "com_vorsignal", 7110, 1065, 1455, 315);
 
   Frame_Bilder = ui::make_twips<QGroupBox>(this, "Frame_Bilder", 120, 1560, 8415, 2235);
-  lab_anz = captioned<QLabel>(Frame_Bilder, "lab_anz", "Anzahl:", 120, 330, 735, 255);
+  lab_anz = mode4_captioned<QLabel>(Frame_Bilder, "lab_anz", "Anzahl:", 120, 330, 735, 255);
   com_anz_bilder = ui::make_twips<QComboBox>(Frame_Bilder, "com_anz_bilder", 900, 300, 1815, 315);
-  cmd_bilder_plus = captioned<QPushButton>(Frame_Bilder, "cmd_bilder_plus", "+", 2790, 285, 375, 345);
-  lab_signalbild = captioned<QLabel>(Frame_Bilder, "lab_signalbild", "Signalbild", 120, 780, 1095, 255);
+  cmd_bilder_plus = mode4_captioned<QPushButton>(Frame_Bilder, "cmd_bilder_plus", "+", 2790, 285, 375, 345);
+  lab_signalbild = mode4_captioned<QLabel>(Frame_Bilder, "lab_signalbild", "Signalbild", 120, 780, 1095, 255);
   for (int k = 0; k < 8; ++k)
-    opt_signalbild[k] = captioned<QRadioButton>(Frame_Bilder, QString("opt_signalbild(%1)").arg(k), QString::number(k + 1),
+    opt_signalbild[k] = mode4_captioned<QRadioButton>(Frame_Bilder, QString("opt_signalbild(%1)").arg(k), QString::number(k + 1),
                                                 1215 + 555 * k, 780, 495, 255);
-  lab_bild = captioned<QLabel>(Frame_Bilder, "lab_bild",
+  lab_bild = mode4_captioned<QLabel>(Frame_Bilder, "lab_bild",
                                QString::fromUtf8("Hier Ausgänge selektieren welche in diesem Signalbild ein sein sollen"),
                                120, 1170, 7200, 255);
   Weva_Signalbild = new UC_Weva_Outputs2(Frame_Bilder);

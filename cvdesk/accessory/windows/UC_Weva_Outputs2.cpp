@@ -13,7 +13,7 @@ namespace {
 constexpr int kSize = 20;  // pixels of a lamp picture
 
 // The four lamp pictures: lit, blinking (lit with a dashed halo), selected, not available.
-QPixmap lamp(UC_Weva_Outputs2::Bild b) {
+QPixmap output_lamp(UC_Weva_Outputs2::Bild b) {
   QPixmap p(kSize, kSize);
   p.fill(Qt::transparent);
   if (b == UC_Weva_Outputs2::Bild::Leer) return p;
@@ -104,7 +104,7 @@ void UC_Weva_Outputs2::Draw(std::size_t k) {
   else if (mode_ == 1) b = blink_[k] ? Bild::Blink : Bild::On;
   else if (on_[k]) b = mode_ == 2 ? Bild::Sel : (mode_ == 0 && blink_[k]) ? Bild::Blink : Bild::On;
   shown_[k] = b;
-  PicOutput[k]->setPixmap(lamp(b));
+  PicOutput[k]->setPixmap(output_lamp(b));
 }
 
 void UC_Weva_Outputs2::Click(int k) {

@@ -15,9 +15,9 @@
 #include "cvdesk/shell/cvdesk_context.h"
 
 namespace {
-constexpr int kNarrowW = 8250;  // twips; hides the test buttons
-constexpr int kWideW = 9690;
-constexpr int kHeight = 3480;
+constexpr int kWeichenNarrowW = 8250;  // twips; hides the test buttons
+constexpr int kWeichenWideW = 9690;
+constexpr int kWeichenHeight = 3480;
 constexpr int kWeicheTop = 1140;
 }  // namespace
 
@@ -59,7 +59,7 @@ frm_Weichen::frm_Weichen(dcc::Command_Station& station) : QWidget(nullptr), st_(
           st_.DCC_Commands.Cmd_Acc_Basic(static_cast<Integer>(4 * base_ + i), seite, zustand));
     };
   }
-  ui::place_twips(this, 0, 0, wide ? kWideW : kNarrowW, kHeight);
+  ui::place_twips(this, 0, 0, wide ? kWeichenWideW : kWeichenNarrowW, kWeichenHeight);
   setFixedSize(size());
   base_ = static_cast<Integer>(vb::Val(txt_adresse->text().toStdString()));
 

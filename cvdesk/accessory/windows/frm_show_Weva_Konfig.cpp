@@ -7,7 +7,7 @@
 #include "cvdesk/accessory/cls_Weva.h"
 
 namespace {
-QString entry(Long cv, Integer wert) { return QString("CV%1=%2").arg(cv).arg(wert); }
+QString overview_entry(Long cv, Integer wert) { return QString("CV%1=%2").arg(cv).arg(wert); }
 }  // namespace
 
 frm_show_Weva_Konfig::frm_show_Weva_Konfig() {
@@ -26,7 +26,7 @@ void frm_show_Weva_Konfig::Inject(std::shared_ptr<cls_Weva> weva) {
   if (!weva_) return;
   for (const auto& c : weva_->CV().NewEnum()) {
     rows_[c->Num] = ListView1->count();
-    ListView1->addItem(entry(c->Num, c->Wert));
+    ListView1->addItem(overview_entry(c->Num, c->Wert));
   }
 }
 
@@ -34,7 +34,7 @@ void frm_show_Weva_Konfig::ChangeCV(Long cv, Integer wert) {
   const auto it = rows_.find(cv);
   if (it == rows_.end()) return;
   QListWidgetItem* item = ListView1->item(it->second);
-  item->setText(entry(cv, wert));
+  item->setText(overview_entry(cv, wert));
   ListView1->setCurrentItem(item);
 }
 

@@ -31,10 +31,11 @@
 #include "cvdesk/dcc/windows/filter_window.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "cvdesk/shell/cvdesk_context.h"
+#include "common/ui/windows/qt_text.h"
 
 namespace {
 
-constexpr int kNormalW = 3840, kWideW = 8700, kClosedH = 6945, kOpenH = 7695;
+constexpr int kCabNormalW = 3840, kCabWideW = 8700, kCabClosedH = 6945, kCabOpenH = 7695;
 // Title bar and borders of the outer height.
 constexpr int kFrameH = 450;
 constexpr int kTrackTop = 135, kTrackBottom = 4035, kKnobH = 300;
@@ -43,7 +44,7 @@ constexpr int kMaxAdresse = 10239;
 constexpr Long kNoPage = 65535;
 const char* const kRcRows[7] = {"Speed", "Spannung", "Richtung", "Alarm", "Temperatur", "CV", "Statistik"};
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
+using ui::q;
 
 int leading_number(const QString& text) {
   const double v = vb::Val(text.toStdString());
@@ -57,7 +58,7 @@ QPushButton* push(QWidget* parent, const char* name, const QString& text, int l,
   return b;
 }
 
-CrystalButton* crystal_button(QWidget* parent, const QString& name, int l, int t, int w, int h) {
+CrystalButton* cab_crystal_button(QWidget* parent, const QString& name, int l, int t, int w, int h) {
   auto* b = new CrystalButton(parent, name);
   b->setObjectName(name);
   ui::place_twips(b, l, t, w, h);
@@ -106,9 +107,9 @@ bool frm_Fahrpult::link_running() const { return st_.Comm.Send_DCC_Active(); }
 
 void frm_Fahrpult::Build_Controls() {
   QWidget* w = this;
-  cmd_adr[0] = crystal_button(w, "cmd_adr(0)", 120, 120, 480, 375);
+  cmd_adr[0] = cab_crystal_button(w, "cmd_adr(0)", 120, 120, 480, 375);
   txt_adr = ui::make_twips<QLineEdit>(w, "txt_adr", 660, 120, 1200, 375);
-  cmd_adr[1] = crystal_button(w, "cmd_adr(1)", 1920, 120, 480, 375);
+  cmd_adr[1] = cab_crystal_button(w, "cmd_adr(1)", 1920, 120, 480, 375);
   cmd_adr[0]->set_Caption("-");
   cmd_adr[1]->set_Caption("+");
   Image2 = push(w, "Image2", "EQ", 2520, 120, 540, 375);
@@ -134,7 +135,7 @@ void frm_Fahrpult::Build_Controls() {
   // F0 designed, F1..F28 copies in three columns, MAN in the cell after F28.
   constexpr int kF0Left = 1140, kF0Top = 1140;
   for (int n = 0; n <= 28; ++n) {
-    auto* b = crystal_button(w, QString("cmd_func(%1)").arg(n), kF0Left + (n % 3) * 720, kF0Top + (n / 3) * 480, 660, 420);
+    auto* b = cab_crystal_button(w, QString("cmd_func(%1)").arg(n), kF0Left + (n % 3) * 720, kF0Top + (n / 3) * 480, 660, 420);
     b->set_CheckBoxMode(true);
     b->set_Caption("F" + std::to_string(n));
     const std::string tip = n == 0    ? "F0 [Esc]"
@@ -148,7 +149,7 @@ void frm_Fahrpult::Build_Controls() {
             }));
     connect(b, &CrystalButton::MouseUp, this, [this](Integer&, Integer&, Single&, Single&) { Picture1->setFocus(); });
   }
-  cmd_MAN = crystal_button(w, "cmd_MAN", kF0Left + (29 % 3) * 720, kF0Top + (29 / 3) * 480, 660, 420);
+  cmd_MAN = cab_crystal_button(w, "cmd_MAN", kF0Left + (29 % 3) * 720, kF0Top + (29 / 3) * 480, 660, 420);
   cmd_MAN->set_CheckBoxMode(true);
   cmd_MAN->set_Caption("MAN");
   cmd_MAN->setToolTip("MAN-Funktion [M]");
@@ -217,7 +218,7 @@ void frm_Fahrpult::Build_Controls() {
   Picture1 = new QWidget(w);
   Picture1->setObjectName("Picture1");
   Picture1->setFocusPolicy(Qt::StrongFocus);
-  ui::place_twips(Picture1, 0, kOpenH + 600, 15, 15);
+  ui::place_twips(Picture1, 0, kCabOpenH + 600, 15, 15);
 
   // ---- handlers ----
   connect(txt_adr, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { txt_adr_Change(); }); });
@@ -266,7 +267,7 @@ void frm_Fahrpult::Build_Controls() {
 
 // ---- set-up and placement ----
 
-int frm_Fahrpult::Client_Height() const { return (pom_open_ ? kOpenH : kClosedH) - kFrameH; }
+int frm_Fahrpult::Client_Height() const { return (pom_open_ ? kCabOpenH : kCabClosedH) - kFrameH; }
 
 void frm_Fahrpult::showEvent(QShowEvent* e) {
   Fahrpult::showEvent(e);
@@ -281,7 +282,7 @@ void frm_Fahrpult::Form_Load() {
   Image_POM[0]->setVisible(!pom_open_);
   Image_POM[1]->setVisible(pom_open_);
   Frame10->setVisible(pom_open_);
-  setFixedSize(twips::to_px(c.ExtendedCab ? kWideW : kNormalW), twips::to_px(Client_Height()));
+  setFixedSize(twips::to_px(c.ExtendedCab ? kCabWideW : kCabNormalW), twips::to_px(Client_Height()));
   Place_Window();
   Frame7->setTitle(q(Txt(318)));
   cmd_short_adr->setText(q(Txt(319)));

@@ -21,7 +21,7 @@
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
 #include "cvdesk/shell/main_layout.h"
-#include "cvdesk/shell/main_window_geometry.h"
+#include "common/platform/main_window_geometry.h"
 #include "cvdesk/shell/windows/frm_main_pages.h"
 
 class QAction;

@@ -22,6 +22,7 @@
 #include "cvdesk/shell/mod_getfolder.h"
 #include "cvdesk/shell/package_file.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "common/ui/windows/recent_menu.h"
 
 namespace {
 
@@ -154,26 +155,8 @@ void Frm_Main::AddRecentFile(const std::string& path) {
 }
 
 void Frm_Main::RebuildRecentMenu() {
-  auto& files = cvdesk::ctx().Recent_Files;
-  std::erase_if(files, [](const std::string& f) { return !File_Exists(f); });
-  while (mnu_last_files_.size() > 1) {
-    delete mnu_last_files_.back();
-    mnu_last_files_.pop_back();
-  }
-  mnu_last_files_[0]->setText("---");
-  // The newest file is entry 0.
-  std::size_t i = 0;
-  for (auto it = files.rbegin(); it != files.rend(); ++it, ++i) {
-    if (i >= mnu_last_files_.size()) {
-      auto* a = new QAction(mnu_open_last_);
-      a->setObjectName(QStringLiteral("mnu_last_files(%1)").arg(i));
-      const int index = static_cast<int>(i);
-      connect(a, &QAction::triggered, this, ui::guarded([this, index](bool) { mnu_last_files_Click(index); }));
-      mnu_open_last_->addAction(a);
-      mnu_last_files_.push_back(a);
-    }
-    ui::set_caption(mnu_last_files_[i], *it);
-  }
+  ui::Rebuild_Recent_Actions(mnu_open_last_, mnu_last_files_, cvdesk::ctx().Recent_Files, this,
+                             [this](int index) { mnu_last_files_Click(index); });
 }
 
 void Frm_Main::mnu_last_files_Click(int index) {

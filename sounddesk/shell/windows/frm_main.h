@@ -1,12 +1,17 @@
 #pragma once
-// sounddesk's main window. So far it holds the loco-set menu mnu_Loks (under the menu mnu_Lok) and
-// the loco-set list combo_Loks, which both switch the current loco set; its load runs the model's
-// start-up and the first Clear_Project.
+// sounddesk's main window: its start-up with the start menu, the exit check, the menu bar (the
+// handlers of other areas are hooks of the context), and the loco-set menu mnu_Loks (under the
+// menu mnu_Lok) with the loco-set list combo_Loks, which both switch the current loco set.
 
 #include <QMainWindow>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "common/platform/main_window_geometry.h"
 #include "common/platform/vb.h"
 
 class QAction;
@@ -16,18 +21,46 @@ class QPushButton;
 
 namespace sounddesk {
 
-class Frm_Main : public QMainWindow {
+class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   Q_OBJECT
  public:
   explicit Frm_Main(QWidget* parent = nullptr);
   ~Frm_Main() override;
 
-  // Start-up: folders and shipped data, the model's globals, the system sounds, Clear_Project.
+  // Start-up: folders, settings, texts, the model's globals, Clear_Project, then the project
+  // named by the arguments or the last one, or the start menu until a choice has done its work.
   void Form_Load(const std::vector<std::string>& args);
+  // Each activation: quits on StartMode 3, shows the change log on the first one after an
+  // installation, refreshes the function-key information.
+  void Form_Activate();
+  // True when the program may end (see closeEvent).
+  bool Check_Exit();
+  // Opens script n of the project, once a script still open has been closed.
+  void Open_Script(Integer n);
+  // Captions of menus and controls in the current language.
+  void Apply_Main_Captions();
+  // After a change of language: sound names, captions, the pages' information.
+  void Apply_Language();
+  // The recent projects in the file menu, newest first; a click opens one (Open_Recent_File).
+  void RebuildRecentMenu();
+  // Puts the path at the newest end of the recent projects.
+  void AddRecentFile(const std::string& path);
+  const std::vector<QAction*>& mnu_last_files() const { return mnu_last_files_; }
+  // The change log, modeless (one window).
+  void Show_Changes();
+  // Starts flashdesk from this program's folder and returns to the start menu.
+  void mnu_start_kbn_Click();
+
+  // Ends the program (the activation on StartMode 3); tests replace it.
+  std::function<void()> Quit;
+  // Shows the start menu modally; replaceable so that a test may answer it.
+  std::function<void()> Show_Start_Menu;
 
   QMenu* mnu_Lok = nullptr;
   QComboBox* combo_Loks = nullptr;
   const std::vector<QAction*>& mnu_Loks() const { return mnu_Loks_; }
+  QTimer tmr_unload;
+  QTimer tmr_reopen;
 
   // Makes the loco set at menu position index current and refreshes what shows it.
   void mnu_Loks_Click(Integer index);
@@ -36,24 +69,34 @@ class Frm_Main : public QMainWindow {
   void Show_Lokset_Menu();
 
   // ---- project files (frm_main_files.cpp) ----
-  QMenu* mnu_datei = nullptr;
-  QAction* mnu_prj_neu = nullptr;
-  QAction* mnu_prj_laden = nullptr;
-  QMenu* mnu_open_last = nullptr;
-  QAction* mnu_prj_speichern = nullptr;
-  QAction* mnu_prj_speichern_unter = nullptr;
-  QAction* mnu_prj_speichern_zip = nullptr;
+  // Reloads the project from its file without asking.
   QPushButton* cmd_Reload_Project = nullptr;
-  const std::vector<QAction*>& mnu_last_files() const { return mnu_last_files_; }
-  // The recent files as entries of mnu_open_last: newest first, "---" while there is none.
-  void RebuildRecentMenu();
+  // The title: program, project file, current loco set and the changed mark.
   void Update_Caption();
 
+  mod_monitor::Form_Geometry Geometry() const override;
+  void set_Geometry(const mod_monitor::Form_Geometry& g) override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  bool event(QEvent* e) override;
+
  private:
-  void Create_File_Menu(QWidget* central);
-  void Forget_File_Menu();
+  void Build_Menus();
+  // Puts the project commands behind the file menu, its keys and the reload button.
+  void Attach_Project_Files(QWidget* central);
+  void Forget_Project_Files();
+  void Start_Loop();
+  void tmr_unload_Timer();
+  QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
+
   std::vector<QAction*> mnu_Loks_;
+  QMenu* mnu_open_last_ = nullptr;
   std::vector<QAction*> mnu_last_files_;
+  QPointer<QDialog> changes_;
+  QPointer<QDialog> help_;
+  bool First_Activate = true;
+  Integer Reopen_Script_Nr = 0;
 };
 
 }  // namespace sounddesk

@@ -8,22 +8,13 @@
 #include "common/platform/codepage.h"
 #include "common/platform/mod_monitor.h"
 #include "cvdesk/shell/cvdesk_context.h"
-#include "cvdesk/shell/main_window_geometry.h"
+#include "common/platform/main_window_geometry.h"
+#include "tests/support/plain_main_window.h"
 #include "tests/support/test_env.h"
 
 namespace cvdesk_test {
 
-class Plain_Main_Window : public Main_Window_Geometry {
- public:
-  mod_monitor::Form_Geometry g{0, 0, 12000, 9000, mod_monitor::vbNormal};
-  mod_monitor::Form_Geometry Geometry() const override { return g; }
-  void set_Geometry(const mod_monitor::Form_Geometry& n) override {
-    g.Left = n.Left;
-    g.Top = n.Top;
-    g.Width = n.Width;
-    g.Height = n.Height;
-  }
-};
+using testenv::Plain_Main_Window;
 
 class SettingsTest : public testenv::ContextTest {
  protected:

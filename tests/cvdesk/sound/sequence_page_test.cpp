@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QRegularExpression>
 
+#include "common/platform/twips.h"
 #include "common/ui/text_table.h"
 #include "tests/cvdesk/sound/sound_pages_fixture.h"
 

@@ -9,6 +9,11 @@
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
+#include "sounddesk/shell/windows/frm_changes.h"
+#include "sounddesk/shell/windows/frm_start.h"
+#include "sounddesk/shell/windows/help_windows.h"
+#include "sounddesk/shell/windows/settings_dialogs.h"
+#include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tests/support/caption_fit.h"
 
@@ -42,9 +47,19 @@ const SdWindowCase kSdWindows[] = {
     {"Frm_Main",
      [](SdCaptionFit& f) {
        auto* w = f.keep(new sounddesk::Frm_Main);
-       w->Form_Load({});
+       sdtest::Load_Main(*w);
+       const auto [index, lang] = f.GetParam();
+       sounddesk::ctx().Sprache = static_cast<Integer>(lang);  // the start-up read the stored language
+       w->Apply_Main_Captions();
        return w;
      }},
+    {"frm_start", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_start); }},
+    {"frm_optionen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_optionen); }},
+    {"frm_soundkarte", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_soundkarte); }},
+    {"frm_changes", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_changes); }},
+    {"frm_info", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_info); }},
+    {"frm_author", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_author); }},
+    {"frm_help", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_help); }},
     {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
     {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},

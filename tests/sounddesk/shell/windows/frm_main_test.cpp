@@ -10,6 +10,7 @@
 #include "common/ui/text_table.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
+#include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tests/support/modal_driver.h"
 
@@ -22,7 +23,7 @@ class MainWindow : public sdtest::SounddeskTest {
   void SetUp() override {
     SounddeskTest::SetUp();
     w = std::make_unique<Frm_Main>();
-    w->Form_Load({});
+    sdtest::Load_Main(*w);
   }
   void TearDown() override {
     w.reset();
