@@ -2,6 +2,8 @@
 // tolerant reading of older files and of cvdesk's export form, and files that cannot be read.
 #include <gtest/gtest.h>
 
+#include "sounddesk/package/sample_slots.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -29,6 +31,9 @@ class KsjFile : public sdtest::KsjTest {
 
 TEST_F(KsjFile, RichProjectRoundTripsToTheSameBytes) {
   build_rich_project(tmp() + "rich/");
+  // A load ends by giving the samples their decoder slots (FNR): the project saved first holds
+  // the slots a load gives it, so that the round trip can be compared byte for byte.
+  Assign_Sample_Slots();
   std::vector<std::string> findings{"none yet"};
   c().frm_sample_fehlen = [&](const std::vector<std::string>& l) { findings = l; };
   const std::string first = save_bytes();

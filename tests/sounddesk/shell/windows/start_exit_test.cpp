@@ -237,14 +237,20 @@ TEST_F(SdExit, CaptionsFollowTheLanguage) {
 }
 
 TEST_F(SdExit, FileMenuEntriesRunTheirHooks) {
-  int neu = 0, laden = 0;
+  // The window puts the project commands behind its entries; each entry runs its hook.
+  ASSERT_TRUE(c().Project_Hooks.mnu_prj_zip_Click);
+  int neu = 0, laden = 0, zip = 0;
   c().Project_Hooks.mnu_prj_neu_Click = [&] { ++neu; };
   c().Project_Hooks.mnu_prj_laden_Click = [&] { ++laden; };
+  c().Project_Hooks.mnu_prj_zip_Click = [&] { ++zip; };
   w->findChild<QAction*>("mnu_prj_neu")->trigger();
   w->findChild<QAction*>("mnu_prj_laden")->trigger();
+  w->findChild<QAction*>("mnu_prj_speichern_zip")->trigger();
+  c().Project_Hooks.mnu_prj_zip_Click = nullptr;
   w->findChild<QAction*>("mnu_prj_speichern_zip")->trigger();  // no hook: nothing happens
   EXPECT_EQ(neu, 1);
   EXPECT_EQ(laden, 1);
+  EXPECT_EQ(zip, 1);
 }
 
 TEST_F(SdExit, FirstActivationShowsTheChangeLogOnFirstStart) {
