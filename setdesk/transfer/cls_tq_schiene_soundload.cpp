@@ -234,7 +234,7 @@ Integer cls_TQ_Schiene_Soundload::ReadCV(Integer n) {
     }
     host_->clear_rail_read();
     wait_ticks(1);
-    if (c.Transfer_Abbruch) break;
+    if (c.Transfer_Abbruch || !host_->MSComm1.PortOpen()) break;
   }
   log("Read CV Timeout");
   return kSoundloadReadFailed;
@@ -264,6 +264,8 @@ std::vector<std::uint8_t> cls_TQ_Schiene_Soundload::CVSet_Packet(std::uint8_t co
 bool cls_TQ_Schiene_Soundload::Send_Acked(const std::vector<std::uint8_t>& packet) {
   if (!Connected || !host_) return false;
   for (int left = kSoundloadAttempts; left > 0;) {
+    // A device that went away closes the port: no answer can come any more.
+    if (!host_->MSComm1.PortOpen()) break;
     host_->send(packet);
     wait_answer(kSoundloadBitWait);
     if (host_->RXflag() && host_->Inbyte() == kSoundloadAck) return true;

@@ -210,6 +210,8 @@ void LoadingDevice::cvset_frame_done(const Bytes& f) {
       cvset.clear();
     } else if (group == 0x0C) {
       ++cvset_ends;
+      // A complete set becomes the decoder's CVs.
+      for (const auto& [n, v] : cvset) decoder.write_cv(n, static_cast<std::uint8_t>(v));
     } else {
       cvset.emplace_back(cv, f[3]);
     }

@@ -15,7 +15,8 @@
 //  - CV set 09 cmd d1 d2 C, C the CRC-8 seeded 0xAA over the first four bytes: start (cmd 08),
 //    one CV (cmd 04 + high part of CV - 1, d1 the low part, d2 the value), end (0C), each answered
 //    0x1C, or 0x00 when the check is wrong or the frame is refused; the feature query (10) is
-//    answered bit-wise with cvset_feature (or not at all). The CVs of a set are kept in cvset.
+//    answered bit-wise with cvset_feature (or not at all). The CVs of a set are kept in cvset
+//    and become the decoder's CVs when the end frame is taken.
 // SUSI (after "SUSIV2"): frames with the 5-byte header and the CRC-8 check (seed 0) over byte 5 to
 // the last but one: ping (6) answers 06 and four bytes; read (1) 06, v, check of v; write (2) 06;
 // erase (4) 06 after erase_delay_ms; page (5, 24-bit byte address) 06; close (7) 06. A wrong
