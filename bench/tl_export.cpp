@@ -4,12 +4,14 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "common/platform/safe_file.h"
 #include "common/platform/sql_db.h"
+#include "setdesk/db/cls_script_sets.h"
 #include "setdesk/export/cls_tl_project.h"
 #include "setdesk/mod_main.h"
 #include "setdesk/setdesk_context.h"
@@ -63,25 +65,47 @@ int tl_export_run(QTemporaryDir& dir) {
   }
 
   const std::string file = dir.filePath("export.ksq").toStdString();
-  double t0 = tl_now_s();
-  if (!setdesk::Export_TL_Project(0, file)) {
-    std::printf("FAIL: the export did not write\n");
-    return 1;
+  // Each side runs three times and counts its best run, so neither pays alone for a cold cache.
+  double took = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const double t0 = tl_now_s();
+    if (!setdesk::Export_TL_Project(0, file)) {
+      std::printf("FAIL: the export did not write\n");
+      return 1;
+    }
+    took = std::min(took, tl_now_s() - t0);
   }
-  const double took = tl_now_s() - t0;
+  {
+    // Where the time goes: the database's two readers and the image.
+    double p0 = tl_now_s();
+    c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll);
+    double p1 = tl_now_s();
+    setdesk::cls_Script_Sets scripts;
+    c.DBConn.Fill_Scripts_in_ScriptsObj(scripts);
+    double p2 = tl_now_s();
+    setdesk::cls_TL_project proj;
+    proj.Set_DCC_Set(c.CVSets_Coll);
+    proj.Set_Script_Set(scripts);
+    const auto image = proj.Get_Array();
+    double p3 = tl_now_s();
+    std::printf("  sets %.3f s, scripts %.3f s, image %.3f s (%zu bytes)\n", p1 - p0, p2 - p1, p3 - p2, image.size());
+  }
   const auto written = safe_file::read_bytes(file);
   const std::size_t size = written ? written->size() : 0;
 
-  t0 = tl_now_s();
-  long long sum = 0;
-  for (const char* q : {"SELECT SetID AS k, Name, Nummer, ResCV FROM Sets",
-                        "SELECT SetID AS k, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs",
-                        "SELECT ScriptID AS k, SetID, ScriptName FROM Scripte",
-                        "SELECT ScriptID AS k, State, Command, Par1, Par2, Par3, Par4, Par5, Par6, Par7, Info FROM Scriptstates"})
-    for (const auto& r : db.query(q)) sum += r.integer("k");
-  std::string same(size, static_cast<char>(sum & 0x7F));
-  safe_file::write_file(dir.filePath("plain.bin").toStdString(), same);
-  const double base = tl_now_s() - t0;
+  double base = 1e9;
+  for (int run = 0; run < 3; ++run) {
+    const double t0 = tl_now_s();
+    long long sum = 0;
+    for (const char* q : {"SELECT SetID AS k, Name, Nummer, ResCV FROM Sets",
+                          "SELECT SetID AS k, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs",
+                          "SELECT ScriptID AS k, SetID, ScriptName FROM Scripte",
+                          "SELECT ScriptID AS k, State, Command, Par1, Par2, Par3, Par4, Par5, Par6, Par7, Info FROM Scriptstates"})
+      for (const auto& r : db.query(q)) sum += r.integer("k");
+    std::string same(size, static_cast<char>(sum & 0x7F));
+    safe_file::write_file(dir.filePath("plain.bin").toStdString(), same);
+    base = std::min(base, tl_now_s() - t0);
+  }
 
   const double ratio = took / base;
   const bool ok = ratio <= 3.0;
