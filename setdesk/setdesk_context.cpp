@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "common/link/windows/frm_comm.h"
+#include "setdesk/transfer/frm_soundload_cls.h"
+
 SetdeskContext::SetdeskContext() = default;
 SetdeskContext::~SetdeskContext() = default;
 

@@ -12,12 +12,16 @@
 #include "common/platform/context.h"
 #include "common/platform/mod_monitor.h"
 #include "common/project/cls_Sets_Coll.h"
+#include "common/ui/windows/form_registry.h"
 #include "setdesk/db/clsDBConn.h"
 
 class frm_log;
+class frm_comm;
 
 namespace setdesk {
 class Frm_Main;
+class frm_Soundload_cls;
+class Frm_Download;
 }
 
 class SetdeskContext : public CommonContext {
@@ -66,10 +70,23 @@ class SetdeskContext : public CommonContext {
   // Set by the transfer jobs window while a job runs: no second job starts and the main window
   // does not close.
   bool Download_Gestartet = false;
+  // The user asked to abort the running transfer; every wait of the transport ends on it.
+  bool Transfer_Abbruch = false;
+  // Busy-loop count of the byte spacing, calibrated by the first connection of a run (0 = not yet).
+  Long Timing_Counter = 0;
+  // What the transport read of the decoder: serial number (CVs 250..253), version (CVs 7, 65).
+  std::array<Byte, 4> Dec_Serial{};
+  std::array<Byte, 2> Dec_Version{};
+  Long CVSet_Feature = 0;  // the decoder's CV-set feature code 1..7, 0 = no CV sets
+  Long Job_Art = 0;        // the jobs window's last job: 2 decoder information, 3 write a set
+  // The transport's serial host while a transport is connected.
+  std::shared_ptr<setdesk::frm_Soundload_cls> Soundload_Host;
 
   // ---- windows ----
   setdesk::Frm_Main* main_window = nullptr;
   frm_log* log_window = nullptr;
+  setdesk::Frm_Download* download_window = nullptr;  // the transfer jobs window while loaded
+  ui::FormInstance<frm_comm> Frm_Comm;               // the port-search window, kept once made
 
   // ---- hooks of the transfer, export and script parts ----
   std::function<void()> Check_Comm_Port;
@@ -86,6 +103,8 @@ class SetdeskContext : public CommonContext {
   std::function<void()> Rebuild_Recent_Menu;
   // Unloads the search, jobs and editor windows at shutdown.
   std::function<void()> Unload_Other_Windows;
+  // The transfer part's share of it: the jobs and search windows and the serial host.
+  std::function<void()> Unload_Transfer_Windows;
   // Ends the program (the application's quit; tests record it).
   std::function<void()> Quit_Program;
 };

@@ -192,24 +192,36 @@ bool TickLink::update_mode_handshake(int answer_ticks, ReplyRule rule, std::stri
 }
 
 Reading TickLink::read_rail_bits(long address, const BitReadOptions& opt) {
-  Reading r;
   bool named = address == 30000 || address == 30001;
   if (named && opt.log_named_reads) log(address == 30000 ? "Startbyte lesen" : "Protokoll-Version lesen");
   send(rail_read_command(address));
   if (!named && !opt.bit_line.empty()) log(opt.bit_line + "0 - " + std::to_string(ms_since_start()));
+  return read_bits(opt);
+}
+
+Reading TickLink::read_bits(const BitReadOptions& opt) {
+  Reading r;
   for (int bit = 0; bit < 8; ++bit) {
     if (bit > 0) {
       if (!opt.bit_line.empty())
         log(opt.bit_line + std::to_string(bit) + " - " + std::to_string(ms_since_start()));
       send({0xFF});
     }
-    Wait_Answer(opt.bit_wait_ticks);
-    if (!Empfangen) {
+    std::uint8_t answer = 0;
+    bool got;
+    if (opt.wait_bit) {
+      got = opt.wait_bit(answer);
+    } else {
+      Wait_Answer(opt.bit_wait_ticks);
+      got = Empfangen;
+      if (got && !RxBuffer.empty()) answer = RxBuffer[0];
+    }
+    if (!got) {
       r.timed_out = true;
       if (opt.log_timeout) log("Timeout Buffer=" + std::to_string(MSComm1.InBufferCount()));
       break;
     }
-    if (!RxBuffer.empty() && RxBuffer[0] == kRailAck) r.value += 1 << bit;
+    if (answer == kRailAck) r.value += 1 << bit;
   }
   return r;
 }

@@ -5,6 +5,7 @@
 // windows differ only in wording and parameters (log lines, tick counts, which flag aborts).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ struct BitReadOptions {
   std::string bit_line = "  Read CV Bit ";
   bool log_timeout = true;   // "Timeout Buffer=" and the count of waiting bytes
   bool log_named_reads = true;  // "Startbyte lesen" / "Protokoll-Version lesen"
+  // The wait for one bit's answer byte (a transport with its own waits); false when none came.
+  // Unset: Wait_Answer(bit_wait_ticks) and the first byte of RxBuffer.
+  std::function<bool(std::uint8_t& answer)> wait_bit;
 };
 
 struct Reading {
@@ -137,6 +141,8 @@ class TickLink {
   // each; every bit waits for one answer byte, 0x1C meaning 1 and any other byte 0. A missing
   // answer ends the reading (timed_out).
   Reading read_rail_bits(long address, const BitReadOptions& opt = {});
+  // The eight bits of an answer whose command was just sent (bit 0 first, FF before bits 1..7).
+  Reading read_bits(const BitReadOptions& opt);
   // Clears a failed reading: eight bytes 00 in one output.
   void clear_rail_read();
 

@@ -199,8 +199,8 @@ class Staged_Load {
 };
 
 // Reads the package: its header first, then the image range into its own buffer and the other
-// bytes beside it. Nothing (or a header only) when the file is missing, shorter than 1024 bytes,
-// or names an image that does not lie inside it or is longer than an image can be.
+// bytes beside it. Nothing (or a header only) when the file is missing, shorter than 1024 bytes
+// (a TL container holds only its header and image, so it may be shorter), or names an image that does not lie inside it or is longer than an image can be.
 struct Read_Result {
   Package_Bytes bytes;
   cls_ksq_header header;
@@ -210,13 +210,14 @@ std::optional<Read_Result> read_package(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
   const std::streamoff size = in.tellg();
-  if (size < 1024) return std::nullopt;
+  if (size < static_cast<std::streamoff>(cls_ksq_header::Size)) return std::nullopt;
   Read_Result r;
   r.bytes.size = size;
   Bytes head(cls_ksq_header::Size);
   in.seekg(0);
   if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return std::nullopt;
   r.header.Read_Header(head);  // a 32-bit field of 2^31 or more throws
+  if (size < 1024 && r.header.Kennung != "TL") return std::nullopt;
   const long long start = r.header.Flash_Start, len = r.header.Flash_Len;
   if (start + len > size || len > Max_Image_Len || start == 0 || len == 0) return r;
   // Appends n file bytes from at to the buffer, through a small chunk that stays in the cache

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "common/platform/sql_db.h"
 #include "common/project/cls_Sets_Coll.h"
@@ -68,22 +69,29 @@ CVWert_Rec cv_record(const sqldb::Row& r) {
 constexpr const char* kSelectCVsOfSet =
     "SELECT CVID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs WHERE SetID = ? ORDER BY CVPageHi, CVPageLo, CVNr";
 
+// Stores state rows into a script; the result is the state count (highest state + 1).
+Long fill_states_from(const std::vector<const sqldb::Row*>& rows, cls_script& s) {
+  Long count = 0;
+  for (const sqldb::Row* r : rows) {
+    const Long i = vb::ToLong(r->integer("State"));
+    cls_Scriptstate& st = s.ScriptState(i);
+    st.set_Command(vb::ToLong(r->integer("Command")));
+    st.set_Info(r->text("Info"));
+    for (Long k = 0; k < 7; ++k) st.set_Parameter(k, vb::ToLong(r->integer(kParColumns[k])));
+    count = i + 1;
+  }
+  return count;
+}
+
 // Reads the states of a script from its rows; the result is the state count (highest state + 1).
 Long fill_states(sqldb::Database& db, cls_script& s) {
-  Long count = 0;
   const auto rows = db.query(
       "SELECT State, Command, Par1, Par2, Par3, Par4, Par5, Par6, Par7, Info FROM Scriptstates WHERE ScriptID = ? "
       "ORDER BY State",
       {static_cast<long long>(s.ScriptID)});
-  for (const auto& r : rows) {
-    const Long i = vb::ToLong(r.integer("State"));
-    cls_Scriptstate& st = s.ScriptState(i);
-    st.set_Command(vb::ToLong(r.integer("Command")));
-    st.set_Info(r.text("Info"));
-    for (Long k = 0; k < 7; ++k) st.set_Parameter(k, vb::ToLong(r.integer(kParColumns[k])));
-    count = i + 1;
-  }
-  return count;
+  std::vector<const sqldb::Row*> refs;
+  for (const auto& r : rows) refs.push_back(&r);
+  return fill_states_from(refs, s);
 }
 
 void delete_states(sqldb::Database& db, Long script_id) {
@@ -230,11 +238,15 @@ void clsDBConn::Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets) {
       CVSets.Add_CVSet(r.text("Name"), to_integer(r.integer("ResCV")), to_integer(number),
                        vb::ToLong(r.integer("SetID")));
     }
-    for (const auto& set : CVSets) {
-      for (const auto& r : db_->query(kSelectCVsOfSet, {static_cast<long long>(set->SetID)})) {
-        const CVWert_Rec rec = cv_record(r);
-        Add_CV(*set, rec.CVPageHi * 256 + rec.CVPageLo, rec.CVNr, vb::ToByte(rec.CVWert));
-      }
+    // One pass over all CVs (a query per set would scan the table once per set).
+    std::map<Long, cls_CV_Set*> by_id;
+    for (const auto& set : CVSets) by_id[set->SetID] = set.get();
+    for (const auto& r : db_->query("SELECT SetID, CVID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs "
+                                    "ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
+      const auto it = by_id.find(vb::ToLong(r.integer("SetID")));
+      if (it == by_id.end()) continue;
+      const CVWert_Rec rec = cv_record(r);
+      Add_CV(*it->second, rec.CVPageHi * 256 + rec.CVPageLo, rec.CVNr, vb::ToByte(rec.CVWert));
     }
   } catch (const std::exception&) {
     // The collection keeps the sets taken so far.
@@ -571,6 +583,12 @@ void clsDBConn::Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl) {
   ScriptSetColl.Clear();
   if (!connected()) return;
   try {
+    // All states in one pass, by script (a query per script would scan the table once per script).
+    const auto all_states = db_->query(
+        "SELECT ScriptID, State, Command, Par1, Par2, Par3, Par4, Par5, Par6, Par7, Info FROM Scriptstates "
+        "ORDER BY ScriptID, State");
+    std::map<Long, std::vector<const sqldb::Row*>> states_of;
+    for (const auto& r : all_states) states_of[vb::ToLong(r.integer("ScriptID"))].push_back(&r);
     const auto owners = db_->query(
         "SELECT DISTINCT Scripte.SetID AS SetID, Sets.Nummer AS Nummer FROM Scripte LEFT JOIN Sets ON "
         "Scripte.SetID = Sets.SetID ORDER BY Scripte.SetID");
@@ -582,7 +600,7 @@ void clsDBConn::Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl) {
                                       {static_cast<long long>(coll->SetID)})) {
         auto s = std::make_unique<cls_script>();
         s->ScriptID = vb::ToLong(r.integer("ScriptID"));
-        s->set_State_Count(fill_states(*db_, *s));
+        s->set_State_Count(fill_states_from(states_of[s->ScriptID], *s));
         s->ScriptID = 0;  // these copies carry states only
         coll->Add(std::move(s));
       }

@@ -23,6 +23,7 @@
 #include "common/ui/windows/twips_place.h"
 #include "setdesk/mod_main.h"
 #include "setdesk/setdesk_context.h"
+#include "setdesk/transfer/windows/transfer_windows.h"
 #include "setdesk/windows/frm_settings.h"
 #include "setdesk/windows/sd_controls.h"
 
@@ -66,6 +67,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   c.main_window = this;
   c.Rebuild_Recent_Menu = [this] { RebuildRecentMenu(); };
   c.Show_Log_Window = [] { Show_Log_Window(); };
+  Install_Transfer_Hooks();
 }
 
 void Show_Log_Window() {
@@ -267,6 +269,7 @@ bool Frm_Main::Form_Unload() {
   c.Main_Window.Width = static_cast<Single>(kFixedWidth);
   if (c.log_window) c.log_window->close();
   if (c.Unload_Other_Windows) c.Unload_Other_Windows();
+  if (c.Unload_Transfer_Windows) c.Unload_Transfer_Windows();
   c.DBConn.Connection_Close();
   SaveSettings();
   return true;

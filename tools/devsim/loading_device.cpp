@@ -89,9 +89,10 @@ void LoadingDevice::rail_byte(std::uint8_t b) {
       case 0x05:
       case 0x06:
       case 0x08:
+      case 0x09:
         frame_ = {b};
         susi_ = false;
-        need_ = b == 0x02 ? 5 : b == 0x06 ? 6 : b == 0x03 ? 0 : 261;
+        need_ = b == 0x02 || b == 0x09 ? 5 : b == 0x06 ? 6 : b == 0x03 ? 0 : 261;
         return;
       default:
         break;
@@ -147,6 +148,10 @@ void LoadingDevice::rail_frame_done() {
   f.swap(frame_);
   need_ = 0;
   const std::uint8_t kind = f[0];
+  if (kind == 0x09) {
+    cvset_frame_done(f);
+    return;
+  }
   if (kind == 0x02 || kind == 0x06) {
     if (f[1] != 0xAA) return;
     bool crc_form = kind == 0x06;
@@ -181,6 +186,37 @@ void LoadingDevice::rail_frame_done() {
   if (ok)
     for (std::size_t i = 0; i < 256; ++i) decoder.write_flash(base + i, f[4 + i]);
   answer("page", {static_cast<std::uint8_t>(ok ? 0x08 : 0x09)}, answer_delay_ms);
+}
+
+void LoadingDevice::cvset_frame_done(const Bytes& f) {
+  const std::uint8_t cmd = f[1];
+  const std::uint8_t group = cmd >= 0x04 && cmd <= 0x07 ? 0x04 : cmd;
+  if (device_check(f, 0, 3, 0xAA, CheckKind::Crc8) != f[4]) {
+    ++cvset_bad_checks;
+    answer("cvset", {0x00}, answer_delay_ms);
+    return;
+  }
+  if (group == 0x10) {
+    if (refuse_cvset_command.count(0x10)) return;
+    start_bit_answer(cvset_feature);
+    return;
+  }
+  const int cv = (cmd - 0x04) * 256 + f[2] + 1;
+  bool ok = !refuse_cvset_command.count(group) && (group == 0x08 || group == 0x0C || group == 0x04);
+  if (ok && group == 0x04 && refuse_cvset_cv.count(cv)) ok = false;
+  if (ok) {
+    if (group == 0x08) {
+      ++cvset_starts;
+      cvset.clear();
+    } else if (group == 0x0C) {
+      ++cvset_ends;
+      // A complete set becomes the decoder's CVs.
+      for (const auto& [n, v] : cvset) decoder.write_cv(n, static_cast<std::uint8_t>(v));
+    } else {
+      cvset.emplace_back(cv, f[3]);
+    }
+  }
+  answer("cvset", {static_cast<std::uint8_t>(ok ? 0x1C : 0x00)}, answer_delay_ms);
 }
 
 void LoadingDevice::susi_frame_done() {

@@ -11,7 +11,12 @@
 //    holds the data, else 0x09;
 //  - CV write 02 AA hi lo v (version 0) or 06 AA hi lo C v (above 0, C over hi, lo, v): stored
 //    and answered 0x1C; the other version's form is ignored;
-//  - bytes 0xFF between frames (the resynchronisation) are ignored.
+//  - bytes 0xFF between frames (the resynchronisation) are ignored;
+//  - CV set 09 cmd d1 d2 C, C the CRC-8 seeded 0xAA over the first four bytes: start (cmd 08),
+//    one CV (cmd 04 + high part of CV - 1, d1 the low part, d2 the value), end (0C), each answered
+//    0x1C, or 0x00 when the check is wrong or the frame is refused; the feature query (10) is
+//    answered bit-wise with cvset_feature (or not at all). The CVs of a set are kept in cvset
+//    and become the decoder's CVs when the end frame is taken.
 // SUSI (after "SUSIV2"): frames with the 5-byte header and the CRC-8 check (seed 0) over byte 5 to
 // the last but one: ping (6) answers 06 and four bytes; read (1) 06, v, check of v; write (2) 06;
 // erase (4) 06 after erase_delay_ms; page (5, 24-bit byte address) 06; close (7) 06. A wrong
@@ -69,6 +74,15 @@ class LoadingDevice : public UpdateDevice {
   std::map<long, std::deque<int>> misread;
   std::map<long, std::deque<int>> reading_values;
 
+  // ---- CV sets ----
+  std::optional<int> cvset_feature = 5;  // nullopt: the feature query is never answered
+  std::set<std::uint8_t> refuse_cvset_command;  // CV-set commands (08, 0C, 10, 04) answered 00
+  std::set<int> refuse_cvset_cv;                // CV numbers whose set frames are answered 00
+  std::vector<std::pair<int, int>> cvset;       // CVs received since the last start: CV, value
+  int cvset_starts = 0;
+  int cvset_ends = 0;
+  int cvset_bad_checks = 0;
+
   // ---- what the host did ----
   int erases = 0;
   std::map<long, int> page_frames;  // page frames received per page (rails and SUSI)
@@ -91,6 +105,7 @@ class LoadingDevice : public UpdateDevice {
  private:
   void frame_byte(std::uint8_t b);
   void rail_frame_done();
+  void cvset_frame_done(const Bytes& f);
   void susi_frame_done();
   bool page_fault(long page);
   // Stores an acknowledged write; false when the write goes unacknowledged.

@@ -53,8 +53,9 @@ void UpdateDevice::command(const std::string& word) {
   }
 }
 
-void UpdateDevice::start_reading(long address) {
-  std::optional<int> v = reading(address);
+void UpdateDevice::start_reading(long address) { start_bit_answer(reading(address)); }
+
+void UpdateDevice::start_bit_answer(std::optional<int> v) {
   reading_ = true;
   silent_ = !v;
   read_value_ = v.value_or(0);

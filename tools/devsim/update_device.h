@@ -59,6 +59,8 @@ class UpdateDevice : public DeviceModel {
   // True while the address bytes of a read command are being collected.
   bool in_rail_frame() const { return !frame_.empty(); }
   void answer_bit();
+  // Starts a bit-wise answer of value (nullopt: never answered), as a read command does.
+  void start_bit_answer(std::optional<int> value);
 
  private:
   bool takes_text() const;

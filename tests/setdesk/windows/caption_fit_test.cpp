@@ -11,6 +11,8 @@
 #include "common/ui/windows/frm_get_2_string.h"
 #include "common/ui/windows/frm_log.h"
 #include "setdesk/windows/frm_main.h"
+#include "setdesk/transfer/windows/frm_download.h"
+#include "setdesk/transfer/windows/transfer_windows.h"
 #include "setdesk/windows/frm_settings.h"
 #include "tests/setdesk/windows/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
@@ -54,6 +56,15 @@ const SetdeskWindowCase kSetdeskWindows[] = {
        d->Label2->setText("Set-Nummer:");
        return d;
      }},
+    {"Frm_Download", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new setdesk::Frm_Download); },
+     {{"Label1",
+       {"Verbindung wird hergestellt (Schiene)", "CV-Sets vom Decoder nicht unterstützt", "Verbindung hergestellt",
+        "Connection Ok", "Établir une connexion"}},
+      {"lab_warnung", {"CV-Sets unterstützt (169 CVs max.)", "CV-Sets vom Decoder nicht unterstützt"}},
+      {"lab_decoder", {"TQ 185 Version 255.255 gefunden"}},
+      {"lab_sn", {"Seriennummer = 255:255:255:255"}}}},
+    {"frm_comm", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new frm_comm(setdesk::Setdesk_Comm_Style())); },
+     {{"cmd_ok", {"Please Wait!", "OK"}}}},
 };
 
 TEST_P(SetdeskCaptionFit, EveryCaptionFitsItsControl) {

@@ -1,0 +1,161 @@
+#include "setdesk/export/cls_tl_project.h"
+
+#include <exception>
+#include <string_view>
+
+#include "common/platform/dialogs.h"
+#include "common/platform/safe_file.h"
+#include "common/project/cls_Sets_Coll.h"
+#include "common/ui/text_table.h"
+#include "setdesk/db/cls_script_sets.h"
+#include "setdesk/setdesk_context.h"
+
+namespace setdesk {
+
+void cls_TL_project::Set_DCC_Set(const cls_Sets_Coll& sets) { CVSets_to_MsgPack(sets, Dcc_sets); }
+
+void cls_TL_project::Set_Script_Set(cls_Script_Sets& script_sets) {
+  Akt_Script_Sets = &script_sets;
+  Script_sets.Clear();
+  if (script_sets.Count() == 0) return;
+  Script_sets.Add_Map(script_sets.Count());
+  for (const auto& coll : script_sets) {
+    coll->Write_Scripts();
+    Script_sets.Add_uInt8(static_cast<Byte>(coll->Setnummer));
+    Script_sets.Add_ItemArray(2);
+    coll->Adr_Index = Script_sets.Add_uInt32_Addr();
+    Script_sets.Add_uInt32(coll->Datalen());
+  }
+}
+
+namespace {
+// The writer's placeholders hold addresses relative to its own document; the image wants them
+// counted from its first byte.
+void tl_set_address(cls_wr_msgpack& w, Integer handle, Long image_address) {
+  w.Set_uInt32_Addr(handle, image_address + w.base_position());
+}
+}  // namespace
+
+std::vector<std::uint8_t> cls_TL_project::Get_Array() {
+  const bool has_scripts = Akt_Script_Sets && Akt_Script_Sets->Count() > 0;
+  const bool has_dcc = !Dcc_sets.bytes().empty();
+  const Long count = (has_dcc ? 1 : 0) + (has_scripts ? 1 : 0);
+  Integer h_main = 0, h_ext = 0, h_dcc = 0, h_scr = 0;
+  MainExtIndex.Clear();
+  Contents.Clear();
+  if (Typ == 0) {
+    MainExtIndex.Add_Map(2);
+    MainExtIndex.Add_Ident_uInt32("main");
+    h_main = MainExtIndex.Add_uInt32_Addr();
+    MainExtIndex.Add_Ident_uInt32("ext");
+    h_ext = MainExtIndex.Add_uInt32_Addr();
+  }
+  Contents.Add_Map(count);
+  if (has_dcc) {
+    Contents.Add_Ident_uInt32("dcc");
+    h_dcc = Contents.Add_uInt32_Addr();
+  }
+  if (has_scripts) {
+    Contents.Add_Ident_uInt32("scr");
+    h_scr = Contents.Add_uInt32_Addr();
+  }
+
+  std::vector<std::uint8_t> image;
+  Long pos = 0;
+  if (Typ == 0) MainExtIndex.Skip_Array(pos);
+  Contents.Skip_Array(pos);
+  if (Typ == 0) tl_set_address(MainExtIndex, h_main, Contents.base_position());
+  if (has_dcc) {
+    tl_set_address(Contents, h_dcc, pos);
+    Dcc_sets.Get_Array_Add(image, pos);
+  }
+  if (has_scripts) {
+    tl_set_address(Contents, h_scr, pos);
+    Script_sets.Skip_Array(pos);
+    for (const auto& coll : *Akt_Script_Sets) {
+      tl_set_address(Script_sets, coll->Adr_Index, pos);
+      coll->Get_Array_Add(image, pos);
+    }
+  }
+  image.resize(static_cast<std::size_t>(pos));
+  if (Typ == 0) tl_set_address(MainExtIndex, h_ext, ((pos - 1) / 4096 + 1) * 4096);
+  if (Typ == 0) MainExtIndex.Array_Override(image);
+  Contents.Array_Override(image);
+  if (has_scripts) Script_sets.Array_Override(image);
+  return image;
+}
+
+std::vector<std::uint8_t> cls_KSQ_TL::KSQ_Bytes(cls_TL_project& project) {
+  const std::vector<std::uint8_t> image = project.Get_Array();
+  std::vector<std::uint8_t> file(128, 0);
+  if (project.Typ == 0) {
+    file[0] = 'T';
+    file[1] = 'L';
+  } else if (project.Typ == 1) {
+    file[0] = 'N';
+    file[1] = 'X';
+  }
+  file[3] = 2;
+  const std::uint32_t start = 128, len = static_cast<std::uint32_t>(image.size());
+  for (int i = 0; i < 4; ++i) {
+    file[5 + i] = static_cast<std::uint8_t>(start >> (24 - 8 * i));
+    file[9 + i] = static_cast<std::uint8_t>(len >> (24 - 8 * i));
+  }
+  file.insert(file.end(), image.begin(), image.end());
+  return file;
+}
+
+std::string cls_KSQ_TL::Write_KSQ(const std::string& file_name, cls_TL_project& project) {
+  Data_Start = 128;
+  const std::vector<std::uint8_t> bytes = KSQ_Bytes(project);
+  Image_Len = static_cast<Long>(bytes.size()) - Data_Start;
+  const safe_file::Failure f = safe_file::write_file(
+      file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  switch (f) {
+    case safe_file::Failure::None: return {};
+    case safe_file::Failure::No_Space: return OwnText("setdesk_tl_no_space");
+    case safe_file::Failure::Not_Permitted: return OwnText("setdesk_tl_not_permitted");
+    default: return OwnText("setdesk_tl_write_failed");
+  }
+}
+
+std::string TL_Export_Refusal(const cls_Sets_Coll& sets, const cls_Script_Sets& script_sets) {
+  for (const auto& set : sets) {
+    if (set->ResCV < 0 || set->Nummer < 0)
+      return OwnText("setdesk_tl_bad_number") + " " + set->Name;
+    for (const auto& page : *set)
+      for (const auto& cv : *page)
+        if (cv->CV_Number < 1 || cv->CV_Number > 1024)
+          return OwnText("setdesk_tl_bad_cv") + " " + std::to_string(cv->CV_Number) + " (" + set->Name + ")";
+  }
+  for (const auto& coll : script_sets)
+    if (coll->Setnummer < 0 || coll->Setnummer > 255)
+      return OwnText("setdesk_tl_bad_script_set") + " " + std::to_string(coll->Setnummer);
+  return {};
+}
+
+bool Export_TL_Project(Long typ, const std::string& file_name) {
+  auto& c = ctx();
+  std::string reason;
+  try {
+    cls_TL_project proj;
+    proj.Typ = typ;
+    c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll);
+    cls_Script_Sets scripts;
+    c.DBConn.Fill_Scripts_in_ScriptsObj(scripts);
+    reason = TL_Export_Refusal(c.CVSets_Coll, scripts);
+    if (reason.empty()) {
+      proj.Set_DCC_Set(c.CVSets_Coll);
+      proj.Set_Script_Set(scripts);
+      cls_KSQ_TL writer;
+      reason = writer.Write_KSQ(file_name, proj);
+    }
+  } catch (const std::exception& e) {
+    reason = OwnText("setdesk_tl_write_failed") + " " + e.what();
+  }
+  if (reason.empty()) return true;
+  c.dialogs().message(OwnText("setdesk_tl_not_exported") + "\n" + reason, "Achtung", ui::MsgIcon::Exclamation);
+  return false;
+}
+
+}  // namespace setdesk

@@ -1,0 +1,29 @@
+#pragma once
+// The decoder transport of setdesk's transfer jobs: what the jobs window asks of a decoder. The
+// bodies here do nothing and report failure, so a transport overrides what it can do.
+
+#include "common/platform/vb.h"
+
+namespace setdesk {
+
+class ISoundload {
+ public:
+  virtual ~ISoundload() = default;
+
+  // True when a decoder of the maker was reached; caller is the calling window (may be unused).
+  virtual bool Connect(void* /*caller*/) { return false; }
+  virtual void Disconnect() {}
+  // Fills Dec_Version and Dec_Serial of the context.
+  virtual void GetVerSer() {}
+  // 0..255, 256 when the read failed, 0 when not connected (30000 type id, 30001 protocol version).
+  virtual Integer ReadCV(Integer /*cv*/) { return 0; }
+  virtual bool CVSetStart() { return false; }
+  virtual bool CVSetCV(Integer /*cv*/, Integer /*value*/) { return false; }
+  virtual bool CVSetEnd() { return false; }
+  // The decoder's CV-set feature byte 0..255, 256 when it did not answer.
+  virtual Integer CVSetFeature() { return 0; }
+  // One tick of the transport's wait counter.
+  virtual void TimerCallback() {}
+};
+
+}  // namespace setdesk

@@ -1,0 +1,306 @@
+#include "setdesk/transfer/windows/frm_download.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "common/link/log_list.h"
+#include "common/ui/handler_guard.h"
+#include "common/ui/text_table.h"
+#include "setdesk/setdesk_context.h"
+#include "setdesk/transfer/cls_tq_schiene_soundload.h"
+#include "setdesk/windows/sd_controls.h"
+
+namespace setdesk {
+
+namespace {
+
+constexpr int kTextConnected = 167;
+
+const char* download_truth(bool b) { return b ? "True" : "False"; }
+
+void download_log(const std::string& line) { devlink::link_log().add(line); }
+
+// Support text of the feature codes 1..6.
+const char* feature_text(Long code) {
+  switch (code) {
+    case 1: return "CV-Sets unterstützt (62 CVs max.)";
+    case 2: return "CV-Sets unterstützt (94 CVs max.)";
+    case 3: return "CV-Sets unterstützt (126 CVs max.)";
+    case 4: return "CV-Sets unterstützt (84 CVs max.)";
+    case 5: return "CV-Sets unterstützt (169 CVs max.)";
+    case 6: return "CV-Sets unterstützt (255 CVs max.)";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+Frm_Download::Frm_Download(QWidget* parent) : QDialog(parent) {
+  setObjectName("Frm_Download");
+  setWindowTitle("Daten aus Decoder holen");
+  setModal(false);
+  Label1 = sd::make<QLabel>(this, "Label1", {240, 240, 5520, 300}, "Daten werden aus Decoder geladen");
+  lab_decoder = sd::make<QLabel>(this, "lab_decoder", {240, 660, 5520, 300});
+  lab_sn = sd::make<QLabel>(this, "lab_sn", {240, 1020, 5520, 300});
+  lab_warnung = sd::make<QLabel>(this, "lab_warnung", {240, 1380, 5520, 300});
+  ProgressBar1 = sd::make<QProgressBar>(this, "ProgressBar1", {240, 1800, 5520, 300});
+  ProgressBar1->setRange(0, 100);
+  ProgressBar1->setValue(0);
+  cmd_nochmal = sd::make<QPushButton>(this, "cmd_nochmal", {240, 2280, 1260, 420}, "Wiederholen");
+  cmd_log = sd::make<QPushButton>(this, "cmd_log", {1660, 2280, 1260, 420}, "Log");
+  cmd_ok = sd::make<QPushButton>(this, "cmd_ok", {3080, 2280, 1260, 420}, "OK");
+  cmd_Abbruch = sd::make<QPushButton>(this, "cmd_Abbruch", {4500, 2280, 1260, 420}, "Abbruch");
+  setFixedSize(twips::to_px(6000), twips::to_px(2940));
+
+  connect(cmd_nochmal, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_nochmal_Click(); }));
+  connect(cmd_log, &QPushButton::clicked, this, [](bool) {
+    if (ctx().Show_Log_Window) ui::run_guarded([] { ctx().Show_Log_Window(); });
+  });
+  connect(cmd_ok, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_ok_Click(); }));
+  connect(cmd_Abbruch, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Abbruch_Click(); }));
+}
+
+Frm_Download::~Frm_Download() {
+  if (transport_) transport_->Disconnect();
+  if (auto* c = dynamic_cast<SetdeskContext*>(&common_ctx()); c && c->download_window == this) {
+    c->download_window = nullptr;
+    c->Download_Gestartet = false;
+  }
+}
+
+// ---- jobs ----
+
+void Frm_Download::Start_Download_CVSet(Long set_id) {
+  if (job_aktiv_) return;
+  if (set_id > 0) akt_set_id_ = set_id;
+  if (akt_set_id_ == 0) return;
+  auto& c = ctx();
+  c.Job_Art = 3;
+  c.Download_Gestartet = true;
+  job_aktiv_ = true;
+  update_repeat();
+  setWindowTitle("CV-Set schreiben");
+  Clear_Decoder_Info();
+  if (Connect_Decoder()) {
+    Write_CVSet(akt_set_id_);
+    Close_Transport();
+    c.Download_Gestartet = false;
+    Job_End();
+  } else {
+    Job_End();
+  }
+}
+
+void Frm_Download::Start_Get_Decoderinfo() {
+  if (job_aktiv_) return;
+  auto& c = ctx();
+  c.Job_Art = 2;
+  c.Download_Gestartet = true;
+  job_aktiv_ = true;
+  update_repeat();
+  setWindowTitle("Decoder-Infos abfragen");
+  Clear_Decoder_Info();
+  if (!Connect_Decoder()) {
+    Job_End();
+    return;
+  }
+  Get_CVSet_Feature();
+  if (c.CVSet_Feature == 0) lab_warnung->setText("CV-Sets vom Decoder nicht unterstützt");
+  transport_->GetVerSer();
+  Show_Decoder_Info();
+  Close_Transport();
+  c.Download_Gestartet = false;
+  Job_End();
+}
+
+void Frm_Download::Clear_Decoder_Info() {
+  auto& c = ctx();
+  ProgressBar1->setValue(0);
+  lab_warnung->clear();
+  lab_decoder->clear();
+  lab_sn->clear();
+  c.CVSet_Feature = 0;
+  c.CVSet_Klasse = 0;
+  c.Dec_Startbyte = 0;
+  c.Dec_Name.clear();
+  c.Dec_Serial[0] = 0;
+  c.Dec_Version[0] = 0;
+  c.Max_CV = 0;
+}
+
+bool Frm_Download::Connect_Decoder() {
+  if (Connect_Transport()) {
+    Label1->setText(QString::fromStdString(Txt(kTextConnected)));
+    Show_Decoder_Info();
+    return true;
+  }
+  Label1->setText("Verbindung fehlgeschlagen");
+  return false;
+}
+
+bool Frm_Download::Connect_Transport() {
+  lab_warnung->clear();
+  transport_ = std::make_unique<cls_TQ_Schiene_Soundload>();
+  Label1->setText("Verbindung wird hergestellt (Schiene)");
+  ctx().Transfer_Abbruch = false;
+  ProgressBar1->setValue(0);
+  cmd_Abbruch->setEnabled(true);
+  cmd_ok->setEnabled(false);
+  if (transport_->Connect(this)) return true;
+  transport_->Disconnect();
+  transport_.reset();
+  return false;
+}
+
+void Frm_Download::Show_Decoder_Info() {
+  const auto& c = ctx();
+  std::string name = c.Dec_Name;
+  if (c.Dec_Version[0] > 0)
+    name += " Version " + std::to_string(c.Dec_Version[0]) + "." + std::to_string(c.Dec_Version[1]);
+  lab_decoder->setText(QString::fromStdString(name + " gefunden"));
+  if (c.Dec_Startbyte == c.Dec_Serial[0])
+    lab_sn->setText(QString::fromStdString("Seriennummer = " + std::to_string(c.Dec_Serial[0]) + ":" +
+                                           std::to_string(c.Dec_Serial[1]) + ":" + std::to_string(c.Dec_Serial[2]) +
+                                           ":" + std::to_string(c.Dec_Serial[3])));
+  else
+    lab_sn->clear();
+}
+
+void Frm_Download::Get_CVSet_Feature() {
+  auto& c = ctx();
+  const Integer code = transport_->CVSetFeature();
+  c.CVSet_Feature = code >= 8 ? 0 : code;
+  if (const char* text = feature_text(c.CVSet_Feature)) lab_warnung->setText(QString::fromUtf8(text));
+  if (c.CVSet_Feature >= 1 && c.CVSet_Feature <= 3) c.CVSet_Klasse = 1;
+  else if (c.CVSet_Feature >= 4 && c.CVSet_Feature <= 6) c.CVSet_Klasse = 2;
+  else if (c.CVSet_Feature == 7) c.CVSet_Klasse = 3;
+}
+
+bool Frm_Download::CV_In_Set_Allowed(const CVWert_Rec& rec, Long klasse) {
+  if (rec.CVPageHi > 0 || rec.CVPageLo > 3) return false;
+  const Integer n = rec.CVNr;
+  if (klasse == 1) {
+    if (n == 26 || (n >= 98 && n <= 104) || (n >= 201 && n <= 249)) return false;
+    if (n == 309 || n == 349 || n == 394 || (n >= 351 && n <= 353) || n == 355 || (n >= 430 && n <= 477) ||
+        (n >= 508 && n <= 512))
+      return true;
+    return n <= 256;
+  }
+  return !(n == 7 || n == 8 || n == 65 || (n >= 250 && n <= 253));
+}
+
+void Frm_Download::Map_Set_CV(CVWert_Rec& rec, Long klasse) {
+  if (klasse == 2 || klasse == 3) return;
+  if (rec.CVPageHi != 0 || rec.CVPageLo > 3) return;
+  Integer& n = rec.CVNr;
+  if (n == 97) n = 104;
+  else if (n == 309) n = 102;
+  else if (n == 349) n = 101;
+  else if (n == 394) n = 103;
+  else if (n >= 351 && n <= 353) n = static_cast<Integer>(n - 254);
+  else if (n == 355) n = 100;
+  else if (n >= 430 && n <= 477) n = static_cast<Integer>(n - 229);
+  else if (n >= 508 && n <= 512) n = static_cast<Integer>(n - 259);
+}
+
+void Frm_Download::Write_CVSet(Long set_id) {
+  auto& c = ctx();
+  refused_ = 0;
+  Get_CVSet_Feature();
+  if (c.CVSet_Feature == 0) {
+    Label1->setText("CV-Sets vom Decoder nicht unterstützt");
+    transport_->GetVerSer();
+    Show_Decoder_Info();
+    return;
+  }
+  const bool started = transport_->CVSetStart();
+  download_log(std::string("Set-CV Start ") + download_truth(started));
+
+  const Integer count = c.DBConn.DB_Open_CVList(set_id);
+  for (Integer n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
+    CVWert_Rec rec = c.DBConn.DB_Next_CV();
+    download_log("Read CV " + std::to_string(rec.CVNr));
+    if (CV_In_Set_Allowed(rec, c.CVSet_Klasse)) {
+      Map_Set_CV(rec, c.CVSet_Klasse);
+      download_log("Write CV " + std::to_string(rec.CVNr));
+      const bool ok = transport_->CVSetCV(rec.CVNr, rec.CVWert);
+      download_log(std::string("Write Set-CV ") + download_truth(ok));
+      if (!ok) ++refused_;
+    }
+    ProgressBar1->setValue(static_cast<int>(n * 100 / count));
+    if (rec.IsLast) break;
+  }
+  c.DBConn.DB_Close_CVList();
+  if (count <= 0) ProgressBar1->setValue(100);
+
+  const bool ended = transport_->CVSetEnd();
+  download_log(std::string("Set-CV End ") + download_truth(ended));
+  // The decoder's end answer alone does not prove the set arrived: every packet must have been taken.
+  const bool loaded = started && ended && refused_ == 0 && !c.Transfer_Abbruch;
+  if (refused_ > 0) download_log("Set-CVs nicht angenommen: " + std::to_string(refused_));
+  Label1->setText(loaded ? "CV-Set geladen!" : "CV-Sets nicht geladen!");
+}
+
+void Frm_Download::Close_Transport() {
+  if (transport_) transport_->Disconnect();
+  transport_.reset();
+}
+
+void Frm_Download::Job_End() {
+  cmd_Abbruch->setEnabled(false);
+  cmd_ok->setEnabled(true);
+  job_aktiv_ = false;
+  update_repeat();
+  if (ctx().Transfer_Abbruch) Unload();
+}
+
+void Frm_Download::update_repeat() { cmd_nochmal->setEnabled(!job_aktiv_); }
+
+// ---- buttons and unloading ----
+
+void Frm_Download::cmd_nochmal_Click() {
+  if (job_aktiv_) return;
+  const Long art = ctx().Job_Art;
+  if (art == 2) Start_Get_Decoderinfo();
+  else if (art == 3) Start_Download_CVSet(0);
+}
+
+void Frm_Download::cmd_Abbruch_Click() {
+  ctx().Transfer_Abbruch = true;
+  Unload();
+}
+
+void Frm_Download::cmd_ok_Click() {
+  ctx().Transfer_Abbruch = true;
+  Unload();
+}
+
+void Frm_Download::Unload() { close(); }
+
+void Frm_Download::reject() { close(); }
+
+void Frm_Download::closeEvent(QCloseEvent* e) {
+  auto& c = ctx();
+  c.Transfer_Abbruch = true;
+  if (job_aktiv_) {
+    e->ignore();
+    return;
+  }
+  c.Download_Gestartet = false;
+  e->accept();
+  hide();
+  deleteLater();
+  if (c.download_window == this) c.download_window = nullptr;
+}
+
+Frm_Download& Download_Window() {
+  auto& c = ctx();
+  if (!c.download_window) c.download_window = new Frm_Download(nullptr);
+  return *c.download_window;
+}
+
+Frm_Download* Loaded_Download_Window() { return ctx().download_window; }
+
+}  // namespace setdesk

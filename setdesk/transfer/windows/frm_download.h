@@ -1,0 +1,77 @@
+#pragma once
+// setdesk's transfer jobs window (modeless): writes one CV set of the database into the decoder as
+// a decoder CV set, or asks the decoder for its type and CV-set support, through the rail
+// transport. Wiederholen repeats the last job; Abbruch and closing abort a running job, and the
+// window goes once the job has ended. Labels show the step and the results, the log the details.
+
+#include <QDialog>
+#include <memory>
+
+#include "common/platform/vb.h"
+#include "setdesk/db/clsDBConn.h"
+#include "setdesk/transfer/isoundload.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace setdesk {
+
+class Frm_Download : public QDialog {
+ public:
+  explicit Frm_Download(QWidget* parent = nullptr);
+  ~Frm_Download() override;
+
+  QLabel* Label1 = nullptr;
+  QLabel* lab_decoder = nullptr;
+  QLabel* lab_sn = nullptr;
+  QLabel* lab_warnung = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* cmd_nochmal = nullptr;
+  QPushButton* cmd_log = nullptr;
+  QPushButton* cmd_ok = nullptr;
+  QPushButton* cmd_Abbruch = nullptr;
+
+  void Start_Download_CVSet(Long set_id);
+  void Start_Get_Decoderinfo();
+
+  bool Job_Aktiv() const { return job_aktiv_; }
+  Long Akt_SetID() const { return akt_set_id_; }
+  // CVs the last set job's transport refused.
+  int Refused_CVs() const { return refused_; }
+
+  void cmd_nochmal_Click();
+  void cmd_Abbruch_Click();
+  void cmd_ok_Click();
+
+  // The CV-set rules of the connected decoder's class.
+  static bool CV_In_Set_Allowed(const CVWert_Rec& rec, Long klasse);
+  static void Map_Set_CV(CVWert_Rec& rec, Long klasse);
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void reject() override;
+
+ private:
+  void Clear_Decoder_Info();
+  void Show_Decoder_Info();
+  bool Connect_Decoder();
+  bool Connect_Transport();
+  void Close_Transport();
+  void Job_End();
+  void Write_CVSet(Long set_id);
+  void Get_CVSet_Feature();
+  void Unload();
+  void update_repeat();
+
+  std::unique_ptr<ISoundload> transport_;
+  Long akt_set_id_ = 0;
+  bool job_aktiv_ = false;
+  int refused_ = 0;
+};
+
+// The program's jobs window, created on first use; null while none is loaded.
+Frm_Download& Download_Window();
+Frm_Download* Loaded_Download_Window();
+
+}  // namespace setdesk

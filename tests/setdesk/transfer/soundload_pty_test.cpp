@@ -1,0 +1,73 @@
+// End to end on a pseudo-terminal through the real serial control and the real clock: the jobs
+// window writes a set into the simulated decoder, the transport reads it back bit-wise, and a
+// device that vanishes mid-set gives no success.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <cstdlib>
+
+#include "common/link/byte_spacing.h"
+#include "setdesk/transfer/cls_tq_schiene_soundload.h"
+#include "setdesk/transfer/windows/frm_download.h"
+#include "tests/setdesk/setdesk_fixture.h"
+#include "tests/setdesk/transfer/transfer_fixture.h"
+#include "tests/support/pty_device.h"
+
+namespace {
+
+class SoundloadPty : public sdtest::SetdeskTest {
+ protected:
+  void SetUp() override {
+    SetdeskTest::SetUp();
+    devlink::set_default_spacing(std::make_shared<sdtest::SdSpacing>());
+    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    dev->decoder.set_manufacturer(13);
+    dev->decoder.type_id = 185;
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttysd", "Korva Lodra"));
+    ASSERT_NE(server, nullptr);
+    c().Comport = server->link_path();
+    Fresh_Database();
+    set_id = Add_Set("Lok", 10);
+    for (int cv = 1; cv <= 20; ++cv) Put_CV(static_cast<Integer>(cv + 30), static_cast<Integer>(cv * 5));
+  }
+  void TearDown() override {
+    if (setdesk::Frm_Download* w = c().download_window) delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    server.reset();
+    unsetenv("EXTRA_SERIAL_PORTS");
+    devlink::set_default_spacing(nullptr);
+    SetdeskTest::TearDown();
+  }
+  std::shared_ptr<devsim::LoadingDevice> dev;
+  std::unique_ptr<devsim::PtyServer> server;
+  Long set_id = 0;
+};
+
+TEST_F(SoundloadPty, WritesASetAndReadsItBack) {
+  setdesk::Frm_Download& w = setdesk::Download_Window();
+  w.show();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Set geladen!");
+  EXPECT_TRUE(c().Lodra_Aktiv);
+
+  setdesk::cls_TQ_Schiene_Soundload t;
+  ASSERT_TRUE(t.Connect(nullptr));
+  for (int cv : {31, 40, 50}) EXPECT_EQ(t.ReadCV(static_cast<Integer>(cv)), (cv - 30) * 5) << cv;
+  EXPECT_EQ(t.ReadCV(30000), 185);
+  t.Disconnect();
+}
+
+TEST_F(SoundloadPty, ADeviceThatVanishesMidSetIsNoSuccess) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    dev->vanish_after = 40;  // 34 answers up to the set start, then six of its CVs
+  }
+  setdesk::Frm_Download& w = setdesk::Download_Window();
+  w.show();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Sets nicht geladen!");
+  EXPECT_FALSE(w.Job_Aktiv());
+}
+
+}  // namespace

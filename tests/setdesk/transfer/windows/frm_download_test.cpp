@@ -1,0 +1,248 @@
+// The transfer jobs window on the simulated update device: writing a set as a decoder CV set,
+// the decoder query, the CV rules of the set classes, failures and the abort.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "common/ui/text_table.h"
+#include "setdesk/transfer/windows/frm_download.h"
+#include "tests/setdesk/transfer/transfer_fixture.h"
+
+namespace {
+
+using devsim::Fault;
+using setdesk::Frm_Download;
+using CvList = std::vector<std::pair<int, int>>;
+
+class DownloadWindow : public sdtest::TransferTest {
+ protected:
+  void SetUp() override {
+    TransferTest::SetUp();
+    Fresh_Database();
+    set_id = Add_Set("Lok", 8);
+  }
+  void TearDown() override {
+    if (Frm_Download* w = c().download_window) delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    TransferTest::TearDown();
+  }
+  Frm_Download& window() {
+    Frm_Download& w = setdesk::Download_Window();
+    w.show();
+    return w;
+  }
+  QString text(const char* name) { return window().findChild<QLabel*>(name)->text(); }
+  void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+  Long set_id = 0;
+};
+
+TEST_F(DownloadWindow, FeatureFiveWritesTheSetWithoutRenumbering) {
+  for (auto [cv, v] : CvList{{1, 3}, {7, 1}, {8, 13}, {29, 6}, {65, 2}, {251, 9}, {300, 7}}) Put_CV(cv, v);
+  Put_CV(300, 9, 0, 5);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(w.windowTitle(), "CV-Set schreiben");
+  EXPECT_EQ(text("lab_warnung"), "CV-Sets unterstützt (169 CVs max.)");
+  EXPECT_EQ(text("Label1"), "CV-Set geladen!");
+  EXPECT_EQ(dev->cvset, (CvList{{1, 3}, {29, 6}, {300, 7}}));
+  EXPECT_EQ(dev->cvset_ends, 1);
+  EXPECT_EQ(c().CVSet_Klasse, 2);
+  EXPECT_FALSE(c().Download_Gestartet);
+  EXPECT_FALSE(w.Job_Aktiv());
+  EXPECT_TRUE(w.cmd_ok->isEnabled());
+  EXPECT_FALSE(w.cmd_Abbruch->isEnabled());
+  EXPECT_TRUE(logged("Set-CV Start True"));
+  EXPECT_TRUE(logged("Write CV 300"));
+  EXPECT_TRUE(logged("Set-CV End True"));
+  EXPECT_EQ(c().Soundload_Host, nullptr);
+}
+
+TEST_F(DownloadWindow, FeatureTwoRenumbersIntoTheSmallCvSpace) {
+  dev->cvset_feature = 2;
+  for (auto [cv, v] : CvList{{8, 13}, {26, 1}, {100, 1}, {201, 1}, {300, 1}, {355, 12}, {430, 3}}) Put_CV(cv, v);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(dev->cvset, (CvList{{8, 13}, {100, 12}, {201, 3}}));
+  EXPECT_EQ(text("lab_warnung"), "CV-Sets unterstützt (94 CVs max.)");
+  EXPECT_EQ(c().CVSet_Klasse, 1);
+}
+
+struct MapCase {
+  Integer cv;
+  Long klasse;
+  bool allowed;
+  Integer sent;
+};
+class SetCvRules : public ::testing::TestWithParam<MapCase> {};
+TEST_P(SetCvRules, FilterAndRenumbering) {
+  const MapCase m = GetParam();
+  setdesk::CVWert_Rec rec;
+  rec.CVNr = m.cv;
+  rec.CVPageLo = 1;
+  EXPECT_EQ(Frm_Download::CV_In_Set_Allowed(rec, m.klasse), m.allowed);
+  Frm_Download::Map_Set_CV(rec, m.klasse);
+  EXPECT_EQ(rec.CVNr, m.sent);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Classes, SetCvRules,
+    ::testing::Values(MapCase{7, 2, false, 7}, MapCase{252, 3, false, 252}, MapCase{300, 3, true, 300},
+                      MapCase{8, 1, true, 8}, MapCase{97, 1, true, 104}, MapCase{309, 1, true, 102},
+                      MapCase{349, 1, true, 101}, MapCase{394, 1, true, 103}, MapCase{352, 1, true, 98},
+                      MapCase{477, 1, true, 248}, MapCase{512, 1, true, 253}, MapCase{257, 1, false, 257},
+                      MapCase{104, 1, false, 104}, MapCase{97, 2, true, 97}, MapCase{430, 0, true, 201}));
+
+TEST_F(DownloadWindow, APageBeyondThreeIsNeverSent) {
+  setdesk::CVWert_Rec rec;
+  rec.CVNr = 5;
+  rec.CVPageLo = 4;
+  EXPECT_FALSE(Frm_Download::CV_In_Set_Allowed(rec, 2));
+  rec.CVPageLo = 0;
+  rec.CVPageHi = 1;
+  EXPECT_FALSE(Frm_Download::CV_In_Set_Allowed(rec, 1));
+}
+
+TEST_F(DownloadWindow, ADecoderWithoutSetsGetsNothing) {
+  dev->cvset_feature = std::nullopt;
+  Put_CV(1, 3);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(text("Label1"), "CV-Sets vom Decoder nicht unterstützt");
+  EXPECT_EQ(dev->cvset_starts, 0);
+  EXPECT_EQ(text("lab_decoder"), "TQ 185 Version 4.7 gefunden");
+}
+
+TEST_F(DownloadWindow, ARefusedCvMeansTheSetWasNotLoaded) {
+  for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
+  dev->refuse_cvset_cv.insert(2);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(dev->cvset_ends, 1);
+  EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!");
+  EXPECT_EQ(w.Refused_CVs(), 1);
+  EXPECT_TRUE(logged("Write Set-CV False"));
+  EXPECT_TRUE(logged("Set-CVs nicht angenommen: 1"));
+}
+
+TEST_F(DownloadWindow, ACorruptEndAnswerIsNoSuccess) {
+  Put_CV(1, 3);
+  dev->add_fault(Fault::replace("cvset", {0x00}, 3, 0));  // start, CV, then every end answer
+  window().Start_Download_CVSet(set_id);
+  EXPECT_TRUE(logged("Set-CV End False"));
+  EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!");
+}
+
+TEST_F(DownloadWindow, FourCvsMoveTheProgressInQuarters) {
+  for (int cv = 1; cv <= 4; ++cv) Put_CV(cv, cv);
+  Frm_Download& w = window();
+  std::vector<int> seen;
+  QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100}));
+}
+
+TEST_F(DownloadWindow, AnEmptySetSendsStartAndEnd) {
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(dev->cvset_starts, 1);
+  EXPECT_EQ(dev->cvset_ends, 1);
+  EXPECT_TRUE(dev->cvset.empty());
+  EXPECT_EQ(w.ProgressBar1->value(), 100);
+  EXPECT_EQ(text("Label1"), "CV-Set geladen!");
+}
+
+TEST_F(DownloadWindow, NoSetYetDoesNothing) {
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(0);
+  EXPECT_EQ(w.windowTitle(), "Daten aus Decoder holen");
+  EXPECT_EQ(bus->opens(port), 0);
+}
+
+TEST_F(DownloadWindow, RepeatWritesTheSameSetAgain) {
+  Put_CV(1, 3);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  const Long other = Add_Set("Andere", 9);
+  Put_CV(1, 77);
+  ASSERT_NE(other, set_id);
+  w.cmd_nochmal->click();
+  EXPECT_EQ(dev->cvset_starts, 2);
+  EXPECT_EQ(dev->cvset, (CvList{{1, 3}}));
+}
+
+TEST_F(DownloadWindow, QueryShowsTypeVersionSerialAndSupport) {
+  Frm_Download& w = window();
+  w.Start_Get_Decoderinfo();
+  EXPECT_EQ(w.windowTitle(), "Decoder-Infos abfragen");
+  EXPECT_EQ(text("Label1"), QString::fromStdString(Txt(167)));
+  EXPECT_EQ(text("lab_decoder"), "TQ 185 Version 4.7 gefunden");
+  EXPECT_EQ(text("lab_sn"), "Seriennummer = 185:2:3:4");
+  EXPECT_EQ(text("lab_warnung"), "CV-Sets unterstützt (169 CVs max.)");
+  EXPECT_FALSE(c().Download_Gestartet);
+  EXPECT_EQ(c().Job_Art, 2);
+}
+
+TEST_F(DownloadWindow, QueryOfAnOldDecoder) {
+  dev->decoder.set_version(0, 0);
+  dev->decoder.cv[249] = 3;  // the serial's first byte is not the type id
+  dev->cvset_feature = std::nullopt;
+  window().Start_Get_Decoderinfo();
+  EXPECT_EQ(text("lab_decoder"), "TQ 185 gefunden");
+  EXPECT_EQ(text("lab_sn"), "");
+  EXPECT_EQ(text("lab_warnung"), "CV-Sets vom Decoder nicht unterstützt");
+}
+
+TEST_F(DownloadWindow, ConnectionTextSpeaksTheUsersLanguage) {
+  c().Sprache = 1;
+  Fill_Strings();
+  window().Start_Get_Decoderinfo();
+  EXPECT_EQ(text("Label1"), "Connection Ok");
+}
+
+TEST_F(DownloadWindow, AFailedConnectionKeepsTheJobFlagUntilTheWindowCloses) {
+  dev->decoder.set_manufacturer(99);
+  Frm_Download& w = window();
+  w.Start_Get_Decoderinfo();
+  EXPECT_EQ(text("Label1"), "Verbindung fehlgeschlagen");
+  EXPECT_EQ(text("lab_decoder"), "");
+  EXPECT_TRUE(c().Download_Gestartet);
+  EXPECT_TRUE(w.cmd_nochmal->isEnabled());
+  w.cmd_ok->click();
+  flush_deletes();
+  EXPECT_EQ(c().download_window, nullptr);
+  EXPECT_FALSE(c().Download_Gestartet);
+}
+
+TEST_F(DownloadWindow, AbortDuringWritingEndsTheJobAndClosesTheWindow) {
+  for (int cv = 1; cv <= 40; ++cv) Put_CV(cv, cv);
+  dev->answer_delay_ms = 30;
+  Frm_Download& w = window();
+  bool refused_while_running = false;
+  bool repeat_disabled = false;
+  bool acted = false;
+  std::int64_t t_abort = 0;
+  QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+    if (acted || v < 10) return;
+    acted = true;
+    repeat_disabled = !w.cmd_nochmal->isEnabled();
+    w.close();
+    refused_while_running = w.isVisible() && w.Job_Aktiv();
+    t_abort = now();
+    w.cmd_Abbruch->click();
+  });
+  w.Start_Download_CVSet(set_id);
+  EXPECT_TRUE(acted);
+  EXPECT_TRUE(refused_while_running);
+  EXPECT_TRUE(repeat_disabled);
+  EXPECT_LE(now() - t_abort, 100);
+  EXPECT_LT(dev->cvset.size(), 40u);
+  flush_deletes();
+  EXPECT_EQ(c().download_window, nullptr);
+  EXPECT_FALSE(c().Download_Gestartet);
+}
+
+}  // namespace
