@@ -9,6 +9,7 @@
 #include "common/project/Module_ksq.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
+#include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tests/support/modal_driver.h"
 
@@ -24,7 +25,7 @@ class MainWindowFiles : public sdtest::SounddeskTest {
     c().Projects_Path = tmp();
     c().Std_Projekt_Pfad = tmp();
     w = std::make_unique<Frm_Main>();
-    w->Form_Load({});
+    sdtest::Load_Main(*w);
     c().Std_Projekt_Pfad = tmp();
   }
   void TearDown() override {
