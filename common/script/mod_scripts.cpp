@@ -15,8 +15,8 @@
       "Switch output on", "Set event", "EMotor sample", "Wait for end of E-Motor sample",             \
       "Take over diesel sequence", "Set effect", "Query reed input", "Query event", "Query variable", \
       "Set variable", "Change variable/event", "Generate random value", "Set parameter",             \
-      "Set PWM group", "Set volume (just TR)", "Set CV (just TR)", "Set CV script_bit (just TR)",           \
-      "Read CV (just TR)", "Read CV script_bit (just TR)"
+      "Set PWM group", "Set volume (just TR)", "Set CV (just TR)", "Set CV bit (just TR)",           \
+      "Read CV (just TR)", "Read CV bit (just TR)"
 
 const std::array<std::string_view, Script_Command_Count * 3> Script_Command_Names{
     "-", "Sound starten", "Sound beenden", "Auf Sound Ende warten", "Abfrage Taste",
