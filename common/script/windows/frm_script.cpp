@@ -429,9 +429,11 @@ void frm_script::chk_info_off_Click() {
       if (r.cap[k] && r.param[k]) r.cap[k]->setVisible(r.param[k]->isVisible() && Labels_Visible());
   }
   Restack_Rows();
+  // Boxes of rows that are drawn follow the new mode; hidden rows keep theirs hidden.
   if (model_.Variant().Rows_Show_Info())
-    for (QLineEdit* box : txt_State_Info_)
-      if (box) box->setVisible(Info_Visible());
+    for (std::size_t i = 0; i < txt_State_Info_.size(); ++i)
+      if (QLineEdit* box = txt_State_Info_[i]; box && i < rows_.size() && !rows_[i].cmd->isHidden())
+        box->setVisible(Info_Visible());
 }
 
 void frm_script::Restack_Rows() {

@@ -468,6 +468,13 @@ TEST_F(ScriptEditorWindowTest, InfoBoxesLieOnTheirRowsAndAreShownInSingleLineMod
     }
     EXPECT_EQ(e.txt_State_Info(0)->text(), "first");
     EXPECT_EQ(e.txt_State_Info(1)->text(), "Info");
+
+    // The last state goes; switching the mode then moves the boxes and shows only those of drawn rows.
+    choose(e.Command_List(2), 0);
+    control<QCheckBox>("chk_info_off")->click();
+    for (Long r = 0; r <= 2; ++r) EXPECT_EQ(e.txt_State_Info(r)->isVisible(), !c.visible) << r;
+    EXPECT_FALSE(e.txt_State_Info(3)->isVisible());
+    EXPECT_EQ(twips::from_px(e.txt_State_Info(3)->y() - e.txt_State_Info(0)->y()), 3 * e.Row_Pitch());
   }
 }
 
