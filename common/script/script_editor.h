@@ -68,6 +68,9 @@ class Script_Editor_Variant {
   virtual bool Reset_Close_Mode_At_Load() { return true; }
   // With no script in the collection: true closes the editor, false shows it empty.
   virtual bool Close_When_Empty() { return false; }
+  // Whether each drawn row shows its state's info text in an editable info box (otherwise the
+  // info texts only take effect through the marks).
+  virtual bool Rows_Show_Info() { return false; }
 };
 
 // Close modes of Akt_End_Setting.

@@ -38,6 +38,8 @@ constexpr Long kScriptListTop = 480;
 constexpr Long kNumberTop = 525;
 constexpr Long kListHeight = 315;
 constexpr Long kLabelHeight = 255;
+// The info box of a state without an info text shows this; a click empties it for typing.
+const QString kInfoPlaceholder = QStringLiteral("Info");
 
 QString indexed(const char* name, Long i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
@@ -101,6 +103,8 @@ void frm_script::Build() {
   connect(VScroll1_, &QScrollBar::valueChanged, this, ui::guarded([this](int) { VScroll1_Change(); }));
   lab_State_ = ui::make_twips<QLabel>(pic_script_, "lab_State", 240, 240, 375, 255);
   ui::set_caption(lab_State_, "State");
+  txt_State_Info_.push_back(ui::make_twips<QLineEdit>(pic_script_, indexed("txt_State_Info", 0), 720, kCaptionTop, 855, 240));
+  txt_State_Info_[0]->installEventFilter(this);
 
   Frame_Edit_ = ui::make_twips<QGroupBox>(this, "Frame_Edit", 120, 7800, 3855, 975);
   txt_Hilfe_ = ui::make_twips<QPlainTextEdit>(Frame_Edit_, "txt_Hilfe", 120, 250, 3615, 650);
@@ -174,6 +178,8 @@ void frm_script::Show_Script(Long n) {
   chk_info_off_->setChecked(settings_.Info_Off);
   updating_ = false;
   pic_script_->hide();
+  // Only a program whose rows show info boxes shows the designed one of row 0.
+  txt_State_Info_[0]->setVisible(v.Rows_Show_Info() && Info_Visible());
   model_.Busy = false;
   v.Set_Script_Open(true);
   show();
@@ -372,6 +378,10 @@ void frm_script::tmr_redraw_Timer() {
   rows_[0].cmd->move(twips::to_px(x0), rows_[0].cmd->y());
   rows_[0].lab_Command->move(twips::to_px(x0), rows_[0].lab_Command->y());
   const Long C = Get_Col_Width();
+  const Long info_width =
+      settings_.Info_Off ? px_twips(rows_[0].cmd->x()) - px_twips(txt_State_Info_[0]->x()) : px_twips(width()) - 750;
+  for (QLineEdit* box : txt_State_Info_)
+    if (box) box->resize(twips::to_px(std::max<Long>(0, info_width)), box->height());
   ticks::do_events();
   for (Row& r : rows_) r.cmd->setGeometry(twips::to_px(x0), r.cmd->y(), twips::to_px(C), r.cmd->height());
   ticks::do_events();
@@ -399,10 +409,14 @@ void frm_script::Update_Info_Panel() {
   chk_info_off_->setChecked(settings_.Info_Off);
   chk_info_on_->setChecked(script_info_on_);
   row_pitch_ = settings_.Info_Off ? 300 : 600;
+  // Single line: the comment sits on the row's own line; otherwise on the caption line.
+  QLineEdit* box0 = txt_State_Info_[0];
+  box0->move(box0->x(), twips::to_px(settings_.Info_Off ? kNumberTop : kCaptionTop));
   updating_ = false;
 }
 
 bool frm_script::Labels_Visible() const { return !script_info_on_ || settings_.Info_Off; }
+bool frm_script::Info_Visible() const { return script_info_on_ || settings_.Info_Off; }
 
 void frm_script::chk_info_off_Click() {
   if (updating_) return;
@@ -415,6 +429,11 @@ void frm_script::chk_info_off_Click() {
       if (r.cap[k] && r.param[k]) r.cap[k]->setVisible(r.param[k]->isVisible() && Labels_Visible());
   }
   Restack_Rows();
+  // Boxes of rows that are drawn follow the new mode; hidden rows keep theirs hidden.
+  if (model_.Variant().Rows_Show_Info())
+    for (std::size_t i = 0; i < txt_State_Info_.size(); ++i)
+      if (QLineEdit* box = txt_State_Info_[i]; box && i < rows_.size() && !rows_[i].cmd->isHidden())
+        box->setVisible(Info_Visible());
 }
 
 void frm_script::Restack_Rows() {
@@ -432,6 +451,9 @@ void frm_script::Restack_Rows() {
     top(r.lab_Command, kCaptionTop + d);
     top(r.nr, kNumberTop + d);
   }
+  const Long info_top = px_twips(txt_State_Info_[0]->y());
+  for (std::size_t i = 1; i < txt_State_Info_.size(); ++i)
+    if (QLineEdit* box = txt_State_Info_[i]) box->move(box->x(), twips::to_px(info_top + static_cast<Long>(i) * row_pitch_));
   zeilen_sichtbar_ = geo::Visible_Rows(px_twips(Picture1_->height()), row_pitch_);
   tmr_redraw_Timer();
 }
@@ -499,6 +521,9 @@ QLabel* frm_script::Number_Label(Long row) const {
 QLabel* frm_script::Param_Caption(Long row, int k) const {
   return row >= 0 && row < Loaded_Rows() ? rows_[static_cast<std::size_t>(row)].cap[k] : nullptr;
 }
+QLineEdit* frm_script::txt_State_Info(Long row) const {
+  return row >= 0 && row < static_cast<Long>(txt_State_Info_.size()) ? txt_State_Info_[static_cast<std::size_t>(row)] : nullptr;
+}
 
 cls_Scriptstate& frm_script::State(Long row) { return model_.Edit_Script()->ScriptState(row); }
 
@@ -523,6 +548,7 @@ void frm_script::Draw_State(Long row) {
   r.nr->show();
   r.lab_Command->setVisible(Labels_Visible());
   updating_ = false;
+  if (model_.Variant().Rows_Show_Info()) Show_State_Info(row, row);
 }
 
 void frm_script::Set_Param_Layout(Long row) {
@@ -628,6 +654,7 @@ void frm_script::Truncate_Rows(Long r) {
     row.lab_Command->hide();
     for (int k = 0; k < 4; ++k) Hide_Param(r, k);
   }
+  if (QLineEdit* box = txt_State_Info(r)) box->hide();
 }
 
 void frm_script::Redraw_All_States() {
@@ -671,6 +698,7 @@ void frm_script::lab_nr_Click(Long row) {
   // The control that had the focus finishes its lost-focus handling first.
   cmd_ok_->setFocus();
   ticks::do_events();
+  if (info_editing_) txt_State_Info_LostFocus(info_row_);
   const Long target = model_.Insert_Row;
   const auto done = model_.Click_Number(row);
   if (done == Script_Edit_Model::Number_Click::Copied) {
@@ -899,6 +927,17 @@ Long frm_script::Row_Of(QObject* o, int* k) const {
 
 bool frm_script::eventFilter(QObject* watched, QEvent* e) {
   const auto t = e->type();
+  if ((t == QEvent::MouseButtonPress || t == QEvent::FocusOut) && !unloaded_) {
+    const auto it = std::find(txt_State_Info_.begin(), txt_State_Info_.end(), watched);
+    if (it != txt_State_Info_.end()) {
+      const Long row = static_cast<Long>(it - txt_State_Info_.begin());
+      ui::run_guarded([&] {
+        if (t == QEvent::MouseButtonPress) txt_State_Info_Click(row);
+        else txt_State_Info_LostFocus(row);
+      });
+      return QWidget::eventFilter(watched, e);
+    }
+  }
   if (t == QEvent::FocusIn || t == QEvent::FocusOut || t == QEvent::MouseButtonRelease) {
     int k = 0;
     const Long row = Row_Of(watched, &k);
@@ -917,6 +956,48 @@ bool frm_script::eventFilter(QObject* watched, QEvent* e) {
     }
   }
   return QWidget::eventFilter(watched, e);
+}
+
+// ---- info boxes ----
+
+void frm_script::Show_State_Info(Long row, Long state) {
+  const std::string& info = State(state).Info();
+  Set_Info_Text(row, txt_State_Info(row), info.empty() ? kInfoPlaceholder : QString::fromStdString(info));
+}
+
+void frm_script::Set_Info_Text(Long row, QLineEdit* box, const QString& text) {
+  if (row < 0 || row >= cls_script::Max_States) return;
+  if (!box) {
+    if (static_cast<Long>(txt_State_Info_.size()) <= row) txt_State_Info_.resize(static_cast<std::size_t>(row) + 1, nullptr);
+    QLineEdit* box0 = txt_State_Info_[0];
+    box = new QLineEdit(pic_script_);
+    box->setObjectName(indexed("txt_State_Info", row));
+    box->setGeometry(box0->x(), twips::to_px(px_twips(box0->y()) + row * row_pitch_), box0->width(), box0->height());
+    box->installEventFilter(this);
+    box->setVisible(Info_Visible());
+    txt_State_Info_[static_cast<std::size_t>(row)] = box;
+  }
+  if (box->text() != text) box->setText(text);
+}
+
+void frm_script::txt_State_Info_Click(Long row) {
+  QLineEdit* box = txt_State_Info(row);
+  if (!box) return;
+  if (box->text() == kInfoPlaceholder) box->clear();
+  info_editing_ = true;
+  info_row_ = row;
+}
+
+void frm_script::txt_State_Info_LostFocus(Long row) {
+  QLineEdit* box = txt_State_Info(row);
+  cls_script* s = model_.Edit_Script();
+  if (!box || !s || row >= cls_script::Max_States) return;
+  cls_Scriptstate& st = s->ScriptState(row);
+  // A box left showing the placeholder keeps its state without an info text.
+  if (box->text() != kInfoPlaceholder || !st.Info().empty()) st.set_Info(box->text().toStdString());
+  info_editing_ = false;
+  Update_State_Marks(*s);
+  Redraw_All_States();
 }
 
 // ---- marks and scrolling ----

@@ -72,12 +72,21 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   void chk_info_off_Click();
   void Redraw_All_States();
   void tmr_redraw_Timer();
+  // Info boxes: the state's info text ("Info" while it has none) in the row's box, which is
+  // created on first use; editing it changes the info text and so the marks.
+  void Show_State_Info(Long row, Long state);
+  void Set_Info_Text(Long row, QLineEdit* box, const QString& text);
+  void txt_State_Info_Click(Long row);
+  void txt_State_Info_LostFocus(Long row);
 
   // ---- rows, for the program's tests and the simulation ----
   QComboBox* Command_List(Long row) const;
   QComboBox* Param_List(Long row, int k) const;
   QLabel* Number_Label(Long row) const;
   QLabel* Param_Caption(Long row, int k) const;
+  QLineEdit* txt_State_Info(Long row) const;
+  bool Info_Editing() const { return info_editing_; }
+  Long Info_Row() const { return info_row_; }
   Long Loaded_Rows() const { return static_cast<Long>(rows_.size()); }
   QScrollBar* VScroll1() const { return VScroll1_; }
   QWidget* Picture1() const { return Picture1_; }
@@ -110,6 +119,7 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   void Arrange(bool all_params);
   void Update_Info_Panel();
   bool Labels_Visible() const;
+  bool Info_Visible() const;
   Row& Ensure_Row(Long row);
   QComboBox* New_List(Long row, const QString& name);
   void Draw_State(Long row);
@@ -140,6 +150,7 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   QPointer<QWidget> main_window_;
   Script_Window_Settings settings_;
   std::vector<Row> rows_;
+  std::vector<QLineEdit*> txt_State_Info_;  // element 0 is designed; the others load on first use
   std::unique_ptr<cls_script_sim> ScriptSim_;
   ticks::Timer tmr_redraw_;
 
@@ -173,4 +184,6 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   bool in_resize_ = false;
   bool unloaded_ = false;
   bool script_info_on_ = false;
+  bool info_editing_ = false;
+  Long info_row_ = 0;
 };

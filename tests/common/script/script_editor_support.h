@@ -29,6 +29,7 @@ class TestVariant : public Script_Editor_Variant {
   bool store_position = true;
   bool reset_close_mode = true;
   bool close_when_empty = false;
+  bool show_info = false;
 
   cls_script_coll& Scripts() override { return Project_Scripts(); }
   void Load_Copy(cls_script& edit, const cls_script& stored) override { edit.Import_ksq_2_Listindex(stored); }
@@ -50,6 +51,7 @@ class TestVariant : public Script_Editor_Variant {
   bool Store_Position() override { return store_position; }
   bool Reset_Close_Mode_At_Load() override { return reset_close_mode; }
   bool Close_When_Empty() override { return close_when_empty; }
+  bool Rows_Show_Info() override { return show_info; }
 };
 
 }  // namespace editortest

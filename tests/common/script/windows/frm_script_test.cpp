@@ -435,3 +435,91 @@ TEST_F(ScriptEditorWindowTest, SimulationControls) {
 }
 
 }  // namespace
+
+TEST_F(ScriptEditorWindowTest, RowsWithoutInfoBoxesKeepTheDesignedOneHidden) {
+  frm_script& e = open({st(2, {}, "a {Horn}"), st(2)});
+  ASSERT_NE(e.txt_State_Info(0), nullptr);
+  EXPECT_FALSE(e.txt_State_Info(0)->isVisible());
+  EXPECT_EQ(e.txt_State_Info(1), nullptr) << "no row loads an info box";
+  EXPECT_EQ(copy().ScriptState(0).Mark(), "Horn") << "the info text takes effect through the mark";
+}
+
+TEST_F(ScriptEditorWindowTest, InfoBoxesLieOnTheirRowsAndAreShownInSingleLineMode) {
+  struct Case {
+    bool single_line;
+    bool visible;
+    Long top0;
+    Long pitch;
+  };
+  for (const Case c : {Case{false, false, 240, 600}, Case{true, true, 525, 300}}) {
+    SCOPED_TRACE(c.single_line);
+    Project_Scripts().Clear();
+    delete ed.data();
+    variant.show_info = true;
+    variant.settings.Info_Off = c.single_line;
+    frm_script& e = open({st(2, {}, "first"), st(2), st(2)});
+    e.show();
+    EXPECT_EQ(twips::from_px(e.txt_State_Info(0)->y()), c.top0);
+    for (Long r = 0; r <= 3; ++r) {
+      QLineEdit* box = e.txt_State_Info(r);
+      ASSERT_NE(box, nullptr) << r;
+      EXPECT_EQ(box->isVisible(), c.visible) << r;
+      EXPECT_EQ(twips::from_px(box->y()), c.top0 + r * c.pitch) << r;
+    }
+    EXPECT_EQ(e.txt_State_Info(0)->text(), "first");
+    EXPECT_EQ(e.txt_State_Info(1)->text(), "Info");
+
+    // The last state goes; switching the mode then moves the boxes and shows only those of drawn rows.
+    choose(e.Command_List(2), 0);
+    control<QCheckBox>("chk_info_off")->click();
+    for (Long r = 0; r <= 2; ++r) EXPECT_EQ(e.txt_State_Info(r)->isVisible(), !c.visible) << r;
+    EXPECT_FALSE(e.txt_State_Info(3)->isVisible());
+    EXPECT_EQ(twips::from_px(e.txt_State_Info(3)->y() - e.txt_State_Info(0)->y()), 3 * e.Row_Pitch());
+  }
+}
+
+TEST_F(ScriptEditorWindowTest, EditingAnInfoBoxRenewsTheMarksWithoutModifyingTheScript) {
+  variant.show_info = true;
+  frm_script& e = open({st(6, {1}), st(2, {}, "old {Begin}"), st(2)});
+  QLineEdit* box = e.txt_State_Info(0);
+  ASSERT_NE(box, nullptr);
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(box->text(), "") << "the placeholder makes room";
+  EXPECT_TRUE(e.Info_Editing());
+  EXPECT_EQ(e.Info_Row(), 0);
+  box->setText("go [Loop] on");
+  QFocusEvent out(QEvent::FocusOut);
+  QApplication::sendEvent(box, &out);
+  EXPECT_FALSE(e.Info_Editing());
+  EXPECT_EQ(copy().ScriptState(0).Info(), "go [Loop] on");
+  EXPECT_EQ(copy().ScriptState(0).Mark(), "Loop");
+  EXPECT_EQ(box->text(), "go [Loop] on");
+
+  // Editing an existing text: braces win over brackets; a box emptied shows the placeholder again.
+  e.txt_State_Info_Click(1);
+  EXPECT_EQ(e.txt_State_Info(1)->text(), "old {Begin}") << "a real text stays for editing";
+  e.txt_State_Info(1)->setText("[x] {Horn}");
+  e.txt_State_Info_LostFocus(1);
+  EXPECT_EQ(copy().ScriptState(1).Mark(), "Horn");
+  e.txt_State_Info_Click(1);
+  e.txt_State_Info(1)->clear();
+  e.txt_State_Info_LostFocus(1);
+  EXPECT_EQ(copy().ScriptState(1).Mark(), "");
+  EXPECT_EQ(e.txt_State_Info(1)->text(), "Info");
+
+  // Leaving a box that still shows its placeholder gives the state no info text.
+  e.txt_State_Info_LostFocus(2);
+  EXPECT_EQ(copy().ScriptState(2).Info(), "");
+  EXPECT_FALSE(e.model().Script_Modified);
+}
+
+TEST_F(ScriptEditorWindowTest, ANumberClickFinishesTheInfoBeingEdited) {
+  variant.show_info = true;
+  frm_script& e = open({st(2), st(2)});
+  e.txt_State_Info_Click(1);
+  e.txt_State_Info(1)->setText("{Start}");
+  e.lab_nr_Click(0);
+  EXPECT_FALSE(e.Info_Editing());
+  EXPECT_EQ(copy().ScriptState(2).Info(), "{Start}") << "the edited state moved down by the insertion";
+  EXPECT_EQ(copy().ScriptState(2).Mark(), "Start");
+}
