@@ -1,5 +1,6 @@
 #include "tools/devsim/dcc_track.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -24,6 +25,12 @@ constexpr std::uint8_t kCode[64] = {
 void datagram12(std::vector<int>& s, int id, int value) {
   s.push_back((id << 2) | ((value >> 6) & 3));
   s.push_back(value & 63);
+}
+
+// A dynamic variable: value as a 12-bit ID 7 datagram, then its subindex.
+void dyn_datagram(std::vector<int>& s, int subindex, int value) {
+  datagram12(s, 7, value);
+  s.push_back(subindex & 63);
 }
 
 // CV access on the main, the instruction at p[i]: 1110 CCVV, CV low byte, data. A write (CC 11)
@@ -53,6 +60,36 @@ std::optional<int> cv_access(Decoder& d, const std::vector<std::uint8_t>& p, std
 }  // namespace
 
 std::uint8_t railcom_code(int value) { return kCode[value & 63]; }
+
+int railcom_speed_code(int speed) {
+  if (speed < 32) return std::max(speed, 0) * 2;
+  if (speed < 96) return speed + 32;
+  if (speed < 224) return 128 + (speed - 96) / 2;
+  return std::min(192 + (speed - 224) / 4, 255);
+}
+
+std::string DccTrack::loco_state_answer(DccLoco& l, char kind) {
+  std::vector<int> s;
+  switch (l.rc_turn) {
+    case 0:
+      datagram12(s, 3, railcom_speed_code(l.speed));
+      dyn_datagram(s, l.speed < 256 ? 0 : 1, l.speed & 255);
+      break;
+    case 1:
+      dyn_datagram(s, 7, l.rc_stat);
+      dyn_datagram(s, 21, l.rc_alarm);
+      break;
+    case 2:
+      dyn_datagram(s, 26, std::clamp(l.rc_temp + 50, 0, 255));
+      dyn_datagram(s, 27, (l.rc_direction_bits & 0xFE) | (l.forward ? 1 : 0));
+      break;
+    default:
+      dyn_datagram(s, 46, std::clamp(l.rc_voltage - 50, 0, 255));
+      break;
+  }
+  l.rc_turn = (l.rc_turn + 1) % 4;
+  return railcom_line(kind, l.address, s);
+}
 
 std::string railcom_line(char kind, int address, const std::vector<int>& symbols) {
   char head[32];
@@ -167,12 +204,15 @@ void DccTrack::loco_packet(DccLoco& l, char kind, const std::vector<std::uint8_t
       l.decoder.write_cv(31, 0);
       l.decoder.write_cv(32, 0);
     }
-  } else if ((ins & 0xF0) == 0xE0) {
+  }
+  if ((ins & 0xF0) == 0xE0) {
     if (auto v = cv_access(l.decoder, p, i)) {
       std::vector<int> s;
       datagram12(s, 0, *v);
       out.push_back(railcom_line(kind, l.address, s));
     }
+  } else {
+    out.push_back(loco_state_answer(l, kind));
   }
 }
 

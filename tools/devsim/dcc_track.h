@@ -13,6 +13,8 @@
 //  - extended accessory packets (aspects) and POM packets in other forms are recorded;
 //  - broadcasts: stop and emergency stop; the re-rail searches (253, 15 and 0, 221, 2) answered
 //    by the decoders configured for it with an ID 1 datagram of their address and a time.
+// Every other packet to a locomotive decoder draws the next of its four channel-2 answers in turn:
+// the speed (ID 3 and DYN 0 or 1), statistics and alarm, temperature and direction byte, voltage.
 // RailCom answers are "sendbidi" lines: a kind letter (s short, l long, a accessory, b broadcast)
 // with four hex digits of the address, two channel-1 tokens and six channel-2 tokens of 4-of-8
 // code words (RCN-217), "00" for a byte not sent.
@@ -35,6 +37,12 @@ struct DccLoco {
   std::array<bool, 29> f{};
   bool man = false, ow5 = false, ow6 = false;
   int rerail_seconds = -1;  // time reported to a re-rail search; -1 answers none
+  // What the decoder reports in RailCom besides CV values: the statistics (DYN 7), the alarm
+  // (DYN 21), the temperature in degrees (DYN 26), the track voltage in tenths of a volt (DYN 46,
+  // 5.0 V to 30.5 V) and the bits of the direction byte (DYN 27) besides bit 0, which is set
+  // while driving forward.
+  int rc_stat = 0, rc_alarm = 0, rc_temp = 25, rc_voltage = 160, rc_direction_bits = 0;
+  int rc_turn = 0;  // which of the answers below goes out next
 };
 
 struct DccAccessory {
@@ -48,6 +56,8 @@ struct DccAccessory {
 // A Weva at that decoder address with its default CVs.
 DccAccessory make_weva(int address);
 
+// The ID 3 speed code that reports a speed (0 to 476; rounded down where the code is coarser).
+int railcom_speed_code(int speed);
 // The 4-of-8 code word of a 6-bit value.
 std::uint8_t railcom_code(int value);
 // A "sendbidi" line for up to six channel-2 symbols.
@@ -71,6 +81,7 @@ class DccTrack {
                    std::vector<std::string>& out);
   void accessory_packet(const std::vector<std::uint8_t>& p, std::vector<std::string>& out);
   void rerail(std::vector<std::string>& out);
+  static std::string loco_state_answer(DccLoco& l, char kind);
 };
 
 }  // namespace devsim

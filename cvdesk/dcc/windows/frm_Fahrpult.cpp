@@ -594,6 +594,14 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
         if (txt_cv_wert->text().isEmpty()) txt_cv_wert->setText("0");
       }
       break;
+    case QEvent::MouseButtonDblClick:
+      // The second click of a double click turns the direction once more; taken here, it cannot
+      // press the picture and turn it a third time on release.
+      if (watched == Image1[0] || watched == Image1[1]) {
+        ui::run_guarded([this] { Direction_Click(); });
+        return true;
+      }
+      break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:

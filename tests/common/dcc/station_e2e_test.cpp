@@ -3,6 +3,8 @@
 // serial control and QSerialPort on the real clock (unpaced and paced at 38400 baud, 8N1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QListWidget>
 #include <cstdlib>
 #include <memory>
@@ -118,8 +120,16 @@ TEST_P(Station, DrivesProgramsReadsAndSearches) {
   st->Railcom.WeichenCVDest = 1;
   st->DCC_Aussendung.Add_DCC_to_FIFO(st->DCC_Commands.Acc_POM_Read(12, 4, 0));
   st->DCC_Aussendung.Add_DCC_to_FIFO(st->DCC_Commands.Cmd_Acc_Basic(13, 1, 1));
-  ticks::wait_until([&] { return cab.calls.size() >= 5 && !accessory_cv.empty(); }, 300);
-  EXPECT_EQ(cab.calls, std::vector<std::string>(5, "RC_POM_CV 3"));
+  // The decoder's state answers to the refresh packets come in between; the reads are counted.
+  auto cv_answers = [this] {
+    std::vector<std::string> out;
+    for (const auto& c : cab.calls)
+      if (c.rfind("RC_POM_CV", 0) == 0) out.push_back(c);
+    return out;
+  };
+  ticks::wait_until([&] { return cv_answers().size() >= 5 && !accessory_cv.empty(); }, 300);
+  EXPECT_EQ(cv_answers(), std::vector<std::string>(5, "RC_POM_CV 3"));
+  EXPECT_NE(std::find(cab.calls.begin(), cab.calls.end(), "RC_Spannung 160"), cab.calls.end());
   EXPECT_EQ(accessory_cv, (std::vector<Integer>{77}));
   EXPECT_TRUE(until([](devsim::DccInterface& d) { return d.track.accessory(3)->outputs[3]; }));
 

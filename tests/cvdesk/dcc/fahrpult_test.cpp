@@ -297,6 +297,49 @@ TEST_F(FahrpultTest, DirectionByteFromRailCom) {
   EXPECT_EQ(cab.Lok().Fahrrichtung(), 1);
 }
 
+TEST_F(FahrpultTest, RailComRowsShowWhatTheSimulatedDecoderReports) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    devsim::DccLoco* l = dev->track.loco(3);
+    l->rc_stat = 7;
+    l->rc_alarm = 1;
+    l->rc_temp = 42;
+    l->rc_voltage = 155;
+    l->rc_direction_bits = 8;
+  }
+  frm_Fahrpult& cab = open();
+  cab.Lok().set_Fahrstufe(20);
+  key(&cab, Qt::Key_R);
+  run_for(1000);
+  std::vector<std::string> shown;
+  for (int r = 0; r < 7; ++r) shown.push_back(cab.ListView1->topLevelItem(r)->text(1).toStdString());
+  EXPECT_EQ(shown, (std::vector<std::string>{"20", "155", "8", "1", "42", "0", "7"}));
+  EXPECT_EQ(cab.Lab_VR->text(), "Rw/Vw");
+  EXPECT_EQ(cab.Lab_OW->text(), "West");
+}
+
+TEST_F(FahrpultTest, DoubleClickOnTheDirectionPictureTurnsTheDirectionOnceMore) {
+  frm_Fahrpult& cab = open();
+  cab.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cab));
+  // Through the window system: the first click turns to reverse, the double click back to forward,
+  // and releasing the second click turns nothing.
+  const QPoint at = cab.Image1[0]->mapTo(&cab, cab.Image1[0]->rect().center());
+  QTest::mouseDClick(cab.windowHandle(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(cab.Lok().Fahrrichtung(), 0);
+  EXPECT_TRUE(cab.Image1[0]->isVisible());
+  EXPECT_FALSE(cab.Image1[1]->isVisible());
+  // The double-click event alone, on either picture.
+  QTest::mouseDClick(cab.Image1[0], Qt::LeftButton);
+  EXPECT_EQ(cab.Lok().Fahrrichtung(), 1);
+  EXPECT_TRUE(cab.Image1[1]->isVisible());
+  QTest::mouseDClick(cab.Image1[1], Qt::LeftButton);
+  QTest::mouseDClick(cab.Image1[0], Qt::LeftButton);
+  EXPECT_EQ(cab.Lok().Fahrrichtung(), 1);
+  run_for(400);
+  EXPECT_FALSE(loco(3).forward);
+}
+
 TEST_F(FahrpultTest, FilterEditorWritesTheFilterPageLiveAndRestoresTheStandardPage) {
   frm_Fahrpult& cab = open();
   key(&cab, Qt::Key_E);

@@ -5,7 +5,9 @@
 // track. Through the real serial control and QSerialPort, on the real clock.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTreeWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstdlib>
@@ -13,7 +15,9 @@
 #include "common/dcc/dcc_station.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/Frm_Debug_List.h"
+#include "common/ui/windows/frm_CV_List.h"
 #include "cvdesk/dcc/windows/dcc_windows.h"
+#include "cvdesk/dcc/windows/frm_Fahrpult.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tests/support/extra_ports_only.h"
@@ -118,6 +122,54 @@ TEST_P(ZentraleStory, CtrlFConnectsAndTheTrackFollows) {
 
 INSTANTIATE_TEST_SUITE_P(Port, ZentraleStory, ::testing::Values(true, false),
                          [](const auto& i) { return std::string(i.param ? "Stored" : "Searched"); });
+
+// The cab Ctrl+F opens drives the simulated decoder over the same link, which reports speed and
+// state back in RailCom; a CV written on the main goes into the change list and reads back.
+using CabStory = ZentraleStory;
+
+TEST_F(CabStory, DrivesWritesOnTheMainAndReadsBackThroughRailCom) {
+  c().Device = 3;
+  load();
+  c().ExtendedCab = true;
+  c().Comport = server->link_path();
+  {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    dev->track.loco(3)->rc_temp = 31;
+    dev->track.loco(3)->rc_voltage = 172;
+  }
+  press(key_target(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_NE(c().Frm_Zentrale.get(), nullptr);
+  frm_zentrale& z = *c().Frm_Zentrale.get();
+  ASSERT_EQ(z.Fahrpulte.size(), 1u);
+  auto* cab = qobject_cast<frm_Fahrpult*>(z.Fahrpulte[0].data());
+  ASSERT_NE(cab, nullptr);
+  ASSERT_EQ(cab->Akt_Lokadresse(), 3);
+  auto cab_key = [&](int key) { press(cab->focusWidget() ? cab->focusWidget() : cab, key, Qt::NoModifier); };
+  cab_key(Qt::Key_Up);
+  cab_key(Qt::Key_F1);
+  auto decoder = [&] {
+    std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+    return *dev->track.loco(3);
+  };
+  EXPECT_TRUE(within([&] { return decoder().speed == 9 && decoder().f[1]; }));
+  auto row = [&](int r) { return cab->ListView1->topLevelItem(r)->text(1).toStdString(); };
+  EXPECT_TRUE(within([&] { return row(0) == "9" && row(1) == "172" && row(4) == "31"; }))
+      << row(0) << " " << row(1) << " " << row(4);
+
+  cab->Set_POM_Panel(true);
+  cab->txt_cv_nummer->setText("29");
+  cab->txt_cv_wert->setText("14");
+  cab->cmd_Prog_CV->click();
+  ASSERT_NE(cab->CV_List(), nullptr);
+  ASSERT_EQ(cab->CV_List()->lst_changed_cvs->count(), 1);
+  const std::string line = cab->CV_List()->lst_changed_cvs->item(0)->text().toStdString();
+  EXPECT_EQ(line.rfind("CV29 = ", 0), 0u) << line;
+  EXPECT_EQ(line.substr(line.size() - 6), " -> 14") << line;
+  EXPECT_TRUE(within([&] { return decoder().decoder.read_cv(29) == 14; }));
+  cab->cmd_cv_read->click();
+  EXPECT_TRUE(within([&] { return cab->txt_cv_wert->text() == "14"; })) << cab->txt_cv_wert->text().toStdString();
+  EXPECT_EQ(row(5), "14");
+}
 
 // The shutdown sets the link's abort flag, closes the command-station window by its name (which
 // switches the output off at once) and lets the program end; a cancelled shutdown clears the flag.
