@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QProcess>
@@ -119,7 +120,16 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   combo_Loks->setMinimumContentsLength(24);
   layout->addWidget(combo_Loks);
   layout->addWidget(cmd_Reload_Project);
-  layout->addStretch();
+  SSTab1 = new QTabWidget(central);
+  SSTab1->setObjectName("SSTab1");
+  // The designer's German captions; the language routine re-captions pages 0 to 4.
+  for (const char* caption : {"Samples", "Funktions-Sounds", "Ablauf-Sounds", "Zufallsgen./Schalteing.",
+                              "CV Einstellungen", "Ext.Programm"}) {
+    auto* page = new QWidget(SSTab1);
+    page->setObjectName(QStringLiteral("SSTab1_Page%1").arg(SSTab1->count()));
+    SSTab1->addTab(page, QString::fromUtf8(caption));
+  }
+  layout->addWidget(SSTab1, 1);
   setCentralWidget(central);
   connect(combo_Loks, &QComboBox::activated, this, ui::guarded([this](int) { combo_Loks_Click(); }));
 
@@ -159,6 +169,8 @@ Frm_Main::~Frm_Main() {
   c.Ask_Settyp = nullptr;
   Forget_Project_Files();
 }
+
+QWidget* Frm_Main::Tab_Page(Tab page) const { return SSTab1->widget(static_cast<int>(page)); }
 
 QAction* Frm_Main::entry(QMenu* menu, const char* name, std::function<void()> handler) {
   QAction* a = menu->addAction(QString());

@@ -18,6 +18,7 @@ class QAction;
 class QComboBox;
 class QMenu;
 class QPushButton;
+class QTabWidget;
 
 namespace sounddesk {
 
@@ -55,6 +56,13 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   std::function<void()> Quit;
   // Shows the start menu modally; replaceable so that a test may answer it.
   std::function<void()> Show_Start_Menu;
+
+  // The six pages of the client area, in order: samples, function sounds, sequence sounds,
+  // random generators and switch inputs, CV settings, external program. Each editing area
+  // fills its own page (Tab_Page) from its own attach routine.
+  enum Tab { Tab_Samples = 0, Tab_Func_Sounds, Tab_Sequence_Sounds, Tab_Random_Inputs, Tab_CVs, Tab_Ext_Program };
+  QTabWidget* SSTab1 = nullptr;
+  QWidget* Tab_Page(Tab page) const;
 
   QMenu* mnu_Lok = nullptr;
   QComboBox* combo_Loks = nullptr;

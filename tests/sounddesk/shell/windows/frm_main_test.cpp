@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include "common/ui/text_table.h"
 #include "sounddesk/project/Mod_Loksets.h"
@@ -54,6 +55,11 @@ TEST_F(MainWindow, LoadsWithTheSystemSoundsAndNoLokset) {
   EXPECT_EQ(combo_texts(), QStringList{"---"});
   EXPECT_EQ(w->findChild<QComboBox*>("combo_Loks"), w->combo_Loks);
   EXPECT_EQ(w->findChild<QMenu*>("mnu_Lok")->title().toStdString(), Txt(416));
+  // The client area is the six-page tab control, each page reachable for the area that fills it.
+  ASSERT_EQ(w->SSTab1->count(), 6);
+  EXPECT_EQ(w->SSTab1->tabText(4), "CV Einstellungen");
+  EXPECT_EQ(w->Tab_Page(Frm_Main::Tab_CVs), w->SSTab1->widget(4));
+  EXPECT_EQ(w->Tab_Page(Frm_Main::Tab_Ext_Program)->objectName(), "SSTab1_Page5");
 }
 
 TEST_F(MainWindow, MenuEntrySwitchesTheLoksetAndChecksIt) {
