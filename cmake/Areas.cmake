@@ -27,7 +27,8 @@ endfunction()
 #   are parsed once per batch instead of once per file: names at file scope, also those inside
 #   `namespace {}`, must differ between the files of one area (share a helper through a header).
 #   In a KORVA_SANITIZE build an area keeps only its mutation passes (*_mutation_test.cpp) and
-#   its helpers (the .cpp files that are not *_test.cpp); areas without one are left out.
+#   the helpers they include (a helper foo.cpp counts when "tests/.../foo.h" is included);
+#   areas without a pass are left out.
 function(korva_test name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(KORVA_SANITIZE)
@@ -36,8 +37,28 @@ function(korva_test name dir)
     if(NOT passes)
       return()
     endif()
+    # The helpers the passes include (directly or through another kept helper), and no others:
+    # the rest of an area's fixtures would pull the windows into a build that tests readers.
     list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
-    list(APPEND srcs ${passes})
+    set(kept ${passes})
+    set(pending ${passes})
+    while(pending)
+      list(POP_FRONT pending file)
+      file(READ ${file} text)
+      foreach(helper ${srcs})
+        string(REGEX REPLACE "\\.cpp$" ".h" header ${helper})
+        file(RELATIVE_PATH header ${CMAKE_SOURCE_DIR} ${header})
+        string(FIND "${text}" "\"${header}\"" at)
+        if(NOT at EQUAL -1 AND NOT helper IN_LIST kept)
+          list(APPEND kept ${helper})
+          list(APPEND pending ${helper} ${CMAKE_SOURCE_DIR}/${header})
+        endif()
+      endforeach()
+    endwhile()
+    list(FILTER kept EXCLUDE REGEX "\\.h$")
+    set(srcs ${kept})
+    # No mutation pass talks to the simulator.
+    list(REMOVE_ITEM ARGN devsim)
   endif()
   if(NOT srcs)
     return()
