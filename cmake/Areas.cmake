@@ -21,8 +21,8 @@ function(korva_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# korva_test(NAME dir LIBS...): one GoogleTest executable per test area, every test case its own
-# CTest entry so that `ctest -j` spreads them over the cores.
+# korva_test(NAME dir LIBS...): one GoogleTest executable per test area, every test suite its own
+# CTest entry (korva_register_test_suites) so that `ctest -j` spreads them over the cores.
 #   The files of an area are compiled together in unity batches, so GoogleTest, Qt and the fixtures
 #   are parsed once per batch instead of once per file: names at file scope, also those inside
 #   `namespace {}`, must differ between the files of one area (share a helper through a header).
@@ -68,9 +68,17 @@ function(korva_test name dir)
   korva_test_code(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   add_dependencies(test_programs ${name})
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY KORVA_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
+endfunction()
+
+# After the last korva_test: CTest lists the suites of every test program when it starts
+# (cmake/TestSuites.cmake), one entry per suite.
+function(korva_register_test_suites)
+  get_property(programs GLOBAL PROPERTY KORVA_TEST_PROGRAMS)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/korva_test_suites.cmake)
+  file(GENERATE OUTPUT ${script} CONTENT
+    "set(KORVA_TEST_PROGRAMS \"${programs}\")\ninclude(\"${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake\")\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # (-Wno-subobject-linkage: in a unity batch a fixture in an anonymous namespace sits in an included
