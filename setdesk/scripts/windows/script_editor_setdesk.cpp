@@ -107,7 +107,9 @@ Script_Part::Script_Part(Frm_Main& main) : QObject(&main), main_(main), variant_
 
 Script_Part::~Script_Part() {
   if (editor_) delete editor_.data();
-  if (g_part == this) g_part = nullptr;
+  // A newer main window has its own part and hooks.
+  if (g_part != this) return;
+  g_part = nullptr;
   if (dynamic_cast<SetdeskContext*>(&common_ctx()) == nullptr) return;
   auto& c = ctx();
   c.Script_Open = false;

@@ -17,6 +17,7 @@
 #include "common/platform/codepage.h"
 #include "common/platform/ticks.h"
 #include "common/script/cls_script_coll.h"
+#include "common/script/key_names.h"
 #include "common/script/script_host.h"
 #include "common/script/windows/UC_Scripte.h"
 #include "common/script/windows/cls_script_sim.h"
