@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,9 +170,16 @@ TEST_F(SdScripts, AddRenameAndDeleteReachTheDatabaseAtOnce) {
   EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM Scriptstates WHERE ScriptID = 4;"), 0);
   EXPECT_EQ(Project_Scripts().Item(4).ScriptID, 4);
 
-  // Rename in place: the row's name at once.
-  Project_Scripts().Item(2).set_Name("Pfeife");
-  script_host().Store_Script_Name(2);
+  // Rename in place (right click on the name): the row's name at once.
+  const QRect rect = list->visualItemRect(list->topLevelItem(1));
+  QTest::mouseClick(list->viewport(), Qt::RightButton, Qt::NoModifier,
+                    {list->header()->sectionViewportPosition(1) + 10, rect.center().y()});
+  auto* box = list->parentWidget()->findChild<QLineEdit*>("txtLabelEdit_lvw_Scripts");
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isVisible());
+  box->setText("Pfeife");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(row(1)[1], "Pfeife");
   EXPECT_EQ(Sqlite(db(), "SELECT ScriptName FROM Scripte WHERE ScriptID = 2;"), "Pfeife\n");
 
   // Delete script 2 of 4: the former 3 is listed as 2 and shows bit 1 of CV 837 (the bits stay).
