@@ -20,6 +20,7 @@ bool ScriptHost::Remove_Stored_Script(Long) { return true; }
 void ScriptHost::Store_Script_Name(Long) {}
 bool ScriptHost::Lists_Sounds() { return true; }
 bool ScriptHost::Switch_Box_Sets_CV() { return true; }
+bool ScriptHost::Cab_Shows_Diesel_Step() { return true; }
 
 std::string ScriptHost::Script_Folder() {
   const auto& c = common_ctx();

@@ -51,6 +51,8 @@ class ScriptHost {
   // in CV 837/843 (else a tick only selects the script and the bits are shown as the data holds them).
   virtual bool Lists_Sounds();
   virtual bool Switch_Box_Sets_CV();
+  // The simulated cab computes the diesel step (system value 5) from the driving sound and speed.
+  virtual bool Cab_Shows_Diesel_Step();
 };
 
 // A host for a program part that has no project, list or editor (yet): every CV is 0, no sample

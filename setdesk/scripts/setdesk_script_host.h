@@ -24,6 +24,7 @@ class Setdesk_Script_Host : public SetdeskScriptHost {
   std::string Script_Folder() override;
   bool Lists_Sounds() override { return false; }
   bool Switch_Box_Sets_CV() override { return false; }
+  bool Cab_Shows_Diesel_Step() override { return false; }
 
   // The open editor's working copy (set by the editor's opener; unset: none).
   std::function<cls_script*()> Editor_Copy;

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -207,6 +208,19 @@ TEST_F(SdScripts, DeleteIsRefusedWhileTheEditorIsOpen) {
   EXPECT_EQ(dialogs().records().back().text, Txt(522));
   EXPECT_EQ(list->topLevelItemCount(), 2);
   EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM Scripte;"), 2);
+
+  // Exporting closes the changed editor first with Yes/No, then shows the save dialog.
+  pick(editor()->Command_List(2), 24);
+  dialogs().answer_message(ui::MsgResult::No);
+  dialogs().answer_save(std::nullopt);
+  QTest::mouseClick(button("cmd_export"), Qt::LeftButton);
+  settle();
+  const auto& r = dialogs().records();
+  ASSERT_GE(r.size(), 2u);
+  EXPECT_EQ(r[r.size() - 2].buttons, ui::MsgButtons::YesNo);
+  EXPECT_EQ(r.back().kind, ui::ScriptedDialogs::Kind::SaveFile);
+  EXPECT_FALSE(c().Script_Open);
+  EXPECT_EQ(setdesk::Scripts_Part()->Close_Mode(), 1);
 }
 
 TEST_F(SdScripts, ExportAndImportWithRowsStatesAndTheLimit) {
@@ -421,6 +435,15 @@ TEST_F(SdScripts, CabRunsWithoutSoundOnTheSetsValues) {
   // The driving-sound button presses the key that CV 310 of the set names.
   QTest::mouseClick(cab->findChild<QPushButton*>("cmd_Fahrsound"), Qt::LeftButton);
   EXPECT_EQ(c().Sim_Keys[6], 1);
+  // The cab's tick moves the speed but computes no diesel step (no sound project).
+  EXPECT_EQ(c().Sim_Values[2], 1);
+  c().Sim_Values[5] = 9;
+  auto* slider = cab->findChild<QScrollBar*>("sli_speed");
+  ASSERT_NE(slider, nullptr);
+  slider->setValue(slider->value() - 10);
+  clock->advance(200);
+  EXPECT_GT(c().Sim_Values[0], 0);
+  EXPECT_EQ(c().Sim_Values[5], 9);
   // Closing the editor ends the simulation first; nothing changed, nothing asked.
   e->close();
   settle();
