@@ -6,6 +6,7 @@
 #include "common/ui/windows/frm_log.h"
 #include "common/ui/windows/qt_dialogs.h"
 #include "setdesk/mod_main.h"
+#include "setdesk/scripts/setdesk_script_host.h"
 #include "setdesk/setdesk_context.h"
 #include "setdesk/windows/frm_main.h"
 
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
   install_context(std::make_unique<SetdeskContext>());
   auto& c = setdesk::ctx();
   c.set_dialogs(std::make_shared<ui::QtDialogs>());
-  c.Script_Host = std::make_shared<setdesk::SetdeskScriptHost>();
+  c.Script_Host = std::make_shared<setdesk::Setdesk_Script_Host>();
   ui::Set_Up_Program_Look();
   c.Quit_Program = [] { QCoreApplication::exit(0); };
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "common/platform/codepage.h"
 #include "common/platform/context.h"
@@ -28,12 +30,7 @@ void show_limit_message() {
                     ui::MsgIcon::Information);
 }
 
-std::string initial_folder() {
-  const auto& c = common_ctx();
-  if (!c.StdScriptdir.empty()) return c.StdScriptdir;
-  if (!c.LastScriptdir.empty()) return c.LastScriptdir;
-  return c.Projektdir;
-}
+std::string initial_folder() { return script_host().Script_Folder(); }
 
 // The folder of a chosen path (split at its last "/" or "\"), with a trailing "/"; "" for none.
 std::string folder_of(const std::string& path) {
@@ -90,7 +87,10 @@ void Refresh_Scripts() { script_host().Redraw_Scripts(); }
 void New_Script() {
   cls_script_coll& coll = Project_Scripts();
   if (coll.Count() < cls_script_coll::Max_Scripts) {
-    coll.AddScript().set_Name("Script" + std::to_string(coll.Count()));
+    auto s = std::make_unique<cls_script>();
+    s->set_Name("Script" + std::to_string(coll.Count() + 1));
+    if (!script_host().Store_New_Script(*s)) return;
+    coll.Add(std::move(s));
   } else {
     show_limit_message();
   }
@@ -107,6 +107,7 @@ void Delete_Script(Long n) {
   const std::string question =
       common_ctx().Sprache == 0 ? "Script '" + name + "' löschen?" : Txt(199) + " '" + name + "' ?";
   if (dialogs().message(question, Txt(199), ui::MsgIcon::None, ui::MsgButtons::YesNo) == ui::MsgResult::No) return;
+  if (!host.Remove_Stored_Script(n)) return;
   coll.Remove(n);
   host.Set_Modified(true);
   host.Recalc_Size();
@@ -210,7 +211,15 @@ void Read_Script_File() {
   }
 
   Shift_Script_CVs(accepted);
-  for (const cls_script& s : accepted) project.AddScript().Import_ksj_2_ksq(s);
+  std::vector<std::unique_ptr<cls_script>> converted;
+  std::vector<cls_script*> stored;
+  for (const cls_script& s : accepted) {
+    converted.push_back(std::make_unique<cls_script>());
+    converted.back()->Import_ksj_2_ksq(s);
+    stored.push_back(converted.back().get());
+  }
+  if (!script_host().Store_Imported_Scripts(stored)) return;
+  for (auto& s : converted) project.Add(std::move(s));
   if (!left_out.empty())
     dialogs().message(OwnText("script_import_left_out") + left_out, Txt(270), ui::MsgIcon::Exclamation);
   script_host().Set_Modified(true);

@@ -71,6 +71,14 @@ class Script_Editor_Variant {
   // Whether each drawn row shows its state's info text in an editable info box (otherwise the
   // info texts only take effect through the marks).
   virtual bool Rows_Show_Info() { return false; }
+  // Closing with saving, before anything is written back: a program that keeps its scripts
+  // elsewhere as well stores the edited copy there first. False (the program has told the user)
+  // keeps the editor open with its edits.
+  virtual bool Store_Edit(Long script, const cls_script& edit) {
+    (void)script;
+    (void)edit;
+    return true;
+  }
 };
 
 // Close modes of Akt_End_Setting.

@@ -14,6 +14,21 @@ bool BasicScriptHost::Script_Open() { return false; }
 cls_script* BasicScriptHost::Edit_Script() { return nullptr; }
 void BasicScriptHost::Close_Script_Editor() {}
 
+bool ScriptHost::Store_New_Script(cls_script&) { return true; }
+bool ScriptHost::Store_Imported_Scripts(const std::vector<cls_script*>&) { return true; }
+bool ScriptHost::Remove_Stored_Script(Long) { return true; }
+void ScriptHost::Store_Script_Name(Long) {}
+bool ScriptHost::Lists_Sounds() { return true; }
+bool ScriptHost::Switch_Box_Sets_CV() { return true; }
+bool ScriptHost::Cab_Shows_Diesel_Step() { return true; }
+
+std::string ScriptHost::Script_Folder() {
+  const auto& c = common_ctx();
+  if (!c.StdScriptdir.empty()) return c.StdScriptdir;
+  if (!c.LastScriptdir.empty()) return c.LastScriptdir;
+  return c.Projektdir;
+}
+
 Long ProjectScriptHost::Get_CV_Wert(Long cv) {
   const auto& p = common_ctx().AktProject;
   return p ? p->CV(cv) : 0;

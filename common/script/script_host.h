@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/platform/vb.h"
 
@@ -34,6 +35,24 @@ class ScriptHost {
   virtual bool Script_Open() = 0;
   virtual cls_script* Edit_Script() = 0;
   virtual void Close_Script_Editor() = 0;
+
+  // A program that keeps its scripts elsewhere as well (setdesk's database) stores every change
+  // of the script list there first. False means it could not (the program has told the user) and
+  // the collection stays as it was. New_Script asks before it appends s, an import before it
+  // appends its scripts (all of them or none), Delete_Script before it removes script n; a renamed script
+  // n is stored afterwards.
+  virtual bool Store_New_Script(cls_script& s);
+  virtual bool Store_Imported_Scripts(const std::vector<cls_script*>& scripts);
+  virtual bool Remove_Stored_Script(Long n);
+  virtual void Store_Script_Name(Long n);
+  // The first folder of the script file dialogs.
+  virtual std::string Script_Folder();
+  // The script list shows the sounds each script starts; its switch box toggles the script's bit
+  // in CV 837/843 (else a tick only selects the script and the bits are shown as the data holds them).
+  virtual bool Lists_Sounds();
+  virtual bool Switch_Box_Sets_CV();
+  // The simulated cab computes the diesel step (system value 5) from the driving sound and speed.
+  virtual bool Cab_Shows_Diesel_Step();
 };
 
 // A host for a program part that has no project, list or editor (yet): every CV is 0, no sample

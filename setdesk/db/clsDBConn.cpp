@@ -493,13 +493,34 @@ void clsDBConn::Fill_Scripts_of_Set(Long SetID) {
   }
 }
 
+Long clsDBConn::insert_script_row(const cls_script& s) {
+  db_->exec("INSERT INTO Scripte (SetID, ScriptName) VALUES (?, ?)", {static_cast<long long>(akt_set_id_), s.Name()});
+  return vb::ToLong(db_->last_insert_id());
+}
+
+void clsDBConn::write_states(const cls_script& s, Long id) {
+  delete_states(*db_, id);
+  sqldb::Prepared insert(*db_,
+                         "INSERT INTO Scriptstates (ScriptID, State, Command, Par1, Par2, Par3, Par4, Par5, Par6, "
+                         "Par7, Info) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  std::vector<Value> values(11);
+  for (Long i = 0; i < s.State_Count(); ++i) {
+    const cls_Scriptstate& st = s.ScriptState(i);
+    values[0] = static_cast<long long>(id);
+    values[1] = static_cast<long long>(i);
+    values[2] = static_cast<long long>(st.Command());
+    for (Long k = 0; k < 7; ++k) values[3 + static_cast<std::size_t>(k)] = static_cast<long long>(st.Parameter(k));
+    values[10] = st.Info();
+    insert.exec(values);
+  }
+}
+
 void clsDBConn::DB_Add_Script(Long n) {
   if (!current()) return;
   cls_script& s = Project_Scripts().Item(n);
   try {
     sqldb::Transaction t(*db_);
-    db_->exec("INSERT INTO Scripte (SetID, ScriptName) VALUES (?, ?)", {static_cast<long long>(akt_set_id_), s.Name()});
-    const Long id = vb::ToLong(db_->last_insert_id());
+    const Long id = insert_script_row(s);
     t.commit();
     s.ScriptID = id;
   } catch (const sqldb::Error&) {
@@ -513,24 +534,40 @@ void clsDBConn::DB_Save_Scriptstates(Long n) {
   try {
     // The old states stay unless every new one is stored.
     sqldb::Transaction t(*db_);
-    delete_states(*db_, s.ScriptID);
-    sqldb::Prepared insert(*db_,
-                           "INSERT INTO Scriptstates (ScriptID, State, Command, Par1, Par2, Par3, Par4, Par5, Par6, "
-                           "Par7, Info) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    std::vector<Value> values(11);
-    for (Long i = 0; i < s.State_Count(); ++i) {
-      const cls_Scriptstate& st = s.ScriptState(i);
-      values[0] = static_cast<long long>(s.ScriptID);
-      values[1] = static_cast<long long>(i);
-      values[2] = static_cast<long long>(st.Command());
-      for (Long k = 0; k < 7; ++k) values[3 + static_cast<std::size_t>(k)] = static_cast<long long>(st.Parameter(k));
-      values[10] = st.Info();
-      insert.exec(values);
+    write_states(s, s.ScriptID);
+    t.commit();
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_scripts_failed");
+  }
+}
+
+void clsDBConn::DB_Save_Script(cls_script& s) {
+  if (!current()) fail("setdesk_db_scripts_failed");
+  try {
+    sqldb::Transaction t(*db_);
+    const Long id = s.ScriptID != 0 ? s.ScriptID : insert_script_row(s);
+    write_states(s, id);
+    t.commit();
+    s.ScriptID = id;
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_scripts_failed");
+  }
+}
+
+void clsDBConn::DB_Add_Scripts(const std::vector<cls_script*>& scripts) {
+  if (!current()) fail("setdesk_db_scripts_failed");
+  std::vector<Long> ids;
+  try {
+    sqldb::Transaction t(*db_);
+    for (const cls_script* s : scripts) {
+      ids.push_back(insert_script_row(*s));
+      write_states(*s, ids.back());
     }
     t.commit();
   } catch (const sqldb::Error&) {
     fail("setdesk_db_scripts_failed");
   }
+  for (std::size_t i = 0; i < scripts.size(); ++i) scripts[i]->ScriptID = ids[i];
 }
 
 void clsDBConn::DB_Save_Script_Name(Long n) {

@@ -21,6 +21,7 @@ class Database;
 class cls_Sets_Coll;
 class cls_CV_Set;
 class cls_script_coll;
+class cls_script;
 
 namespace setdesk {
 
@@ -117,6 +118,12 @@ class clsDBConn {
   void DB_Del_Scriptstates(Long n);
   Long DB_Get_Anz_Scripts(Long SetID);
   void Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl);
+  // Scripts given as objects, each call one transaction (a DB_Error leaves the database and the
+  // scripts' keys as they were). DB_Save_Script stores s in the current set: its row first when
+  // it has none, then its states in place of the stored ones. DB_Add_Scripts adds rows and states
+  // of all the scripts to the current set.
+  void DB_Save_Script(cls_script& s);
+  void DB_Add_Scripts(const std::vector<cls_script*>& scripts);
 
  private:
   sqldb::Database& db();
@@ -124,6 +131,9 @@ class clsDBConn {
   bool connected() const { return Connection_Active && db_ != nullptr; }
   bool current() const { return connected() && akt_set_id_ != 0; }
   Long fill_scriptstates(cls_script_coll& scripts, Long n);
+  // Inside a transaction: a "Scripte" row for s in the current set (its key), s's states under id.
+  Long insert_script_row(const cls_script& s);
+  void write_states(const cls_script& s, Long id);
 
   std::unique_ptr<sqldb::Database> db_;
   std::string file_name_;

@@ -22,6 +22,7 @@
 #include "common/ui/windows/frm_log.h"
 #include "common/ui/windows/twips_place.h"
 #include "setdesk/mod_main.h"
+#include "setdesk/scripts/windows/script_editor_setdesk.h"
 #include "setdesk/setdesk_context.h"
 #include "setdesk/transfer/windows/transfer_windows.h"
 #include "setdesk/windows/frm_settings.h"
@@ -68,6 +69,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   c.Rebuild_Recent_Menu = [this] { RebuildRecentMenu(); };
   c.Show_Log_Window = [] { Show_Log_Window(); };
   Install_Transfer_Hooks();
+  Install_Script_Hooks(*this);
 }
 
 void Show_Log_Window() {
@@ -281,6 +283,7 @@ bool Frm_Main::Open_Database() { return Open_Database_File(ctx().Database_Path, 
 
 bool Frm_Main::Open_Database_File(const std::string& folder, const std::string& file) {
   auto& c = ctx();
+  if (!Script_Editor_Released()) return false;
   const std::string full = folder + file;
   if (!c.DBConn.Connection_Start(full)) {
     c.dialogs().message(c.DBConn.Last_Error(), "Achtung", ui::MsgIcon::Exclamation);
@@ -332,10 +335,23 @@ Long Frm_Main::Selected_SetID() const {
   return static_cast<Long>(item->data(Qt::UserRole).toLongLong());
 }
 
+bool Frm_Main::Script_Editor_Released() {
+  auto& c = ctx();
+  if (c.Script_Open && c.Close_Script_Editor) c.Close_Script_Editor();
+  return !c.Script_Open;
+}
+
 void Frm_Main::lst_sets_Click() {
   const Long id = Selected_SetID();
   if (id == 0) return;
   auto& c = ctx();
+  if (id != c.DBConn.AktCVSetID() && !Script_Editor_Released()) {
+    // The edited script belongs to the set shown so far: the selection goes back to it.
+    const QSignalBlocker block(lst_sets);
+    for (int r = 0; r < lst_sets->count(); ++r)
+      if (lst_sets->item(r)->data(Qt::UserRole).toLongLong() == c.DBConn.AktCVSetID()) lst_sets->setCurrentRow(r);
+    return;
+  }
   Fill_CVs(id);
   c.DBConn.Fill_Scripts_of_Set(id);
   if (c.Redraw_Scripts) c.Redraw_Scripts();
@@ -370,6 +386,11 @@ void Frm_Main::opt_dec_Click(int index) {
 
 void Frm_Main::opt_rescv_Click(int index) {
   auto& c = ctx();
+  if (!Script_Editor_Released()) {
+    const QSignalBlocker block(opt_rescv[static_cast<std::size_t>(1 - index)]);
+    opt_rescv[static_cast<std::size_t>(1 - index)]->setChecked(true);
+    return;
+  }
   if (index == 0) c.Akt_ResCV = 8;
   if (index == 1) c.Akt_ResCV = 265;
   if (!refill_sets()) return;
@@ -381,6 +402,7 @@ void Frm_Main::opt_rescv_Click(int index) {
 
 void Frm_Main::mnu_cvset_hinzu_Click() {
   auto& c = ctx();
+  if (!Script_Editor_Released()) return;
   const ui::TwoStrings got = c.dialogs().two_strings({"Neues CV-Set", "Neuer Set-Name:", "", "Set-Nummer:", ""});
   if (got.first.empty()) return;
   Integer number = vb::CInt(vb::Val(got.second));
@@ -417,6 +439,7 @@ void Frm_Main::lst_sets_Delete_Key() {
 
 void Frm_Main::Delete_Set(Long SetID) {
   auto& c = ctx();
+  if (!Script_Editor_Released()) return;
   c.DBConn.DB_Del_CVSet(SetID);
   if (!refill_sets()) return;
   if (lst_sets->count() > 0)

@@ -108,6 +108,9 @@ class Frm_Main : public QMainWindow {
   void RebuildRecentMenu();
   void mnu_last_files_Click(int index);
   void Open_Script(Long n);
+  // Another set may become current: an open script editor is closed first (close mode 1). False
+  // when it stays open; the current set must not change then.
+  bool Script_Editor_Released();
 
   // ---- CV list and editor ----
   void Fill_CVs(Long SetID);

@@ -222,7 +222,11 @@ void Frm_Main::mnu_cvset_paste_Click() {
   auto& c = ctx();
   const std::string text = Get_Clipboard_Text(0);
   if (text.empty()) return;
-  for (Paste_Step step : Parse_Set_Paste(text)) {
+  const std::vector<Paste_Step> steps = Parse_Set_Paste(text);
+  // Pasted sets become current one after the other.
+  for (const Paste_Step& step : steps)
+    if (step.kind != Paste_Step::Kind::Store_CV && !Script_Editor_Released()) return;
+  for (Paste_Step step : steps) {
     if (step.kind == Paste_Step::Kind::Store_CV) {
       c.DBConn.DB_Save_CVWert(step.CV);
       continue;

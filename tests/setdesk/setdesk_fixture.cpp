@@ -3,6 +3,7 @@
 #include <QProcess>
 
 #include "setdesk/mod_main.h"
+#include "setdesk/scripts/setdesk_script_host.h"
 
 namespace sdtest {
 
@@ -34,7 +35,7 @@ void SetdeskTest::SetUp() {
 
 void SetdeskTest::Fresh_Context() {
   ctx_ = &install<SetdeskContext>();
-  ctx_->Script_Host = std::make_shared<setdesk::SetdeskScriptHost>();
+  ctx_->Script_Host = std::make_shared<setdesk::Setdesk_Script_Host>();
   setdesk::Init_Folders();
 }
 

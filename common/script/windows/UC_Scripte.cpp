@@ -60,9 +60,10 @@ UC_Scripte::UC_Scripte(QWidget* parent) : QWidget(parent) {
   lvw_Scripts_->setUniformRowHeights(true);
   lvw_Scripts_->setSelectionMode(QAbstractItemView::SingleSelection);
   lvw_Scripts_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  lvw_Scripts_->setColumnCount(kColumns);
+  columns_ = script_host().Lists_Sounds() ? kColumns : kColumns - 1;
+  lvw_Scripts_->setColumnCount(columns_);
   lvw_Scripts_->header()->setStretchLastSection(false);
-  for (int col = 0; col < kColumns; ++col) lvw_Scripts_->setColumnWidth(col, twips::to_px(kCreatedWidths[col]));
+  for (int col = 0; col < columns_; ++col) lvw_Scripts_->setColumnWidth(col, twips::to_px(kCreatedWidths[col]));
   ui::place_twips(lvw_Scripts_, 0, kListTop, 13355, kLegendTop - kListTop - 120);
   lvw_Scripts_->installEventFilter(this);
   connect(lvw_Scripts_, &QTreeWidget::itemDoubleClicked, this,
@@ -106,7 +107,8 @@ void UC_Scripte::Redraw_Strings() {
     ui::place_twips(l, left, kLegendTop, width, 255);
     left += width + 315;
   }
-  lvw_Scripts_->setHeaderLabels({qs(Txt(248)), qs(Txt(402)), qs(Txt(403)), qs(Txt(404)), "CVs", qs(Txt(405))});
+  QStringList headers{qs(Txt(248)), qs(Txt(402)), qs(Txt(403)), qs(Txt(404)), "CVs", qs(Txt(405))};
+  lvw_Scripts_->setHeaderLabels(headers.mid(0, columns_));
 }
 
 Long UC_Scripte::Tag_Of(const QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; }
@@ -149,17 +151,18 @@ void UC_Scripte::Redraw_Scripts() {
   const QFontMetrics fm(lvw_Scripts_->font());
   std::array<Long, kColumns> widest{};
   for (Long i = 1; i <= count; ++i) {
-    const QStringList texts{QString::number(i), qs(coll.Item(i).Name()), qs(Get_Script_Keys_Text(i)),
-                            qs(Get_Script_Outputs_Text(i)), qs(Get_Script_CVs_Text(i)), qs(coll.Item(i).Get_Sound_String())};
+    QStringList texts{QString::number(i), qs(coll.Item(i).Name()), qs(Get_Script_Keys_Text(i)),
+                      qs(Get_Script_Outputs_Text(i)), qs(Get_Script_CVs_Text(i))};
+    if (columns_ == kColumns) texts << qs(coll.Item(i).Get_Sound_String());
     auto* item = new QTreeWidgetItem(texts);
     item->setData(0, Qt::UserRole, static_cast<int>(i));
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     const bool off = Is_Bit_Set(host.Get_CV_Wert(Switch_CV(i)), Switch_Bit(i));
     item->setCheckState(0, off ? Qt::Unchecked : Qt::Checked);
     lvw_Scripts_->addTopLevelItem(item);
-    for (int col = 1; col < kColumns; ++col) widest[col] = std::max(widest[col], text_twips(fm, texts[col]));
+    for (int col = 1; col < columns_; ++col) widest[col] = std::max(widest[col], text_twips(fm, texts[col]));
   }
-  for (int col = 1; col < kColumns; ++col)
+  for (int col = 1; col < columns_; ++col)
     lvw_Scripts_->setColumnWidth(col, twips::to_px(std::max<Long>(widest[col], kWidthFloors[col]) + kMargin));
   if (remembered > 0) {
     if (remembered > count) lvw_Scripts_->setCurrentItem(lvw_Scripts_->topLevelItem(static_cast<int>(count - 1)));
@@ -196,8 +199,10 @@ void UC_Scripte::lvw_Scripts_ItemCheck(QTreeWidgetItem* item, int column) {
   if (filling_ || column != 0 || !item) return;
   const Long i = Tag_Of(item);
   if (i < 1) return;
-  const Long cv = Switch_CV(i);
-  Set_Project_CV(cv, static_cast<Integer>(script_host().Get_CV_Wert(cv) ^ (1 << Switch_Bit(i))));
+  if (script_host().Switch_Box_Sets_CV()) {
+    const Long cv = Switch_CV(i);
+    Set_Project_CV(cv, static_cast<Integer>(script_host().Get_CV_Wert(cv) ^ (1 << Switch_Bit(i))));
+  }
   Select_Script(i);
 }
 
@@ -218,6 +223,7 @@ void UC_Scripte::objLabelEdit_TextChanged(Integer, Integer row, const std::strin
   script_host().Set_Modified(true);
   Redraw_Scripts();
   Select_Script(n);
+  script_host().Store_Script_Name(n);
   Scripts_Changed(n);
 }
 

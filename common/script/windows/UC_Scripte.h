@@ -4,7 +4,8 @@
 // the outputs it switches, the script CVs it uses and the sounds it starts. Buttons add, import
 // and export scripts; a double click opens a script, the Delete key deletes it, a right click on
 // its name renames it in place. Every row's Tag (its item's Qt::UserRole) is its script number.
-// The list is a view: every change goes to the scripts or the project's CVs at once.
+// The list is a view: every change goes to the scripts or the project's CVs at once. The program's
+// script host decides whether the sounds column exists and whether a tick changes the CV.
 
 #include <QWidget>
 #include <array>
@@ -64,4 +65,5 @@ class UC_Scripte : public QWidget {
   bool captions_set_ = false;
   Integer captions_language_ = 0;
   bool filling_ = false;
+  int columns_ = 0;  // without the sounds column where the program has no samples
 };

@@ -368,7 +368,10 @@ void frm_Sim_Fahrpult::Timer2_Timer() {
   const auto& project = common_ctx().AktProject;
   std::unique_ptr<DieselSet_Record> diesel;
   if (project) diesel = std::make_unique<DieselSet_Record>(project->Get_DieselSet_Rec(4));
+  const Integer diesel_step = common_ctx().Sim_Values[5];
   sim_cab::Ramp_Tick(diesel.get());
+  // Without a sound project the decoder's diesel step is not simulated: it keeps what it holds.
+  if (!script_host().Cab_Shows_Diesel_Step()) common_ctx().Sim_Values[5] = diesel_step;
   Show_Value(0);
   Show_Value(5);
   Calc_Speed_Direction();

@@ -258,7 +258,9 @@ void frm_script::closeEvent(QCloseEvent* e) {
                                  question == Script_Edit_Model::Question::Yes_No_Cancel ? ui::MsgButtons::YesNoCancel
                                                                                          : ui::MsgButtons::YesNo);
   const auto action = model_.Decide_Close(answer);
-  if (action == Script_Edit_Model::Close_Action::Stay) {
+  const bool save = action == Script_Edit_Model::Close_Action::Save;
+  if (action == Script_Edit_Model::Close_Action::Stay ||
+      (save && model_.Edit_Script() && !model_.Variant().Store_Edit(model_.AktScript, *model_.Edit_Script()))) {
     model_.Closing = false;
     e->ignore();
     return;
@@ -277,7 +279,6 @@ void frm_script::closeEvent(QCloseEvent* e) {
   }
   Script_Editor_Variant& v = model_.Variant();
   v.Store_Window_Settings(settings_);
-  const bool save = action == Script_Edit_Model::Close_Action::Save;
   if (save) model_.Write_Back();
   v.Set_Script_Open(false);
   // Form_Unload.

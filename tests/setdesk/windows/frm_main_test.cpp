@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "common/platform/twips.h"
+#include "common/script/cls_script_coll.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/frm_log.h"
