@@ -2,6 +2,8 @@
 // 180 through the real serial control and a pseudo-terminal; "Prog CVs" writes the table there.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdlib>
@@ -62,8 +64,13 @@ TEST_F(BasaPty, TheHiddenButtonReadsTheDecodersCvs) {
   }
   EXPECT_GT(compared, 100);
   EXPECT_EQ(count("Redraw_CVs"), redraws + 1);
-  std::lock_guard<std::recursive_mutex> lock(station->mutex());
-  EXPECT_EQ(station->lines().back(), "RE");
+  // The window closes once it has sent the end; the station's thread may still be reading it.
+  const auto last_line = [this] {
+    std::lock_guard<std::recursive_mutex> lock(station->mutex());
+    return station->lines().empty() ? std::string() : station->lines().back();
+  };
+  QTest::qWaitFor([&] { return last_line() == "RE"; }, 5000);
+  EXPECT_EQ(last_line(), "RE");
 }
 
 TEST_F(BasaPty, ProgCvsLeavesTheTableInTheDecoder) {
