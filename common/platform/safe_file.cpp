@@ -33,6 +33,34 @@ std::optional<std::vector<std::uint8_t>> read_bytes(const std::string& path) {
   return b;
 }
 
+std::optional<Piece_Reader> Piece_Reader::open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return Piece_Reader(fd, static_cast<std::uint64_t>(st.st_size));
+}
+
+Piece_Reader::Piece_Reader(Piece_Reader&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
+
+Piece_Reader::~Piece_Reader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Piece_Reader::read(std::uint64_t offset, std::span<std::uint8_t> into) {
+  while (!into.empty()) {
+    const ssize_t n = pread(fd_, into.data(), into.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // an error, or the end of a file that shrank
+    into = into.subspan(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
+}
+
 Failure failure_of(int error_number) {
   switch (error_number) {
     case 0: return Failure::None;
