@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace records {
 
@@ -60,6 +61,13 @@ class FieldWriter {
   FieldWriter& empty();                     // an empty field (nothing between the commas)
   FieldWriter& end_record();
   const std::string& text() const { return out_; }  // UTF-8
+  // Makes room for a text of about n bytes at once, instead of growing it record by record.
+  void reserve(std::size_t n) { out_.reserve(n); }
+  // Hands the text over (the writer is empty afterwards).
+  std::string take() {
+    first_ = true;
+    return std::move(out_);
+  }
   // Writes the text as Windows-1252 to path, replacing the file only when complete.
   bool save(const std::string& path) const;
 
