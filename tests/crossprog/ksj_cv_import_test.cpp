@@ -1,5 +1,5 @@
-// A project file written by sounddesk, read by cvdesk's KSJ CV import: every loco set's value that
-// sounddesk wrote arrives in cvdesk's model as written.
+// A project file written by sounddesk, read by cvdesk's KSJ CV import: every CV value and every
+// loco set's value that sounddesk wrote arrives in cvdesk's model as written.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,7 +9,7 @@
 #include "common/cv/cls_Loksets.h"
 #include "common/platform/codepage.h"
 #include "cvdesk/cvpage/cv_files.h"
-#include "sounddesk/project/Clear_Project.h"
+#include "cvdesk/shell/cvdesk_context.h"
 #include "tests/sounddesk/ksj/ksj_fixture.h"
 
 namespace {
@@ -52,14 +52,23 @@ TEST_F(KsjCvImportCross, CvdeskReadsTheSetValuesSounddeskWrote) {
   EXPECT_EQ(written.set_values.at({1, 270}), 33);
   EXPECT_EQ(written.set_values.at({201, 56}), 21);
 
-  // A cleared project on the same table, then cvdesk's import of the file.
-  sounddesk::Clear_Project();
-  load_table(true);
+  // cvdesk with a new project on the same CV table, then its import of the file.
+  const std::string tq = c().TQ_CVs_Path, tr = c().TR_CVs_Path, help = c().CV_Hilfe_Path;
+  CvdeskContext& cv = install<CvdeskContext>();
+  cv.TQ_CVs_Path = tq;
+  cv.TR_CVs_Path = tr;
+  cv.CV_Hilfe_Path = help;
+  cv.AktProject = std::make_shared<cls_project>();
+  project().CDecoder.set_Flashtyp(1);
+  ASSERT_GT(project().CVC.Count(), 0);
+  cv.AktLokset = project().Loksets.Get_Obj(1);
+  project().CVC.Akt_Refs();
   const cvfiles::Import_Result res = cvfiles::ImportCvKsj(path);
   ASSERT_TRUE(res.read);
   EXPECT_EQ(res.refused, "");
   EXPECT_EQ(res.skipped, 0);
   cls_project& p = project();
+  for (const auto& [n, v] : written.cvs) EXPECT_EQ(p.CVC.Wert(n), v) << "CV " << n;
   for (const auto& [key, v] : written.set_values) {
     const auto& [lok, n] = key;
     ASSERT_TRUE(p.Loksets.Exists_Lokset(lok)) << "loco set " << lok;
