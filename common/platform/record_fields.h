@@ -29,6 +29,11 @@ class FieldReader {
   // Reads a Windows-1252 file; nullopt when it cannot be opened.
   static std::optional<FieldReader> read_file(const std::string& path);
 
+  // Back to the first field.
+  void rewind();
+  // The whole text read (UTF-8).
+  const std::string& text() const { return t_; }
+
   bool eof() const;          // no field left
   int line() const;          // 1-based line of the next field
   bool at_line_start() const;

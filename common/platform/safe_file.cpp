@@ -15,9 +15,21 @@ namespace safe_file {
 std::optional<std::string> read_all(const std::string& path) {
   QFile f(QString::fromStdString(path));
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray b = f.readAll();
-  if (f.error() != QFileDevice::NoError) return std::nullopt;
-  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+  if (f.size() == 0) {
+    // A file that tells no size (a device, a pipe, a file of the kernel): read to its end.
+    QByteArray b = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+  }
+  // Straight into the text, without a copy of a large file on the way.
+  std::string b(static_cast<std::size_t>(f.size()), '\0');
+  qint64 got = 0;
+  while (got < static_cast<qint64>(b.size())) {
+    const qint64 n = f.read(b.data() + got, static_cast<qint64>(b.size()) - got);
+    if (n <= 0) return std::nullopt;  // an error, or a file that shrank while it was read
+    got += n;
+  }
+  return b;
 }
 
 std::optional<std::vector<std::uint8_t>> read_bytes(const std::string& path) {

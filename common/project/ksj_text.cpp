@@ -44,7 +44,7 @@ std::string Writer::bytes() const { return cp1252::from_utf8(w_.text()); }
 
 bool Writer::save(const std::string& path) const { return safe_file::write_all(path, bytes()); }
 
-Reader::Reader(std::string utf8) : text_(std::move(utf8)), r_(text_) {}
+Reader::Reader(std::string utf8) : r_(std::move(utf8)) {}
 
 Reader Reader::from_bytes(std::string_view cp1252_bytes) { return Reader(cp1252::to_utf8(cp1252_bytes)); }
 
@@ -72,7 +72,7 @@ void Reader::skip_line() {
 }
 
 void Reader::rewind() {
-  r_ = records::FieldReader(text_);
+  r_.rewind();
   last_line_ = 0;
 }
 

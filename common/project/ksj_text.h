@@ -77,10 +77,9 @@ class Reader {
   // Back to the first item (a second pass over the same file).
   void rewind();
   // The whole text read (UTF-8), for readers of one kind of record that take the text anew.
-  const std::string& utf8() const { return text_; }
+  const std::string& utf8() const { return r_.text(); }
 
  private:
-  std::string text_;
   records::FieldReader r_;
   int last_line_ = 0;
 };

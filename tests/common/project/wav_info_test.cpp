@@ -255,7 +255,10 @@ TEST_F(WavFileInfoTest, HeaderOnlyReadOfAFileGivesTheSameFieldsWithoutData) {
          return w.chunk("data", zeros(8)).bytes();
        }()},
       {"empty file", {}},
-      {"header only", Bytes(fmt(22050, 16).bytes().begin(), fmt(22050, 16).bytes().begin() + 20)},
+      {"header only", [] {
+         const Bytes whole = fmt(22050, 16).bytes();
+         return Bytes(whole.begin(), whole.begin() + 20);
+       }()},
   };
   int k = 0;
   for (const Case& c : cases) {
