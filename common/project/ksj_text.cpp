@@ -20,7 +20,9 @@ std::string Safe_Text(std::string_view utf8) {
 }
 
 Writer& Writer::text(std::string_view s) {
-  w_.string(Safe_Text(s));
+  // Most texts need no change: they go in without a copy.
+  if (s.find_first_of("\"\r\n") == std::string_view::npos) w_.string(s);
+  else w_.string(Safe_Text(s));
   return *this;
 }
 
