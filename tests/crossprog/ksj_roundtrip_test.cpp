@@ -241,6 +241,7 @@ TEST_F(KsjCvdeskRoundTrip, SounddeskReadsTheExportAsWritten) {
   }
   // Every record the export wrote is written back by sounddesk line for line.
   const std::string saved = save_bytes();
+  EXPECT_EQ(ksj::File_Problems(saved), std::vector<std::string>{});
   const auto a = rt_records(exported), b = rt_records(saved);
   for (const char* tag : {"Sample", "DSet", "DiSet", "HGSet", "Lokset", "Scripts", "LokspezCVs",
                           "FA_Info", "SMGR_Info", "Func", "Abl", "Zuf", "Reed"})
