@@ -10,16 +10,17 @@
 
 namespace records {
 
-FieldReader::FieldReader(std::string text) : t_(std::move(text)) {
+FieldReader::FieldReader(std::string text) : t_(std::move(text)) { rewind(); }
+
+void FieldReader::rewind() {
+  pos_ = 0;
+  line_ = 1;
   // Skip a leading blank run and empty lines so that eof() is exact.
-  auto skip = [&] {
-    while (pos_ < t_.size() && (t_[pos_] == '\r' || t_[pos_] == '\n' || t_[pos_] == ' ' || t_[pos_] == '\t')) {
-      if (t_[pos_] == '\n') ++line_;
-      else if (t_[pos_] == '\r' && (pos_ + 1 >= t_.size() || t_[pos_ + 1] != '\n')) ++line_;
-      ++pos_;
-    }
-  };
-  skip();
+  while (pos_ < t_.size() && (t_[pos_] == '\r' || t_[pos_] == '\n' || t_[pos_] == ' ' || t_[pos_] == '\t')) {
+    if (t_[pos_] == '\n') ++line_;
+    else if (t_[pos_] == '\r' && (pos_ + 1 >= t_.size() || t_[pos_ + 1] != '\n')) ++line_;
+    ++pos_;
+  }
 }
 
 std::optional<FieldReader> FieldReader::read_file(const std::string& path) {

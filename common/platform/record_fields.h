@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace records {
 
@@ -27,6 +28,11 @@ class FieldReader {
   explicit FieldReader(std::string text);
   // Reads a Windows-1252 file; nullopt when it cannot be opened.
   static std::optional<FieldReader> read_file(const std::string& path);
+
+  // Back to the first field.
+  void rewind();
+  // The whole text read (UTF-8).
+  const std::string& text() const { return t_; }
 
   bool eof() const;          // no field left
   int line() const;          // 1-based line of the next field
@@ -60,6 +66,13 @@ class FieldWriter {
   FieldWriter& empty();                     // an empty field (nothing between the commas)
   FieldWriter& end_record();
   const std::string& text() const { return out_; }  // UTF-8
+  // Makes room for a text of about n bytes at once, instead of growing it record by record.
+  void reserve(std::size_t n) { out_.reserve(n); }
+  // Hands the text over (the writer is empty afterwards).
+  std::string take() {
+    first_ = true;
+    return std::move(out_);
+  }
   // Writes the text as Windows-1252 to path, replacing the file only when complete.
   bool save(const std::string& path) const;
 

@@ -15,9 +15,21 @@ namespace safe_file {
 std::optional<std::string> read_all(const std::string& path) {
   QFile f(QString::fromStdString(path));
   if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray b = f.readAll();
-  if (f.error() != QFileDevice::NoError) return std::nullopt;
-  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+  if (f.size() == 0) {
+    // A file that tells no size (a device, a pipe, a file of the kernel): read to its end.
+    QByteArray b = f.readAll();
+    if (f.error() != QFileDevice::NoError) return std::nullopt;
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+  }
+  // Straight into the text, without a copy of a large file on the way.
+  std::string b(static_cast<std::size_t>(f.size()), '\0');
+  qint64 got = 0;
+  while (got < static_cast<qint64>(b.size())) {
+    const qint64 n = f.read(b.data() + got, static_cast<qint64>(b.size()) - got);
+    if (n <= 0) return std::nullopt;  // an error, or a file that shrank while it was read
+    got += n;
+  }
+  return b;
 }
 
 std::optional<std::vector<std::uint8_t>> read_bytes(const std::string& path) {
@@ -31,6 +43,34 @@ std::optional<std::vector<std::uint8_t>> read_bytes(const std::string& path) {
     got += n;
   }
   return b;
+}
+
+std::optional<Piece_Reader> Piece_Reader::open(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st{};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return Piece_Reader(fd, static_cast<std::uint64_t>(st.st_size));
+}
+
+Piece_Reader::Piece_Reader(Piece_Reader&& other) noexcept : fd_(other.fd_), size_(other.size_) { other.fd_ = -1; }
+
+Piece_Reader::~Piece_Reader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool Piece_Reader::read(std::uint64_t offset, std::span<std::uint8_t> into) {
+  while (!into.empty()) {
+    const ssize_t n = pread(fd_, into.data(), into.size(), static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // an error, or the end of a file that shrank
+    into = into.subspan(static_cast<std::size_t>(n));
+    offset += static_cast<std::uint64_t>(n);
+  }
+  return true;
 }
 
 Failure failure_of(int error_number) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,25 @@ namespace safe_file {
 std::optional<std::string> read_all(const std::string& path);
 // The same as bytes, read straight into the vector (no copy of a large file on the way).
 std::optional<std::vector<std::uint8_t>> read_bytes(const std::string& path);
+
+// A file open for reading pieces of it, for readers that need a few headers of a long file.
+class Piece_Reader {
+ public:
+  // nullopt when the file cannot be opened for reading (or is a folder).
+  static std::optional<Piece_Reader> open(const std::string& path);
+  Piece_Reader(Piece_Reader&& other) noexcept;
+  Piece_Reader& operator=(Piece_Reader&&) = delete;
+  ~Piece_Reader();
+
+  std::uint64_t size() const { return size_; }
+  // Fills `into` from offset on; false when the file holds fewer bytes there or cannot be read.
+  bool read(std::uint64_t offset, std::span<std::uint8_t> into);
+
+ private:
+  Piece_Reader(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
 
 // Why a write failed.
 enum class Failure {

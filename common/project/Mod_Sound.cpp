@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "common/link/mod_helpers.h"
@@ -48,15 +49,16 @@ bool Chunk::is(std::string_view id4) const {
 }
 
 void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from,
-                 const std::function<bool(const Chunk&)>& visit) {
-  walk_chunks(file, from, file.size(), visit);
+                 const std::function<bool(const Chunk&)>& visit, const Fetch& fetch) {
+  walk_chunks(file, from, file.size(), visit, fetch);
 }
 
 void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from, std::uint64_t until,
-                 const std::function<bool(const Chunk&)>& visit) {
+                 const std::function<bool(const Chunk&)>& visit, const Fetch& fetch) {
   const std::uint64_t len = file.size();
   std::uint64_t p = from;
   while (p < std::min(len, until)) {
+    if (fetch) fetch(p, 8);
     if (file[p] == 0) {
       ++p;
       continue;
@@ -70,6 +72,7 @@ void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from, std::ui
     // back onto the same chunk.
     const std::uint64_t end = p + 8 + c.size;
     c.present = static_cast<std::size_t>(std::min(end, len) - (p + 8));
+    if (fetch && !c.is("data")) fetch(c.body(), c.present);
     if (!visit(c)) return;
     p = end;
   }
@@ -181,13 +184,14 @@ WavInfo refused(WavInfo w, Long number, const char* text) {
   return w;
 }
 
-}  // namespace
-
-WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path) {
+// The sample import's check over file; with a fetch, file holds only what was fetched and the
+// data is left out.
+WavInfo read_wav(std::span<const std::uint8_t> file, const std::string& path, bool with_data, const wav::Fetch& fetch) {
   WavInfo w;
   w.WavName = Datei_ohne_Pfad(path);
   w.WavPath = Pfad_ohne_Datei(path);
 
+  if (fetch) fetch(0, 40);
   wav::Header h;
   switch (wav::read_header(file, h)) {
     case wav::Error::NotRiff: return refused(std::move(w), 1, "Ungültiger Wav-Header");
@@ -241,10 +245,10 @@ WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path
       });
     }
     return true;
-  });
+  }, fetch);
   if (too_big) return refused(std::move(w), 9, "Sound zu groß");
 
-  if (w.SampleCount >= 1) {
+  if (w.SampleCount >= 1 && with_data) {
     const std::size_t n = static_cast<std::size_t>(w.SampleCount) * static_cast<std::size_t>(w.Bits / 8);
     const std::size_t have = data_offset < file.size() ? std::min(n, file.size() - data_offset) : 0;
     w.WavData.resize(n);  // a byte beyond the end of the file reads as 0
@@ -253,15 +257,46 @@ WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path
   return w;
 }
 
+WavInfo not_readable(const std::string& path) {
+  WavInfo w;
+  w.WavName = Datei_ohne_Pfad(path);
+  w.WavPath = Pfad_ohne_Datei(path);
+  return refused(std::move(w), 10, "Datei nicht vorhanden");
+}
+
+}  // namespace
+
+WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path, bool with_data) {
+  return read_wav(file, path, with_data, {});
+}
+
 WavInfo ReadWavFile(const std::string& path) {
   auto bytes = safe_file::read_bytes(path);
-  if (!bytes) {
-    WavInfo w;
-    w.WavName = Datei_ohne_Pfad(path);
-    w.WavPath = Pfad_ohne_Datei(path);
-    return refused(std::move(w), 10, "Datei nicht vorhanden");
-  }
+  if (!bytes) return not_readable(path);
   return ReadWavBytes(*bytes, path);
+}
+
+WavInfo ReadWavFileInfo(const std::string& path) {
+  auto file = safe_file::Piece_Reader::open(path);
+  if (!file) return not_readable(path);
+  const std::uint64_t size = file->size();
+  // Zeroed and left so where nothing is fetched: calloc maps fresh pages without touching them.
+  std::unique_ptr<std::uint8_t, void (*)(void*)> buffer(static_cast<std::uint8_t*>(std::calloc(std::max<std::uint64_t>(size, 1), 1)), std::free);
+  if (!buffer) return ReadWavBytes({}, path, false);
+  bool failed = false;
+  std::uint64_t loaded_from = 0, loaded_to = 0;
+  const wav::Fetch fetch = [&](std::uint64_t offset, std::uint64_t n) {
+    if (offset >= size) return;
+    if (offset >= loaded_from && std::min(size, offset + n + 64) <= loaded_to) return;
+    // A little more than asked, so that pad bytes and the next chunk header come with one read.
+    const std::uint64_t to = std::min(size, offset + n + 512);
+    failed = failed || !file->read(offset, std::span<std::uint8_t>(buffer.get() + offset, static_cast<std::size_t>(to - offset)));
+    loaded_from = offset;
+    loaded_to = to;
+  };
+  WavInfo w = read_wav(std::span<const std::uint8_t>(buffer.get(), static_cast<std::size_t>(size)), path, false, fetch);
+  if (failed) return not_readable(path);
+  return w;
 }
 
 bool Halve_Rate_With_Library(std::span<const Integer> in, std::vector<Integer>& out) {

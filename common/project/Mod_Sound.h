@@ -69,12 +69,16 @@ struct Chunk {
 // chunk follows the body without alignment. The walk ends at the end of the file, at a chunk
 // header the file cuts, behind a chunk whose body reaches past the end of the file (it is still
 // visited), or when visit returns false.
+// For a walk over a buffer that does not hold the whole file yet (the rest of it zero): loads
+// bytes [offset, offset + n) and at least the 64 behind them into the buffer before they are read.
+// The walk asks for every chunk header and the body of every chunk but "data".
+using Fetch = std::function<void(std::uint64_t offset, std::uint64_t n)>;
 void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from,
-                 const std::function<bool(const Chunk&)>& visit);
+                 const std::function<bool(const Chunk&)>& visit, const Fetch& fetch = {});
 // The same, but no chunk starts at or behind offset `until` (the end of an enclosing chunk such
 // as "LIST"); the chunks' fields are still read from the whole file.
 void walk_chunks(std::span<const std::uint8_t> file, std::uint64_t from, std::uint64_t until,
-                 const std::function<bool(const Chunk&)>& visit);
+                 const std::function<bool(const Chunk&)>& visit, const Fetch& fetch = {});
 
 }  // namespace wav
 
@@ -153,7 +157,11 @@ struct WavInfo {
 // chunk that the file cuts gives the whole frames present. A file without data chunk is accepted
 // with no samples.
 WavInfo ReadWavFile(const std::string& path);
-WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path);
+// The same check and fields without the sample data (WavData stays empty): only the header and the
+// chunks other than "data" are read from the disk, so a long sound costs no more than a short one.
+WavInfo ReadWavFileInfo(const std::string& path);
+// with_data false leaves WavData empty and touches no data byte.
+WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path, bool with_data = true);
 
 // Converts 16-bit mono samples from 44100 Hz to 22050 Hz; false when it cannot.
 using HalfRateConversion = std::function<bool(std::span<const Integer> in, std::vector<Integer>& out)>;

@@ -20,7 +20,9 @@ std::string Safe_Text(std::string_view utf8) {
 }
 
 Writer& Writer::text(std::string_view s) {
-  w_.string(Safe_Text(s));
+  // Most texts need no change: they go in without a copy.
+  if (s.find_first_of("\"\r\n") == std::string_view::npos) w_.string(s);
+  else w_.string(Safe_Text(s));
   return *this;
 }
 
@@ -44,7 +46,7 @@ std::string Writer::bytes() const { return cp1252::from_utf8(w_.text()); }
 
 bool Writer::save(const std::string& path) const { return safe_file::write_all(path, bytes()); }
 
-Reader::Reader(std::string utf8) : text_(std::move(utf8)), r_(text_) {}
+Reader::Reader(std::string utf8) : r_(std::move(utf8)) {}
 
 Reader Reader::from_bytes(std::string_view cp1252_bytes) { return Reader(cp1252::to_utf8(cp1252_bytes)); }
 
@@ -72,7 +74,7 @@ void Reader::skip_line() {
 }
 
 void Reader::rewind() {
-  r_ = records::FieldReader(text_);
+  r_.rewind();
   last_line_ = 0;
 }
 

@@ -38,6 +38,8 @@ class Writer {
   // The field writer below, for record writers that take one (the script records).
   records::FieldWriter& fields() { return w_; }
   const std::string& utf8() const { return w_.text(); }
+  void reserve(std::size_t n) { w_.reserve(n); }
+  std::string take_utf8() { return w_.take(); }  // the writer is empty afterwards
   std::string bytes() const;  // Windows-1252
   // Writes the complete file and only then replaces the old one; false when that failed.
   bool save(const std::string& path) const;
@@ -75,10 +77,9 @@ class Reader {
   // Back to the first item (a second pass over the same file).
   void rewind();
   // The whole text read (UTF-8), for readers of one kind of record that take the text anew.
-  const std::string& utf8() const { return text_; }
+  const std::string& utf8() const { return r_.text(); }
 
  private:
-  std::string text_;
   records::FieldReader r_;
   int last_line_ = 0;
 };

@@ -249,6 +249,23 @@ void write_info(ksj::Writer& w, std::string& progress) {
   w.close("Projekt-Info");
 }
 
+// Room for the text, so that it is not copied over and over while it grows: about what the
+// samples, sets and script states take, rounded up.
+std::size_t Text_Size_Estimate() {
+  auto& c = ctx();
+  std::size_t n = 16384;
+  for (Integer i = 1; i <= std::min<Integer>(c.Max_Sample_Nr, kFirstSystemSound - 1); ++i)
+    if (c.Samples[static_cast<std::size_t>(i)].ART > 0) n += 400;
+  for (const DSet_Rec& d : c.DSets)
+    if (d.used != 0) n += 8 * static_cast<std::size_t>(d.sample.size());
+  for (const DiSet_Rec& d : c.DiSets)
+    if (d.used != 0) n += 1024;
+  n += 6144 * static_cast<std::size_t>(Akt_Project().Loksets.Count());
+  const cls_script_coll& scripts = Project_Scripts();
+  for (Long s = 1; s <= scripts.Count(); ++s) n += 96 * static_cast<std::size_t>(scripts.Item(s).State_Count());
+  return n;
+}
+
 // Makes the first loco set current for the time of a save and brings back the one before.
 class Lokset_Kept {
  public:
@@ -269,6 +286,7 @@ std::string Ksj_Text(std::string& progress) {
   Run_Hook(ctx().combo_sets_Click);
   progress = "Daten schreiben 1";
   ksj::Writer w;
+  w.reserve(Text_Size_Estimate());
   write_head(w);
   progress = "Daten schreiben 2";
   write_samples(w);
@@ -283,7 +301,7 @@ std::string Ksj_Text(std::string& progress) {
   write_names(w, progress);
   write_cvs(w, progress);
   write_info(w, progress);
-  return w.utf8();
+  return w.take_utf8();
 }
 
 Ksj_Save_Result Save_Ksj_File() {

@@ -11,6 +11,7 @@ namespace sounddesk {
 
 using Wav_Info = WavInfo;
 
-inline Wav_Info Read_Wav_File(const std::string& path) { return ReadWavFile(path); }
+// The check reads no sample data (WavData stays empty), so a long file costs no more than a short one.
+inline Wav_Info Read_Wav_File(const std::string& path) { return ReadWavFileInfo(path); }
 
 }  // namespace sounddesk

@@ -64,4 +64,20 @@ TEST_F(SafeFileTest, AReplacedFileKeepsItsPermissionsAndLinks) {
   EXPECT_EQ(files_in_tmp(), 2);
 }
 
+TEST_F(SafeFileTest, PiecesOfAFile) {
+  const std::string path = tmp() + "p.bin";
+  testenv::write_file(path, "0123456789");
+  auto r = safe_file::Piece_Reader::open(path);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->size(), 10u);
+  std::vector<std::uint8_t> b(3);
+  EXPECT_TRUE(r->read(4, b));
+  EXPECT_EQ(std::string(b.begin(), b.end()), "456");
+  EXPECT_TRUE(r->read(7, b));
+  EXPECT_EQ(std::string(b.begin(), b.end()), "789");
+  EXPECT_FALSE(r->read(8, b));  // two bytes left there
+  EXPECT_TRUE(r->read(10, std::span<std::uint8_t>()));
+  for (const std::string& bad : {tmp() + "missing.bin", tmp()}) EXPECT_FALSE(safe_file::Piece_Reader::open(bad)) << bad;
+}
+
 }  // namespace

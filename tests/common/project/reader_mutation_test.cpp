@@ -257,6 +257,19 @@ TEST_F(ReaderMutation, WavImportReader) {
   int accepted = 0;
   run("wav import", {a.bytes(), b.bytes()}, {{0, 44}, {44, 140}}, 400, [&](const Bytes& input) {
     const WavInfo w = ReadWavBytes(input, "m.wav");
+    // The header-only reads, of the bytes and of the file read in pieces, agree on every field but
+    // the data.
+    testenv::write_file(tmp() + "m.wav", std::string(input.begin(), input.end()));
+    for (const WavInfo& head : {ReadWavBytes(input, "m.wav", false), ReadWavFileInfo(tmp() + "m.wav")}) {
+      ASSERT_TRUE(head.WavData.empty());
+      ASSERT_EQ(head.ErrNum, w.ErrNum);
+      ASSERT_EQ(head.RateCode, w.RateCode);
+      ASSERT_EQ(head.SampleCount, w.SampleCount);
+      ASSERT_EQ(head.DataStart, w.DataStart);
+      ASSERT_EQ(head.LoopStart, w.LoopStart);
+      ASSERT_EQ(head.LoopEnd, w.LoopEnd);
+      ASSERT_EQ(head.CueFound, w.CueFound);
+    }
     if (w.ErrNum != 0) {
       ASSERT_TRUE(w.WavData.empty());
       return;

@@ -233,6 +233,59 @@ TEST(WavReader, MissingOrUnreadableFileIsCodeTen) {
   EXPECT_EQ(ReadWavFile("/nonexistent/a.wav").WavName, "a.wav");
 }
 
+// The header-only read of a file: every field as the whole read gives it, but no data.
+class WavFileInfoTest : public testenv::ContextTest {};
+
+TEST_F(WavFileInfoTest, HeaderOnlyReadOfAFileGivesTheSameFieldsWithoutData) {
+  const std::string dir = tmp();
+  WavBuilder cut = fmt(22050, 16);
+  cut.chunk("data", zeros(556), 1000);
+  struct Case { const char* what; Bytes file; };
+  const Case cases[] = {
+      {"8-bit", fmt(11025, 8).chunk("data", {10, 20, 30}).bytes()},
+      {"odd 16-bit", fmt(22050, 16).chunk("data", {1, 2, 3, 4, 5, 6, 7}).bytes()},
+      {"loop", fmt(44100, 16).chunk("data", zeros(4000)).cue(7, 1000).ltxt(7, 500).bytes()},
+      {"data after cue", fmt(22050, 16).cue(7, 100).ltxt(7, 50).chunk("data", zeros(400)).bytes()},
+      {"cut data", cut.bytes()},
+      {"no data chunk", fmt(22050, 16).chunk("LIST", {'I', 'N', 'F', 'O'}).bytes()},
+      {"too big", fmt(22050, 8).chunk("data", zeros(64), 16777217).bytes()},
+      {"stereo", [] {
+         WavBuilder w;
+         w.channels = 2;
+         return w.chunk("data", zeros(8)).bytes();
+       }()},
+      {"empty file", {}},
+      {"header only", [] {
+         const Bytes whole = fmt(22050, 16).bytes();
+         return Bytes(whole.begin(), whole.begin() + 20);
+       }()},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir + "f" + std::to_string(++k) + ".wav";
+    testenv::write_file(path, std::string(c.file.begin(), c.file.end()));
+    const WavInfo whole = ReadWavFile(path), info = ReadWavFileInfo(path);
+    EXPECT_TRUE(info.WavData.empty()) << c.what;
+    EXPECT_EQ(info.ErrNum, whole.ErrNum) << c.what;
+    EXPECT_EQ(info.ErrText, whole.ErrText) << c.what;
+    EXPECT_EQ(info.RateCode, whole.RateCode) << c.what;
+    EXPECT_EQ(info.Bits, whole.Bits) << c.what;
+    EXPECT_EQ(info.Is16Bit, whole.Is16Bit) << c.what;
+    EXPECT_EQ(info.SampleCount, whole.SampleCount) << c.what;
+    EXPECT_EQ(info.DataStart, whole.DataStart) << c.what;
+    EXPECT_EQ(info.LoopStart, whole.LoopStart) << c.what;
+    EXPECT_EQ(info.LoopEnd, whole.LoopEnd) << c.what;
+    EXPECT_EQ(info.CueFound, whole.CueFound) << c.what;
+    EXPECT_EQ(info.WavName, whole.WavName) << c.what;
+    EXPECT_EQ(info.WavPath, whole.WavPath) << c.what;
+  }
+  for (const std::string& path : {std::string("/nonexistent/a.wav"), dir}) {
+    const WavInfo w = ReadWavFileInfo(path);
+    EXPECT_EQ(w.ErrNum, 10) << path;
+    EXPECT_EQ(w.ErrText, "Datei nicht vorhanden") << path;
+  }
+}
+
 // ---- the conversion ----
 
 std::vector<int> sine_ints(std::size_t n, double freq, double rate) {

@@ -1,6 +1,6 @@
-// cvdesk's KSJ export of a project opened by sounddesk: every record the export writes comes back
-// unchanged through sounddesk's reader and writer, the samples point at the exported WAV files, and
-// a further save and load changes no byte.
+// cvdesk's KSJ export, made by cvdesk, opened by sounddesk: every record the export writes, the
+// sound elements of every kind among them, comes back unchanged through sounddesk's reader and
+// writer, the samples point at the exported WAV files, and a further save and load changes no byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,13 @@
 #include "common/script/script_host.h"
 #include "sounddesk/ksj/ksj_writer.h"
 #include "sounddesk/ksj/load_project.h"
-#include "tests/sounddesk/sounddesk_fixture.h"
+#include "common/platform/known_folders.h"
+#include "common/project/Module_ksq.h"
+#include "cvdesk/shell/cvdesk_context.h"
+#include "sounddesk/project/Clear_Project.h"
+#include "sounddesk/project/cls_Lokset.h"
+#include "sounddesk/shell/sounddesk_context.h"
+#include "tests/support/test_env.h"
 
 namespace {
 
@@ -57,12 +63,30 @@ std::vector<std::vector<std::string>> rt_of(const std::multimap<std::string, std
   return v;
 }
 
-// On the shipped CV table, which holds the element CVs the export reads.
-class KsjCvdeskRoundTrip : public sdtest::SounddeskTest {
+// Each program in its own context on the shipped CV table, which holds the element CVs.
+class KsjCvdeskRoundTrip : public testenv::ContextTest {
  protected:
   void SetUp() override {
-    SounddeskTest::SetUp();
-    load_table(false);
+    ContextTest::SetUp();
+    const std::string data = known_folders::Shipped_Data_Folder();
+    CvdeskContext& cv = install<CvdeskContext>();
+    cv.TQ_CVs_Path = data + "TQ_CVs.csv";
+    cv.TR_CVs_Path = data + "TR_CVs.csv";
+    cv.CV_Hilfe_Path = data + "CV_Hilfe_Texte.csv";
+    cv.AktProject = std::make_shared<cls_project>();
+    project().CDecoder.set_Flashtyp(1);
+    ASSERT_GT(project().CVC.Count(), 0);
+    cv.AktLokset = project().Loksets.Get_Obj(1);
+    project().CVC.Akt_Refs();
+  }
+  static cls_project& project() { return Akt_Project(); }
+  sounddesk::SounddeskContext& c() { return *sd_; }
+  // sounddesk takes over with a new project.
+  void sounddesk_side() {
+    sd_ = &install<SounddeskContext>();
+    known_folders::Set_Shared_Data_Paths(known_folders::Shipped_Data_Folder());
+    ASSERT_EQ(Init_Globals(), "");
+    Clear_Project();
     c().Version_String = "1.24.07";
   }
   std::string save_bytes() {
@@ -74,6 +98,7 @@ class KsjCvdeskRoundTrip : public sdtest::SounddeskTest {
   // A cvdesk-side project: samples held in memory, sets as image records, CV values per loco set.
   void build_export_project() {
     cls_project& p = project();
+    auto& cv = common_ctx();
     const struct {
       Integer n, art;
       const char* name;
@@ -123,9 +148,25 @@ class KsjCvdeskRoundTrip : public sdtest::SounddeskTest {
     auto di = p.Loksets.Get_Obj(101);
     di->set_Name("Diesel");
     p.Loksets.Get_Obj(201)->set_Name("Nur CVs");
-    c().AktLokset = p.Loksets.Get_Obj(201);
+    cv.AktLokset = p.Loksets.Get_Obj(201);
     p.set_CV(56, 21);
-    c().AktLokset = p.Loksets.Get_Obj(1);
+    // Every element kind in the steam and the diesel loco set, each set its own values: the key
+    // sound of key number 2, sequence sound 0 (a standing sound), random sound 0 and switch-input sound 0;
+    // function-output sound 0.
+    const Long key = Get_Tasten_CV(2, 0);
+    const Long element_cvs[] = {key, key + 1, key + 2, 573, 574, 744, 745, 746, 315, 316, 317, 738, 739, 341};
+    for (Long n : element_cvs) p.CVW.set_Lokspez(n, true);
+    p.CVC.Akt_Refs();
+    for (Integer lok : {1, 101}) {
+      cv.AktLokset = p.Loksets.Get_Obj(lok);
+      const Byte d = lok == 1 ? 0 : 1;
+      const Byte values[] = {2, static_cast<Byte>(100 + d), 8, 6, static_cast<Byte>(60 + 60 * d), 3, 200, 8 | 64,
+                             static_cast<Byte>(10 + d), 90, 5, 4, 150, static_cast<Byte>(12 + d)};
+      for (std::size_t i = 0; i < std::size(element_cvs); ++i) p.set_CV(element_cvs[i], values[i]);
+    }
+    cv.AktLokset = p.Loksets.Get_Obj(1);
+    p.set_CV(736, 5);
+    p.set_CV(737, 3);
     p.set_CV(47, 9);
     p.set_FA_Text(0, "Licht vorn");
     p.set_SM_Gruppen_Namen(3, "Gruppe 3");
@@ -158,12 +199,16 @@ class KsjCvdeskRoundTrip : public sdtest::SounddeskTest {
     EXPECT_TRUE(w.save(folder + "Rt_Export.ksj"));
     return w.bytes();
   }
+
+ private:
+  sounddesk::SounddeskContext* sd_ = nullptr;
 };
 
 TEST_F(KsjCvdeskRoundTrip, SounddeskReadsTheExportAsWritten) {
   build_export_project();
   const std::string folder = tmp() + "export/";
   const std::string exported = export_into(folder);
+  sounddesk_side();
   std::vector<std::string> findings;
   c().frm_sample_fehlen = [&](const std::vector<std::string>& l) { findings = l; };
   c().Prj_Dir = folder;
@@ -179,11 +224,27 @@ TEST_F(KsjCvdeskRoundTrip, SounddeskReadsTheExportAsWritten) {
   EXPECT_EQ(c().Samples[4].SR, 3);
   EXPECT_EQ(c().Samples[8].SR, 2);
   EXPECT_EQ(c().Samples[8].RES, 8);
+  // The elements arrived where the export put them.
+  for (Integer lok : {1, 101}) {
+    sounddesk::cls_Lokset& l = As_Sound_Lokset(*project().Loksets.Get_Obj(lok));
+    EXPECT_EQ(l.FTasten.Sample(3), 2) << lok;  // key number 2 in the file is the model's key 3 (key 0 is 256)
+    EXPECT_EQ(l.AblaufSounds.Sample(0), 6) << lok;
+    EXPECT_NE(l.AblaufSounds.Volume(0), 0) << lok;
+    EXPECT_EQ(l.ZufGen.Sample(0), 3) << lok;
+    EXPECT_EQ(l.ZufGen.IntervalMin(0), lok == 1 ? 10 : 11) << lok;
+    EXPECT_EQ(l.ReedSounds.Sample(0), 4) << lok;
+    EXPECT_EQ(l.ReedSounds.LoopDauer(0), lok == 1 ? 12 : 13) << lok;
+    // The export writes the function-output sounds of the current set without "LOK": every set
+    // takes them.
+    EXPECT_EQ(l.SoundFAs.Sample(0), 5) << lok;
+    EXPECT_EQ(l.SoundFAs.FA_Index(0), 3) << lok;
+  }
   // Every record the export wrote is written back by sounddesk line for line.
   const std::string saved = save_bytes();
+  EXPECT_EQ(ksj::File_Problems(saved), std::vector<std::string>{});
   const auto a = rt_records(exported), b = rt_records(saved);
   for (const char* tag : {"Sample", "DSet", "DiSet", "HGSet", "Lokset", "Scripts", "LokspezCVs",
-                          "FA_Info", "SMGR_Info"})
+                          "FA_Info", "SMGR_Info", "Func", "Abl", "Zuf", "Reed"})
   {
     EXPECT_FALSE(rt_of(a, tag).empty()) << tag;
     EXPECT_EQ(rt_of(a, tag), rt_of(b, tag)) << tag;
