@@ -53,11 +53,11 @@ void load_nmra(Key_Output_Table& t) {
 }
 
 // "name an " when the project names the output, then its short name (o 0..14; nothing else).
-std::string output_label(Integer o) {
+std::string output_label(Integer o, bool fixed_german = false) {
   std::string s;
   if (o < 0 || o > 14) return s;
   const std::string user = Akt_Project().FA_Text(o);
-  if (!user.empty()) s = user + Txt(428);
+  if (!user.empty()) s = user + (fixed_german ? std::string(" an ") : Txt(428));
   return s + Get_FA_Name(o);
 }
 
@@ -99,17 +99,20 @@ void Add_SM_Gruppe(Long c) {
   }
 }
 
-void Get_Tasten_FA_Text(Integer k, std::string& text) {
+void Get_Tasten_FA_Text(Integer k, std::string& text, bool fixed_german) {
   if (k < 0 || k > 29) return;
   const auto& t = Tasten_Tabelle();
+  const std::string at = fixed_german ? "bei" : Txt(427);
+  const std::string fw_name = fixed_german ? "Vw" : Txt(280);
+  const std::string rw_name = fixed_german ? "Rw" : Txt(281);
   for (Integer o = 0; o <= 14; ++o) {
     const bool fw = t.entry[k][0][o];
     const bool rw = t.entry[k][1][o];
     if (!fw && !rw) continue;
     if (!text.empty()) text += " + ";
-    text += output_label(o);
-    if (fw && !rw) text += " " + Txt(427) + " " + Txt(280);
-    if (rw && !fw) text += " " + Txt(427) + " " + Txt(281);
+    text += output_label(o, fixed_german);
+    if (fw && !rw) text += " " + at + " " + fw_name;
+    if (rw && !fw) text += " " + at + " " + rw_name;
   }
 }
 

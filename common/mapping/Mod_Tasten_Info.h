@@ -35,7 +35,8 @@ void Add_SM_Gruppe(Long c);
 
 // Appends to text the outputs that key k (0..29) switches, " + " between them: the user's name of
 // the output with " an ", the short name, and the direction when only one is switched.
-void Get_Tasten_FA_Text(Integer k, std::string& text);
+// fixed_german: " an ", "bei", "Vw" and "Rw" in German whatever the language (sounddesk's key lines).
+void Get_Tasten_FA_Text(Integer k, std::string& text, bool fixed_german = false);
 // The key that input k triggers (CV 400 + k): k when not remapped, 255 when the code names none.
 Integer Get_Inmapp_Taste(Integer k);
 

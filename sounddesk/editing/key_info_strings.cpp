@@ -36,7 +36,7 @@ void Append_Key_Entries(Integer i, std::string& s) {
   if (key && v(313) == i) add(s, Txt(146));
   if (key && v(313) - 100 == i) add(s, Txt(147));
   if (key && v(380) == i) add(s, Txt(153));
-  Get_Tasten_FA_Text(i, s);
+  Get_Tasten_FA_Text(i, s, true);
   const int set_key = v(345), set_count = v(835);
   if (key && set_key == i) add(s, "Set + 1");
   if (key && set_key >= 1 && set_count >= 1 && set_key < i && i < set_key + set_count)
