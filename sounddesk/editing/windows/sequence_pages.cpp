@@ -92,7 +92,7 @@ void Sound_Pages::Build_Sequence_Page(QWidget* page) {
     make_row(panto_sounds, i, top);
     top += 360;
   }
-  make_twips<QLabel>(abl, "lab_hg_schaltwerk", 120, 5265, 2160, 255);
+  make_twips<QLabel>(abl, "lab_hg_schaltwerk", 120, 5265, 4620, 255);
   Combo_HG_V = make_twips<QComboBox>(abl, "Combo_HG_V", 4860, 5220, 1215, 315);
   Combo_HG_V->setModel(volumes_);
   cmd_schaltwerk3 = make_twips<QPushButton>(abl, "cmd_schaltwerk3", 120, 5640, 6240, 375);
