@@ -1,12 +1,15 @@
 // Pages 1 to 3 of the main window and its Update_Func: the refresh of the sound pages and of the
 // function-key information that the model, the shell and the dialogs ask for through the hooks.
 #include <QComboBox>
+#include <QPointer>
+#include <memory>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/ui/handler_guard.h"
 #include "sounddesk/editing/key_info_strings.h"
+#include "sounddesk/editing/windows/frm_change_tasten.h"
 #include "sounddesk/editing/windows/sample_list_model.h"
 #include "sounddesk/editing/windows/sound_pages.h"
 #include "sounddesk/project/Module1.h"
@@ -60,11 +63,19 @@ void Frm_Main::Attach_Sound_Pages() {
     entry.Info = pages->txt_Tast_Info[k]->text().toStdString();
     return entry;
   };
+  // One key output dialog for the program, made on first use.
+  auto key_dialog = std::make_shared<QPointer<frm_change_tasten>>();
+  hooks.frm_change_tasten = [this, key_dialog](Integer key) {
+    if (!*key_dialog) *key_dialog = new frm_change_tasten(this);
+    (*key_dialog)->Taste_Nr = key;
+    (*key_dialog)->exec();
+  };
   connect(SSTab1, &QTabWidget::currentChanged, this, ui::guarded([](int) { Run_Hook(ctx().Hooks.Update_Func); }));
   connect(pages, &QObject::destroyed, [] {
     auto& h = ctx().Hooks;
     h.Update_Func = nullptr;
     h.Key_Report = nullptr;
+    h.frm_change_tasten = nullptr;
   });
 }
 
