@@ -10,6 +10,7 @@
 #include "common/ui/handler_guard.h"
 #include "sounddesk/editing/key_info_strings.h"
 #include "sounddesk/editing/windows/frm_change_tasten.h"
+#include "sounddesk/editing/windows/mapping_windows.h"
 #include "sounddesk/editing/windows/sample_list_model.h"
 #include "sounddesk/editing/windows/sound_pages.h"
 #include "sounddesk/project/Module1.h"
@@ -70,6 +71,7 @@ void Frm_Main::Attach_Sound_Pages() {
     (*key_dialog)->Taste_Nr = key;
     (*key_dialog)->exec();
   };
+  Attach_Mapping_Windows(*this);
   connect(SSTab1, &QTabWidget::currentChanged, this, ui::guarded([](int) { Run_Hook(ctx().Hooks.Update_Func); }));
   connect(pages, &QObject::destroyed, [] {
     auto& h = ctx().Hooks;
