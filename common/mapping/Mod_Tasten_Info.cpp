@@ -77,18 +77,19 @@ Integer Get_SM_CV(Integer g) { return g <= 12 ? 430 + 6 * g : 722 + 6 * g; }
 
 void Lade_NMRA_Tabelle() { load_nmra(NMRA_Tabelle()); }
 
-void Lade_Tasten_Tabelle() {
+void Lade_Tasten_Tabelle(bool man_row) {
   load_nmra(Tasten_Tabelle());
-  for (Integer g = 0; g <= 16; ++g) Add_SM_Gruppe(Get_SM_CV(g));
+  for (Integer g = 0; g <= 16; ++g) Add_SM_Gruppe(Get_SM_CV(g), man_row);
 }
 
-void Add_SM_Gruppe(Long c) {
+void Add_SM_Gruppe(Long c, bool man_row) {
   const Integer key_code = Get_CV_Wert(c) & 63;
   if (key_code == 0) return;
   Integer k;
   if (key_code == 29) k = 0;
   else if (key_code <= 28) k = key_code;
-  else return;  // MAN and the codes above name no row of the table
+  else if (key_code == 30 && man_row) k = 29;
+  else return;  // the codes above name no row of the table
   auto& t = Tasten_Tabelle();
   for (Integer i = 2; i <= 5; ++i) {
     const Integer d = i <= 3 ? 0 : 1;

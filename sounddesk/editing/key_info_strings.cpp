@@ -29,7 +29,7 @@ bool queries_key(const cls_script& script, Long query) {
 void Append_Key_Entries(Integer i, std::string& s) {
   const auto v = [](Long cv) { return static_cast<int>(Get_CV_Wert(cv)); };
   const bool key = i >= 1;
-  const int c = Taste_2_Listindex(i);
+  const int c = Get_SM_Tastencode(i);
   if (v(310) == i) add(s, Txt(26));
   if ((key && v(311) == i) || (i == 0 && v(311) == 29)) add(s, Txt(27));
   if (key && v(312) == i) add(s, Txt(28));

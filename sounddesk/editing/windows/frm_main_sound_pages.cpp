@@ -24,7 +24,7 @@ void Sound_Pages::Update_Func() {
   cls_Lokset* a = Akt_Sound_Lokset();
   if (!a) return;
   Event_Lock_Raised lock;
-  Lade_Tasten_Tabelle();
+  Lade_Tasten_Tabelle(true);
   general_samples_->Refill([](Integer art) { return art >= 1 && art <= 254; });
   for (int i = 0; i < 16; ++i) {
     sequence_samples_[static_cast<std::size_t>(i)]->Refill([i](Integer art) {

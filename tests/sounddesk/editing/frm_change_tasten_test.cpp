@@ -17,7 +17,7 @@ namespace {
 class KeyOutputDialog : public SoundPagesTest {
  protected:
   sounddesk::frm_change_tasten& open(Integer key) {
-    Lade_Tasten_Tabelle();
+    Lade_Tasten_Tabelle(true);
     dialog = std::make_unique<sounddesk::frm_change_tasten>(w.get());
     dialog->Taste_Nr = key;
     dialog->Form_Activate();

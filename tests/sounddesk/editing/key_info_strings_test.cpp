@@ -19,7 +19,7 @@ namespace {
 class KeyInfoStrings : public SoundPagesTest {
  protected:
   std::array<std::string, 29> boxes() {
-    Lade_Tasten_Tabelle();
+    Lade_Tasten_Tabelle(true);
     return sounddesk::Key_Info_Strings();
   }
   // A script whose states query the given key codes minus one.
