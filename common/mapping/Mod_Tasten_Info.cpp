@@ -53,11 +53,11 @@ void load_nmra(Key_Output_Table& t) {
 }
 
 // "name an " when the project names the output, then its short name (o 0..14; nothing else).
-std::string output_label(Integer o) {
+std::string output_label(Integer o, bool fixed_german = false) {
   std::string s;
   if (o < 0 || o > 14) return s;
   const std::string user = Akt_Project().FA_Text(o);
-  if (!user.empty()) s = user + Txt(428);
+  if (!user.empty()) s = user + (fixed_german ? std::string(" an ") : Txt(428));
   return s + Get_FA_Name(o);
 }
 
@@ -77,18 +77,19 @@ Integer Get_SM_CV(Integer g) { return g <= 12 ? 430 + 6 * g : 722 + 6 * g; }
 
 void Lade_NMRA_Tabelle() { load_nmra(NMRA_Tabelle()); }
 
-void Lade_Tasten_Tabelle() {
+void Lade_Tasten_Tabelle(bool man_row) {
   load_nmra(Tasten_Tabelle());
-  for (Integer g = 0; g <= 16; ++g) Add_SM_Gruppe(Get_SM_CV(g));
+  for (Integer g = 0; g <= 16; ++g) Add_SM_Gruppe(Get_SM_CV(g), man_row);
 }
 
-void Add_SM_Gruppe(Long c) {
+void Add_SM_Gruppe(Long c, bool man_row) {
   const Integer key_code = Get_CV_Wert(c) & 63;
   if (key_code == 0) return;
   Integer k;
   if (key_code == 29) k = 0;
   else if (key_code <= 28) k = key_code;
-  else return;  // MAN and the codes above name no row of the table
+  else if (key_code == 30 && man_row) k = 29;
+  else return;  // the codes above name no row of the table
   auto& t = Tasten_Tabelle();
   for (Integer i = 2; i <= 5; ++i) {
     const Integer d = i <= 3 ? 0 : 1;
@@ -99,17 +100,20 @@ void Add_SM_Gruppe(Long c) {
   }
 }
 
-void Get_Tasten_FA_Text(Integer k, std::string& text) {
+void Get_Tasten_FA_Text(Integer k, std::string& text, bool fixed_german) {
   if (k < 0 || k > 29) return;
   const auto& t = Tasten_Tabelle();
+  const std::string at = fixed_german ? "bei" : Txt(427);
+  const std::string fw_name = fixed_german ? "Vw" : Txt(280);
+  const std::string rw_name = fixed_german ? "Rw" : Txt(281);
   for (Integer o = 0; o <= 14; ++o) {
     const bool fw = t.entry[k][0][o];
     const bool rw = t.entry[k][1][o];
     if (!fw && !rw) continue;
     if (!text.empty()) text += " + ";
-    text += output_label(o);
-    if (fw && !rw) text += " " + Txt(427) + " " + Txt(280);
-    if (rw && !fw) text += " " + Txt(427) + " " + Txt(281);
+    text += output_label(o, fixed_german);
+    if (fw && !rw) text += " " + at + " " + fw_name;
+    if (rw && !fw) text += " " + at + " " + rw_name;
   }
 }
 

@@ -28,19 +28,23 @@ Integer Get_SM_CV(Integer g);
 
 // Rebuilds the whole table from the NMRA mapping CVs (33..46 with CV 61 and the effect CVs), and
 // Tasten_Tabelle also from the 17 mapping groups.
-void Lade_Tasten_Tabelle();
+// man_row: a group on the MAN key (code 30) fills the MAN row 29 (sounddesk's tables).
+void Lade_Tasten_Tabelle(bool man_row = false);
 void Lade_NMRA_Tabelle();
 // Adds the group whose first CV is c to Tasten_Tabelle (entries only ever become true).
-void Add_SM_Gruppe(Long c);
+void Add_SM_Gruppe(Long c, bool man_row = false);
 
 // Appends to text the outputs that key k (0..29) switches, " + " between them: the user's name of
 // the output with " an ", the short name, and the direction when only one is switched.
-void Get_Tasten_FA_Text(Integer k, std::string& text);
+// fixed_german: " an ", "bei", "Vw" and "Rw" in German whatever the language (sounddesk's key lines).
+void Get_Tasten_FA_Text(Integer k, std::string& text, bool fixed_german = false);
 // The key that input k triggers (CV 400 + k): k when not remapped, 255 when the code names none.
 Integer Get_Inmapp_Taste(Integer k);
 
 Integer Listindex_2_Taste(Long code);  // key code -> key index (-1 for none and unknown codes)
 Integer Taste_2_Listindex(Integer k);  // key index -> key code (0 for anything but 0..29)
+// The mapping-group key code of key n: the same conversion under sounddesk's name.
+inline Integer Get_SM_Tastencode(Integer n) { return Taste_2_Listindex(n); }
 Integer Check_Taste(Integer k);        // 0..28 unchanged, anything else -1
 // First CV of the key's sound record (570 F0, 513.. F1..F19, 673.. F20..F28); 0 for other keys.
 Long Get_Tasten_Sound_CV(Integer k);

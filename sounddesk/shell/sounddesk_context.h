@@ -47,6 +47,10 @@ struct Main_Window_Hooks {
   std::function<void()> RedrawSets;
   // The function-key page's sample and information text of key k (0..28), for the sample report.
   std::function<Key_Report_Entry(Integer key)> Key_Report;
+  // ---- sound pages ----
+  std::function<void(Integer key)> Label3_Click;        // plays key k's sample at its volume
+  std::function<void(Integer key)> frm_change_tasten;   // the key output dialog, modal
+  std::function<void()> cmd_schaltwerk3_Click;          // opens the switch-gear set window
 };
 
 class SounddeskContext : public CommonContext {

@@ -48,7 +48,7 @@ W* make(QWidget* parent, const QString& name, int left, int top, int width, int 
 
 }  // namespace
 
-frm_SMapp::frm_SMapp(QWidget* owner, std::shared_ptr<SMapp_Host> host)
+frm_SMapp::frm_SMapp(QWidget* owner, std::shared_ptr<SMapp_Host> host, bool close_doku)
     : QWidget(nullptr, Qt::Window), owner_(owner), host_(std::move(host)) {
   setObjectName("frm_SMapp");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -60,7 +60,7 @@ frm_SMapp::frm_SMapp(QWidget* owner, std::shared_ptr<SMapp_Host> host)
   timer1_.on_timeout = [this] { ui::run_guarded([this] { Timer1_Timer(); }); };
 
   // The documentation table writes the same output names; only one of the two edits them.
-  Unload_Form_By_Name("frm_Doku");
+  if (close_doku) Unload_Form_By_Name("frm_Doku");
   image_.Import_CVs(*host_);
   Lade_NMRA_Tabelle();
   build_fixed_part();

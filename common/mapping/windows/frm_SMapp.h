@@ -33,7 +33,9 @@ class frm_SMapp : public QWidget {
   static constexpr const char* Output_Mime_Type = "application/x-korva-output-name";
 
   // owner: the program's main window (icon, centring); host: the project the editor works on.
-  frm_SMapp(QWidget* owner, std::shared_ptr<SMapp_Host> host);
+  // close_doku: the documentation table, which edits the same output names, closes (sounddesk
+  // leaves it open).
+  frm_SMapp(QWidget* owner, std::shared_ptr<SMapp_Host> host, bool close_doku = true);
   ~frm_SMapp() override;
 
   SMapp_Image& Image() { return image_; }

@@ -51,6 +51,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Show_Changes();
   // Starts flashdesk from this program's folder and returns to the start menu.
   void mnu_start_kbn_Click();
+  // Refreshes the sound pages and the function-key information (sounddesk/editing).
+  void Update_Func();
 
   // Ends the program (the activation on StartMode 3); tests replace it.
   std::function<void()> Quit;
@@ -94,6 +96,9 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // Puts the project commands behind the file menu, its keys and the reload button.
   void Attach_Project_Files(QWidget* central);
   void Forget_Project_Files();
+  // Builds pages 1 to 3 and gives the hooks their refresh (sounddesk/editing).
+  void Attach_Sound_Pages();
+  void Apply_Sound_Page_Texts();
   void Start_Loop();
   void tmr_unload_Timer();
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);

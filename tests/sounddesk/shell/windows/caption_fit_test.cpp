@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "sounddesk/editing/windows/frm_change_tasten.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -63,6 +64,13 @@ const SdWindowCase kSdWindows[] = {
     {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
     {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
+    {"frm_change_tasten",
+     [](SdCaptionFit& f) {
+       auto* d = f.keep(new sounddesk::frm_change_tasten);
+       d->Taste_Nr = 3;
+       d->Form_Activate();
+       return d;
+     }},
 };
 
 TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
