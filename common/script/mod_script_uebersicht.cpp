@@ -91,6 +91,7 @@ void New_Script() {
   cls_script_coll& coll = Project_Scripts();
   if (coll.Count() < cls_script_coll::Max_Scripts) {
     coll.AddScript().set_Name("Script" + std::to_string(coll.Count()));
+    script_host().Update_Script_Menu();
   } else {
     show_limit_message();
   }
@@ -110,6 +111,7 @@ void Delete_Script(Long n) {
   coll.Remove(n);
   host.Set_Modified(true);
   host.Recalc_Size();
+  host.Update_Script_Menu();
 }
 
 void Export_Scripts(Long n) {
@@ -139,10 +141,11 @@ void Write_Script_File(const std::string& name, Long n) {
   common_ctx().LastScriptdir = folder_of(path);
   if (!ends_with(path, ".ktx")) path += ".ktx";
 
+  const cls_script& stored = Project_Scripts().Item(n);
   cls_script ksj;
-  ksj.Import_ksq_2_ksj(Project_Scripts().Item(n));
+  if (!script_host().Scripts_In_File_Form()) ksj.Import_ksq_2_ksj(stored);
   // The old file is replaced only once the new one is complete.
-  if (!safe_file::write_all(path, cp1252::from_utf8(Ktx_Text(ksj))))
+  if (!safe_file::write_all(path, cp1252::from_utf8(Ktx_Text(script_host().Scripts_In_File_Form() ? stored : ksj))))
     dialogs().message(OwnText("file_save_failed") + "\n" + path, Txt(269), ui::MsgIcon::Critical);
 }
 
@@ -185,6 +188,7 @@ void Read_Script_File() {
   std::string left_out;
   for (const auto& [pos, index] : result.skipped_states)
     left_out += "\n\"" + read.Item(pos).Name() + "\": State " + vb::Str(index);
+  for (const auto& [pos, record] : result.skipped_records) left_out += "\n\"" + read.Item(pos).Name() + "\": " + record;
   cls_script_coll accepted;
   for (Long i = 1; i <= read.Count(); ++i) {
     const cls_script& s = read.Item(i);
@@ -210,7 +214,11 @@ void Read_Script_File() {
   }
 
   Shift_Script_CVs(accepted);
-  for (const cls_script& s : accepted) project.AddScript().Import_ksj_2_ksq(s);
+  const bool file_form = script_host().Scripts_In_File_Form();
+  for (const cls_script& s : accepted) {
+    if (file_form) project.AddScript().Import_ksj_2_ksj(s);
+    else project.AddScript().Import_ksj_2_ksq(s);
+  }
   if (!left_out.empty())
     dialogs().message(OwnText("script_import_left_out") + left_out, Txt(270), ui::MsgIcon::Exclamation);
   script_host().Set_Modified(true);

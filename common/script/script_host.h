@@ -34,6 +34,16 @@ class ScriptHost {
   virtual bool Script_Open() = 0;
   virtual cls_script* Edit_Script() = 0;
   virtual void Close_Script_Editor() = 0;
+
+  // Whether the project holds its scripts in project-file form (otherwise in package form):
+  // script files are then written and read into the project without a conversion.
+  virtual bool Scripts_In_File_Form() { return false; }
+  // How the list of the samples a script starts names sample n.
+  virtual std::string Sound_String_Entry(Long n) { return Get_Sample_Name(n) + " (" + std::to_string(n) + ")"; }
+  // Stores a CV value the script list changes (the scripts' switch bits).
+  virtual void Set_CV_Value(Long cv, Long value);
+  // After a script was added or removed: the program's script menu follows.
+  virtual void Update_Script_Menu() {}
 };
 
 // A host for a program part that has no project, list or editor (yet): every CV is 0, no sample

@@ -6,6 +6,7 @@
 #include "sounddesk/project/cls_Lokset.h"
 #include "sounddesk/project/cv_rules.h"
 #include "sounddesk/project/decoder_rules.h"
+#include "sounddesk/scripts/sounddesk_script_host.h"
 
 namespace sounddesk {
 
@@ -15,6 +16,7 @@ SounddeskContext::SounddeskContext() {
   Create_Lokset = sounddesk::Create_Lokset;
   AktProject = std::make_shared<cls_project>();
   AktProject->No_Image_Sizes = true;
+  Script_Host = std::make_shared<Sounddesk_Script_Host>();
   DSet_Default = Make_DSet_Default();
   for (std::size_t i = 0; i < Pantos.size(); ++i) Pantos[i].Index = static_cast<Integer>(i);
 }

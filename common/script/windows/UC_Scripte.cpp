@@ -197,7 +197,8 @@ void UC_Scripte::lvw_Scripts_ItemCheck(QTreeWidgetItem* item, int column) {
   const Long i = Tag_Of(item);
   if (i < 1) return;
   const Long cv = Switch_CV(i);
-  Set_Project_CV(cv, static_cast<Integer>(script_host().Get_CV_Wert(cv) ^ (1 << Switch_Bit(i))));
+  ScriptHost& host = script_host();
+  host.Set_CV_Value(cv, host.Get_CV_Wert(cv) ^ (1 << Switch_Bit(i)));
   Select_Script(i);
 }
 

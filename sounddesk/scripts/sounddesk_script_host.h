@@ -1,0 +1,39 @@
+#pragma once
+// What sounddesk answers to the script model: CV values and the change flag of the project, sample
+// names from its sample table, scripts kept in project-file form, the switch bits written with
+// their effects on the sound elements, and the script picker, menu and editor of the main window
+// through hooks that the main window sets (each does nothing while empty).
+
+#include <functional>
+#include <string>
+
+#include "common/script/script_host.h"
+
+namespace sounddesk {
+
+class Sounddesk_Script_Host : public ProjectScriptHost {
+ public:
+  // NAME of entry n (0..259) of Samples, whatever its type; "" outside the table.
+  std::string Get_Sample_Name(Long n) override;
+  // The image sizes are computed when a package is built.
+  void Recalc_Size() override {}
+  void Redraw_Scripts() override;
+  bool Script_Open() override;
+  cls_script* Edit_Script() override;
+  void Close_Script_Editor() override;
+  bool Scripts_In_File_Form() override { return true; }
+  // The list of used samples names them without their numbers.
+  std::string Sound_String_Entry(Long n) override { return Get_Sample_Name(n); }
+  void Set_CV_Value(Long cv, Long value) override;
+  void Update_Script_Menu() override;
+
+  // The script picker's list, refilled while the picker is open.
+  std::function<void()> Redraw_Picker;
+  // The working copy of the open editor.
+  std::function<cls_script*()> Editor_Copy;
+};
+
+// The host of sounddesk's context.
+Sounddesk_Script_Host& Script_Host();
+
+}  // namespace sounddesk
