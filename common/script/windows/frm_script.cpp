@@ -429,6 +429,8 @@ void frm_script::Update_Info_Panel() {
     // Both sit at the same place: the slider serves the single-line rows, the check box the others.
     Sli_Info_->setVisible(settings_.Info_Off);
     chk_info_on_->setVisible(!settings_.Info_Off);
+    // Some translations of "Info einblenden" are longer than the designed box.
+    chk_info_on_->resize(std::max(chk_info_on_->width(), chk_info_on_->sizeHint().width()), chk_info_on_->height());
   }
   Sli_Info_->setValue(settings_.Info_Pos);
   chk_info_off_->setChecked(settings_.Info_Off);

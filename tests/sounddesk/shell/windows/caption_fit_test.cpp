@@ -6,7 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "common/script/cls_script.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
+#include "sounddesk/scripts/windows/script_editor_sounddesk.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
@@ -63,6 +68,18 @@ const SdWindowCase kSdWindows[] = {
     {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
     {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
+    {"frm_Script_Auswahl", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_Script_Auswahl); }},
+    {"frm_script",
+     [](SdCaptionFit& f) {
+       static sounddesk::Sounddesk_Script_Editor_Variant variant;
+       cls_script& s = Project_Scripts().AddScript();
+       s.set_Name("Anfahren");
+       s.set_State_Count(1);
+       s.ScriptState(0).set_Command(1);
+       auto* e = f.keep(new frm_script(variant, nullptr));
+       e->Show_Script(1);
+       return e;
+     }},
 };
 
 TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
