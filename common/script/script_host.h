@@ -44,6 +44,8 @@ class ScriptHost {
   virtual void Set_CV_Value(Long cv, Long value);
   // After a script was added or removed: the program's script menu follows.
   virtual void Update_Script_Menu() {}
+  // The words of comparison code k (0 equal, 1 not equal, 2 greater, 3 less); none by default.
+  virtual std::string Compare_Text(Long k) { return {}; }
 };
 
 // A host for a program part that has no project, list or editor (yet): every CV is 0, no sample

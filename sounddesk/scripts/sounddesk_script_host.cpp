@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "common/ui/text_table.h"
 #include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -23,6 +24,8 @@ void Sounddesk_Script_Host::Close_Script_Editor() { Run_Hook(ctx().Close_Script_
 void Sounddesk_Script_Host::Set_CV_Value(Long cv, Long value) { sounddesk::Set_CV_Value(cv, value); }
 
 void Sounddesk_Script_Host::Update_Script_Menu() { Run_Hook(ctx().Hooks.Update_Script_Mnu); }
+
+std::string Sounddesk_Script_Host::Compare_Text(Long k) { return Txt(static_cast<int>(209 + k)); }
 
 Sounddesk_Script_Host& Script_Host() {
   auto* host = dynamic_cast<Sounddesk_Script_Host*>(&script_host());

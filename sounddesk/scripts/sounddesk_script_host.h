@@ -26,6 +26,8 @@ class Sounddesk_Script_Host : public ProjectScriptHost {
   std::string Sound_String_Entry(Long n) override { return Get_Sample_Name(n); }
   void Set_CV_Value(Long cv, Long value) override;
   void Update_Script_Menu() override;
+  // Text 209 + k in the current language.
+  std::string Compare_Text(Long k) override;
 
   // The script picker's list, refilled while the picker is open.
   std::function<void()> Redraw_Picker;
