@@ -4,12 +4,15 @@
 // setdesk from the current CV set. A context without a host uses ProjectScriptHost.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/platform/vb.h"
+#include "common/script/sim_mixer.h"
 
 class cls_script;
 class cls_script_coll;
+class cls_Scriptstate;
 
 class ScriptHost {
  public:
@@ -46,6 +49,12 @@ class ScriptHost {
   virtual void Update_Script_Menu() {}
   // The words of comparison code k (0 equal, 1 not equal, 2 greater, 3 less); none by default.
   virtual std::string Compare_Text(Long k) { return {}; }
+  // Whether the program sets up the streams of "Sound starten" itself (Sim_Sound) instead of the
+  // simulation taking them from the project's samples; nullopt from Sim_Sound: no stream.
+  virtual bool Own_Sim_Sounds() { return false; }
+  virtual std::optional<Sim_Stream_Setup> Sim_Sound(const cls_Scriptstate& st) { return std::nullopt; }
+  // The diesel step the simulated cab shows, when the program computes it from its own sets.
+  virtual std::optional<Integer> Sim_Diesel_Step() { return std::nullopt; }
 };
 
 // A host for a program part that has no project, list or editor (yet): every CV is 0, no sample

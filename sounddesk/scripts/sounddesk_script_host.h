@@ -28,12 +28,24 @@ class Sounddesk_Script_Host : public ProjectScriptHost {
   void Update_Script_Menu() override;
   // Text 209 + k in the current language.
   std::string Compare_Text(Long k) override;
+  // "Sound starten" plays the WAV file of sample p0 (0..259, else no stream) with its loop points
+  // L1/L2 and the volume step p1, or with p3 set the level of script CV p1 + 980.
+  bool Own_Sim_Sounds() override { return true; }
+  std::optional<Sim_Stream_Setup> Sim_Sound(const cls_Scriptstate& st) override;
+  // From the diesel set that "Aktuelles Set" (Sim_Values 4) selects; outside 0..31 no set's
+  // thresholds count.
+  std::optional<Integer> Sim_Diesel_Step() override;
 
   // The script picker's list, refilled while the picker is open.
   std::function<void()> Redraw_Picker;
   // The working copy of the open editor.
   std::function<cls_script*()> Editor_Copy;
 };
+
+// The file of sample n as it lies on disk: the sample's folder and name joined to the project
+// folder (the shared data folder for the system sounds), Windows separators turned, each part
+// matched without regard to letter case.
+std::string Sample_File(Integer n);
 
 // The host of sounddesk's context.
 Sounddesk_Script_Host& Script_Host();

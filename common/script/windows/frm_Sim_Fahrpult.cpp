@@ -369,6 +369,7 @@ void frm_Sim_Fahrpult::Timer2_Timer() {
   std::unique_ptr<DieselSet_Record> diesel;
   if (project) diesel = std::make_unique<DieselSet_Record>(project->Get_DieselSet_Rec(4));
   sim_cab::Ramp_Tick(diesel.get());
+  if (const auto own = script_host().Sim_Diesel_Step()) common_ctx().Sim_Values[5] = *own;
   Show_Value(0);
   Show_Value(5);
   Calc_Speed_Direction();
