@@ -9,7 +9,6 @@
 #include "common/script/sim_cab.h"
 #include "sounddesk/ksj/load_project.h"
 
-#include "common/ui/text_table.h"
 #include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -32,7 +31,7 @@ void Sounddesk_Script_Host::Set_CV_Value(Long cv, Long value) { sounddesk::Set_C
 
 void Sounddesk_Script_Host::Update_Script_Menu() { Run_Hook(ctx().Hooks.Update_Script_Mnu); }
 
-std::string Sounddesk_Script_Host::Compare_Text(Long k) { return Txt(static_cast<int>(209 + k)); }
+std::string Sounddesk_Script_Host::Compare_Text(Long k) { return Display.Compare_Texts.at(static_cast<std::size_t>(k)); }
 
 std::string Sample_File(Integer n) {
   auto& c = ctx();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/script/script_host.h"
+#include "sounddesk/scripts/mod_script_anzeige.h"
 
 namespace sounddesk {
 
@@ -26,7 +27,7 @@ class Sounddesk_Script_Host : public ProjectScriptHost {
   std::string Sound_String_Entry(Long n) override { return Get_Sample_Name(n); }
   void Set_CV_Value(Long cv, Long value) override;
   void Update_Script_Menu() override;
-  // Text 209 + k in the current language.
+  // Compare_Texts(k) of the display tables (empty until Init_Script_Display ran).
   std::string Compare_Text(Long k) override;
   // "Sound starten" plays the WAV file of sample p0 (0..259, else no stream) with its loop points
   // L1/L2 and the volume step p1, or with p3 set the level of script CV p1 + 980.
@@ -40,6 +41,8 @@ class Sounddesk_Script_Host : public ProjectScriptHost {
   std::function<void()> Redraw_Picker;
   // The working copy of the open editor.
   std::function<cls_script*()> Editor_Copy;
+  // The grid editor's display tables (mod_script_anzeige).
+  Script_Display Display;
 };
 
 // The file of sample n as it lies on disk: the sample's folder and name joined to the project
