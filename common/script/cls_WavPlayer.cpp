@@ -9,6 +9,7 @@
 #include "common/project/cls_DLL.h"
 #include "common/project/cls_Resampler.h"
 #include "common/project/cls_project.h"
+#include "common/project/Mod_Sound.h"
 #include "common/project/cls_sample.h"
 #include "common/script/volume_table.h"
 
@@ -34,25 +35,49 @@ bool cls_Stream::Prepare(Long rate_code, Long bits) {
     Loop_Start_Pos = KSQSample->Get_Loop(0);
     Loop_End_Pos = KSQSample->Get_Loop(1);
   }
-  // A loop outside the sample (a cue point behind the loop end, an end past the data) would loop
-  // without moving or read past the data: such a stream plays straight through.
-  if (!(0 <= Loop_Start_Pos && Loop_Start_Pos <= Loop_End_Pos && Loop_End_Pos < stream_len_)) LoopActive = false;
   try {
     wave_data_ = project.Get_Sampledat_16Bit(static_cast<Integer>(KSQSample->Num));
   } catch (const std::out_of_range&) {
     return false;  // its data is not all there: no sound rather than noise
   }
   wave_data_.resize(static_cast<std::size_t>(stream_len_));
+  return Finish_Load(rate_code, KSQSample->Get_Rate(), 4);
+}
+
+bool cls_Stream::Load_Wav(Long rate_code, Long bits) {
+  (void)bits;
+  play_pos_ = 0;
+  const WavInfo info = ReadWavFile(FileName);
+  if (info.ErrNum > 0 || info.SampleCount <= 0) return false;
+  stream_len_ = info.SampleCount;
+  if (Loop_End_Pos == 0) {
+    Loop_Start_Pos = info.LoopStart;
+    Loop_End_Pos = info.LoopEnd;
+  }
+  const std::vector<std::uint8_t>& raw = info.WavData;
+  const std::size_t need = static_cast<std::size_t>(stream_len_) * (info.Bits == 16 ? 2 : 1);
+  if (raw.size() < need) return false;
+  wave_data_.resize(static_cast<std::size_t>(stream_len_));
+  for (std::size_t i = 0; i < wave_data_.size(); ++i) {
+    wave_data_[i] = info.Bits == 16 ? static_cast<std::int16_t>(raw[2 * i] | (raw[2 * i + 1] << 8))
+                                    : static_cast<std::int16_t>((raw[i] - 128) * 256);
+  }
+  const Long rate = info.RateCode == 1 ? 11025 : info.RateCode == 2 ? 22050 : 44100;
+  return Finish_Load(rate_code, rate, 0);
+}
+
+bool cls_Stream::Finish_Load(Long rate_code, Long rate, Long converter_type) {
+  // A loop outside the sample (a cue point behind the loop end, an end past the data) would loop
+  // without moving or read past the data: such a stream plays straight through.
+  if (!(0 <= Loop_Start_Pos && Loop_Start_Pos <= Loop_End_Pos && Loop_End_Pos < stream_len_)) LoopActive = false;
   for (std::int16_t& v : wave_data_)
     v = static_cast<std::int16_t>(std::nearbyint(static_cast<double>(v) * vol_factor_ / 256));
   if (rate_code != 3) return false;
-
-  const Long rate = KSQSample->Get_Rate();
   if (rate == 44100) return true;
   const Long factor = rate == 11025 ? 4 : 2;
   try {
     cls_Resampler r;
-    if (r.InitConversion(rate, 44100, 1, 1, 4) != 0) return false;
+    if (r.InitConversion(rate, 44100, 1, 1, converter_type) != 0) return false;
     std::vector<Integer> in(wave_data_.begin(), wave_data_.end());
     std::vector<Integer> out;
     Long n = 0;
@@ -117,7 +142,9 @@ void cls_Stream::Add_Block(std::vector<std::int16_t>& block, Long count) {
 // ---- cls_WavStreams ----
 
 void cls_WavStreams::Add(const Ptr& stream, Long rate_code, Long bits) {
-  if (stream && stream->Prepare(rate_code, bits)) items_.push_back(stream);
+  if (!stream) return;
+  const bool loaded = stream->FileName.empty() ? stream->Prepare(rate_code, bits) : stream->Load_Wav(rate_code, bits);
+  if (loaded) items_.push_back(stream);
 }
 
 cls_WavStreams::Ptr cls_WavStreams::Item(Long pos) const { return items_.at(static_cast<std::size_t>(pos - 1)); }

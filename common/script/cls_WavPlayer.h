@@ -22,7 +22,7 @@ class cls_sample;
 
 class cls_Stream {
  public:
-  std::string FileName;
+  std::string FileName;  // a WAV file to play (then KSQSample is not read)
   const cls_sample* KSQSample = nullptr;  // the project sample to play (read by Prepare only)
   cls_project* Project = nullptr;   // its project (the current one when not set)
   bool LoopActive = false;
@@ -43,6 +43,11 @@ class cls_Stream {
   // Loads the stream data at the output's rate with the volume applied; false when the stream
   // cannot play (not a user sample, another output rate, no converter).
   bool Prepare(Long rate_code, Long bits);
+  // The loader of a stream of a WAV file (FileName): 8-bit data widened, the volume applied, 11025
+  // and 22050 Hz converted to 44100 Hz at the best sinc converter; false when the file cannot be
+  // read or holds no sample, the output rate is not 44.1 kHz or the conversion fails. Loop end 0
+  // takes the file's loop points.
+  bool Load_Wav(Long rate_code, Long bits);
 
   Long Play_Pos() const { return play_pos_; }
   Long Stream_Len() const { return stream_len_; }
@@ -51,6 +56,8 @@ class cls_Stream {
 
  private:
   void mix(std::vector<std::int16_t>& block, Long at, Long k);
+  // What both loaders do with the data at its own rate: loop check, volume, conversion.
+  bool Finish_Load(Long rate_code, Long rate, Long converter_type);
   std::vector<std::int16_t> wave_data_;
   Long play_pos_ = 0;
   Long stream_len_ = 0;

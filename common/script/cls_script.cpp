@@ -143,7 +143,7 @@ std::string cls_script::Get_Sound_String() const {
   for (Long n = 1; n <= 257; ++n) {
     if (!used[n]) continue;
     if (!out.empty()) out += ", ";
-    out += script_host().Get_Sample_Name(n) + " (" + std::to_string(n) + ")";
+    out += script_host().Sound_String_Entry(n);
   }
   return out;
 }

@@ -63,7 +63,8 @@ class cls_script {
   // Removes state i; targets above i move down by one, a target equal to i stays.
   void Delete_ScriptState(Long i);
 
-  // "name (n), ..." of the samples the script starts, in ascending sample number.
+  // The samples the script starts (command 1, samples 1..257), once each in ascending number,
+  // joined by ", ", each named as the host names it (Sound_String_Entry).
   std::string Get_Sound_String() const;
 
   // Key of the script's row in setdesk's CV-set database; 0 while it has none. A conversion keeps

@@ -91,6 +91,7 @@ void New_Script() {
     s->set_Name("Script" + std::to_string(coll.Count() + 1));
     if (!script_host().Store_New_Script(*s)) return;
     coll.Add(std::move(s));
+    script_host().Update_Script_Menu();
   } else {
     show_limit_message();
   }
@@ -111,6 +112,7 @@ void Delete_Script(Long n) {
   coll.Remove(n);
   host.Set_Modified(true);
   host.Recalc_Size();
+  host.Update_Script_Menu();
 }
 
 void Export_Scripts(Long n) {
@@ -140,10 +142,11 @@ void Write_Script_File(const std::string& name, Long n) {
   common_ctx().LastScriptdir = folder_of(path);
   if (!ends_with(path, ".ktx")) path += ".ktx";
 
+  const cls_script& stored = Project_Scripts().Item(n);
   cls_script ksj;
-  ksj.Import_ksq_2_ksj(Project_Scripts().Item(n));
+  if (!script_host().Scripts_In_File_Form()) ksj.Import_ksq_2_ksj(stored);
   // The old file is replaced only once the new one is complete.
-  if (!safe_file::write_all(path, cp1252::from_utf8(Ktx_Text(ksj))))
+  if (!safe_file::write_all(path, cp1252::from_utf8(Ktx_Text(script_host().Scripts_In_File_Form() ? stored : ksj))))
     dialogs().message(OwnText("file_save_failed") + "\n" + path, Txt(269), ui::MsgIcon::Critical);
 }
 
@@ -186,6 +189,7 @@ void Read_Script_File() {
   std::string left_out;
   for (const auto& [pos, index] : result.skipped_states)
     left_out += "\n\"" + read.Item(pos).Name() + "\": State " + vb::Str(index);
+  for (const auto& [pos, record] : result.skipped_records) left_out += "\n\"" + read.Item(pos).Name() + "\": " + record;
   cls_script_coll accepted;
   for (Long i = 1; i <= read.Count(); ++i) {
     const cls_script& s = read.Item(i);
@@ -211,11 +215,13 @@ void Read_Script_File() {
   }
 
   Shift_Script_CVs(accepted);
+  const bool file_form = script_host().Scripts_In_File_Form();
   std::vector<std::unique_ptr<cls_script>> converted;
   std::vector<cls_script*> stored;
   for (const cls_script& s : accepted) {
     converted.push_back(std::make_unique<cls_script>());
-    converted.back()->Import_ksj_2_ksq(s);
+    if (file_form) converted.back()->Import_ksj_2_ksj(s);
+    else converted.back()->Import_ksj_2_ksq(s);
     stored.push_back(converted.back().get());
   }
   if (!script_host().Store_Imported_Scripts(stored)) return;

@@ -2,7 +2,8 @@
 // The operations behind the script list of the main window: add, delete, export one script to a
 // KTX file, import the scripts of a KTX file or of the scripts section of a KSJ project file, and
 // move the script CVs of imported scripts that collide with the project's. All work on
-// Project_Scripts (package form); dialogs go through the context's ui::Dialogs.
+// Project_Scripts, in package form or, where the host says so, in project-file form; dialogs go
+// through the context's ui::Dialogs.
 
 #include <string>
 

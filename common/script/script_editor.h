@@ -34,6 +34,7 @@ struct Script_Window_Settings {
   bool Max = false;
   bool Info_Off = false;
   Long Info_Pos = 3;
+  bool Info_On = false;  // two-line rows show the info boxes in place of the labels
 };
 
 // What a program decides for its script editor.
@@ -79,6 +80,12 @@ class Script_Editor_Variant {
     (void)edit;
     return true;
   }
+  // Whether the editor offers two info arrangements: two-line rows whose upper line shows either
+  // the info boxes or the labels ("Info einblenden"), and single-line rows with an info column as
+  // wide as the slider says. The load then leaves the info controls to the stored settings, the
+  // parameter columns follow the arrangement and the empty row shows no info box. Otherwise only
+  // "Einzeilig" is offered and the load starts with the info column closed.
+  virtual bool Info_Arrangements() { return false; }
 };
 
 // Close modes of Akt_End_Setting.
@@ -98,7 +105,7 @@ class Script_Edit_Model {
   explicit Script_Edit_Model(Script_Editor_Variant& v);
   ~Script_Edit_Model();
 
-  Script_Editor_Variant& Variant() { return variant_; }
+  Script_Editor_Variant& Variant() const { return variant_; }
   cls_script* Edit_Script() { return edit_.get(); }
   Long State_Count() const;
 

@@ -80,12 +80,17 @@ class SectionReader {
         state_ = static_cast<Long>(whole);
         script_->set_State_Count(state_ + 1);
       } else if (tag == "Command") {
-        const Long c = to_long(r_.read_number());
-        if (current()) current()->set_Command(c);
+        const double c = r_.read_number();
+        if (!current()) continue;
+        if (const Long cmd = to_long(c); cmd >= 0 && cmd < Script_Command_Count) current()->set_Command(cmd);
+        else skip("\"Command\"," + vb::Str(c));
       } else if (tag == "Parameter") {
-        const Long k = to_long(r_.read_number());
+        const double k = r_.read_number();
         const Long v = to_long(r_.read_number());
-        if (current() && k >= 1 && k <= cls_Scriptstate::Param_Slots) current()->set_Parameter(k - 1, v);
+        if (!current()) continue;
+        if (const Long index = to_long(k); index >= 1 && index <= cls_Scriptstate::Param_Slots)
+          current()->set_Parameter(index - 1, v);
+        else skip("\"Parameter\"," + vb::Str(k));
       } else if (tag == "Info") {
         std::string info = r_.read_string();
         if (current()) current()->set_Info(std::move(info));
@@ -96,6 +101,11 @@ class SectionReader {
   }
 
  private:
+  // A record that would break the model: left out and reported with its state.
+  void skip(const std::string& record) {
+    res_.skipped_records.emplace_back(into_.Count(), "State " + std::to_string(state_) + " " + record);
+  }
+
   // The state that records go to; none before the first "Script" and while a state is skipped.
   cls_Scriptstate* current() { return script_ && !skipping_ ? &script_->ScriptState(state_) : nullptr; }
 

@@ -40,6 +40,9 @@ struct ScriptFileRead {
   // "State" records outside 0..255, skipped with the records of their state: the position of the
   // script in the collection read into, and the index as read.
   std::vector<std::pair<Long, double>> skipped_states;
+  // "Command" records outside 0..33 and "Parameter" records whose index lies outside 1..7,
+  // skipped: the position of the script and the record as read ("Parameter",9).
+  std::vector<std::pair<Long, std::string>> skipped_records;
 };
 
 // Reads every scripts section of the text into `into` (appending scripts in project-file form).

@@ -1,9 +1,12 @@
 #include "common/script/script_host.h"
 
+#include "common/link/mod_helpers.h"
 #include "common/platform/context.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
 #include "common/script/cls_script_coll.h"
+
+void ScriptHost::Set_CV_Value(Long cv, Long value) { Set_Project_CV(cv, static_cast<Integer>(value)); }
 
 Long BasicScriptHost::Get_CV_Wert(Long) { return 0; }
 std::string BasicScriptHost::Get_Sample_Name(Long) { return {}; }

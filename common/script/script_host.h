@@ -4,13 +4,16 @@
 // setdesk from the current CV set. A context without a host uses ProjectScriptHost.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/platform/vb.h"
+#include "common/script/sim_mixer.h"
 
 class cls_script;
 class cls_script_coll;
+class cls_Scriptstate;
 
 class ScriptHost {
  public:
@@ -53,6 +56,23 @@ class ScriptHost {
   virtual bool Switch_Box_Sets_CV();
   // The simulated cab computes the diesel step (system value 5) from the driving sound and speed.
   virtual bool Cab_Shows_Diesel_Step();
+  // Whether the project holds its scripts in project-file form (otherwise in package form):
+  // script files are then written and read into the project without a conversion.
+  virtual bool Scripts_In_File_Form() { return false; }
+  // How the list of the samples a script starts names sample n.
+  virtual std::string Sound_String_Entry(Long n) { return Get_Sample_Name(n) + " (" + std::to_string(n) + ")"; }
+  // Stores a CV value the script list changes (the scripts' switch bits).
+  virtual void Set_CV_Value(Long cv, Long value);
+  // After a script was added or removed: the program's script menu follows.
+  virtual void Update_Script_Menu() {}
+  // The words of comparison code k (0 equal, 1 not equal, 2 greater, 3 less); none by default.
+  virtual std::string Compare_Text(Long k) { return {}; }
+  // Whether the program sets up the streams of "Sound starten" itself (Sim_Sound) instead of the
+  // simulation taking them from the project's samples; nullopt from Sim_Sound: no stream.
+  virtual bool Own_Sim_Sounds() { return false; }
+  virtual std::optional<Sim_Stream_Setup> Sim_Sound(const cls_Scriptstate& st) { return std::nullopt; }
+  // The diesel step the simulated cab shows, when the program computes it from its own sets.
+  virtual std::optional<Integer> Sim_Diesel_Step() { return std::nullopt; }
 };
 
 // A host for a program part that has no project, list or editor (yet): every CV is 0, no sample

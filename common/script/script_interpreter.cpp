@@ -201,6 +201,14 @@ bool Script_Interpreter::Step() {
 }
 
 void Script_Interpreter::start_sound(const cls_Scriptstate& st) {
+  if (ScriptHost& host = script_host(); host.Own_Sim_Sounds()) {
+    std::optional<Sim_Stream_Setup> own = host.Sim_Sound(st);
+    if (!mixer || !own) return;
+    set_loop(*own, st.Parameter(2));
+    mixer->Start_Stream(*own);
+    if (!mixer->WPPlay()) mixer->Clear_All_Streams();
+    return;
+  }
   const auto& project = common_ctx().AktProject;
   const Long n = st.Parameter(0);
   // Only a look-up: a simulation never adds a sample to the project.

@@ -57,12 +57,16 @@ void Step_Towards(Integer target, Integer& current) {
 }
 
 Integer Diesel_Step(Integer speed, Integer driving_sound, const DieselSet_Record* set) {
+  if (!set) return Diesel_Step(speed, driving_sound, 0, {});
+  return Diesel_Step(speed, driving_sound, set->AnzStufen, set->Schwelle);
+}
+
+Integer Diesel_Step(Integer speed, Integer driving_sound, Integer steps, std::span<const Integer> thresholds) {
   if (driving_sound != 1) return 0;
   Integer step = speed == 0 ? 3 : 6;
-  if (!set) return step;
-  const int count = std::min<int>(set->AnzStufen, static_cast<int>(set->Schwelle.size()));
+  const int count = std::min<int>(steps, static_cast<int>(thresholds.size()));
   for (int k = 2; k <= count; ++k)
-    if (speed > set->Schwelle[static_cast<std::size_t>(k - 1)]) step = static_cast<Integer>(3 * k + 3);
+    if (speed > thresholds[static_cast<std::size_t>(k - 1)]) step = static_cast<Integer>(3 * k + 3);
   return step;
 }
 

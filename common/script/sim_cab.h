@@ -3,6 +3,8 @@
 // direction under a script's influence, the speed ramp and the diesel step. All act on the
 // simulation values of the common context. Speeds are 0..255, directions 0 forward, 1 backward.
 
+#include <span>
+
 #include "common/platform/vb.h"
 
 struct DieselSet_Record;
@@ -24,6 +26,9 @@ void Step_Towards(Integer target, Integer& current);
 // The diesel step the decoder shows: 0 without driving sound; with it 3 at standstill, 6 when
 // moving, and 3k + 3 for the highest k = 2..step count whose threshold k - 1 the speed exceeds.
 Integer Diesel_Step(Integer speed, Integer driving_sound, const DieselSet_Record* set);
+// The same over a step count and thresholds (entry k - 1 for step k); a count beyond the
+// thresholds reads the thresholds there are.
+Integer Diesel_Step(Integer speed, Integer driving_sound, Integer steps, std::span<const Integer> thresholds);
 
 // One tick of the ramp (the window shows the values afterwards): steps the current speed,
 // computes acceleration and deceleration, turns the current direction at standstill and the

@@ -5,6 +5,7 @@
 // Sim_Mixer_Factory makes it); the simulated cab owns it and passes it every buffer notification.
 
 #include <functional>
+#include <string>
 
 #include "common/platform/vb.h"
 
@@ -21,6 +22,10 @@ struct Sim_Stream_Setup {
   Long Loop_Start_Pos = 0;
   Long Loop_End_Pos = 0;
   Integer Volume_255 = 0;
+  // A WAV file to play in place of KSQSample, and its volume as a 3 dB step (Volume_db) when
+  // Volume_Step is not negative (otherwise Volume_255 holds).
+  std::string File_Path;
+  Integer Volume_Step = -1;
 };
 
 class Sim_Mixer {

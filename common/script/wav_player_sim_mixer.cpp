@@ -24,7 +24,9 @@ void WavPlayer_Sim_Mixer::Start_Stream(const Sim_Stream_Setup& setup) {
   stream->ShortActive = setup.ShortActive;
   stream->Loop_Start_Pos = setup.Loop_Start_Pos;
   stream->Loop_End_Pos = setup.Loop_End_Pos;
-  stream->Volume_255(setup.Volume_255);
+  stream->FileName = setup.File_Path;
+  if (setup.Volume_Step >= 0) stream->Volume_db(setup.Volume_Step);
+  else stream->Volume_255(setup.Volume_255);
   player_.AddStream(stream);
   // The stream holds its data now; the sample belongs to the project.
   stream->KSQSample = nullptr;

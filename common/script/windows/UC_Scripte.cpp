@@ -201,7 +201,8 @@ void UC_Scripte::lvw_Scripts_ItemCheck(QTreeWidgetItem* item, int column) {
   if (i < 1) return;
   if (script_host().Switch_Box_Sets_CV()) {
     const Long cv = Switch_CV(i);
-    Set_Project_CV(cv, static_cast<Integer>(script_host().Get_CV_Wert(cv) ^ (1 << Switch_Bit(i))));
+    ScriptHost& host = script_host();
+    host.Set_CV_Value(cv, host.Get_CV_Wert(cv) ^ (1 << Switch_Bit(i)));
   }
   Select_Script(i);
 }

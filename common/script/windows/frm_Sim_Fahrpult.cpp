@@ -372,6 +372,7 @@ void frm_Sim_Fahrpult::Timer2_Timer() {
   sim_cab::Ramp_Tick(diesel.get());
   // Without a sound project the decoder's diesel step is not simulated: it keeps what it holds.
   if (!script_host().Cab_Shows_Diesel_Step()) common_ctx().Sim_Values[5] = diesel_step;
+  else if (const auto own = script_host().Sim_Diesel_Step()) common_ctx().Sim_Values[5] = *own;
   Show_Value(0);
   Show_Value(5);
   Calc_Speed_Direction();

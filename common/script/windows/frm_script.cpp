@@ -141,6 +141,8 @@ void frm_script::Build() {
   Sli_Info_->setOrientation(Qt::Horizontal);
   Sli_Info_->setRange(0, 10);
   connect(chk_info_off_, &QCheckBox::clicked, this, ui::guarded([this](bool) { chk_info_off_Click(); }));
+  connect(chk_info_on_, &QCheckBox::clicked, this, ui::guarded([this](bool) { chk_info_on_Click(); }));
+  connect(Sli_Info_, &QSlider::valueChanged, this, ui::guarded([this](int) { Sli_Info_Change(); }));
 
   cmd_ok_ = ui::make_twips<QPushButton>(this, "cmd_ok", 9120, 8400, 1215, 375);
   cmd_cancel_ = ui::make_twips<QPushButton>(this, "cmd_cancel", 10560, 8400, 1215, 375);
@@ -167,16 +169,21 @@ void frm_script::Show_Script(Long n) {
   common_ctx().Sim_Paused = false;
   model_.Load(n);
   settings_ = v.Window_Settings();
-  // The info panel starts with its slider at 0 and the comments off; only "Single line" is offered.
-  chk_info_on_->hide();
-  Sli_Info_->hide();
-  settings_.Info_Pos = 0;
-  updating_ = true;
-  Sli_Info_->setValue(0);
-  cls_script* s = model_.Edit_Script();
-  chk_info_on_->setChecked(v.Scripts().Count() > 0 && s && !s->ScriptState(0).Info().empty());
-  chk_info_off_->setChecked(settings_.Info_Off);
-  updating_ = false;
+  if (v.Info_Arrangements()) {
+    // The info controls take their state from the settings on the first activation.
+    script_info_on_ = settings_.Info_On;
+  } else {
+    // The info panel starts with its slider at 0 and the comments off; only "Single line" is offered.
+    chk_info_on_->hide();
+    Sli_Info_->hide();
+    settings_.Info_Pos = 0;
+    updating_ = true;
+    Sli_Info_->setValue(0);
+    cls_script* s = model_.Edit_Script();
+    chk_info_on_->setChecked(v.Scripts().Count() > 0 && s && !s->ScriptState(0).Info().empty());
+    chk_info_off_->setChecked(settings_.Info_Off);
+    updating_ = false;
+  }
   pic_script_->hide();
   // Only a program whose rows show info boxes shows the designed one of row 0.
   txt_State_Info_[0]->setVisible(v.Rows_Show_Info() && Info_Visible());
@@ -305,7 +312,12 @@ void frm_script::Finish_Busy() {
 
 // ---- layout ----
 
-Long frm_script::Get_Col_Width() const { return geo::Col_Width(px_twips(Picture1_->width())); }
+Long frm_script::Get_Col_Width() const {
+  if (model_.Variant().Info_Arrangements())
+    return geo::Param_Width(px_twips(Picture1_->width()), geo::Command_Left(settings_.Info_Off, settings_.Info_Pos),
+                            settings_.Info_Off);
+  return geo::Col_Width(px_twips(Picture1_->width()));
+}
 
 Long frm_script::Get_Param_Left(int k) const {
   const Long x0 = rows_.empty() ? 720 : px_twips(rows_[0].cmd->x());
@@ -341,6 +353,12 @@ void frm_script::Arrange(bool all_params) {
   pic_script_->resize(width(), pic_script_->height());
   VScroll1_->move(twips::to_px(W - 645), VScroll1_->y());
   Picture1_->resize(twips::to_px(W - 750), Picture1_->height());
+  if (model_.Variant().Info_Arrangements()) {
+    // The info column ends where the command list begins; on two-line rows it spans the window.
+    QLineEdit* box0 = txt_State_Info_[0];
+    const Long w = settings_.Info_Off ? geo::Command_Left(true, settings_.Info_Pos) - px_twips(box0->x()) : W - 750;
+    box0->resize(twips::to_px(std::max<Long>(0, w)), box0->height());
+  }
   if (!rows_.empty()) {
     Row& r0 = rows_[0];
     const Long x0 = geo::Command_Left(settings_.Info_Off, settings_.Info_Pos);
@@ -406,6 +424,15 @@ void frm_script::tmr_redraw_Timer() {
 
 void frm_script::Update_Info_Panel() {
   updating_ = true;
+  if (model_.Variant().Info_Arrangements()) {
+    // A hand-edited setting beyond the slider's range takes its nearest end.
+    settings_.Info_Pos = std::clamp<Long>(settings_.Info_Pos, 0, 10);
+    // Both sit at the same place: the slider serves the single-line rows, the check box the others.
+    Sli_Info_->setVisible(settings_.Info_Off);
+    chk_info_on_->setVisible(!settings_.Info_Off);
+    // Some translations of "Info einblenden" are longer than the designed box.
+    chk_info_on_->resize(std::max(chk_info_on_->width(), chk_info_on_->sizeHint().width()), chk_info_on_->height());
+  }
   Sli_Info_->setValue(settings_.Info_Pos);
   chk_info_off_->setChecked(settings_.Info_Off);
   chk_info_on_->setChecked(script_info_on_);
@@ -423,18 +450,38 @@ void frm_script::chk_info_off_Click() {
   if (updating_) return;
   settings_.Info_Off = chk_info_off_->isChecked();
   Update_Info_Panel();
-  // Update_Row_Labels, then Restack_Rows.
+  Update_Row_Labels();
+  Restack_Rows();
+}
+
+void frm_script::chk_info_on_Click() {
+  if (updating_) return;
+  script_info_on_ = chk_info_on_->isChecked();
+  settings_.Info_On = script_info_on_;
+  Update_Info_Panel();
+  Update_Row_Labels();
+}
+
+void frm_script::Sli_Info_Change() {
+  if (updating_) return;
+  settings_.Info_Pos = Sli_Info_->value();
+  Arrange(true);
+  tmr_redraw_Timer();
+}
+
+void frm_script::Update_Row_Labels() {
   for (Row& r : rows_) {
     r.lab_Command->setVisible(r.cmd->isVisible() && Labels_Visible());
     for (int k = 0; k < 4; ++k)
       if (r.cap[k] && r.param[k]) r.cap[k]->setVisible(r.param[k]->isVisible() && Labels_Visible());
   }
-  Restack_Rows();
   // Boxes of rows that are drawn follow the new mode; hidden rows keep theirs hidden.
-  if (model_.Variant().Rows_Show_Info())
-    for (std::size_t i = 0; i < txt_State_Info_.size(); ++i)
-      if (QLineEdit* box = txt_State_Info_[i]; box && i < rows_.size() && !rows_[i].cmd->isHidden())
-        box->setVisible(Info_Visible());
+  if (!model_.Variant().Rows_Show_Info()) return;
+  const bool empty_row_bare = model_.Variant().Info_Arrangements();
+  const Long count = model_.State_Count();
+  for (std::size_t i = 0; i < txt_State_Info_.size(); ++i)
+    if (QLineEdit* box = txt_State_Info_[i]; box && i < rows_.size() && !rows_[i].cmd->isHidden())
+      box->setVisible(Info_Visible() && !(empty_row_bare && static_cast<Long>(i) >= count));
 }
 
 void frm_script::Restack_Rows() {
@@ -493,8 +540,12 @@ frm_script::Row& frm_script::Ensure_Row(Long row) {
     nr.lab_Command = ui::make_twips<QLabel>(pic_script_, indexed("lab_Command", r), 720, kCaptionTop + d, 1575, kLabelHeight);
     ui::set_caption(nr.lab_Command, Txt(207));
     nr.cmd = New_List(r, "combo_Command");
-    const Long x0 = rows_.empty() ? 720 : px_twips(rows_[0].cmd->x());
-    ui::place_twips(nr.cmd, x0, kScriptListTop + d, rows_.empty() ? 2055 : Get_Col_Width(), kListHeight);
+    // The first row takes the place of the arrangement, the others that of the first.
+    const bool arranged = model_.Variant().Info_Arrangements();
+    const Long x0 = !rows_.empty() ? px_twips(rows_[0].cmd->x())
+                    : arranged     ? geo::Command_Left(settings_.Info_Off, settings_.Info_Pos)
+                                   : 720;
+    ui::place_twips(nr.cmd, x0, kScriptListTop + d, rows_.empty() && !arranged ? 2055 : Get_Col_Width(), kListHeight);
     const int lang = common_ctx().Sprache;
     QStringList names;
     for (int c = 0; c < Script_Command_Count; ++c)
@@ -549,7 +600,16 @@ void frm_script::Draw_State(Long row) {
   r.nr->show();
   r.lab_Command->setVisible(Labels_Visible());
   updating_ = false;
-  if (model_.Variant().Rows_Show_Info()) Show_State_Info(row, row);
+  if (model_.Variant().Rows_Show_Info()) {
+    Show_State_Info(row, row);
+    Apply_Info_Rule(row);
+  }
+}
+
+void frm_script::Apply_Info_Rule(Long row) {
+  // A row that gets a state follows the visibility rule at once; the empty row shows no box.
+  if (!model_.Variant().Rows_Show_Info() || !model_.Variant().Info_Arrangements()) return;
+  if (QLineEdit* box = txt_State_Info(row)) box->setVisible(row < model_.State_Count() && Info_Visible());
 }
 
 void frm_script::Set_Param_Layout(Long row) {
@@ -758,6 +818,7 @@ void frm_script::combo_Command_Click(Long row) {
     Mark_Jump_Target();
   }
   if (pending_here && !model_.Insert_Pending) Restore_Insert_Colour(pending_row);
+  Apply_Info_Rule(row);
   model_.Script_Modified = true;
   Finish_Busy();
 }

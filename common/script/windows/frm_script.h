@@ -70,6 +70,8 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   void combo_Param_Click(Long row, int k);
   void Param_Text_Changed(Long row, int k);
   void chk_info_off_Click();
+  void chk_info_on_Click();
+  void Sli_Info_Change();
   void Redraw_All_States();
   void tmr_redraw_Timer();
   // Info boxes: the state's info text ("Info" while it has none) in the row's box, which is
@@ -118,6 +120,8 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   void Form_Activate();
   void Arrange(bool all_params);
   void Update_Info_Panel();
+  void Update_Row_Labels();
+  void Apply_Info_Rule(Long row);
   bool Labels_Visible() const;
   bool Info_Visible() const;
   Row& Ensure_Row(Long row);

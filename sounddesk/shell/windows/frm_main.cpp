@@ -114,6 +114,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Build_Menus();
   auto* central = new QWidget(this);
   Attach_Project_Files(central);
+  Attach_Scripts();
   auto* layout = new QVBoxLayout(central);
   combo_Loks = new QComboBox(central);
   combo_Loks->setObjectName("combo_Loks");

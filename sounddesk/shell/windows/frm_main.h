@@ -95,6 +95,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Build_Menus();
   // Puts the project commands behind the file menu, its keys and the reload button.
   void Attach_Project_Files(QWidget* central);
+  // The script menu, the script picker and the script editor (frm_main_scripts.cpp).
+  void Attach_Scripts();
   void Forget_Project_Files();
   // Builds pages 1 to 3 and gives the hooks their refresh (sounddesk/editing).
   void Attach_Sound_Pages();

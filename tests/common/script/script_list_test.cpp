@@ -320,7 +320,9 @@ TEST_F(ScriptListTest, ImportLeavesOutScriptsWithValuesOutsideBytes) {
   ASSERT_EQ(scripts().Count(), 1);
   EXPECT_EQ(scripts().Item(1).Name(), "good");
   const std::string bad = OwnText("script_import_bad_values");
-  EXPECT_EQ(last_dialog().text, OwnText("script_import_left_out") + "\n\"bad\" " + bad + "\n\"neg\" " + bad);
+  // A parameter index beyond the seven slots is left out too and named with its state.
+  EXPECT_EQ(last_dialog().text, OwnText("script_import_left_out") + "\n\"good\": State 0 \"Parameter\",9" + "\n\"bad\" " +
+                                    bad + "\n\"neg\" " + bad);
 }
 
 // The package keeps script names in a table of one index byte and a counted text each, 1024

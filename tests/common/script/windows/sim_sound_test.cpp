@@ -13,6 +13,7 @@
 #include "common/project/cls_sample.h"
 #include "common/script/wav_player_sim_mixer.h"
 #include "common/script/windows/cls_script_sim.h"
+#include "common/script/windows/frm_Sim_Fahrpult.h"
 #include "tests/common/script/script_test_support.h"
 #include "tests/common/script/sim_test_support.h"
 

@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "sounddesk/editing/windows/frm_change_tasten.h"
+#include "common/script/cls_script.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
+#include "sounddesk/scripts/windows/script_editor_sounddesk.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
@@ -70,6 +75,18 @@ const SdWindowCase kSdWindows[] = {
        d->Taste_Nr = 3;
        d->Form_Activate();
        return d;
+     }},
+    {"frm_Script_Auswahl", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_Script_Auswahl); }},
+    {"frm_script",
+     [](SdCaptionFit& f) {
+       static sounddesk::Sounddesk_Script_Editor_Variant variant;
+       cls_script& s = Project_Scripts().AddScript();
+       s.set_Name("Anfahren");
+       s.set_State_Count(1);
+       s.ScriptState(0).set_Command(1);
+       auto* e = f.keep(new frm_script(variant, nullptr));
+       e->Show_Script(1);
+       return e;
      }},
 };
 
