@@ -11,6 +11,11 @@ namespace sounddesk {
 
 using Wav_Info = WavInfo;
 
-inline Wav_Info Read_Wav_File(const std::string& path) { return ReadWavFile(path); }
+// sounddesk names both widths it takes when it refuses another.
+inline Wav_Info Read_Wav_File(const std::string& path) {
+  Wav_Info w = ReadWavFile(path);
+  if (w.ErrNum == 7) w.ErrText = "Nur 8Bit und 16Bit Auflösung erlaubt";
+  return w;
+}
 
 }  // namespace sounddesk

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "sounddesk/editing/windows/frm_addwav.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -63,6 +64,16 @@ const SdWindowCase kSdWindows[] = {
     {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
     {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
+    {"frm_addwav",
+     [](SdCaptionFit& f) {
+       auto* d = f.keep(new sounddesk::frm_addwav);
+       d->Wav_Name = "Bahnhofsansage.wav";
+       d->Wav_SR = 3;
+       d->Wav_Res = 16;
+       d->Wav_Size = 441000;
+       d->Form_Load();
+       return d;
+     }},
 };
 
 TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
