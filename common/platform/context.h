@@ -94,7 +94,7 @@ class CommonContext {
   std::shared_ptr<cls_project> AktProject;
   // The current loco set. Shared, because a loco set lives on while it is current even after it
   // has left its collection.
-  std::shared_ptr<cls_Lokset> AktLokset;
+  std::shared_ptr<::cls_Lokset> AktLokset;
   std::shared_ptr<cls_undo_coll> UndoColl;  // created on first use (Undo_Coll())
   // A program's own rules for the CVs' values and flags and for the decoder line (sounddesk sets
   // them); unset: the common rules.
@@ -102,7 +102,7 @@ class CommonContext {
   std::shared_ptr<Decoder_Rules> Decoder_Line_Rules;
   // Makes the object of a new loco set numbered setnr when a collection creates one (a program
   // whose loco sets carry more than the common ones sets it); unset: a plain cls_Lokset.
-  std::function<std::shared_ptr<cls_Lokset>(Integer setnr)> Create_Lokset;
+  std::function<std::shared_ptr<::cls_Lokset>(Integer setnr)> Create_Lokset;
   bool Project_Modified = false;
   // Set by the project model: refreshes the main window's caption. Set_Modified calls it when
   // the modified state changes; empty means nothing to refresh.

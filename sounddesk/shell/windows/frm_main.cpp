@@ -131,6 +131,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   }
   layout->addWidget(SSTab1, 1);
   setCentralWidget(central);
+  Attach_Samples_Page();
   connect(combo_Loks, &QComboBox::activated, this, ui::guarded([this](int) { combo_Loks_Click(); }));
 
   tmr_unload.setInterval(100);
@@ -262,6 +263,7 @@ void Frm_Main::Apply_Main_Captions() {
     if (auto* menu = findChild<QMenu*>(m.name)) ui::set_caption(menu, text);
     else if (auto* a = findChild<QAction*>(m.name)) ui::set_caption(a, text);
   }
+  Run_Hook(ctx().Apply_Samples_Captions);
 }
 
 void Frm_Main::RebuildRecentMenu() {

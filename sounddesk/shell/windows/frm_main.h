@@ -94,6 +94,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // Puts the project commands behind the file menu, its keys and the reload button.
   void Attach_Project_Files(QWidget* central);
   void Forget_Project_Files();
+  // The samples tab (sounddesk/editing/windows/frm_main_samples.cpp).
+  void Attach_Samples_Page();
   void Start_Loop();
   void tmr_unload_Timer();
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
