@@ -48,7 +48,7 @@ std::string Samples_Ramp_Wav(int n) {
   return w.text();
 }
 
-class SamplesPageTest : public sdtest::SounddeskTest {
+class SdSamplesPageTest : public sdtest::SounddeskTest {
  protected:
   void SetUp() override {
     SounddeskTest::SetUp();
@@ -112,7 +112,7 @@ class SamplesPageTest : public sdtest::SounddeskTest {
   Samples_Page* page = nullptr;
 };
 
-TEST_F(SamplesPageTest, BrowserListsSortedFoldersAndWavFilesAndNeverLeavesTheProject) {
+TEST_F(SdSamplesPageTest, BrowserListsSortedFoldersAndWavFilesAndNeverLeavesTheProject) {
   page->akt_dirs();
   EXPECT_EQ(items(page->lst_dirs), (QStringList{"Dampf", "Diesel"}));
   EXPECT_TRUE(items(page->File1).isEmpty());
@@ -137,7 +137,7 @@ TEST_F(SamplesPageTest, BrowserListsSortedFoldersAndWavFilesAndNeverLeavesThePro
   EXPECT_EQ(Parent_Subdir("a/b/"), "a/");
 }
 
-TEST_F(SamplesPageTest, DropReadsTheNameFromTheBrowsedFolderAndFollowsTheDialog) {
+TEST_F(SdSamplesPageTest, DropReadsTheNameFromTheBrowsedFolderAndFollowsTheDialog) {
   c().Prj_Subdir = "Dampf/";
   page->akt_dirs();
   project().CDecoder.set_Flashtyp(3);
@@ -163,7 +163,7 @@ TEST_F(SamplesPageTest, DropReadsTheNameFromTheBrowsedFolderAndFollowsTheDialog)
   EXPECT_NE(page->Label10->text().toStdString().find("(1 S)"), std::string::npos);
 }
 
-TEST_F(SamplesPageTest, RefusedOrCancelledDropsAddNothing) {
+TEST_F(SdSamplesPageTest, RefusedOrCancelledDropsAddNothing) {
   c().Prj_Subdir = "Dampf/";
   dialogs().answer_message(ui::MsgResult::OK);
   drop(prj + "Dampf/stereo.wav");
@@ -178,7 +178,7 @@ TEST_F(SamplesPageTest, RefusedOrCancelledDropsAddNothing) {
   EXPECT_EQ(c().Samples[1].ART, 0);
 }
 
-TEST_F(SamplesPageTest, MemoryDisplayAgainstTheFlashCapacity) {
+TEST_F(SdSamplesPageTest, MemoryDisplayAgainstTheFlashCapacity) {
   project().CDecoder.set_Flashtyp(2);
   Long system = 0;
   for (Integer n = 257; n <= 259; ++n) system += Sample_Memory_Size(n);
@@ -212,7 +212,7 @@ TEST_F(SamplesPageTest, MemoryDisplayAgainstTheFlashCapacity) {
   EXPECT_EQ(page->bar_mem->value(), 0);
 }
 
-TEST_F(SamplesPageTest, PreviewsPlayOnceAndAKeyAtItsVolume) {
+TEST_F(SdSamplesPageTest, PreviewsPlayOnceAndAKeyAtItsVolume) {
   c().Prj_Subdir = "Dampf/";
   page->akt_dirs();
   double_click(page->File1, "Zug_01.WAV");
@@ -242,7 +242,7 @@ TEST_F(SamplesPageTest, PreviewsPlayOnceAndAKeyAtItsVolume) {
   EXPECT_EQ(backend->sinks().size(), before);
 }
 
-TEST_F(SamplesPageTest, PopupDeletesTheSampleAndFreesTheOutputSounds) {
+TEST_F(SdSamplesPageTest, PopupDeletesTheSampleAndFreesTheOutputSounds) {
   set(1);
   make_current(1);
   auto& s = c().Samples[2];
@@ -270,7 +270,7 @@ TEST_F(SamplesPageTest, PopupDeletesTheSampleAndFreesTheOutputSounds) {
   EXPECT_TRUE(c().Project_Modified);
 }
 
-TEST_F(SamplesPageTest, SampleStatisticsEntriesAssignSlotsFirst) {
+TEST_F(SdSamplesPageTest, SampleStatisticsEntriesAssignSlotsFirst) {
   int shown = 0;
   c().Show_Sample_Stats = [&] { ++shown; };
   auto& s = c().Samples[4];

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "sounddesk/editing/windows/frm_addwav.h"
+#include "sounddesk/editing/windows/frm_loop.h"
+#include "sounddesk/editing/windows/frm_sample_fehlen.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -74,6 +76,22 @@ const SdWindowCase kSdWindows[] = {
        d->Form_Load();
        return d;
      }},
+    {"frm_loop",
+     [](SdCaptionFit& f) {
+       auto& s = sounddesk::ctx().Samples[5];
+       s = {};
+       s.ART = 3;
+       s.SIZE = 100;
+       s.RES = 8;
+       s.SR = 1;
+       auto* w = f.keep(new sounddesk::frm_loop);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       w->Sample_Nr = 5;
+       w->Form_Load();
+       return w;
+     }},
+    {"frm_sample_fehlen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_sample_fehlen); }},
+    {"frm_set_umbenennen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_set_umbenennen); }},
 };
 
 TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
