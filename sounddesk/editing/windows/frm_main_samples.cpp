@@ -4,6 +4,7 @@
 
 #include "sounddesk/editing/windows/frm_loop.h"
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
+#include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/editing/windows/samples_page.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/shell/sounddesk_context.h"
@@ -28,6 +29,7 @@ void Frm_Main::Attach_Samples_Page() {
   };
   c.Show_Loop_Editor = [this](Integer n, bool modal) { frm_loop::Open(n, modal, this); };
   c.frm_sample_fehlen = [this](const std::vector<std::string>& lines) { frm_sample_fehlen::Show_Lines(lines, this); };
+  c.Show_Sample_Stats = [this] { frm_sample_stats::Show_Beside(this); };
   c.Menu_Hooks["mnu_sample_stats"] = on_page(&Samples_Page::lab_user_samples_Click);
   c.Menu_Hooks["mnu_hilfe_samplestats"] = on_page(&Samples_Page::lab_user_samples_Click);
 }

@@ -8,6 +8,7 @@
 
 #include "common/platform/twips.h"
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
+#include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
@@ -43,6 +44,16 @@ TEST_F(SampleDialogsTest, TheLoadersListShowsThroughTheMainWindow) {
   EXPECT_NEAR(ok.center().x(), twips::to_px(4500), 2);
   // Nothing found: no window.
   sounddesk::frm_sample_fehlen::Show_Lines({});
+
+  // The statistics open beside the main window, one window however often asked.
+  ASSERT_TRUE(c().Show_Sample_Stats);
+  c().Show_Sample_Stats();
+  c().Show_Sample_Stats();
+  const auto stats = w.findChildren<sounddesk::frm_sample_stats*>();
+  ASSERT_EQ(stats.size(), 1);
+  EXPECT_TRUE(stats[0]->isVisible());
+  EXPECT_EQ(stats[0]->height(), w.height());
+  EXPECT_TRUE(c().Show_Loop_Editor);
 }
 
 TEST_F(SampleDialogsTest, RenameStoresTheTypedNameAndCancelNothing) {

@@ -9,6 +9,7 @@
 #include "sounddesk/editing/windows/frm_addwav.h"
 #include "sounddesk/editing/windows/frm_loop.h"
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
+#include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -92,6 +93,13 @@ const SdWindowCase kSdWindows[] = {
      }},
     {"frm_sample_fehlen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_sample_fehlen); }},
     {"frm_set_umbenennen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_set_umbenennen); }},
+    {"frm_sample_stats",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(new sounddesk::frm_sample_stats);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       w->Form_Activate();
+       return w;
+     }},
 };
 
 TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
