@@ -141,6 +141,18 @@ Samples_Page::Samples_Page(QWidget* page) : QObject(page), page_(page) {
   item("mnu_pop_fsounds_del", &Samples_Page::mnu_pop_fsounds_del_Click);
   item("mnu_pop_fsounds_eig", &Samples_Page::mnu_pop_fsounds_eig_Click);
 
+  mnu_pop_dsounds = new QMenu(page);
+  mnu_pop_dsounds->setObjectName("mnu_pop_dsounds");
+  for (const char* name : {"mnu_pop_dsounds_loop", "mnu_pop_dsounds_del", "mnu_pop_dsounds_eig"}) {
+    QAction* a = mnu_pop_dsounds->addAction(QString());
+    a->setObjectName(name);
+    const Integer choice = static_cast<Integer>(mnu_pop_dsounds->actions().size());
+    connect(a, &QAction::triggered, this, [this, choice](bool) { Popup_Choice = choice; });
+  }
+  // Its properties entry is designed hidden and stays so.
+  mnu_pop_dsounds->actions()[2]->setText("Eigenschaften");
+  mnu_pop_dsounds->actions()[2]->setVisible(false);
+
   connect(lst_dirs, &QListWidget::itemDoubleClicked, this, ui::guarded([this](QListWidgetItem*) { lst_dirs_DblClick(); }));
   connect(File1, &QListWidget::itemDoubleClicked, this, ui::guarded([this](QListWidgetItem*) { File1_DblClick(); }));
   connect(List3, &QListWidget::itemDoubleClicked, this, ui::guarded([this](QListWidgetItem*) { List3_DblClick(); }));
@@ -166,6 +178,8 @@ void Samples_Page::Apply_Captions() {
   const int rows[] = {51, 52, 53};
   const auto actions = mnu_pop_fsounds->actions();
   for (int i = 0; i < 3; ++i) ui::set_caption(actions[i], Txt(rows[i]));
+  ui::set_caption(mnu_pop_dsounds->actions()[0], Txt(51));
+  ui::set_caption(mnu_pop_dsounds->actions()[1], Txt(52));
 }
 
 bool Samples_Page::eventFilter(QObject* watched, QEvent* event) {

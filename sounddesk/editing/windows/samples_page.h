@@ -58,6 +58,11 @@ class Samples_Page : public QObject {
   // The last preview (replaced by each one); null before the first.
   const TestSound* Preview_Buffer() const { return preview_.get(); }
 
+  // The diesel step buttons' menu: the caller sets Popup_Choice to 0, shows mnu_pop_dsounds and
+  // acts on the choice (1 loop editor, 2 delete, 3 properties; 0 when dismissed).
+  Integer Popup_Choice = 0;
+  QMenu* mnu_pop_dsounds = nullptr;
+
   void mnu_pop_fsounds_loop_Click();
   void mnu_pop_fsounds_del_Click();
   void mnu_pop_fsounds_eig_Click();

@@ -222,7 +222,10 @@ void Frm_Main::Build_Menus() {
   });
   entry(settings, "mnu_optionen", [this] {
     frm_optionen dialog(this);
-    if (dialog.exec() == QDialog::Accepted) Apply_Language();
+    if (dialog.exec() == QDialog::Accepted) {
+      Apply_Language();
+      Run_Hook(ctx().Hooks.akt_dirs);
+    }
   });
   entry(settings, "mnu_author", [this] {
     frm_author dialog(this);

@@ -270,6 +270,22 @@ TEST_F(SdSamplesPageTest, PopupDeletesTheSampleAndFreesTheOutputSounds) {
   EXPECT_TRUE(c().Project_Modified);
 }
 
+TEST_F(SdSamplesPageTest, DieselStepMenuReportsTheChoice) {
+  const auto actions = page->mnu_pop_dsounds->actions();
+  ASSERT_EQ(actions.size(), 3);
+  EXPECT_EQ(actions[0]->text().toStdString(), Txt(51));
+  EXPECT_FALSE(actions[2]->isVisible());
+  for (int k = 0; k < 3; ++k) {
+    page->Popup_Choice = 0;
+    actions[k]->trigger();
+    EXPECT_EQ(page->Popup_Choice, k + 1);
+  }
+  page->Popup_Choice = 0;
+  page->mnu_pop_dsounds->popup(QPoint(0, 0));
+  page->mnu_pop_dsounds->hide();
+  EXPECT_EQ(page->Popup_Choice, 0);
+}
+
 TEST_F(SdSamplesPageTest, SampleStatisticsEntriesAssignSlotsFirst) {
   int shown = 0;
   c().Show_Sample_Stats = [&] { ++shown; };
