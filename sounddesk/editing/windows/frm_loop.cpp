@@ -65,7 +65,6 @@ Integer Funcein_Code(int position) {
 
 frm_loop::frm_loop(QWidget* parent) : Loop_Editor(parent, true) {
   setObjectName("frm_loop");
-  setAttribute(Qt::WA_DeleteOnClose);
   lab_ausgang_ein->setWordWrap(true);
   QWidget* p = panel();
   for (int i = 0; i < 2; ++i) {
@@ -226,12 +225,14 @@ void frm_loop::cmd_ok_Click() {
   }
   if (changed) Set_Modified(true);
   accept();
-  close();
 }
 
-void frm_loop::cmd_abbruch_Click() {
-  reject();
-  close();
+void frm_loop::cmd_abbruch_Click() { reject(); }
+
+void frm_loop::done(int r) {
+  Loop_Editor::done(r);
+  if (open_window == this) open_window = nullptr;
+  deleteLater();
 }
 
 void frm_loop::Form_Resize() {

@@ -46,6 +46,8 @@ class frm_loop : public Loop_Editor {
 
  protected:
   void Form_Resize() override;
+  // OK, Cancel, Escape or the close box: the window goes, so that the next opening loads anew.
+  void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -387,9 +387,8 @@ void Samples_Page::mnu_pop_fsounds_del_Click() {
   if (s < 0 || s >= kSampleCount) return;
   auto& c = ctx();
   c.Samples[static_cast<std::size_t>(s)].ART = 0;
-  const int row = List3->currentRow();
-  delete List3->takeItem(row);
-  if (row >= 0 && static_cast<std::size_t>(row) < c.List3.size()) c.List3.erase(c.List3.begin() + row);
+  delete List3->takeItem(List3->currentRow());
+  if (const auto at = std::find(c.List3.begin(), c.List3.end(), s); at != c.List3.end()) c.List3.erase(at);
   if (c.AktLokset) {
     cls_sound_fa& fa = As_Sound_Lokset(*c.AktLokset).SoundFAs;
     for (Integer i = 0; i <= 5; ++i) {

@@ -224,6 +224,17 @@ TEST_F(SdLoopEditorTest, OpenedAgainItKeepsItsSampleAndOkWritesOnlyThatRecord) {
   EXPECT_EQ(c().Samples[8].L1, 10);
 }
 
+TEST_F(SdLoopEditorTest, EscapeClosesForGoodSoTheNextOpeningLoadsAnew) {
+  frm_loop* w = open();
+  QTest::keyClick(w, Qt::Key_Escape);
+  EXPECT_EQ(frm_loop::Instance(), nullptr);
+  c().Samples[8] = c().Samples[7];
+  c().Samples[8].L1 = 33;
+  frm_loop* next = frm_loop::Open(8, false);
+  EXPECT_EQ(next->Sample_Nr, 8);
+  EXPECT_EQ(next->Loop_Start(), 33);
+}
+
 TEST_F(SdLoopEditorTest, ModalOpeningReturnsAfterOk) {
   testenv::ModalDriver modal;
   modal.then([](QWidget* m) {

@@ -86,7 +86,6 @@ const SdWindowCase kSdWindows[] = {
        s.RES = 8;
        s.SR = 1;
        auto* w = f.keep(new sounddesk::frm_loop);
-       w->setAttribute(Qt::WA_DeleteOnClose, false);
        w->Sample_Nr = 5;
        w->Form_Load();
        return w;
