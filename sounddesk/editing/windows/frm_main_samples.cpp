@@ -27,9 +27,15 @@ void Frm_Main::Attach_Samples_Page() {
   c.Label3_Click = [page](Integer k) {
     if (page) page->Label3_Click(k);
   };
-  c.Show_Loop_Editor = [this](Integer n, bool modal) { frm_loop::Open(n, modal, this); };
-  c.frm_sample_fehlen = [this](const std::vector<std::string>& lines) { frm_sample_fehlen::Show_Lines(lines, this); };
-  c.Show_Sample_Stats = [this] { frm_sample_stats::Show_Beside(this); };
+  // The windows opened from here belong to this main window, and open nothing once it is gone.
+  QPointer<Frm_Main> main = this;
+  c.Show_Loop_Editor = [main](Integer n, bool modal) {
+    if (main) frm_loop::Open(n, modal, main);
+  };
+  c.frm_sample_fehlen = [main](const std::vector<std::string>& lines) { frm_sample_fehlen::Show_Lines(lines, main); };
+  c.Show_Sample_Stats = [main] {
+    if (main) frm_sample_stats::Show_Beside(main);
+  };
   c.Menu_Hooks["mnu_sample_stats"] = on_page(&Samples_Page::lab_user_samples_Click);
   c.Menu_Hooks["mnu_hilfe_samplestats"] = on_page(&Samples_Page::lab_user_samples_Click);
 }
