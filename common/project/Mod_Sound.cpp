@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "common/link/mod_helpers.h"
@@ -336,7 +337,28 @@ bool ResampleWav(WavInfo& w, const HalfRateConversion& convert) {
   return true;
 }
 
-TestSound PlayTestSound(const std::string& path, long sound_card_number, audio_out::Backend& backend) {
+void Apply_Gain(PcmWav& wav, double gain_db) {
+  if (gain_db == 0.0) return;
+  const double factor = std::pow(10.0, gain_db / 20.0);
+  auto& d = wav.data;
+  if (wav.bits == 8) {
+    for (auto& b : d) {
+      const long v = std::lround((static_cast<int>(b) - 128) * factor) + 128;
+      b = static_cast<std::uint8_t>(std::clamp(v, 0L, 255L));
+    }
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < d.size(); i += 2) {
+    const auto s = static_cast<std::int16_t>(static_cast<std::uint16_t>(d[i] | (d[i + 1] << 8)));
+    const long v = std::clamp(std::lround(s * factor), -32768L, 32767L);
+    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+    d[i] = static_cast<std::uint8_t>(u & 0xFF);
+    d[i + 1] = static_cast<std::uint8_t>(u >> 8);
+  }
+}
+
+TestSound PlayTestSound(const std::string& path, long sound_card_number, audio_out::Backend& backend,
+                        double gain_db) {
   TestSound t;
   auto fail = [&](TestSoundStatus s, std::string why) {
     t.status = s;
@@ -353,6 +375,7 @@ TestSound PlayTestSound(const std::string& path, long sound_card_number, audio_o
   if (!r.ok() || r.wav.cut() || r.wav.frames() == 0 || !format.supported())
     return fail(TestSoundStatus::FileUnreadable, path + " is not a complete PCM WAV file the sound output plays");
 
+  Apply_Gain(r.wav, gain_db);
   t.output = audio_out::Output::open(position, backend);
   if (!t.output || t.output->is_null()) return fail(TestSoundStatus::DeviceFailed, "the sound device is gone");
   if (!t.output->play_once(format, std::move(r.wav.data))) {

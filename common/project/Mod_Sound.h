@@ -192,6 +192,9 @@ struct TestSound {
 };
 
 // Plays the WAV file at path once on the sound card the settings' number selects (counted from 1;
-// 0 or a number past the list selects the system default).
+// 0 or a number past the list selects the system default), gain_db decibels louder (negative:
+// quieter).
 TestSound PlayTestSound(const std::string& path, long sound_card_number,
-                        audio_out::Backend& backend = audio_out::audio_backend());
+                        audio_out::Backend& backend = audio_out::audio_backend(), double gain_db = 0.0);
+// Scales the samples of a PCM WAV by gain_db decibels, clipped to their range.
+void Apply_Gain(PcmWav& wav, double gain_db);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/platform/vb.h"
+#include "common/project/sample_texts.h"
 
 struct WavInfo;
 class cls_project;
@@ -24,15 +25,11 @@ const std::array<Sample_Type, 27>& Sample_Types();
 // The list entry of a type code, -1 when the list does not offer it.
 int Type_Index(Integer code);
 
-// "11025 Hz", "22050 Hz" or "44100 Hz" for the rate codes 1, 2, 3.
-std::string Rate_Text(Long rate_code);
-// "16 Bit" or "8 Bit".
-std::string Width_Text(bool sixteen_bits);
-// The format line: "Format: 22050 Hz / 16 Bit" (text 136 in the current language).
-std::string Format_Text(Long rate_code, bool sixteen_bits);
-// The length line: "Länge: 1,5 s" (text 195), frames / rate rounded to one decimal, halves to
-// even, with the user's decimal separator.
-std::string Length_Text(Long frames, Long rate_code);
+// The format and length lines the dialog shows.
+using sample_texts::Format_Text;
+using sample_texts::Length_Text;
+using sample_texts::Rate_Text;
+using sample_texts::Width_Text;
 
 // The flags byte of a new sample from its record: 128 for 16-bit data, 4 for 22050 Hz, 32 for
 // 44100 Hz.

@@ -12,8 +12,11 @@ DSet_Rec Make_DSet_Default() {
   return d;
 }
 
-Long Sample_ID_From_Name(const std::string& name) {
-  const auto at = name.find("ID(");
+Long Sample_ID_From_Name(const std::string& name, bool any_case) {
+  std::string seek = name;
+  if (any_case)
+    for (char& ch : seek) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const auto at = seek.find("ID(");
   if (at == std::string::npos || at + 7 > name.size()) return 0;
   Long id = 0;
   for (std::size_t i = at + 3; i < at + 7; ++i) {

@@ -83,7 +83,9 @@ struct Softwarefile_Rec {
 // The template of an empty steam set: SLOTS 3, STUFEN 0, times 500, 450, ... 50.
 DSet_Rec Make_DSet_Default();
 
-// The sample ID in a name: the four hexadecimal digits after "ID(", 0 without them.
-Long Sample_ID_From_Name(const std::string& name);
+// The sample ID in a name: the four hexadecimal digits after "ID(", 0 without them or when one of
+// the four is not a hexadecimal digit. The project file's names carry the marker as "ID("; a file
+// taken in by the user may write it in any case (any_case).
+Long Sample_ID_From_Name(const std::string& name, bool any_case = false);
 
 }  // namespace sounddesk

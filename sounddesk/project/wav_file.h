@@ -11,7 +11,12 @@ namespace sounddesk {
 
 using Wav_Info = WavInfo;
 
-// The check reads no sample data (WavData stays empty), so a long file costs no more than a short one.
-inline Wav_Info Read_Wav_File(const std::string& path) { return ReadWavFileInfo(path); }
+// The check reads no sample data (WavData stays empty), so a long file costs no more than a short
+// one; sounddesk names both widths it takes when it refuses another.
+inline Wav_Info Read_Wav_File(const std::string& path) {
+  Wav_Info w = ReadWavFileInfo(path);
+  if (w.ErrNum == 7) w.ErrText = "Nur 8Bit und 16Bit Auflösung erlaubt";
+  return w;
+}
 
 }  // namespace sounddesk

@@ -195,6 +195,22 @@ class SounddeskContext : public CommonContext {
   // Starts a program detached (path, arguments); false when it could not be started. Tests
   // replace it with a recorder.
   std::function<bool(const std::string&, const std::vector<std::string>&)> Start_Program;
+
+  // ---- sound editing ----
+  // What the sample import dialog reports: the number of the sample it stored (0: none), and
+  // whether the user asked for the loop editor next.
+  Integer Added_Sample_Nr = 0;
+  bool Open_Loop_Editor = false;
+  // The loop and event editor for sample n, modal or beside the main window; empty until the
+  // editor's window sets it.
+  std::function<void(Integer n, bool modal)> Show_Loop_Editor;
+  // The sample statistics window, beside the main window.
+  std::function<void()> Show_Sample_Stats;
+  // Plays the sample of function key k once at the key's volume (the key labels of the
+  // function-key page); set by the samples tab.
+  std::function<void(Integer k)> Label3_Click;
+  // Captions of the samples tab in the current language (with the main window's captions).
+  std::function<void()> Apply_Samples_Captions;
 };
 
 SounddeskContext& ctx();

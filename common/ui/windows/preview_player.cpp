@@ -13,12 +13,13 @@ Long Preview_Player::Half_Size(Long rate_code) {
   return 2205;
 }
 
-bool Preview_Player::Init_DirectSound(long sound_card_number, Long rate_code, audio_out::Backend& backend) {
+bool Preview_Player::Init_DirectSound(long sound_card_number, Long rate_code, audio_out::Backend& backend,
+                                      Long half_bytes) {
   Stop();
   output_.reset();
   error_.clear();
   caption_ = "Play";
-  half_ = Half_Size(rate_code);
+  half_ = half_bytes > 0 ? half_bytes : Half_Size(rate_code);
   half_buffer_.assign(static_cast<std::size_t>(half_), 128);
   const int rate = rate_code == 1 ? 11025 : rate_code == 2 ? 22050 : 44100;
   const int position = audio_out::sound_card_position(sound_card_number, backend.devices().size());

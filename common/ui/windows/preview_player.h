@@ -27,10 +27,11 @@ class Preview_Player : public QObject {
   static Long Half_Size(Long rate_code);
 
   // Opens the sound card of that number (counted from 1; 0 or one past the list is the system
-  // default) for 8-bit sound at the rate code's rate. False, with the reason in error(), when it
-  // cannot be opened; a system without devices plays on the null output.
+  // default) for 8-bit sound at the rate code's rate, with halves of half_bytes (0: Half_Size).
+  // False, with the reason in error(), when it cannot be opened; a system without devices plays
+  // on the null output.
   bool Init_DirectSound(long sound_card_number, Long rate_code,
-                        audio_out::Backend& backend = audio_out::audio_backend());
+                        audio_out::Backend& backend = audio_out::audio_backend(), Long half_bytes = 0);
   bool ready() const { return output_ != nullptr; }
   const std::string& error() const { return error_; }
   audio_out::LoopOutput* output() const { return output_.get(); }

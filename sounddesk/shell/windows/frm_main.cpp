@@ -133,6 +133,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   layout->addWidget(SSTab1, 1);
   setCentralWidget(central);
   Attach_Sound_Pages();
+  Attach_Samples_Page();
   connect(combo_Loks, &QComboBox::activated, this, ui::guarded([this](int) { combo_Loks_Click(); }));
 
   tmr_unload.setInterval(100);
@@ -223,7 +224,10 @@ void Frm_Main::Build_Menus() {
   });
   entry(settings, "mnu_optionen", [this] {
     frm_optionen dialog(this);
-    if (dialog.exec() == QDialog::Accepted) Apply_Language();
+    if (dialog.exec() == QDialog::Accepted) {
+      Apply_Language();
+      Run_Hook(ctx().Hooks.akt_dirs);
+    }
   });
   entry(settings, "mnu_author", [this] {
     frm_author dialog(this);
@@ -265,6 +269,7 @@ void Frm_Main::Apply_Main_Captions() {
     else if (auto* a = findChild<QAction*>(m.name)) ui::set_caption(a, text);
   }
   Apply_Sound_Page_Texts();
+  Run_Hook(ctx().Apply_Samples_Captions);
 }
 
 void Frm_Main::RebuildRecentMenu() {

@@ -101,6 +101,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // Builds pages 1 to 3 and gives the hooks their refresh (sounddesk/editing).
   void Attach_Sound_Pages();
   void Apply_Sound_Page_Texts();
+  // The samples tab (sounddesk/editing/windows/frm_main_samples.cpp).
+  void Attach_Samples_Page();
   void Start_Loop();
   void tmr_unload_Timer();
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);

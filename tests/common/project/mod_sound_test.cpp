@@ -223,6 +223,29 @@ TEST_F(TestSoundTest, PlaysOkWavOnTheSelectedCard) {
   EXPECT_EQ(t.output->status(), audio_out::Status::Stopped);
 }
 
+TEST_F(TestSoundTest, GainScalesAndClipsBothWidths) {
+  PcmWav w16;
+  w16.bits = 16;
+  w16.data = testenv::pcm16({1000, -1000, 32767, -32768, 0});
+  Apply_Gain(w16, -6.0205999);  // half
+  EXPECT_EQ(w16.data, testenv::pcm16({500, -500, 16384, -16384, 0}));
+  Apply_Gain(w16, 20.0);
+  EXPECT_EQ(w16.data, testenv::pcm16({5000, -5000, 32767, -32768, 0}));
+  PcmWav w8;
+  w8.bits = 8;
+  w8.data = {128, 228, 28, 255, 0};
+  Apply_Gain(w8, -6.0205999);
+  EXPECT_EQ(w8.data, (Bytes{128, 178, 78, 192, 64}));
+  audio_out::MemoryBackend b({"Default"});
+  const TestSound t = PlayTestSound(ok_, 1, b, -9.0);
+  ASSERT_TRUE(t.ok());
+  PcmWav quiet;
+  quiet.bits = 16;
+  quiet.data = samples_;
+  Apply_Gain(quiet, -9.0);
+  EXPECT_EQ(played(b, {"Default"}), (std::vector<Bytes>{quiet.data}));
+}
+
 TEST_F(TestSoundTest, NoCardOrOnePastTheListPlaysOnTheDefault) {
   for (long number : {0L, 7L, 1L}) {
     audio_out::MemoryBackend b({"Default", "USB Audio"});

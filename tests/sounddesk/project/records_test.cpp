@@ -21,6 +21,11 @@ TEST(SampleId, FourHexDigitsAfterTheMarker) {
   EXPECT_EQ(Sample_ID_From_Name("horn.wav"), 0);
   EXPECT_EQ(Sample_ID_From_Name("ID(00G1).wav"), 0);
   EXPECT_EQ(Sample_ID_From_Name("ID(12"), 0);
+  // The project file's names carry the marker in capitals; files taken in may write it in any case.
+  EXPECT_EQ(Sample_ID_From_Name("id(00ff).wav"), 0);
+  EXPECT_EQ(Sample_ID_From_Name("id(00ff).wav", true), 255);
+  EXPECT_EQ(Sample_ID_From_Name("Zug Id(1A2B).wav", true), 6699);
+  EXPECT_EQ(Sample_ID_From_Name("id(12).wav", true), 0);
 }
 
 TEST_F(Records, SystemSoundsComeFromTheSharedDataFolder) {

@@ -10,6 +10,10 @@
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
+#include "sounddesk/editing/windows/frm_addwav.h"
+#include "sounddesk/editing/windows/frm_loop.h"
+#include "sounddesk/editing/windows/frm_sample_fehlen.h"
+#include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
@@ -87,6 +91,38 @@ const SdWindowCase kSdWindows[] = {
        auto* e = f.keep(new frm_script(variant, nullptr));
        e->Show_Script(1);
        return e;
+     }},
+    {"frm_addwav",
+     [](SdCaptionFit& f) {
+       auto* d = f.keep(new sounddesk::frm_addwav);
+       d->Wav_Name = "Bahnhofsansage.wav";
+       d->Wav_SR = 3;
+       d->Wav_Res = 16;
+       d->Wav_Size = 441000;
+       d->Form_Load();
+       return d;
+     }},
+    {"frm_loop",
+     [](SdCaptionFit& f) {
+       auto& s = sounddesk::ctx().Samples[5];
+       s = {};
+       s.ART = 3;
+       s.SIZE = 100;
+       s.RES = 8;
+       s.SR = 1;
+       auto* w = f.keep(new sounddesk::frm_loop);
+       w->Sample_Nr = 5;
+       w->Form_Load();
+       return w;
+     }},
+    {"frm_sample_fehlen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_sample_fehlen); }},
+    {"frm_set_umbenennen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_set_umbenennen); }},
+    {"frm_sample_stats",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(new sounddesk::frm_sample_stats);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       w->Form_Activate();
+       return w;
      }},
 };
 
