@@ -79,7 +79,7 @@ TEST_F(SdScriptScenario, ScriptsEditedInThePickerSurviveSaveAndReopen) {
   two.ScriptState(1).set_Parameter(0, 4);
   two.ScriptState(1).set_Parameter(1, 2);
   save_bytes();
-  ASSERT_TRUE(Load_Project());
+  ASSERT_TRUE(sounddesk::Load_Project());
   ASSERT_EQ(Project_Scripts().Count(), 2);
   Set_Modified(false);
 
@@ -109,7 +109,7 @@ TEST_F(SdScriptScenario, ScriptsEditedInThePickerSurviveSaveAndReopen) {
 
   save_bytes();
   Project_Scripts().Clear();
-  ASSERT_TRUE(Load_Project());
+  ASSERT_TRUE(sounddesk::Load_Project());
   ASSERT_EQ(Project_Scripts().Count(), 2);
   const cls_Scriptstate& added = Project_Scripts().Item(1).ScriptState(empty_row);
   EXPECT_EQ(added.Command(), 1);
