@@ -66,6 +66,7 @@ void FlashLoader::Prepare_Sound_Load(const std::string& package, bool susi) {
 bool FlashLoader::Form_Activate() {
   if (Flash_Gestartet || !Start_Anforderung) return false;
   Start_Anforderung = false;
+  Reload = false;
   C().Load_Flashtyp = project().Flashtyp();
   Run_Sound_Load();
   return true;

@@ -35,6 +35,11 @@ void frm_log::add_line(const std::string& line) {
 
 void frm_log::clear_lines() { lst_deb->clear(); }
 
+void frm_log::show_lines(const std::vector<std::string>& lines) {
+  if (static_cast<std::size_t>(lst_deb->count()) > lines.size()) clear_lines();
+  for (std::size_t i = static_cast<std::size_t>(lst_deb->count()); i < lines.size(); ++i) add_line(lines[i]);
+}
+
 std::vector<std::string> frm_log::rows() const {
   std::vector<std::string> out;
   out.reserve(lst_deb->count());

@@ -34,6 +34,7 @@
 #include "sounddesk/shell/windows/frm_start.h"
 #include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
+#include "sounddesk/device/windows/device_windows.h"
 
 namespace sounddesk {
 namespace {
@@ -113,6 +114,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Build_Menus();
   auto* central = new QWidget(this);
   Attach_Project_Files(central);
+  Attach_Device_Windows(*this);
   auto* layout = new QVBoxLayout(central);
   combo_Loks = new QComboBox(central);
   combo_Loks->setObjectName("combo_Loks");
