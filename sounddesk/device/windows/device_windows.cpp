@@ -241,6 +241,7 @@ void Program_Project() {
 }
 
 void mnu_flash_Click() {
+  if (flash_running()) return;
   if (confirmed(109, "Load Sound")) Program_Project();
 }
 
