@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <fstream>
+#include <map>
 
 #include "common/cv/cv_address.h"
 #include "common/link/log_list.h"
@@ -182,10 +183,52 @@ bool confirmed(int text, const char* title) {
   return ctx().dialogs().message(Txt(text), title, ui::MsgIcon::None, ui::MsgButtons::OKCancel) == ui::MsgResult::OK;
 }
 
+// The project's CV table as the CV window reads into it, keeping the values read: a CV of a sound
+// element shows its element's value, which only Update_Elements_From_CV changes afterwards.
+class Read_Values : public devlink::CvProject {
+ public:
+  explicit Read_Values(std::shared_ptr<devlink::CvProject> table) : table_(std::move(table)) {}
+  Byte CV(Long n) const override { return table_->CV(n); }
+  void set_CV(Long n, Byte v) override {
+    table_->set_CV(n, v);
+    read[n] = v;
+  }
+  void Walk(const std::function<bool(Entry&)>& visit) override {
+    table_->Walk([&](Entry& e) {
+      Recording r(e, *this);
+      return visit(r);
+    });
+  }
+  bool Definitions_Complete() const override { return table_->Definitions_Complete(); }
+  // The value read for CV n, or the table's when the read did not store one.
+  Integer value(Long n) const {
+    const auto it = read.find(n);
+    return it != read.end() ? it->second : table_->CV(n);
+  }
+  std::map<Long, Integer> read;
+
+ private:
+  struct Recording : Entry {
+    Recording(Entry& e, Read_Values& owner) : e_(e), owner_(owner) {}
+    Long Num() const override { return e_.Num(); }
+    Integer Wert() const override { return e_.Wert(); }
+    void set_Wert(Integer v) override {
+      e_.set_Wert(v);
+      owner_.read[e_.Num()] = v;
+    }
+    Integer PageHi() const override { return e_.PageHi(); }
+    Integer PageLo() const override { return e_.PageLo(); }
+    Entry& e_;
+    Read_Values& owner_;
+  };
+  std::shared_ptr<devlink::CvProject> table_;
+};
+
 // Shows the CV window for a read or a type query and waits, with the event loop running, until
 // the user closed it; true when the job completed.
-bool run_cv_window(bool type_only) {
+bool run_cv_window(bool type_only, std::shared_ptr<devlink::CvProject> project = nullptr) {
   Frm_Download& d = Device_Forms().download.instance(main_window());
+  d.Project = std::move(project);
   d.Upload = false;
   d.Test_CV_Read = false;
   d.Nur_Typ_Fragen = type_only;
@@ -293,9 +336,10 @@ void mnu_flash_susi_Click() {
 void mnu_read_cv_Click() {
   if (download_running()) return;
   if (!confirmed(111, "Read CV's")) return;
-  if (!run_cv_window(false)) return;
+  auto values = std::make_shared<Read_Values>(devlink::Current_Project_CVs());
+  if (!run_cv_window(false, values)) return;
   auto& c = ctx();
-  for (Long n = 1; n <= 400; ++n) Update_Elements_From_CV(n, Akt_Project().CV(n));
+  for (Long n = 1; n <= 400; ++n) Update_Elements_From_CV(n, values->value(n));
   if (auto a = cvaddr::Decoder_Address()) c.Lok_Adresse = static_cast<Integer>(*a);
   Run_Hook(c.Hooks.Update_Func);
   c.Reset_Set_Aktiv = 1;

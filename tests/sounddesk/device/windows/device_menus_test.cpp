@@ -10,58 +10,13 @@
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/device/windows/device_windows.h"
-#include "tests/sounddesk/package/package_project.h"
-#include "tests/sounddesk/shell/windows/sd_main_helpers.h"
+#include "tests/sounddesk/device/windows/sd_device_fixture.h"
 
 namespace {
 
 using sounddesk::Device_Forms;
 using sounddesk::Sound_Flash;
-
-class SdDeviceMenus : public sdtest::PackageTest {
- protected:
-  void SetUp() override {
-    PackageTest::SetUp();
-    main = std::make_unique<sounddesk::Frm_Main>();
-    sdtest::Load_Main(*main);
-    // The start-up cleared the project: the test's project again.
-    sample_project();
-  }
-  void sample_project() {
-    c().Prj_Dir = tmp() + "prj/";
-    c().Prj_File = "Lok.ksj";
-    load_table(true);
-    c().Akt_Flashtyp = 3;
-    set(1).set_Name("Dampflok");
-    make_current(1);
-  }
-  void TearDown() override {
-    main.reset();
-    PackageTest::TearDown();
-  }
-  void trigger(const char* name) { main->findChild<QAction*>(name)->trigger(); }
-  // The loading window as the entry left it; its queued run is called off.
-  Sound_Flash* shown_flash() {
-    Sound_Flash* f = Device_Forms().flash.get();
-    if (f) f->Start_Anforderung = false;
-    return f;
-  }
-  Sound_Flash& preset_flash() {
-    Sound_Flash& f = Device_Forms().flash.instance(main.get());
-    f.RTU_File = "kept";
-    f.Verify_Flash = true;
-    f.nur_cv = true;
-    f.Flash_RTU = true;
-    f.Write_RTU = true;
-    f.Abbruch_Anforderung = true;
-    return f;
-  }
-  std::string package(const std::string& name, const std::string& bytes) {
-    testenv::write_file(tmp() + name, bytes);
-    return tmp() + name;
-  }
-  std::unique_ptr<sounddesk::Frm_Main> main;
-};
+using SdDeviceMenus = sdtest::SdDeviceTest;
 
 TEST_F(SdDeviceMenus, LoadSoundAsksText109AndStartsABuildOfTheProject) {
   c().SUSI_Soundload_Aktiv = true;
