@@ -25,6 +25,8 @@ frm_log::frm_log(Options opt, QWidget* parent) : QWidget(parent), opt_(std::move
   cmd_zwischen = new QPushButton(QString::fromUtf8("Text in Zwischenablage kopieren"), this);
   cmd_zwischen->setObjectName("cmd_zwischen");
   cmd_zwischen->setGeometry(twips::to_px(3000), twips::to_px(6960), twips::to_px(2775), twips::to_px(495));
+  // A program font wider than the designed one widens the button (it stays centred).
+  cmd_zwischen->resize(std::max(cmd_zwischen->width(), cmd_zwischen->sizeHint().width()), cmd_zwischen->height());
   connect(cmd_zwischen, &QPushButton::clicked, this, [this] { cmd_zwischen_Click(); });
   resize(twips::to_px(kInnerW), twips::to_px(kInnerH));
 }

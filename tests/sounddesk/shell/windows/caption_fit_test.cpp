@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "sounddesk/device/windows/device_windows.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -63,6 +64,16 @@ const SdWindowCase kSdWindows[] = {
     {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
     {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
+    {"frm_comm", [](SdCaptionFit& f) { return f.keep(new frm_comm(sounddesk::Sounddesk_Comm_Style())); }},
+    {"frm_flash", [](SdCaptionFit& f) { return f.keep(new sounddesk::Sound_Flash); }},
+    {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
+    {"frm_log", [](SdCaptionFit& f) {
+       frm_log::Options opt;
+       opt.row_end = "\r";
+       auto* w = f.keep(new frm_log(opt, nullptr));
+       w->show();  // the controls are placed at the first showing
+       return w;
+     }},
 };
 
 TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
