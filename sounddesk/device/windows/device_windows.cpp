@@ -21,6 +21,7 @@
 #include "sounddesk/shell/project_files.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
+#include "sounddesk/device/windows/frm_down.h"
 
 namespace sounddesk {
 
@@ -395,6 +396,10 @@ void Attach_Device_Windows(QMainWindow& main) {
   m["mnu_flash_susi"] = mnu_flash_susi_Click;
   m["mnu_Decodertyp_Abfragen"] = mnu_Decodertyp_Abfragen_Click;
   m["mnu_comm"] = mnu_comm_Click;
+  m["mnu_update"] = [] {
+    frm_down d(main_window());
+    d.exec();
+  };
   c.Device.Programmer_Search = Programmer_Search;
   c.Device.mnu_flash_temp_Click = mnu_flash_temp_Click;
   c.Device.Load_Running = [] {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sounddesk/device/windows/device_windows.h"
+#include "sounddesk/device/windows/frm_down.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -66,6 +67,7 @@ const SdWindowCase kSdWindows[] = {
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
     {"frm_comm", [](SdCaptionFit& f) { return f.keep(new frm_comm(sounddesk::Sounddesk_Comm_Style())); }},
     {"frm_flash", [](SdCaptionFit& f) { return f.keep(new sounddesk::Sound_Flash); }},
+    {"frm_down", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_down); }},
     {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
     {"frm_log", [](SdCaptionFit& f) {
        frm_log::Options opt;
