@@ -563,6 +563,14 @@ Long FlashLoader::Page_Pass(bool susi) {
       ++stalled;
     }
     if (r > limit || stalled > limit) {
+      if (Ignore_Timeout && !answered) {
+        Display.add(OwnText("flash_timeout_resumed") + " " + loader_num(Akt_Page));
+        r = 0;
+        stalled = 0;
+        highest = Akt_Page;
+        previous = Akt_Page;
+        continue;
+      }
       Flash_Abort = true;
       break;
     }

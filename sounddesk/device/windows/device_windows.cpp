@@ -49,6 +49,7 @@ void Sound_Flash::Run_Sound_Load() {
   auto& c = ctx();
   // A failed build of an earlier run must not refuse this run's package.
   Build_Failed = false;
+  Ignore_Timeout = c.Ignore_Timeout != 0;
   Run_Begin();
   try {
     Long result = 0;

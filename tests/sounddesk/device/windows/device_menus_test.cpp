@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
+#include "common/dcc/railcom_table.h"
 #include "common/link/log_list.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -192,6 +193,18 @@ TEST_F(SdDeviceMenus, SaveAsKsqWritesThePackageOnly) {
   ticks::wait_until([&] { return f->Display.Lab_FS == "Fertig" && !f->Flash_Gestartet; }, 20000);
   EXPECT_EQ(f->Display.List1.last(), "Fehler beim Schreiben");
   EXPECT_EQ(f->Display.Caption, "Error");
+}
+
+// The device console decodes RailCom bytes through the one table, built at start-up.
+TEST_F(SdDeviceMenus, TheStartUpBuildsTheRailComTable) {
+  EXPECT_EQ(dcc::RailComTable[0xAC], 0);
+  EXPECT_EQ(dcc::RailComTable[0xAA], 1);
+  EXPECT_EQ(dcc::RailComTable[0x33], 63);
+  EXPECT_EQ(dcc::RailComTable[0x47], 36);
+  EXPECT_EQ(dcc::RailComTable[0xFF], 255);
+  EXPECT_EQ(dcc::RailComTable[0x00], 255);
+  EXPECT_EQ(dcc::RailComTable[0x0F], 224);
+  EXPECT_EQ(dcc::RailComTable[0xF0], 229);
 }
 
 }  // namespace

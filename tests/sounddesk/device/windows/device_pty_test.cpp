@@ -203,6 +203,55 @@ TEST_F(SdDevicePty, AReadyPackageLoadsAfterAFailedBuildWithoutItsCv7) {
   EXPECT_NE(device->decoder.read_cv(3), 77);
 }
 
+TEST_F(SdDevicePty, ASusiDecoderWithTypeIdSevenTakesNoCvsAfterTheImageButACvLoad) {
+  auto device = decoder_device(7);
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = true;
+  Akt_Project().CVC.set_Wert(3, 77);
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    EXPECT_NE(device->decoder.read_cv(3), 77);
+  }
+  dialogs().answer_message(ui::MsgResult::OK);
+  run_to_end([&] { trigger("mnu_flash_cv"); });
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->decoder.read_cv(3), 77);
+}
+
+// With the setting Ignore_Timeout a page pass that gives up starts again at its page.
+TEST_F(SdDevicePty, IgnoreTimeoutResumesAPagePassThatTimedOut) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(2);
+  auto device = decoder_device(160);
+  // From the tenth page answer on, 36 answers are lost: more than a pass waits for.
+  device->add_fault(devsim::Fault::drop("page", 10, 36));
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  c().Ignore_Timeout = 1;
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& f = run_to_end([&] { trigger("mnu_flash"); });
+  const std::string resumed = OwnText("flash_timeout_resumed") + " ";
+  const auto& lines = f.Display.List1.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(resumed, 0) == 0; }), 1);
+  EXPECT_GT(f.Flash_Pages, 12);
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  decoder_holds(*device, c().Temp_Project_Path);
+
+  // Without the setting the same loss ends the run.
+  c().Ignore_Timeout = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->clear_faults();
+    device->add_fault(devsim::Fault::drop("page", device->answers("page") + 10, 36));
+  }
+  dialogs().answer_message(ui::MsgResult::OK);
+  run_to_end([&] { trigger("mnu_flash"); });
+  EXPECT_EQ(f.Display.List1.last(), "Abbruch");
+}
+
 TEST_F(SdDevicePty, ReadCvsFillsTheProjectAndIdentifyTakesNothingOver) {
   auto device = decoder_device(5);
   auto& d = device->decoder;
