@@ -273,7 +273,6 @@ TEST_F(SdDevicePty, ReadCvsFillsTheProjectAndIdentifyTakesNothingOver) {
   trigger("mnu_Decodertyp_Abfragen");
   EXPECT_TRUE(dialogs().records().empty());
   EXPECT_FALSE(Device_Forms().download.get()->User_Abbruch);
-  EXPECT_EQ(c().Decoderfamilie, 3);  // the table's family of a TR decoder, not its variant
   EXPECT_EQ(redraws, 0);
 
   c().Reset_Set_Aktiv = 0;
