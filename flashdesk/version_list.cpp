@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "common/platform/codepage.h"
 #include "common/platform/record_fields.h"
+#include "common/platform/version_blocks.h"
 
 namespace flashdesk {
 namespace {
@@ -68,78 +68,47 @@ bool Acceptable_Location(const std::string& location) {
 
 Version_List Read_Version_List(const std::string& bytes) {
   Version_List v;
-  records::FieldReader r(cp1252::to_utf8(bytes));
-  std::string f;
-  auto next = [&](std::string& out) {
-    if (r.eof()) return false;
-    out = r.read_string();
-    return true;
+  verlist::Block_Reader r;
+  r.keys = {{"Projekt", {"Name", "ID", "Location", "Datei", "Version", "Zielordner"}},
+            {"KLV_Update", {"Version", "MinVersion", "Location", "Datei"}},
+            {"KLV_Setup", {"Version", "Location", "Datei"}},
+            {"Decodersw", {"Version", "Datum", "Location", "Datei"}}};
+  bool project_kept = false;
+  r.on_block = [&](const std::string& block) {
+    if (block != "Projekt") return;
+    project_kept = v.projects.size() < 101;
+    if (project_kept) v.projects.emplace_back();
   };
-  // Reads key fields until the end field; read(key) takes the value of a known key.
-  auto block = [&](const std::string& end, auto&& take) {
-    std::string key, value;
-    while (next(key) && key != end) {
-      if (take(key, nullptr)) {
-        if (!next(value)) return;
-        take(key, &value);
-      }
-    }
-  };
-  while (next(f)) {
-    if (f == "Projekt") {
-      Version_List::Project p;
-      block("/Projekt", [&](const std::string& k, const std::string* val) {
-        std::string* field = k == "Name" ? &p.Name : k == "ID" ? &p.ID : k == "Location" ? &p.Location
-                           : k == "Datei" ? &p.Datei : k == "Version" ? &p.Version
-                           : k == "Zielordner" ? &p.Zielordner : nullptr;
-        if (field && val) *field = *val;
-        return field != nullptr;
-      });
-      if (v.projects.size() < 101) v.projects.push_back(p);
-    } else if (f == "KLV_Update") {
+  r.on_value = [&](const std::string& block, const std::string& k, const std::string& val) {
+    if (block == "Projekt") {
+      if (!project_kept) return;
+      auto& p = v.projects.back();
+      std::string* field = k == "Name" ? &p.Name : k == "ID" ? &p.ID : k == "Location" ? &p.Location
+                         : k == "Datei" ? &p.Datei : k == "Version" ? &p.Version : &p.Zielordner;
+      *field = val;
+    } else if (block == "KLV_Update") {
       auto& u = v.klv_update;
-      block("/KLV_Update", [&](const std::string& k, const std::string* val) {
-        std::string* field = k == "Version" ? &u.Version : k == "MinVersion" ? &u.MinVersion
-                           : k == "Location" ? &u.Location : k == "Datei" ? &u.Datei : nullptr;
-        if (field && val) *field = *val;
-        return field != nullptr;
-      });
-    } else if (f == "KLV_Setup") {
+      *(k == "Version" ? &u.Version : k == "MinVersion" ? &u.MinVersion : k == "Location" ? &u.Location : &u.Datei) = val;
+    } else if (block == "KLV_Setup") {
       auto& s = v.klv_setup;
-      block("/KLV_Setup", [&](const std::string& k, const std::string* val) {
-        std::string* field = k == "Version" ? &s.Version : k == "Location" ? &s.Location
-                           : k == "Datei" ? &s.Datei : nullptr;
-        if (field && val) *field = *val;
-        return field != nullptr;
-      });
-    } else if (f == "Decodersw") {
-      block("/Decodersw", [&](const std::string& k, const std::string* val) {
-        const bool known = k == "Version" || k == "Datum" || k == "Location" || k == "Datei";
-        if (!known || !val) return known;
-        if (k == "Version") {
-          try {
-            records::FieldReader num(*val);
-            v.version = static_cast<long>(num.read_whole());
-          } catch (const std::exception&) {
-            // Not a number: the version stays as it was.
-          }
-        } else if (k == "Datum") {
-          v.date_text = *val;
-          v.date = Parse_Date_DMY(*val);
-        } else if (k == "Location") {
-          v.location = *val;
-        } else {
-          v.file = *val;
-        }
-        return true;
-      });
-    } else {
-      const std::string end = "/" + f;
-      std::string skip;
-      while (next(skip) && skip != end) {
+      *(k == "Version" ? &s.Version : k == "Location" ? &s.Location : &s.Datei) = val;
+    } else if (k == "Version") {
+      try {
+        records::FieldReader num(val);
+        v.version = static_cast<long>(num.read_whole());
+      } catch (const std::exception&) {
+        // Not a number: the version stays as it was.
       }
+    } else if (k == "Datum") {
+      v.date_text = val;
+      v.date = Parse_Date_DMY(val);
+    } else if (k == "Location") {
+      v.location = val;
+    } else {
+      v.file = val;
     }
-  }
+  };
+  r.read(bytes);
   return v;
 }
 

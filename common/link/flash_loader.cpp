@@ -66,6 +66,7 @@ void FlashLoader::Prepare_Sound_Load(const std::string& package, bool susi) {
 bool FlashLoader::Form_Activate() {
   if (Flash_Gestartet || !Start_Anforderung) return false;
   Start_Anforderung = false;
+  Reload = false;
   C().Load_Flashtyp = project().Flashtyp();
   Run_Sound_Load();
   return true;
@@ -562,6 +563,14 @@ Long FlashLoader::Page_Pass(bool susi) {
       ++stalled;
     }
     if (r > limit || stalled > limit) {
+      if (Ignore_Timeout && !answered) {
+        Display.add(OwnText("flash_timeout_resumed") + " " + loader_num(Akt_Page));
+        r = 0;
+        stalled = 0;
+        highest = Akt_Page;
+        previous = Akt_Page;
+        continue;
+      }
       Flash_Abort = true;
       break;
     }

@@ -69,6 +69,10 @@ class FlashLoader : private detail::FlashLinkHolder {
   bool Verify_Flash = false;         // read the pages back instead of programming them
   bool Flash_Gestartet = false;      // a run is in progress (set and cleared by the run)
   bool Start_Anforderung = false;    // start a run at the next activation
+  bool Reload = false;               // the run was started by the key R (cleared by an activation)
+  // A page pass that gives up after time-outs starts again at its page (with fresh counters and
+  // one log line) until the image is in or the user stops the run.
+  bool Ignore_Timeout = false;
 
   // Sets the public members as the device menu's Start_Sound_Load does, in its order: RTU_File,
   // Write_RTU False, Flash_RTU True, Abbruch_Anforderung False, Write_via_SUSI, Verify_Flash False,
@@ -124,7 +128,8 @@ class FlashLoader : private detail::FlashLinkHolder {
   // Activation: starts a run when none is in progress and Start_Anforderung is set; true when it
   // did. The window calls it from a queued call.
   bool Form_Activate();
-  void Run_Sound_Load();
+  // A program whose loading window adds steps of its own (building the package) replaces the run.
+  virtual void Run_Sound_Load();
   void Run_Begin();
   bool Run_Connect();
   void Run_Check_Family();

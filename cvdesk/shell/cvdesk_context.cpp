@@ -70,23 +70,14 @@ cls_ksq_file& Ksq_File() {
   }
   return *f;
 }
-namespace {
-// The window shows the transfer log's lines: a cleared list empties it, new lines are appended.
-void show_lines(frm_log& w, const devlink::LogList& log) {
-  const auto& lines = log.lines();
-  if (static_cast<std::size_t>(w.lst_deb->count()) > lines.size()) w.clear_lines();
-  for (std::size_t i = static_cast<std::size_t>(w.lst_deb->count()); i < lines.size(); ++i) w.add_line(lines[i]);
-}
-}  // namespace
-
 frm_log& Log_Window() {
   auto& c = ctx();
   if (!c.Frm_Log) {
     frm_log& w = c.Frm_Log.instance();
     devlink::LogList& log = devlink::link_log();
-    show_lines(w, log);
+    w.show_lines(log.lines());
     log.on_change = [window = QPointer<frm_log>(&w), &log] {
-      if (window) show_lines(*window, log);
+      if (window) window->show_lines(log.lines());
     };
   }
   return *c.Frm_Log.get();

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 namespace sounddesk {
 
 class Frm_Main;
+struct Device_Windows;
 
 // What the function-key page shows for key k in the sample report: the sample's name (empty when
 // the key's list shows its first entry "-") and the key's information text.
@@ -181,6 +183,8 @@ class SounddeskContext : public CommonContext {
     std::function<void()> mnu_flash_temp_Click;
     std::function<bool()> Load_Running;       // a load into the decoder or a CV job runs
   } Device;
+  // The loading, CV, port-search and log windows (sounddesk/device/windows), made on first use.
+  std::shared_ptr<Device_Windows> Device_Forms;
   // The script editor (its window comes with the script editors): open flag, closing with the
   // given end setting (1: ask Yes/No to keep a changed script), showing script n.
   bool Script_Open = false;

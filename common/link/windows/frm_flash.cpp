@@ -128,6 +128,7 @@ void frm_flash::Form_KeyDown(int key_code) {
   QPointer<frm_flash> self(this);
   QTimer::singleShot(0, this, [self] {
     if (!self || self->Flash_Gestartet) return;
+    self->Reload = true;
     ui::run_guarded([&] { self->Run_Sound_Load(); });
   });
 }

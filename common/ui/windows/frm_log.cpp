@@ -25,6 +25,8 @@ frm_log::frm_log(Options opt, QWidget* parent) : QWidget(parent), opt_(std::move
   cmd_zwischen = new QPushButton(QString::fromUtf8("Text in Zwischenablage kopieren"), this);
   cmd_zwischen->setObjectName("cmd_zwischen");
   cmd_zwischen->setGeometry(twips::to_px(3000), twips::to_px(6960), twips::to_px(2775), twips::to_px(495));
+  // A program font wider than the designed one widens the button (it stays centred).
+  cmd_zwischen->resize(std::max(cmd_zwischen->width(), cmd_zwischen->sizeHint().width()), cmd_zwischen->height());
   connect(cmd_zwischen, &QPushButton::clicked, this, [this] { cmd_zwischen_Click(); });
   resize(twips::to_px(kInnerW), twips::to_px(kInnerH));
 }
@@ -34,6 +36,11 @@ void frm_log::add_line(const std::string& line) {
 }
 
 void frm_log::clear_lines() { lst_deb->clear(); }
+
+void frm_log::show_lines(const std::vector<std::string>& lines) {
+  if (static_cast<std::size_t>(lst_deb->count()) > lines.size()) clear_lines();
+  for (std::size_t i = static_cast<std::size_t>(lst_deb->count()); i < lines.size(); ++i) add_line(lines[i]);
+}
 
 std::vector<std::string> frm_log::rows() const {
   std::vector<std::string> out;

@@ -26,6 +26,8 @@ class frm_log : public QWidget {
 
   void add_line(const std::string& line);
   void clear_lines();
+  // Mirrors the lines: a list that got shorter (cleared) empties the window, new lines are appended.
+  void show_lines(const std::vector<std::string>& lines);
   std::vector<std::string> rows() const;
   // The text the copy button puts on the clipboard.
   std::string copy_text() const;

@@ -35,6 +35,7 @@
 #include "sounddesk/shell/windows/frm_start.h"
 #include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
+#include "sounddesk/device/windows/device_windows.h"
 
 namespace sounddesk {
 namespace {
@@ -115,6 +116,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   auto* central = new QWidget(this);
   Attach_Project_Files(central);
   Attach_Scripts();
+  Attach_Device_Windows(*this);
   auto* layout = new QVBoxLayout(central);
   combo_Loks = new QComboBox(central);
   combo_Loks->setObjectName("combo_Loks");

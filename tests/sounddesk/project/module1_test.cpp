@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/mapping/mod_sm_gruppen.h"
+#include "common/platform/context.h"
 #include "common/project/Module_ksq.h"
 #include "sounddesk/project/Module1.h"
 #include "sounddesk/project/sound_elements.h"

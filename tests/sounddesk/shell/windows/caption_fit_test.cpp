@@ -14,6 +14,8 @@
 #include "sounddesk/editing/windows/frm_loop.h"
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
 #include "sounddesk/editing/windows/frm_sample_stats.h"
+#include "sounddesk/device/windows/device_windows.h"
+#include "sounddesk/device/windows/frm_down.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
@@ -122,6 +124,17 @@ const SdWindowCase kSdWindows[] = {
        auto* w = f.keep(new sounddesk::frm_sample_stats);
        w->setAttribute(Qt::WA_DeleteOnClose, false);
        w->Form_Activate();
+       return w;
+     }},
+    {"frm_comm", [](SdCaptionFit& f) { return f.keep(new frm_comm(sounddesk::Sounddesk_Comm_Style())); }},
+    {"frm_flash", [](SdCaptionFit& f) { return f.keep(new sounddesk::Sound_Flash); }},
+    {"frm_down", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_down); }},
+    {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
+    {"frm_log", [](SdCaptionFit& f) {
+       frm_log::Options opt;
+       opt.row_end = "\r";
+       auto* w = f.keep(new frm_log(opt, nullptr));
+       w->show();  // the controls are placed at the first showing
        return w;
      }},
 };

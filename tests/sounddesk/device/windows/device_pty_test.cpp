@@ -1,0 +1,327 @@
+// End to end, as a user would: the programmer search, loads of the project and of a ready package
+// into a simulated decoder, and the CV entries, through the real serial control on
+// pseudo-terminals.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <mutex>
+
+#include "common/cv/cls_CV.h"
+#include "common/link/flash_package.h"
+#include "common/platform/sleep_inhibitor.h"
+#include "common/project/cls_project.h"
+#include "common/ui/text_table.h"
+#include "tests/sounddesk/device/windows/sd_device_fixture.h"
+#include "tools/devsim/loading_device.h"
+
+namespace {
+
+using sounddesk::Device_Forms;
+
+class SdDevicePty : public sdtest::SdDeviceTest {
+ protected:
+  void SetUp() override {
+    SdDeviceTest::SetUp();
+    platform::set_sleep_inhibitor(std::make_shared<platform::RecordingSleepInhibitor>());
+  }
+  void TearDown() override {
+    SdDeviceTest::TearDown();
+    platform::set_sleep_inhibitor(nullptr);
+  }
+  std::shared_ptr<devsim::LoadingDevice> decoder_device(int type_id) {
+    auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    device->decoder.set_manufacturer(13);
+    device->decoder.type_id = type_id;
+    device->decoder.protocol_version = 1;
+    device->decoder.set_version(5, 1);
+    if (type_id < 128) {
+      device->decoder.line = 'R';
+      device->decoder.flash_type = 3;
+      device->decoder.cv[249] = static_cast<std::uint8_t>(type_id);  // the type SUSI reports
+    }
+    return device;
+  }
+  // The decoder holds the image of the package and the project's CVs up to 1024.
+  void decoder_holds(devsim::LoadingDevice& device, const std::string& package) {
+    devlink::LoadPackage pkg;
+    ASSERT_TRUE(pkg.Open(package));
+    std::lock_guard<std::recursive_mutex> lock(device.mutex());
+    const auto& file = pkg.Bytes();
+    ASSERT_GT(pkg.Flash_Len, 0);
+    for (long i = 0; i < pkg.Flash_Len; ++i)
+      ASSERT_EQ(device.decoder.read_flash(static_cast<std::size_t>(i)), file[pkg.Flash_Start + i]) << "byte " << i;
+    int compared = 0;
+    for (const auto& cv : Akt_Project().CVC) {
+      const Long n = cv->Num();
+      if (n > 1024 || n == 7 || n == 8 || n == 31 || n == 32) continue;
+      ASSERT_EQ(device.decoder.read_cv(static_cast<int>(n)), cv->Wert()) << "CV " << n;
+      ++compared;
+    }
+    EXPECT_GT(compared, 100);
+  }
+  // The user presses OK in the CV window once its job has ended.
+  void ok_when_cv_window_done() {
+    QObject::connect(&cv_ok, &QTimer::timeout, [] {
+      Frm_Download* f = Device_Forms().download.get();
+      if (f && f->isVisible() && f->Download_Gestartet && !f->Job_Aktiv) f->findChild<QPushButton*>("Command2")->click();
+    });
+    cv_ok.start(20);
+  }
+  QTimer cv_ok;
+};
+
+TEST_F(SdDevicePty, SelectComPortMarksTheUpdateDeviceAndSkipsBluetooth) {
+  auto device = decoder_device(160);
+  const std::string link = serve(device, "ttyUSB7", "USB Serial").link_path();
+  publish_ports({"ttyMODEM=Some Modem", "ttyBT=My BlueTooth link"});
+  c().Comport.clear();
+  trigger("mnu_comm");
+  frm_comm* f = Device_Forms().comm.get();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_FALSE(f->isModal());
+  EXPECT_FALSE(f->Autoclose);
+  EXPECT_EQ(f->windowTitle(), "Select Comm");
+  ticks::wait_until([&] { return f->cmd_ok->text() == "OK"; }, 20000);
+  std::vector<std::string> lines;
+  for (int i = 0; i < f->List1->count(); ++i) lines.push_back(f->List1->item(i)->text().toStdString());
+  EXPECT_EQ(lines, (std::vector<std::string>{link + " - Lodra/Palo3", tmp() + "ttyMODEM - exists"}));
+  EXPECT_EQ(c().Comport, link);
+  EXPECT_TRUE(c().Lodra_Aktiv);
+  EXPECT_EQ(c().Lodra_Comport, link);
+  // Still open: it keeps scanning until OK.
+  EXPECT_TRUE(f->isVisible());
+  f->cmd_ok->click();
+  EXPECT_FALSE(f->isVisible());
+}
+
+TEST_F(SdDevicePty, StartChoiceToLoadAPackageSearchesOnceWithAutoclose) {
+  publish_ports({"ttyA=Modem A", "ttyB=Korva Interface", "ttyC=Modem C"});
+  c().Comport.clear();
+  int menus = 0;
+  main->Show_Start_Menu = [&] { c().StartMode = ++menus <= 2 ? 5 : 3; };
+  dialogs().answer_open(std::nullopt);
+  dialogs().answer_open(std::nullopt);
+  c().LoadLastProjekt = 0;
+  main->Form_Load({});
+  EXPECT_EQ(menus, 3);
+  frm_comm* f = Device_Forms().comm.get();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->Autoclose);
+  EXPECT_FALSE(f->isVisible());  // closed by itself after its first scan
+  // "Korva" in a port's name marks it at once; nothing answered the probe, so the last port.
+  EXPECT_EQ(f->List1->item(1)->text().toStdString(), tmp() + "ttyB - Lodra/Palo3");
+  EXPECT_EQ(c().Comport, tmp() + "ttyC");
+  EXPECT_TRUE(c().Comm_Searched);
+  EXPECT_EQ(dialogs().pending(), 0u);  // the load entry asked for a package each time
+}
+
+TEST_F(SdDevicePty, RailLoadPutsTheBuiltImageAndTheProjectsCvsIntoATqDecoder) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(2);
+  auto device = decoder_device(160);
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& f = run_to_end([&] { trigger("mnu_flash"); });
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  EXPECT_EQ(f.Display.Caption, "Ready");
+  EXPECT_EQ(c().Akt_Flashtyp, 2);
+  decoder_holds(*device, c().Temp_Project_Path);
+}
+
+TEST_F(SdDevicePty, ATrProjectIsNotLoadedOverTheRails) {
+  auto device = decoder_device(0);
+  auto& server = serve(device, "ttyLODRA", "Korva Lodra");
+  c().Comport = server.link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  const std::string before = testenv::read_file(c().Temp_Project_Path);
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{Txt(381)}));
+  EXPECT_EQ(server.bytes_received(), 0u);
+  EXPECT_EQ(testenv::read_file(c().Temp_Project_Path), before);  // nothing built either
+}
+
+TEST_F(SdDevicePty, SusiLoadOfATqProjectIntoATrDecoderAsksToSwitch) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(2);
+  auto device = decoder_device(0);
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = true;
+
+  // No: this run is built for the TR decoder, the project stays TQ.
+  dialogs().answer_message(ui::MsgResult::No);
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(dialogs().records().back().text, "Soll Projekt von TQ zu TR-Decoder umgeschaltet werden?");
+  EXPECT_EQ(dialogs().records().back().title, "TR Decoder gefunden!");
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  EXPECT_EQ(c().Akt_Flashtyp, 3);
+  EXPECT_EQ(Akt_Project().CDecoder.Flashtyp(), 2);
+  EXPECT_TRUE(f.Write_via_SUSI);
+  decoder_holds(*device, c().Temp_Project_Path);
+
+  // The key R loads the same package again: no question, no writer line.
+  run_to_end([&] { f.Form_KeyDown(Qt::Key_R); });
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  EXPECT_EQ(std::count(f.Display.List1.lines().begin(), f.Display.List1.lines().end(), Txt(384)), 0);
+  EXPECT_EQ(dialogs().records().size(), 1u);
+
+  // The next run asks again; Yes switches the project.
+  dialogs().answer_message(ui::MsgResult::Yes);
+  run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(dialogs().records().size(), 2u);
+  EXPECT_EQ(Akt_Project().CDecoder.Flashtyp(), 3);
+  const auto& lines = f.Display.List1.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Projekt auf TR geändert"), lines.end());
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+}
+
+// A build that failed must not refuse the next run's ready-made package.
+TEST_F(SdDevicePty, AReadyPackageLoadsAfterAFailedBuildWithoutItsCv7) {
+  auto device = decoder_device(0);
+  auto& server = serve(device, "ttyLODRA", "Korva Lodra");
+  c().Comport = server.link_path();
+  c().SUSI_Soundload_Aktiv = true;
+  const std::string ready = tmp() + "ready.ksq";
+  dialogs().answer_save(ready);
+  auto& f = run_to_end([&] { trigger("mnu_read_to_use"); });
+  ASSERT_EQ(f.Display.List1.last(), "Fertig");
+  dialogs().answer_save(tmp() + "no/such/dir.ksq");
+  run_to_end([&] { trigger("mnu_read_to_use"); });
+  ASSERT_EQ(f.Display.List1.last(), "Fehler beim Schreiben");
+  EXPECT_EQ(server.bytes_received(), 0u);  // package only: no port
+
+  Akt_Project().CVC.set_Wert(3, 77);  // the project changes after the package was written
+  dialogs().answer_open(ready);
+  run_to_end([&] { trigger("mnu_flash_temp"); });
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  EXPECT_EQ(f.Display.Caption, "Ready");
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->decoder.read_cv(7), 5);  // the version stays the decoder's
+  EXPECT_NE(device->decoder.read_cv(3), 77);
+}
+
+TEST_F(SdDevicePty, ASusiDecoderWithTypeIdSevenTakesNoCvsAfterTheImageButACvLoad) {
+  auto device = decoder_device(7);
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = true;
+  Akt_Project().CVC.set_Wert(3, 77);
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    EXPECT_NE(device->decoder.read_cv(3), 77);
+  }
+  dialogs().answer_message(ui::MsgResult::OK);
+  run_to_end([&] { trigger("mnu_flash_cv"); });
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->decoder.read_cv(3), 77);
+}
+
+// With the setting Ignore_Timeout a page pass that gives up starts again at its page.
+TEST_F(SdDevicePty, IgnoreTimeoutResumesAPagePassThatTimedOut) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(2);
+  auto device = decoder_device(160);
+  // From the tenth page answer on, 36 answers are lost: more than a pass waits for.
+  device->add_fault(devsim::Fault::drop("page", 10, 36));
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  c().Ignore_Timeout = 1;
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& f = run_to_end([&] { trigger("mnu_flash"); });
+  const std::string resumed = OwnText("flash_timeout_resumed") + " ";
+  const auto& lines = f.Display.List1.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(resumed, 0) == 0; }), 1);
+  EXPECT_GT(f.Flash_Pages, 12);
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  decoder_holds(*device, c().Temp_Project_Path);
+
+  // Without the setting the same loss ends the run.
+  c().Ignore_Timeout = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->clear_faults();
+    device->add_fault(devsim::Fault::drop("page", device->answers("page") + 10, 36));
+  }
+  dialogs().answer_message(ui::MsgResult::OK);
+  run_to_end([&] { trigger("mnu_flash"); });
+  EXPECT_EQ(f.Display.List1.last(), "Abbruch");
+}
+
+TEST_F(SdDevicePty, ReadCvsFillsTheProjectAndIdentifyTakesNothingOver) {
+  auto device = decoder_device(5);
+  auto& d = device->decoder;
+  for (int n = 1; n <= 1024; ++n) d.cv[static_cast<std::size_t>(n - 1)] = static_cast<std::uint8_t>((n * 7 + 3) % 256);
+  d.cv[0] = 42;   // short address
+  d.cv[28] = 6;   // CV 29: short address, 28 steps
+  d.cv[30] = 0;
+  d.cv[31] = 1;
+  d.set_manufacturer(13);
+  d.set_version(4, 229);
+  c().Comport = serve(device, "ttyCV", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  ok_when_cv_window_done();
+  int redraws = 0, funcs = 0;
+  c().Hooks.Redraw_CV_List = [&] { ++redraws; };
+  c().Hooks.Update_Func = [&] { ++funcs; };
+
+  c().Decoderfamilie = 99;
+  trigger("mnu_Decodertyp_Abfragen");
+  EXPECT_TRUE(dialogs().records().empty());
+  EXPECT_FALSE(Device_Forms().download.get()->User_Abbruch);
+  EXPECT_EQ(redraws, 0);
+
+  c().Reset_Set_Aktiv = 0;
+  c().Project_Modified = false;
+  dialogs().answer_message(ui::MsgResult::OK);
+  trigger("mnu_read_cv");
+  EXPECT_EQ(dialogs().records().back().text, Txt(111));
+  EXPECT_FALSE(Device_Forms().download.get()->User_Abbruch);
+  int compared = 0;
+  for (const auto& cv : Akt_Project().CVC) {
+    const Long n = cv->Num();
+    if (n > 1024 || n == 1 || n == 29 || n == 7 || n == 8 || n == 31 || n == 32 || n == 65 || (n >= 250 && n <= 253))
+      continue;
+    // Sound-element CVs show their elements; of these the read passes the random generators on.
+    if (cv->CVBereich != 0 && !(n >= 315 && n <= 338)) continue;
+    ASSERT_EQ(Akt_Project().CV(n), (n * 7 + 3) % 256) << "CV " << n;
+    ++compared;
+  }
+  EXPECT_GT(compared, 300);
+  EXPECT_EQ(c().Lok_Adresse, 42);
+  EXPECT_EQ(c().Reset_Set_Aktiv, 1);
+  EXPECT_TRUE(c().Project_Modified);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_EQ(funcs, 1);
+}
+
+TEST_F(SdDevicePty, AFailedReadLeavesTheProjectAsItWas) {
+  c().Comport = tmp() + "gone";
+  c().SUSI_Soundload_Aktiv = false;
+  ok_when_cv_window_done();
+  c().Lok_Adresse = 1234;
+  c().Reset_Set_Aktiv = 0;
+  c().Project_Modified = false;
+  int redraws = 0;
+  c().Hooks.Redraw_CV_List = [&] { ++redraws; };
+  dialogs().answer_message(ui::MsgResult::OK);
+  // The CV window reports the missing port; the user then closes it.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    Frm_Download* f = Device_Forms().download.get();
+    if (f && f->isVisible() && !f->Job_Aktiv) f->close();
+  });
+  closer.start(50);
+  trigger("mnu_read_cv");
+  EXPECT_TRUE(Device_Forms().download.get()->User_Abbruch);
+  EXPECT_EQ(c().Lok_Adresse, 1234);
+  EXPECT_EQ(c().Reset_Set_Aktiv, 0);
+  EXPECT_FALSE(c().Project_Modified);
+  EXPECT_EQ(redraws, 0);
+}
+
+}  // namespace
