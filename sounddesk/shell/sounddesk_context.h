@@ -191,6 +191,10 @@ class SounddeskContext : public CommonContext {
   // Starts a program detached (path, arguments); false when it could not be started. Tests
   // replace it with a recorder.
   std::function<bool(const std::string&, const std::vector<std::string>&)> Start_Program;
+
+  // ---- CV tab ----
+  // The device console's CV number box takes the CV the CV tab selects (set while it is open).
+  std::function<void(Long cv)> Console_Show_CV;
 };
 
 SounddeskContext& ctx();

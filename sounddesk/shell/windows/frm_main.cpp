@@ -156,6 +156,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   RebuildRecentMenu();
   Apply_Main_Captions();
   Show_Lokset_Menu();
+  Attach_CV_Tab();
 }
 
 Frm_Main::~Frm_Main() {
@@ -168,6 +169,7 @@ Frm_Main::~Frm_Main() {
   c.Rebuild_Recent_Menu_Hook = nullptr;
   c.Ask_Settyp = nullptr;
   Forget_Project_Files();
+  Forget_CV_Tab();
 }
 
 QWidget* Frm_Main::Tab_Page(Tab page) const { return SSTab1->widget(static_cast<int>(page)); }

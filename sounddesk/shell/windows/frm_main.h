@@ -19,6 +19,8 @@ class QComboBox;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class Cv_Page;
+class frm_export_CVs;
 
 namespace sounddesk {
 
@@ -82,6 +84,23 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // The title: program, project file, current loco set and the changed mark.
   void Update_Caption();
 
+  // ---- CV tab and decoder type (frm_main_cv.cpp) ----
+  // Page 4's CV list, boxes and address box (its presenter is CV_Page->CVListObj).
+  Cv_Page* CV_Page = nullptr;
+  QMenu* mnu_pop_CV = nullptr;
+  QPushButton* cmd_exp = nullptr;
+  // The decoder type on the samples tab: entry i stands for flash type i + 1.
+  QComboBox* Combo_Decoder_Typ = nullptr;
+  void Calc_Decoderadresse_from_CV();
+  // After a CV table was loaded: the audio-filter entry follows the decoder line.
+  void Decodertyp_Changed();
+  void Combo_Decoder_Typ_Click();
+  void mnu_pop_CV_clipboard_Click();
+  void mnu_pop_CV_clipboard_paste_Click();
+  // Writes export_CVC.csv and export_CVW.csv into the documents folder; false (after a message)
+  // when one could not be written.
+  bool cmd_exp_Click();
+
   mod_monitor::Form_Geometry Geometry() const override;
   void set_Geometry(const mod_monitor::Form_Geometry& g) override;
 
@@ -98,6 +117,9 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void tmr_unload_Timer();
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
 
+  void Attach_CV_Tab();
+  void Forget_CV_Tab();
+  QPointer<frm_export_CVs> export_cvs_;
   std::vector<QAction*> mnu_Loks_;
   QMenu* mnu_open_last_ = nullptr;
   std::vector<QAction*> mnu_last_files_;
