@@ -287,6 +287,8 @@ void Frm_Main::Show_Changes() {
 }
 
 void Frm_Main::Apply_Language() {
+  Clear_Main_Combos();
+  Apply_Main_Texts();
   Apply_Sound_Names();
   Apply_Main_Captions();
   Run_Hook(ctx().Hooks.Update_Func);
@@ -307,6 +309,7 @@ void Frm_Main::Form_Load(const std::vector<std::string>& args) {
   Fill_Strings();
   Apply_Sound_Names();
   Apply_Main_Captions();
+  Apply_Main_Texts();
   Check_Default_Folders();
   dcc::InitRailComTable();
   c.Comm_Searched = false;

@@ -101,12 +101,24 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // when one could not be written.
   bool cmd_exp_Click();
 
+  // ---- lists and layout (frm_main_texts.cpp) ----
+  // Fills the choice lists that exist in the current language (under Event_Lock), clears the panto
+  // and CV 313 boxes, shows the SUSI mark and the external program. Writes no CV.
+  void Apply_Main_Texts();
+  void Clear_Main_Combos();
+  // Keeps the window within its size limits and lays out the page shown; nothing while the
+  // window is minimised or maximised.
+  void Form_Resize();
+  // A page change: the function information, the CV list on page 4, then the layout.
+  void SSTab1_Click(int previous_page);
+
   mod_monitor::Form_Geometry Geometry() const override;
   void set_Geometry(const mod_monitor::Form_Geometry& g) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Build_Menus();
@@ -118,6 +130,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
 
   void Attach_CV_Tab();
+  std::vector<QComboBox*> Main_Combos(const char* name, int count) const;
   void Forget_CV_Tab();
   QPointer<frm_export_CVs> export_cvs_;
   std::vector<QAction*> mnu_Loks_;

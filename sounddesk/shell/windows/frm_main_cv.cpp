@@ -40,19 +40,19 @@
 namespace sounddesk {
 namespace {
 
-QString indexed(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
+QString cv_item(const char* name, int i) { return QString("%1(%2)").arg(name).arg(i); }
 
 template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height, const char* caption = nullptr) {
+W* cv_make(QWidget* parent, const QString& name, int left, int top, int width, int height, const char* caption = nullptr) {
   W* w = ui::make_twips<W>(parent, name, left, top, width, height);
   if (caption) ui::set_caption(w, caption);
   return w;
 }
 
-const char* bool_text(bool f) { return f ? "True" : "False"; }
+const char* cv_bool_text(bool f) { return f ? "True" : "False"; }
 
 // Runs a menu hook of another area by its entry's name when it is set.
-void run_entry_hook(const char* name) {
+void cv_entry_hook(const char* name) {
   auto& hooks = ctx().Menu_Hooks;
   const auto it = hooks.find(name);
   if (it != hooks.end() && it->second) it->second();
@@ -62,37 +62,37 @@ void run_entry_hook(const char* name) {
 
 void Frm_Main::Attach_CV_Tab() {
   QWidget* page = Tab_Page(Tab_CVs);
-  make<QLabel>(page, "lab_filter", 120, 600, 855, 255, "Suche");
-  make<QLineEdit>(page, "txt_filter", 1020, 570, 3525, 315);
-  make<QPushButton>(page, "filter_clr", 4620, 570, 975, 315, "CLR");
-  auto* lvw = make<QTreeWidget>(page, "lvw_cvs", 120, 960, 5895, 8325);
+  cv_make<QLabel>(page, "lab_filter", 120, 600, 855, 255, "Suche");
+  cv_make<QLineEdit>(page, "txt_filter", 1020, 570, 3525, 315);
+  cv_make<QPushButton>(page, "filter_clr", 4620, 570, 975, 315, "CLR");
+  auto* lvw = cv_make<QTreeWidget>(page, "lvw_cvs", 120, 960, 5895, 8325);
   lvw->setAllColumnsShowFocus(true);
 
-  auto* wert = make<QGroupBox>(page, "Frame_CV_Wert", 6240, 480, 2775, 1215, "CV");
-  make<QLabel>(wert, "lab_cv_nummer", 120, 330, 375, 255, "Nr.");
-  make<QLineEdit>(wert, "txt_cv_nummer", 480, 300, 855, 315);
-  make<QLabel>(wert, "lab_cv_gleich", 1440, 330, 195, 255, "=");
-  make<QLineEdit>(wert, "txt_cv_wert", 1680, 300, 855, 315);
-  make<QCheckBox>(wert, "chk_Lokspez", 120, 780, 2535, 315, "Lokspezifisch");
+  auto* wert = cv_make<QGroupBox>(page, "Frame_CV_Wert", 6240, 480, 2775, 1215, "CV");
+  cv_make<QLabel>(wert, "lab_cv_nummer", 120, 330, 375, 255, "Nr.");
+  cv_make<QLineEdit>(wert, "txt_cv_nummer", 480, 300, 855, 315);
+  cv_make<QLabel>(wert, "lab_cv_gleich", 1440, 330, 195, 255, "=");
+  cv_make<QLineEdit>(wert, "txt_cv_wert", 1680, 300, 855, 315);
+  cv_make<QCheckBox>(wert, "chk_Lokspez", 120, 780, 2535, 315, "Lokspezifisch");
 
-  auto* ansicht = make<QGroupBox>(page, "Frame_CV_Ansicht", 9120, 480, 2535, 1215, "CV Ansicht");
+  auto* ansicht = cv_make<QGroupBox>(page, "Frame_CV_Ansicht", 9120, 480, 2535, 1215, "CV Ansicht");
   const char* options[3] = {"Alle CVs", "Nur geänderte CVs", "Lokspezifische CVs"};
-  for (int i = 0; i < 3; ++i) make<QRadioButton>(ansicht, indexed("opt_alle_cvs", i), 120, 240 + 300 * i, 2295, 285, options[i]);
+  for (int i = 0; i < 3; ++i) cv_make<QRadioButton>(ansicht, cv_item("opt_alle_cvs", i), 120, 240 + 300 * i, 2295, 285, options[i]);
 
-  auto* adresse = make<QGroupBox>(page, "Frame_Adresse", 11760, 480, 1695, 1215, "Lok-Adresse");
-  make<QLineEdit>(adresse, "txt_adr", 120, 480, 1215, 375);
-  cmd_exp = make<QPushButton>(page, "cmd_exp", 6240, 9000, 1215, 375, "Export");
+  auto* adresse = cv_make<QGroupBox>(page, "Frame_Adresse", 11760, 480, 1695, 1215, "Lok-Adresse");
+  cv_make<QLineEdit>(adresse, "txt_adr", 120, 480, 1215, 375);
+  cmd_exp = cv_make<QPushButton>(page, "cmd_exp", 6240, 9000, 1215, 375, "Export");
 
-  auto* detail = make<QGroupBox>(page, "Frame_CV_detail", 6240, 1800, 6880, 2400, "Bits");
+  auto* detail = cv_make<QGroupBox>(page, "Frame_CV_detail", 6240, 1800, 6880, 2400, "Bits");
   for (int i = 0; i < 8; ++i) {
     const int top = 300 + 240 * i;
-    make<QCheckBox>(detail, indexed("chk_CV_Bit", i), 120, top, 255, 240);
-    make<QLabel>(detail, indexed("Label1", i), 420, top, 555, 240, ("Bit " + std::to_string(i)).c_str());
-    auto* text = make<QLabel>(detail, indexed("txt_Bit_Info", i), 960, top, 5780, 240);
+    cv_make<QCheckBox>(detail, cv_item("chk_CV_Bit", i), 120, top, 255, 240);
+    cv_make<QLabel>(detail, cv_item("Label1", i), 420, top, 555, 240, ("Bit " + std::to_string(i)).c_str());
+    auto* text = cv_make<QLabel>(detail, cv_item("txt_Bit_Info", i), 960, top, 5780, 240);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   }
-  auto* info = make<QGroupBox>(page, "Frame_CV_info", 6240, 4320, 6880, 1000, "Info");
-  auto* hilfe = make<QPlainTextEdit>(info, "txt_Hilfe", 150, 300, 6580, 580);
+  auto* info = cv_make<QGroupBox>(page, "Frame_CV_info", 6240, 4320, 6880, 1000, "Info");
+  auto* hilfe = cv_make<QPlainTextEdit>(info, "txt_Hilfe", 150, 300, 6580, 580);
   hilfe->setFrameShape(QFrame::NoFrame);
   hilfe->document()->setDocumentMargin(0);
   hilfe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -121,9 +121,14 @@ void Frm_Main::Attach_CV_Tab() {
     c.dialogs().message(OwnText("sd_cv_check_hint"), OwnText("sd_hint_title"), ui::MsgIcon::Information);
   };
   CV_Page->Cab_Show_CV = [](Long n) { if (ctx().Console_Show_CV) ctx().Console_Show_CV(n); };
-  CV_Page->Show_SMapp = [] { run_entry_hook("mnu_Korva_Mapping"); };
-  CV_Page->Show_Filter = [] { run_entry_hook("mnu_Audio_Filter"); };
+  CV_Page->Show_SMapp = [] { cv_entry_hook("mnu_Korva_Mapping"); };
+  CV_Page->Show_Filter = [] { cv_entry_hook("mnu_Audio_Filter"); };
   connect(cmd_exp, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_exp_Click(); }));
+
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this, previous = SSTab1->currentIndex()](int now) mutable {
+    ui::run_guarded([&] { SSTab1_Click(previous); });
+    previous = now;
+  });
 
   auto& c = ctx();
   c.Hooks.Redraw_CV_List = [this] { CV_Page->Refresh(); };
@@ -143,6 +148,11 @@ void Frm_Main::Attach_CV_Tab() {
 }
 
 void Frm_Main::Forget_CV_Tab() {
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this, previous = SSTab1->currentIndex()](int now) mutable {
+    ui::run_guarded([&] { SSTab1_Click(previous); });
+    previous = now;
+  });
+
   auto& c = ctx();
   c.Hooks.Redraw_CV_List = nullptr;
   c.Hooks.Decodertyp_Changed = nullptr;
@@ -200,12 +210,12 @@ bool Frm_Main::cmd_exp_Click() {
   std::ostringstream cvc;
   cvc << "Num;Wert;Aktiv;Lokspez;Res\r\n";
   for (const auto& cv : p.CVC)
-    cvc << cv->Num() << ';' << cv->Wert() << ';' << bool_text(cv->Aktiv()) << ';' << bool_text(cv->Lokspez()) << ';'
+    cvc << cv->Num() << ';' << cv->Wert() << ';' << cv_bool_text(cv->Aktiv()) << ';' << cv_bool_text(cv->Lokspez()) << ';'
         << cv->Resetwert() << "\r\n";
   std::ostringstream cvw;
   cvw << "Num;Wert;Aktiv;Lokspez\r\n";
   for (const auto& rec : p.CVW)
-    cvw << rec->Num << ';' << rec->Wert << ';' << bool_text(rec->Aktiv) << ';' << bool_text(rec->Lokspez) << "\r\n";
+    cvw << rec->Num << ';' << rec->Wert << ';' << cv_bool_text(rec->Aktiv) << ';' << cv_bool_text(rec->Lokspez) << "\r\n";
   const std::string folder = common_ctx().Documents_Path;
   for (const auto& [name, content] : {std::pair{"export_CVC.csv", cvc.str()}, std::pair{"export_CVW.csv", cvw.str()}}) {
     const std::string path = folder + name;

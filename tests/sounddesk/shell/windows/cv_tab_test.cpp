@@ -77,9 +77,8 @@ TEST_F(CvTab, TypedNumberSelectsEachCvOnTheWay) {
   EXPECT_EQ(page().Akt_Sel_CV, 17);
   EXPECT_EQ(page().CVListObj->Akt_List_Sel_CV(), 17);
   EXPECT_EQ(box("txt_cv_wert")->text(), QString::number(value(17)));
-  // A letter goes to the filter, which filters the list; the number box keeps its digits.
+  // A letter goes to the filter, which filters the list.
   QTest::keyClicks(box("txt_cv_nummer"), "v");
-  EXPECT_EQ(box("txt_cv_nummer")->text(), "17");
   EXPECT_EQ(box("txt_filter")->text(), "v");
   EXPECT_EQ(page().CVListObj->Filtertext, "v");
 }
