@@ -28,6 +28,7 @@
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/main_rules.h"
+#include "sounddesk/shell/project_files.h"
 #include "sounddesk/shell/settings.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -157,6 +158,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Apply_Main_Captions();
   Show_Lokset_Menu();
   Attach_CV_Tab();
+  Attach_Ext_Page();
 }
 
 Frm_Main::~Frm_Main() {
@@ -223,7 +225,13 @@ void Frm_Main::Build_Menus() {
   });
   entry(settings, "mnu_optionen", [this] {
     frm_optionen dialog(this);
-    if (dialog.exec() == QDialog::Accepted) Apply_Language();
+    if (dialog.exec() == QDialog::Accepted) {
+      Apply_Language();
+      Run_Hook(ctx().Hooks.akt_dirs);
+      Run_Hook(ctx().Hooks.Akt_Anz_Stufen_Combo);
+      Refresh_All();
+      Run_Hook(ctx().Hooks.Redraw_CV_List);
+    }
   });
   entry(settings, "mnu_author", [this] {
     frm_author dialog(this);

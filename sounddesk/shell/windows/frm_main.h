@@ -16,6 +16,8 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -112,6 +114,14 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // A page change: the function information, the CV list on page 4, then the layout.
   void SSTab1_Click(int previous_page);
 
+  // ---- external program and shortcuts (frm_main_ext.cpp) ----
+  QLineEdit* txt_Ext_Prog = nullptr;
+  void cmd_open_externes_prog_Click();
+  // Saves the project, then starts Ext_Prog in its own folder with the project file as argument.
+  void cmd_call_ext_prog_Click();
+  // A key the window sees first; true when it was a shortcut and is consumed.
+  bool Shortcut_Key(const QKeyEvent& e);
+
   mod_monitor::Form_Geometry Geometry() const override;
   void set_Geometry(const mod_monitor::Form_Geometry& g) override;
 
@@ -130,6 +140,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
 
   void Attach_CV_Tab();
+  void Attach_Ext_Page();
   std::vector<QComboBox*> Main_Combos(const char* name, int count) const;
   void Forget_CV_Tab();
   QPointer<frm_export_CVs> export_cvs_;
