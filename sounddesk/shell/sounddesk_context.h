@@ -201,6 +201,8 @@ class SounddeskContext : public CommonContext {
   // not be started. Opens a document with the desktop's program for it. Tests replace both.
   std::function<bool(const std::string&, const std::vector<std::string>&, const std::string&)> Start_Program_In;
   std::function<void(const std::string& path)> Open_Document;
+  // Adds a script to the project (the script editors set it).
+  std::function<void()> New_Script;
 };
 
 SounddeskContext& ctx();

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,6 +122,10 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void cmd_call_ext_prog_Click();
   // A key the window sees first; true when it was a shortcut and is consumed.
   bool Shortcut_Key(const QKeyEvent& e);
+  // The script menu shows one entry per script of the project (at most 16).
+  static constexpr int kScriptEntries = 16;
+  void Update_Script_Mnu();
+  void mnu_script_hinzu_Click();
 
   mod_monitor::Form_Geometry Geometry() const override;
   void set_Geometry(const mod_monitor::Form_Geometry& g) override;
@@ -141,6 +146,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
 
   void Attach_CV_Tab();
   void Attach_Ext_Page();
+  std::array<QAction*, kScriptEntries> mnu_script_show_{};
   std::vector<QComboBox*> Main_Combos(const char* name, int count) const;
   void Forget_CV_Tab();
   QPointer<frm_export_CVs> export_cvs_;

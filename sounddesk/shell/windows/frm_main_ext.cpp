@@ -1,6 +1,8 @@
-// The external-program page (page 5 of SSTab1), the keyboard shortcuts of sounddesk's main window
-// and the manuals of the help menu.
+// The external-program page (page 5 of SSTab1), the keyboard shortcuts of sounddesk's main window,
+// the manuals of the help menu and the script menu's list of the project's scripts.
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -11,6 +13,9 @@
 #include <QUrl>
 
 #include "common/platform/dialogs.h"
+#include "common/script/cls_script.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
@@ -119,6 +124,42 @@ void Frm_Main::Attach_Ext_Page() {
   };
   c.Menu_Hooks.try_emplace("mnu_hilfe", manual("KLV_Manual_de.pdf", "KLV_Manual_en.pdf", "KLV_Manual_fr.pdf"));
   c.Menu_Hooks.try_emplace("mnu_script_hilfe", manual("KLV_Scripts_de.pdf", "KLV_Scripts_en.pdf", "KLV_Scripts_en.pdf"));
+
+  if (auto* script = findChild<QMenu*>("mnu_script")) {
+    script->addSeparator();
+    for (int i = 0; i < kScriptEntries; ++i) {
+      QAction* a = entry(script, "", [this, i] { Open_Script(static_cast<Integer>(i + 1)); });
+      a->setObjectName(QString("mnu_script_show(%1)").arg(i));
+      a->setVisible(false);
+      mnu_script_show_[static_cast<std::size_t>(i)] = a;
+    }
+  }
+  c.Menu_Hooks.try_emplace("mnu_script_hinzu", [this] { mnu_script_hinzu_Click(); });
+  c.Hooks.Update_Script_Mnu = [this] { Update_Script_Mnu(); };
+}
+
+void Frm_Main::Update_Script_Mnu() {
+  const cls_script_coll& scripts = Project_Scripts();
+  for (int i = 0; i < kScriptEntries; ++i) {
+    QAction* a = mnu_script_show_[static_cast<std::size_t>(i)];
+    if (!a) continue;
+    const bool shown = i + 1 <= scripts.Count();
+    if (shown) ui::set_caption(a, scripts.Item(i + 1).Name());
+    a->setVisible(shown);
+  }
+}
+
+void Frm_Main::mnu_script_hinzu_Click() {
+  auto& c = ctx();
+  if (Project_Scripts().Count() >= kScriptEntries) {
+    c.dialogs().message(Txt(264) + std::to_string(kScriptEntries) + Txt(265), OwnText("title_information"),
+                        ui::MsgIcon::Information);
+    return;
+  }
+  ext_entry_hook("mnu_script_uebersicht");
+  if (!c.New_Script) return;  // the script editors are not there to add one
+  c.New_Script();
+  Open_Script(static_cast<Integer>(Project_Scripts().Count()));
 }
 
 void Frm_Main::cmd_open_externes_prog_Click() {

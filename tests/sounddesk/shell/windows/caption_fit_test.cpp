@@ -10,6 +10,7 @@
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
+#include "sounddesk/shell/windows/frm_sel_set.h"
 #include "sounddesk/shell/windows/frm_start.h"
 #include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
@@ -63,6 +64,11 @@ const SdWindowCase kSdWindows[] = {
     {"frm_new_Decodertyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_new_Decodertyp); }},
     {"frm_8_16_Bit", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_8_16_Bit); }},
     {"frm_projekttyp", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_projekttyp); }},
+    {"frm_sel_set",
+     [](SdCaptionFit& f) {
+       sounddesk::ctx().DSets[0].NAME = "Dampf 1";
+       return f.keep(new sounddesk::frm_sel_set(nullptr, {0}));
+     }},
 };
 
 TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {

@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/script/cls_script.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
@@ -114,6 +117,28 @@ TEST_F(ExtPage, ManualsOpenInTheUsersLanguage) {
     w->findChild<QAction*>("mnu_script_hilfe")->trigger();
     EXPECT_EQ(opened, (std::vector<std::string>{c().Shared_Data_Path + k.manual, c().Shared_Data_Path + k.scripts}));
   }
+}
+
+TEST_F(ExtPage, ScriptMenuListsTheScriptsAndAddsUpToSixteen) {
+  for (const char* name : {"Bremse", "Pfeife"}) Project_Scripts().AddScript().set_Name(name);
+  c().Hooks.Update_Script_Mnu();
+  auto* first = w->findChild<QAction*>("mnu_script_show(0)");
+  EXPECT_TRUE(first->isVisible());
+  EXPECT_EQ(first->text(), "Bremse");
+  EXPECT_TRUE(w->findChild<QAction*>("mnu_script_show(1)")->isVisible());
+  EXPECT_FALSE(w->findChild<QAction*>("mnu_script_show(2)")->isVisible());
+  std::vector<Integer> shown;
+  c().Script_Editor.Show = [&](Integer n) { shown.push_back(n); };
+  c().New_Script = [] { Project_Scripts().AddScript().set_Name("neu"); };
+  w->findChild<QAction*>("mnu_script_hinzu")->trigger();
+  EXPECT_EQ(Project_Scripts().Count(), 3);
+  EXPECT_EQ(shown, std::vector<Integer>{3});
+
+  while (Project_Scripts().Count() < 16) Project_Scripts().AddScript();
+  dialogs().answer_message(ui::MsgResult::OK);
+  w->findChild<QAction*>("mnu_script_hinzu")->trigger();
+  EXPECT_EQ(Project_Scripts().Count(), 16);
+  EXPECT_EQ(dialogs().records().back().text, Txt(264) + "16" + Txt(265));
 }
 
 }  // namespace
