@@ -229,4 +229,23 @@ TEST_F(CvTab, LoksetChoiceOffersTheUsedSetsByName) {
   EXPECT_EQ(none.set_index(), 0);
 }
 
+TEST_F(CvTab, HelpTextsWithOnlyAGermanColumnServeEveryLanguageAndBadRecordsCountFromOne) {
+  auto write = [this](const char* name, const std::string& text) {
+    QFile f(QString::fromStdString(tmp() + name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.c_str());
+    return tmp() + name;
+  };
+  c().CV_Hilfe_Path = write("german.csv", "\"CV\",\"Deutsch\"\r\n300,\"Nur deutsch\"\r\n");
+  load_table(true);
+  for (int language : {0, 1, 2}) EXPECT_EQ(project().CVC.Find(300)->GetHelp(language), "Nur deutsch");
+
+  c().CV_Hilfe_Path = write("bad.csv", "\"CV\",\"Deutsch\"\r\n300,\"a\"\r\n17,\"b\"\r\n0,\"c\"\r\n");
+  dialogs().answer_message(ui::MsgResult::OK);
+  load_table(false);
+  ASSERT_FALSE(dialogs().records().empty());
+  EXPECT_EQ(dialogs().records().back().text, "Fehler in den CV-Hilfe-Texten in der 3. CV!");
+  EXPECT_EQ(project().CVC.Find(17)->GetHelp(0), "b");
+}
+
 }  // namespace
