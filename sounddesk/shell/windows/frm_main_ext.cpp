@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QUrl>
@@ -134,7 +135,9 @@ void Frm_Main::Attach_Ext_Page() {
       mnu_script_show_[static_cast<std::size_t>(i)] = a;
     }
   }
-  c.Menu_Hooks.try_emplace("mnu_script_hinzu", [this] { mnu_script_hinzu_Click(); });
+  c.Menu_Hooks.try_emplace("mnu_script_hinzu", [self = QPointer<Frm_Main>(this)] {
+    if (self) self->mnu_script_hinzu_Click();
+  });
   c.Hooks.Update_Script_Mnu = [this] { Update_Script_Mnu(); };
 }
 
