@@ -15,8 +15,8 @@
 
 #include "common/cv/cls_Loksets.h"
 #include "common/project/cls_project.h"
-#include "cvdesk/cvpage/windows/cls_CV_List.h"
-#include "cvdesk/cvpage/windows/cv_page.h"
+#include "common/ui/windows/cls_CV_List.h"
+#include "common/ui/windows/cv_page.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main_pages.h"
 

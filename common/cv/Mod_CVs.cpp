@@ -146,7 +146,7 @@ std::optional<CV_File_Error> Load_CVs_to_CVC(const std::string& path, cls_CV_col
   return std::nullopt;
 }
 
-void Read_CV_Help_Texts_into(const std::string& path, cls_CV_coll& table) {
+void Read_CV_Help_Texts_into(const std::string& path, cls_CV_coll& table, long first_record) {
   auto bytes = safe_file::read_all(path);
   if (!bytes) {
     help_error("Fehler in den CV-Texten");
@@ -166,7 +166,7 @@ void Read_CV_Help_Texts_into(const std::string& path, cls_CV_coll& table) {
 
   records::FieldReader in(rest);
   std::string text[3];
-  long k = 0;
+  long k = first_record;
   try {
     while (!in.eof()) {
       std::string key;
@@ -190,7 +190,9 @@ void Read_CV_Help_Texts_into(const std::string& path, cls_CV_coll& table) {
   }
 }
 
-void Read_CV_Help_Texts() { Read_CV_Help_Texts_into(common_ctx().CV_Hilfe_Path, Akt_Project().CVC); }
+void Read_CV_Help_Texts(long first_record) {
+  Read_CV_Help_Texts_into(common_ctx().CV_Hilfe_Path, Akt_Project().CVC, first_record);
+}
 
 std::string CVs_CSV_Text(const cls_CV_coll& table) {
   records::FieldWriter w;

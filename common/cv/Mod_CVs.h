@@ -38,10 +38,11 @@ std::optional<CV_File_Error> Load_CVs_to_CVC(const std::string& path, cls_CV_col
 
 // Fills the help texts of the table's CVs from a help-text file. The two failures show their
 // message ("Fehler in den CV-Hilfe-Texten in der k. CV!" / "Fehler in den CV-Texten") through the
-// program's dialogs; help texts set so far stay.
-void Read_CV_Help_Texts_into(const std::string& path, cls_CV_coll& table);
+// program's dialogs; help texts set so far stay. The message counts the records from
+// first_record (cvdesk from 0, sounddesk from 1).
+void Read_CV_Help_Texts_into(const std::string& path, cls_CV_coll& table, long first_record = 0);
 // The same for the current project's table and the shared help-text file (CV_Hilfe_Path).
-void Read_CV_Help_Texts();
+void Read_CV_Help_Texts(long first_record = 0);
 
 // The definition file of a table exactly as it is saved (UTF-8; the file is Windows-1252). A '"'
 // inside a text becomes '\'' since the format has no escape; a bit row is written when any

@@ -309,31 +309,4 @@ Import_Result ImportCvKsj(const std::string& path) {
   return Import_Ksj_Text(*bytes);
 }
 
-Paste_Parse Parse_Pasted_CVs(const std::string& text) {
-  Paste_Parse out;
-  auto is_digit = [](char ch) { return ch >= '0' && ch <= '9'; };
-  for (const std::string& line : textlines::split(text)) {
-    std::size_t i = 0;
-    auto run = [&]() -> std::optional<std::string> {
-      while (i < line.size() && !is_digit(line[i])) ++i;
-      if (i >= line.size()) return std::nullopt;
-      const std::size_t start = i;
-      while (i < line.size() && is_digit(line[i])) ++i;
-      return line.substr(start, i - start);
-    };
-    const auto first = run();
-    if (!first) continue;
-    const auto second = run();
-    if (!second) continue;
-    const auto n = as_long(*first);
-    const auto v = as_integer(*second);
-    if (!n || !v || *v > 255) {
-      ++out.skipped;
-      continue;
-    }
-    out.pairs.push_back({*n, *v});
-  }
-  return out;
-}
-
 }  // namespace cvfiles

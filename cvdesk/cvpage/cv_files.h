@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cv/cv_clip_text.h"
 #include "common/platform/vb.h"
 
 namespace cvfiles {
@@ -57,18 +58,9 @@ Import_Result ImportCvCsv(const std::string& path);
 Import_Result ImportCvsImage(const std::string& path);
 Import_Result ImportCvKsj(const std::string& path);
 
-// ---- pasted text ----
-struct Pasted_CV {
-  Long n = 0;
-  Integer v = 0;
-};
-struct Paste_Parse {
-  std::vector<Pasted_CV> pairs;
-  Long skipped = 0;
-};
-// Lines end at CR LF, LF or CR. On each line the first run of the digits 0..9 is the CV number and
-// the second the value; the rest of the line is ignored, a line with fewer than two runs gives
-// nothing.
-Paste_Parse Parse_Pasted_CVs(const std::string& text);
+// ---- pasted text (common/cv/cv_clip_text.h) ----
+using cvclip::Parse_Pasted_CVs;
+using cvclip::Paste_Parse;
+using cvclip::Pasted_CV;
 
 }  // namespace cvfiles

@@ -20,7 +20,7 @@
 #include "cvdesk/accessory/windows/frm_Weichen_ext.h"
 #include "cvdesk/accessory/windows/frm_Weva_Konfig.h"
 #include "cvdesk/dcc/windows/frm_zentrale.h"
-#include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/ui/windows/frm_export_CVs.h"
 #include "common/mapping/windows/frm_SMapp.h"
 #include "cvdesk/mapping/windows/frm_MAN_Taste.h"
 #include "common/script/wav_player_sim_mixer.h"

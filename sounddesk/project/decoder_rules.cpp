@@ -75,7 +75,7 @@ void Sounddesk_Decoder_Rules::Switch_Table(cls_Decoder& decoder, bool old_tr, bo
   if (!decoder.Init_CVs())
     if (const auto& error = decoder.Load_Error())
       common_ctx().dialogs().message(CV_File_Error_Text(*error), OwnText("title_error"), ui::MsgIcon::Critical);
-  Read_CV_Help_Texts();
+  Read_CV_Help_Texts(1);  // sounddesk counts the help records from 1
   Set_Modified(true);
   Run_Hook(ctx().Hooks.Decodertyp_Changed);
 }

@@ -215,6 +215,15 @@ class SounddeskContext : public CommonContext {
   std::function<void(Integer k)> Label3_Click;
   // Captions of the samples tab in the current language (with the main window's captions).
   std::function<void()> Apply_Samples_Captions;
+  // ---- CV tab ----
+  // The device console's CV number box takes the CV the CV tab selects (set while it is open).
+  std::function<void(Long cv)> Console_Show_CV;
+
+  // ---- external program and manuals ----
+  // Starts a program detached in a working folder (path, arguments, folder); false when it could
+  // not be started. Opens a document with the desktop's program for it. Tests replace both.
+  std::function<bool(const std::string&, const std::vector<std::string>&, const std::string&)> Start_Program_In;
+  std::function<void(const std::string& path)> Open_Document;
 };
 
 SounddeskContext& ctx();

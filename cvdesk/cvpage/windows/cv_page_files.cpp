@@ -1,5 +1,5 @@
-// CV import and export of the CV page: the File menu's entries, the clipboard export window and
-// the pop-up menu's paste.
+#include "cvdesk/cvpage/windows/cv_page_files.h"
+
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
@@ -13,9 +13,9 @@
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/cvpage/cv_files.h"
-#include "cvdesk/cvpage/windows/cls_CV_List.h"
-#include "cvdesk/cvpage/windows/cv_page.h"
-#include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/ui/windows/cls_CV_List.h"
+#include "common/ui/windows/cv_page.h"
+#include "common/ui/windows/frm_export_CVs.h"
 #include "cvdesk/shell/cvdesk_context.h"
 
 namespace {
@@ -47,7 +47,12 @@ std::string kind_of(const std::string& path) {
 
 }  // namespace
 
-void Cv_Page::mnu_export_cv_Click() {
+namespace cvpage {
+
+static void Import_Finish(Cv_Page& page, const std::string& path, Long skipped);
+static void Report_Skipped(Long skipped);
+
+void mnu_export_cv_Click(Cv_Page& page) {
   const std::optional<std::string> path = common_ctx().dialogs().save_file(cv_file_request("csv", kExportFilter));
   if (!path || path->empty()) return;
   cvdesk::ctx().LastCvdir = Get_Path(*path);
@@ -59,7 +64,7 @@ void Cv_Page::mnu_export_cv_Click() {
   if (!ok) common_ctx().dialogs().message("Fehler beim Speichern!", OwnText("title_error"), ui::MsgIcon::Critical);
 }
 
-void Cv_Page::mnu_import_cv_Click() {
+void mnu_import_cv_Click(Cv_Page& page) {
   const std::optional<std::string> path = common_ctx().dialogs().open_file(cv_file_request("ksj", kImportFilter));
   if (!path || path->empty()) return;
   cvdesk::ctx().LastCvdir = Get_Path(*path);
@@ -75,7 +80,7 @@ void Cv_Page::mnu_import_cv_Click() {
       common_ctx().dialogs().message(res.refused + "\n" + *path, OwnText("title_error"), ui::MsgIcon::Critical);
       return;
     }
-    if (res.read && Update_Decodertyp_Menu) Update_Decodertyp_Menu();
+    if (res.read && page.Update_Decodertyp_Menu) page.Update_Decodertyp_Menu();
   } else if (kind == "KGF") {
     Import_GUI_File(*path);
     return;
@@ -86,18 +91,18 @@ void Cv_Page::mnu_import_cv_Click() {
     common_ctx().dialogs().message(Txt(383), OwnText("title_error"), ui::MsgIcon::Critical);
     return;
   }
-  Import_Finish(*path, res.skipped);
+  Import_Finish(page, *path, res.skipped);
 }
 
-void Cv_Page::Import_Finish(const std::string& path, Long skipped) {
-  CVListObj->redraw_cvs();
-  Update_txt_adr();
+static void Import_Finish(Cv_Page& page, const std::string& path, Long skipped) {
+  page.CVListObj->redraw_cvs();
+  page.Update_txt_adr();
   common_ctx().Caption_File_Name = path;
   Update_Caption();
   Report_Skipped(skipped);
 }
 
-void Cv_Page::Report_Skipped(Long skipped) {
+static void Report_Skipped(Long skipped) {
   if (skipped <= 0) return;
   std::string text = OwnText("cv_import_skipped");
   const std::size_t at = text.find("%1");
@@ -105,20 +110,22 @@ void Cv_Page::Report_Skipped(Long skipped) {
   common_ctx().dialogs().message(text, OwnText("title_error"), ui::MsgIcon::Exclamation);
 }
 
-void Cv_Page::mnu_export_cv_clip_Click() {
+void mnu_export_cv_clip_Click(Cv_Page& page) {
   frm_export_CVs& w = cvdesk::ctx().Frm_Export_CVs.instance();
   w.Set_Captions();
   w.show();
   w.raise();
 }
 
-void Cv_Page::mnu_pop_CV_clipboard_Click() { mnu_export_cv_clip_Click(); }
+void mnu_pop_CV_clipboard_Click(Cv_Page& page) { mnu_export_cv_clip_Click(page); }
 
-void Cv_Page::mnu_pop_CV_clipboard_paste_Click() {
+void mnu_pop_CV_clipboard_paste_Click(Cv_Page& page) {
   const std::string text = Get_Clipboard_Text(0);
   if (text.empty()) return;
   const cvfiles::Paste_Parse parsed = cvfiles::Parse_Pasted_CVs(text);
   for (const auto& cv : parsed.pairs) SetCVWithUndo(cv.n, cv.v, false);
-  CVListObj->redraw_cvs();
+  page.CVListObj->redraw_cvs();
   Report_Skipped(parsed.skipped);
 }
+
+}  // namespace cvpage

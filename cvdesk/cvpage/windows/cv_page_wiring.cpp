@@ -3,8 +3,9 @@
 #include <QPointer>
 
 #include "common/ui/windows/sstab.h"
-#include "cvdesk/cvpage/windows/cls_CV_List.h"
-#include "cvdesk/cvpage/windows/cv_page.h"
+#include "common/ui/windows/cls_CV_List.h"
+#include "common/ui/windows/cv_page.h"
+#include "cvdesk/cvpage/windows/cv_page_files.h"
 #include "cvdesk/dcc/windows/frm_Fahrpult.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
@@ -35,6 +36,13 @@ void Attach_CV_Page(Frm_Main& w) {
       if (win) win->Update_Decodertyp_Menu();
     };
     page->SprachenOpen = [win] { return win && win->hooks.Sprachen_Open && win->hooks.Sprachen_Open(); };
+    page->Set_Lok_Adresse = [](Long a) { cvdesk::ctx().Lok_Adresse = a; };
+    page->Update_Busy = [] { return cvdesk::ctx().Page_Update_Busy; };
+    cvdesk::ctx().CV_Page = page;
+    QObject::connect(page, &QObject::destroyed, [page] {
+      auto& c = cvdesk::ctx();
+      if (c.CV_Page == page) c.CV_Page = nullptr;
+    });
   };
   // The presenters go with the window; other presenters released before stay released.
   h.Release_Presenters = [earlier = h.Release_Presenters] {
@@ -47,8 +55,8 @@ void Attach_CV_Page(Frm_Main& w) {
   h.Show_CV_Value = on_page([](Cv_Page& p, cls_CV& cv) { p.Show_CV_Value(cv); });
   h.Update_txt_adr = on_page([](Cv_Page& p) { p.Update_txt_adr(); });
   h.Calc_Decoderadresse_from_CV = on_page([](Cv_Page& p) { p.Calc_Decoderadresse_from_CV(); });
-  h.Import_CVs = on_page([](Cv_Page& p) { p.mnu_import_cv_Click(); });
-  h.Export_CVs = on_page([](Cv_Page& p) { p.mnu_export_cv_Click(); });
-  h.Export_CVs_Clip = on_page([](Cv_Page& p) { p.mnu_export_cv_clip_Click(); });
-  h.Paste_CVs = on_page([](Cv_Page& p) { p.mnu_pop_CV_clipboard_paste_Click(); });
+  h.Import_CVs = on_page([](Cv_Page& p) { cvpage::mnu_import_cv_Click(p); });
+  h.Export_CVs = on_page([](Cv_Page& p) { cvpage::mnu_export_cv_Click(p); });
+  h.Export_CVs_Clip = on_page([](Cv_Page& p) { cvpage::mnu_export_cv_clip_Click(p); });
+  h.Paste_CVs = on_page([](Cv_Page& p) { cvpage::mnu_pop_CV_clipboard_paste_Click(p); });
 }

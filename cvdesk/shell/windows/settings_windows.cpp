@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "common/platform/twips.h"
-#include "cvdesk/cvpage/windows/cv_page.h"
+#include "common/ui/windows/cv_page.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_Settings.h"
 #include "cvdesk/shell/windows/frm_main.h"

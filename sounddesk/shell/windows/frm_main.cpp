@@ -28,6 +28,7 @@
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/main_rules.h"
+#include "sounddesk/shell/project_files.h"
 #include "sounddesk/shell/settings.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -161,6 +162,8 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   RebuildRecentMenu();
   Apply_Main_Captions();
   Show_Lokset_Menu();
+  Attach_CV_Tab();
+  Attach_Ext_Page();
 }
 
 Frm_Main::~Frm_Main() {
@@ -173,6 +176,7 @@ Frm_Main::~Frm_Main() {
   c.Rebuild_Recent_Menu_Hook = nullptr;
   c.Ask_Settyp = nullptr;
   Forget_Project_Files();
+  Forget_CV_Tab();
 }
 
 QWidget* Frm_Main::Tab_Page(Tab page) const { return SSTab1->widget(static_cast<int>(page)); }
@@ -229,6 +233,9 @@ void Frm_Main::Build_Menus() {
     if (dialog.exec() == QDialog::Accepted) {
       Apply_Language();
       Run_Hook(ctx().Hooks.akt_dirs);
+      Run_Hook(ctx().Hooks.Akt_Anz_Stufen_Combo);
+      Refresh_All();
+      Run_Hook(ctx().Hooks.Redraw_CV_List);
     }
   });
   entry(settings, "mnu_author", [this] {
@@ -295,6 +302,8 @@ void Frm_Main::Show_Changes() {
 }
 
 void Frm_Main::Apply_Language() {
+  Clear_Main_Combos();
+  Apply_Main_Texts();
   Apply_Sound_Names();
   Apply_Main_Captions();
   Run_Hook(ctx().Hooks.Update_Func);
@@ -315,6 +324,7 @@ void Frm_Main::Form_Load(const std::vector<std::string>& args) {
   Fill_Strings();
   Apply_Sound_Names();
   Apply_Main_Captions();
+  Apply_Main_Texts();
   Check_Default_Folders();
   dcc::InitRailComTable();
   c.Comm_Searched = false;

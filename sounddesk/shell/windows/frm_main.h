@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,9 +17,13 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class Cv_Page;
+class frm_export_CVs;
 
 namespace sounddesk {
 
@@ -84,12 +89,49 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // The title: program, project file, current loco set and the changed mark.
   void Update_Caption();
 
+  // ---- CV tab and decoder type (frm_main_cv.cpp) ----
+  // Page 4's CV list, boxes and address box (its presenter is CV_Page->CVListObj).
+  Cv_Page* CV_Page = nullptr;
+  QMenu* mnu_pop_CV = nullptr;
+  QPushButton* cmd_exp = nullptr;
+  // The decoder type on the samples tab: entry i stands for flash type i + 1.
+  QComboBox* Combo_Decoder_Typ = nullptr;
+  void Calc_Decoderadresse_from_CV();
+  // After a CV table was loaded: the audio-filter entry follows the decoder line.
+  void Decodertyp_Changed();
+  void Combo_Decoder_Typ_Click();
+  void mnu_pop_CV_clipboard_Click();
+  void mnu_pop_CV_clipboard_paste_Click();
+  // Writes export_CVC.csv and export_CVW.csv into the documents folder; false (after a message)
+  // when one could not be written.
+  bool cmd_exp_Click();
+
+  // ---- lists and layout (frm_main_texts.cpp) ----
+  // Fills the choice lists that exist in the current language (under Event_Lock), clears the panto
+  // and CV 313 boxes, shows the SUSI mark and the external program. Writes no CV.
+  void Apply_Main_Texts();
+  void Clear_Main_Combos();
+  // Keeps the window within its size limits and lays out the page shown; nothing while the
+  // window is minimised or maximised.
+  void Form_Resize();
+  // A page change: the function information, the CV list on page 4, then the layout.
+  void SSTab1_Click(int previous_page);
+
+  // ---- external program and shortcuts (frm_main_ext.cpp) ----
+  QLineEdit* txt_Ext_Prog = nullptr;
+  void cmd_open_externes_prog_Click();
+  // Saves the project, then starts Ext_Prog in its own folder with the project file as argument.
+  void cmd_call_ext_prog_Click();
+  // A key the window sees first; true when it was a shortcut and is consumed.
+  bool Shortcut_Key(const QKeyEvent& e);
+
   mod_monitor::Form_Geometry Geometry() const override;
   void set_Geometry(const mod_monitor::Form_Geometry& g) override;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void Build_Menus();
@@ -107,6 +149,11 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void tmr_unload_Timer();
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
 
+  void Attach_CV_Tab();
+  void Attach_Ext_Page();
+  std::vector<QComboBox*> Main_Combos(const char* name, int count) const;
+  void Forget_CV_Tab();
+  QPointer<frm_export_CVs> export_cvs_;
   std::vector<QAction*> mnu_Loks_;
   QMenu* mnu_open_last_ = nullptr;
   std::vector<QAction*> mnu_last_files_;

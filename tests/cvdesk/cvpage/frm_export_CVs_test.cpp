@@ -8,8 +8,8 @@
 
 #include "common/platform/mod_zwischenablage.h"
 #include "common/ui/text_table.h"
-#include "cvdesk/cvpage/cv_clip_text.h"
-#include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/cv/cv_clip_text.h"
+#include "common/ui/windows/frm_export_CVs.h"
 #include "tests/cvdesk/cvpage/cv_page_fixture.h"
 
 namespace cvpage_test {

@@ -20,7 +20,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/form_registry.h"
-#include "cvdesk/cvpage/windows/cv_page.h"
+#include "common/ui/windows/cv_page.h"
 #include "cvdesk/mapping/windows/doku_windows.h"
 #include "cvdesk/mapping/windows/frm_SM_Gruppe.h"
 #include "tests/cvdesk/mapping/feature_page_fixture.h"

@@ -59,7 +59,7 @@
 #include "cvdesk/sound/windows/frm_addwav.h"
 #include "cvdesk/sound/windows/frm_loop.h"
 #include "common/project/cls_project.h"
-#include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/ui/windows/frm_export_CVs.h"
 #include "common/cv/cls_Lokset.h"
 #include "common/cv/cls_Loksets.h"
 #include "common/project/cls_project.h"

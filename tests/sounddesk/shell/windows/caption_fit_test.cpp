@@ -22,6 +22,7 @@
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
+#include "sounddesk/shell/windows/frm_sel_set.h"
 #include "sounddesk/shell/windows/frm_start.h"
 #include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
@@ -136,6 +137,11 @@ const SdWindowCase kSdWindows[] = {
        auto* w = f.keep(new frm_log(opt, nullptr));
        w->show();  // the controls are placed at the first showing
        return w;
+     }},
+    {"frm_sel_set",
+     [](SdCaptionFit& f) {
+       sounddesk::ctx().DSets[0].NAME = "Dampf 1";
+       return f.keep(new sounddesk::frm_sel_set(nullptr, {0}));
      }},
 };
 

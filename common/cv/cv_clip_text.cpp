@@ -1,5 +1,8 @@
-#include "cvdesk/cvpage/cv_clip_text.h"
+#include "common/cv/cv_clip_text.h"
 
+#include <cmath>
+
+#include "common/platform/codepage.h"
 #include "common/project/cls_project.h"
 
 namespace cvclip {
@@ -57,6 +60,41 @@ std::string Export_Text(Long scope, Long format, const std::string& set_header) 
   for (auto& cv : Akt_Project().CVC) {
     if (scope == 0 && !cv->Aktiv()) continue;
     out += CV_Text(format, cv->Num(), cv->Wert(), cv->Info());
+  }
+  return out;
+}
+
+namespace {
+std::optional<Long> as_long_in(const std::string& digits, long long lo, long long hi) {
+  const double v = vb::Val(digits);
+  if (!std::isfinite(v) || v < static_cast<double>(lo) || v > static_cast<double>(hi)) return std::nullopt;
+  return static_cast<Long>(v);
+}
+}  // namespace
+
+Paste_Parse Parse_Pasted_CVs(const std::string& text) {
+  Paste_Parse out;
+  auto is_digit = [](char ch) { return ch >= '0' && ch <= '9'; };
+  for (const std::string& line : textlines::split(text)) {
+    std::size_t i = 0;
+    auto run = [&]() -> std::optional<std::string> {
+      while (i < line.size() && !is_digit(line[i])) ++i;
+      if (i >= line.size()) return std::nullopt;
+      const std::size_t start = i;
+      while (i < line.size() && is_digit(line[i])) ++i;
+      return line.substr(start, i - start);
+    };
+    const auto first = run();
+    if (!first) continue;
+    const auto second = run();
+    if (!second) continue;
+    Pasted_Line l{*first, *second, as_long_in(*first, INT32_MIN, INT32_MAX), as_long_in(*second, INT32_MIN, INT32_MAX)};
+    out.lines.push_back(l);
+    if (!l.n || !l.v || *l.v > 255) {
+      ++out.skipped;
+      continue;
+    }
+    out.pairs.push_back({*l.n, static_cast<Integer>(*l.v)});
   }
   return out;
 }

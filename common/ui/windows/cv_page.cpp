@@ -1,4 +1,4 @@
-#include "cvdesk/cvpage/windows/cv_page.h"
+#include "common/ui/windows/cv_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,8 +28,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/win_messages.h"
-#include "cvdesk/cvpage/windows/cls_CV_List.h"
-#include "cvdesk/shell/cvdesk_context.h"
+#include "common/ui/windows/cls_CV_List.h"
 
 namespace {
 
@@ -103,7 +102,8 @@ Cv_Page::Cv_Page(QWidget* host, QWidget* page) : QObject(page) {
   Frame_CV_detail = need<QGroupBox>(page, "Frame_CV_detail");
   for (int i = 0; i < 8; ++i) {
     chk_CV_Bit[i] = need<QCheckBox>(page, item("chk_CV_Bit", i));
-    lab_bit_info[i] = need<QLabel>(page, item("lab_bit_info", i));
+    lab_bit_info[i] = page->findChild<QLabel*>(item("lab_bit_info", i));
+    if (!lab_bit_info[i]) lab_bit_info[i] = need<QLabel>(page, item("txt_Bit_Info", i));
   }
   Frame_CV_info = need<QGroupBox>(page, "Frame_CV_info");
   txt_Hilfe = need<QWidget>(page, "txt_Hilfe");
@@ -115,14 +115,9 @@ Cv_Page::Cv_Page(QWidget* host, QWidget* page) : QObject(page) {
   CVListObj = std::make_unique<cls_CV_List>();
   CVListObj->Init(this, lvw_cvs);
   connect_controls(host);
-
-  cvdesk::ctx().CV_Page = this;
 }
 
-Cv_Page::~Cv_Page() {
-  auto& c = cvdesk::ctx();
-  if (c.CV_Page == this) c.CV_Page = nullptr;
-}
+Cv_Page::~Cv_Page() = default;
 
 void Cv_Page::connect_controls(QWidget* host) {
   using ui::guarded;
@@ -188,6 +183,11 @@ bool Cv_Page::eventFilter(QObject* watched, QEvent* event) {
   });
   if (consumed) return true;
   return QObject::eventFilter(watched, event);
+}
+
+void Cv_Page::store_cv(Long n, Integer v) {
+  if (Set_CV) Set_CV(n, v);
+  else SetCVWithUndo(n, v, false);
 }
 
 // ---- selection and detail ----
@@ -356,7 +356,7 @@ void Cv_Page::txt_cv_wert_Change() {
   if (locked() || txt_cv_wert->text().isEmpty() || !Akt_Sel_CVobj) return;
   if (ui::Tag(txt_cv_wert) == "Edit") return;
   const Integer v = Check_Text_Range_Tag(*txt_cv_wert, 0, 255);
-  SetCVWithUndo(Akt_Sel_CVobj->Num(), v, false);
+  store_cv(Akt_Sel_CVobj->Num(), v);
   Akt_CV_detail();
 }
 
@@ -424,7 +424,7 @@ void Cv_Page::chk_CV_Bit_Click(int) {
   for (int i = 0; i < 8; ++i) flags.flag[i] = vb::Bool(chk_CV_Bit[i]->isChecked());
   const Integer v = Bits_to_Byte(flags);
   if (v == Akt_Sel_CVobj->Wert()) return;
-  SetCVWithUndo(Akt_Sel_CVobj->Num(), v, false);
+  store_cv(Akt_Sel_CVobj->Num(), v);
   Event_Lock_Raised l;
   txt_cv_wert->setText(QString::number(v));
 }

@@ -6,7 +6,9 @@
 //   3 "CV,value" pairs.
 // Formats 1 to 3 leave out the excluded CVs 8, 65, 248 to 253, 265, 839 and 842.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/platform/vb.h"
 
@@ -26,5 +28,28 @@ std::string CV_Text(Long format, Long n, Integer value, const std::string& descr
 // The whole text: scope 0 the changed CVs only, 1 every CV of the current project's table, in
 // table order. Format 2 starts with the header given, format 3 with "CV,value".
 std::string Export_Text(Long scope, Long format, const std::string& set_header = {});
+
+// ---- pasted text ----
+struct Pasted_CV {
+  Long n = 0;
+  Integer v = 0;
+};
+// A line that holds two numbers, as typed: the number, the value, and each as a number when it
+// fits a Long.
+struct Pasted_Line {
+  std::string n_text;
+  std::string v_text;
+  std::optional<Long> n;
+  std::optional<Long> v;
+};
+struct Paste_Parse {
+  std::vector<Pasted_CV> pairs;   // the lines whose value is a CV value (0..255)
+  Long skipped = 0;               // the other lines with two numbers
+  std::vector<Pasted_Line> lines;  // every line with two numbers, in order
+};
+// Lines end at CR LF, LF or CR. On each line the first run of the digits 0..9 is the CV number and
+// the second the value; the rest of the line is ignored, a line with fewer than two runs gives
+// nothing.
+Paste_Parse Parse_Pasted_CVs(const std::string& text);
 
 }  // namespace cvclip

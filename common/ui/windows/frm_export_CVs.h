@@ -1,6 +1,6 @@
 #pragma once
 // frm_export_CVs: copies the current project's CVs to the clipboard, the changed ones or all, in
-// one of four text formats (cvdesk/cvpage/cv_clip_text.h). Shown without blocking; the export
+// one of four text formats (common/cv/cv_clip_text.h). Shown without blocking; the export
 // button puts the text on the clipboard and closes the window.
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "cvdesk/cvpage/windows/frm_export_CVs.h"
+#include "common/ui/windows/frm_export_CVs.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -12,9 +12,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
-#include "cvdesk/cvpage/cv_clip_text.h"
-#include "cvdesk/shell/cvdesk_context.h"
-#include "cvdesk/shell/windows/frm_main.h"
+#include "common/cv/cv_clip_text.h"
 #include "common/ui/windows/qt_text.h"
 
 namespace {
@@ -25,7 +23,7 @@ using ui::q;
 frm_export_CVs::frm_export_CVs(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName("frm_export_CVs");
   setFixedSize(twips::to_px(4695), twips::to_px(3960));
-  if (auto* main = cvdesk::ctx().frm_main) setWindowIcon(main->windowIcon());
+  if (parent) setWindowIcon(parent->window()->windowIcon());
 
   Frame1 = new QGroupBox(this);
   Frame1->setObjectName("Frame1");

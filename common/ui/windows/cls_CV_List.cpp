@@ -1,4 +1,4 @@
-#include "cvdesk/cvpage/windows/cls_CV_List.h"
+#include "common/ui/windows/cls_CV_List.h"
 
 #include <QApplication>
 #include <QColor>
@@ -16,8 +16,8 @@
 #include "common/project/cls_project.h"
 #include "common/script/mod_scripts.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/windows/cv_page.h"
 #include "common/ui/windows/win_messages.h"
-#include "cvdesk/cvpage/windows/cv_page.h"
 
 namespace {
 constexpr int kTagRole = Qt::UserRole;
@@ -204,7 +204,7 @@ void cls_CV_List::CVListe_ItemClick(QTreeWidgetItem* row) {
   try {
     cls_project& p = Akt_Project();
     auto cv = p.CVC.Item(row->data(0, kTagRole).toString().toStdString());
-    p.CVW.Get_Obj(cv->Num());
+    if (owner_->Row_Click_Makes_Record) p.CVW.Get_Obj(cv->Num());
     owner_->Akt_Sel_CV_Change(cv, true, false);
     const Long n = owner_->Akt_Sel_CVobj ? owner_->Akt_Sel_CVobj->Num() : 0;
     const int width = n >= 1 && n <= 899 ? 700 : (n >= 900 && n <= 9999 ? 800 : 1400);
@@ -214,6 +214,7 @@ void cls_CV_List::CVListe_ItemClick(QTreeWidgetItem* row) {
 }
 
 void cls_CV_List::Item_Check(QTreeWidgetItem* row) {
+  if (owner_->Item_Check_Hint) owner_->Item_Check_Hint();
   auto cv = Akt_Project().CVC.Item(row->data(0, kTagRole).toString().toStdString());
   if (cv->Num() == 8) {
     Quiet q(quiet_);

@@ -1,13 +1,13 @@
 #pragma once
-// Page 0 of cvdesk's main window, the CV page: the CV list (through its presenter cls_CV_List),
-// the filter box and view options above it, the CV number and value boxes, the loco-specific box,
-// the bit boxes and bit texts, the help box, the decoder address box, and the commands that
-// import and export CVs as files and through the clipboard.
+// The CV page of a main window (cvdesk's page 0, sounddesk's CV tab): the CV list (through its
+// presenter cls_CV_List), the filter box and view options above it, the CV number and value boxes,
+// the loco-specific box, the bit boxes and bit texts, the help box and the decoder address box.
 //
 // The page's controls are made by the main window's page builder; Cv_Page finds them by their
-// object names and attaches the page's behaviour to them. Control arrays are named "name(i)".
-// The pop-up menu mnu_pop_CV is found on the main window, which also calls the commands from its
-// menus and the page's refreshes (Attach_CV_Page).
+// object names and attaches the page's behaviour to them. Control arrays are named "name(i)"; the
+// bit texts are "lab_bit_info(i)" or "txt_Bit_Info(i)". The pop-up menu mnu_pop_CV is found on the
+// main window, which also calls the page's commands and refreshes. Where the two programs differ
+// the program sets the hand-overs below.
 
 #include <QObject>
 #include <functional>
@@ -75,6 +75,20 @@ class Cv_Page : public QObject {
   std::function<void()> Show_SMapp;
   std::function<void()> Show_Filter;
 
+  // ---- the program's own rules ----
+  // Stores a value the user entered for CV n (unset: SetCVWithUndo without undo suppression).
+  std::function<void(Long n, Integer v)> Set_CV;
+  // Receives the locomotive address the box or the CVs give (the program's Lok_Adresse).
+  std::function<void(Long)> Set_Lok_Adresse;
+  // While it answers true the address box reacts to nothing (a page refill is running).
+  std::function<bool()> Update_Busy;
+  // After the address box wrote a changed address into the CVs.
+  std::function<void()> Address_Written;
+  // Before a row's check box changes a CV's changed flag.
+  std::function<void()> Item_Check_Hint;
+  // A row click also makes the CV's value record (cvdesk); sounddesk's click only selects.
+  bool Row_Click_Makes_Record = true;
+
   // ---- public operations ----
   // Makes cv the selected CV and shows its value, loco-specific flag, bits and help text.
   void Akt_Sel_CV_Change(std::shared_ptr<cls_CV> cv, bool SetNumber, bool SelectInList);
@@ -92,13 +106,6 @@ class Cv_Page : public QObject {
   // Lok_Adresse and the address box from the CVs when a project was opened.
   void Calc_Decoderadresse_from_CV();
   bool Sprachen_Is_Open() const;
-
-  // ---- commands ----
-  void mnu_export_cv_Click();
-  void mnu_import_cv_Click();
-  void mnu_export_cv_clip_Click();
-  void mnu_pop_CV_clipboard_Click();
-  void mnu_pop_CV_clipboard_paste_Click();
 
   // Lines of the help text the help box shows at its width (long lines wrap).
   int Get_LineCount() const;
@@ -131,16 +138,14 @@ class Cv_Page : public QObject {
   void set_help_text(const std::string& text);
   std::string help_text() const;
 
+  void store_cv(Long n, Integer v);
+  bool busy() const;
   void txt_adr_Change();
   bool txt_adr_KeyPress(Long key);
   void txt_adr_Validate();
   void txt_adr_LostFocus();
   // Writes the address box from code.
   void write_adr(const QString& text, bool noevent);
-
-  // After an import: the list, the address box and the caption.
-  void Import_Finish(const std::string& path, Long skipped);
-  void Report_Skipped(Long skipped);
 
   bool adr_noevent_ = false;       // the box's "noevent" tag
   bool adr_user_changed_ = false;  // the user changed the address text since code last wrote it
