@@ -72,7 +72,6 @@ void Frm_Main::Attach_Sound_Pages() {
     (*key_dialog)->exec();
   };
   Attach_Mapping_Windows(*this);
-  connect(SSTab1, &QTabWidget::currentChanged, this, ui::guarded([](int) { Run_Hook(ctx().Hooks.Update_Func); }));
   connect(pages, &QObject::destroyed, [] {
     auto& h = ctx().Hooks;
     h.Update_Func = nullptr;

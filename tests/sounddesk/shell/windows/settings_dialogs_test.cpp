@@ -1,6 +1,7 @@
 // The options and sound-device dialogs of sounddesk store what the user chose.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
