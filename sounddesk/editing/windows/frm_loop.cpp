@@ -30,7 +30,7 @@ namespace {
 
 QPointer<frm_loop> open_window;
 
-constexpr int kMinWidth = 15500, kMinHeight = 3000;
+constexpr int kLoopMinWidth = 15500, kLoopMinHeight = 3000;
 constexpr int kBtn = 420, kBox = 600, kRow = 315;
 
 // The display bytes of a sample's data read from its file (silence where the file ends early).
@@ -239,9 +239,9 @@ void frm_loop::Form_Resize() {
   int w = static_cast<int>(twips::from_px(width()));
   int h = static_cast<int>(twips::from_px(height()));
   // Too small: back to the limits (a resize from within this handler brings no second call).
-  if (w < kMinWidth || h < kMinHeight) {
-    w = std::max(w, kMinWidth);
-    h = std::max(h, kMinHeight);
+  if (w < kLoopMinWidth || h < kLoopMinHeight) {
+    w = std::max(w, kLoopMinWidth);
+    h = std::max(h, kLoopMinHeight);
     resize(twips::to_px(w), twips::to_px(h));
   }
   auto& c = ctx();

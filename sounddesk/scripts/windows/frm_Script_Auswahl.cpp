@@ -16,7 +16,7 @@ namespace sounddesk {
 
 namespace {
 
-constexpr Long kMinWidth = 14190;
+constexpr Long kPickerMinWidth = 14190;
 constexpr Long kMinHeight = 7125;
 
 QPointer<frm_Script_Auswahl> g_picker;
@@ -47,7 +47,7 @@ void frm_Script_Auswahl::Form_Load() { UC_Scripte1_->Redraw_Scripts(); }
 void frm_Script_Auswahl::Form_Resize() {
   if (isMinimized() || in_resize_) return;
   in_resize_ = true;
-  const int w = std::max(width(), twips::to_px(kMinWidth));
+  const int w = std::max(width(), twips::to_px(kPickerMinWidth));
   const int h = std::max(height(), twips::to_px(kMinHeight));
   if (w != width() || h != height()) resize(w, h);
   const Long W = twips::from_px(width());
