@@ -1,86 +1,24 @@
 #pragma once
-// Decoder-software files (.dat, .kfw): the header that lists the firmware entries, in its two
-// forms, and the search for the newest software file of a folder.
-//
-// Token form (first byte "D"): tokens end at one of the delimiters "." ":" ";" TAB, which is
-// consumed with its token: "F", a header token, then per entry ID, start, length, name, version
-// major, version minor, type, and extra tokens while the previous one ended with a TAB. ";" after
-// an entry means another one follows.
-// Fixed form (first byte ";"): records of 28 characters (ID 3, start 7, length 6, name 8, version
-// 3, type 1), each followed by ";" (another follows) or ":" (the end).
-// An entry's bytes lie at the 1-based positions start .. start + length - 1 of the file: the start
-// byte, the product byte, then the payload.
+// Decoder-software files (.dat, .kfw): flashdesk lists and searches their header through the
+// common reader (common/project/software_file.h), and finds the newest software file of a folder.
 
 #include <cstdint>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "common/project/software_file.h"
 
 namespace flashdesk {
 
-// Reading past the end of a software file.
-class Read_Error : public std::runtime_error {
- public:
-  Read_Error() : std::runtime_error("Input past end of file") {}
-};
-
-// A software file opened for reading, read byte by byte from the front.
-class Software_Reader {
- public:
-  explicit Software_Reader(std::vector<std::uint8_t> bytes) : b_(std::move(bytes)) {}
-  // nullopt when the file cannot be opened.
-  static std::optional<Software_Reader> open(const std::string& path);
-
-  std::uint8_t get();                  // the next byte; Read_Error past the end
-  std::string get_chars(std::size_t n);  // the next n bytes as characters
-  void skip(std::size_t n);
-  // The byte at a 1-based file position; Read_Error outside the file.
-  std::uint8_t byte_at(long long pos) const;
-  std::size_t size() const { return b_.size(); }
-  void rewind() { pos_ = 0; }
-
- private:
-  std::vector<std::uint8_t> b_;
-  std::size_t pos_ = 0;
-};
-
-struct Token {
-  std::string text;
-  char delimiter = 0;
-};
-// Reads characters up to a delimiter ("." ":" ";" TAB); Read_Error at the end of the file.
-Token Read_Token(Software_Reader& r);
-
-struct Header_Row {
-  std::string name;
-  std::string version;
-  std::string id;        // decimal text
-  long long start = 0;   // 1-based position of the entry's first byte
-  long long length = 0;  // bytes of the entry
-  long long type = 0;    // token form only; 0 in the fixed form, whose type is not examined
-  // The entry's bytes lie inside a file of size bytes and hold a start and a product byte.
-  bool inside(std::size_t size) const {
-    return start >= 1 && length >= 2 && start + length - 1 <= static_cast<long long>(size);
-  }
-};
-struct Header_Listing {
-  std::vector<Header_Row> rows;
-  bool tr_entry = false;  // a token-form entry of type 3 (a TR decoder)
-};
-// Lists the header's entries. A malformed entry is passed over; a header that runs into the end
-// of the file keeps the rows read so far.
-Header_Listing List_Header(Software_Reader& r);
-
-struct Firmware_Entry {
-  long long start = 0;   // 1-based position of the start byte
-  long long length = 0;  // start byte, product byte and payload
-  std::string name;
-  long long type = 0;    // 1: blocks of 32 bytes, 2: blocks of 64, 3: TR decoder
-};
-enum class Entry_Search { Found, Not_In_File, Corrupt };
-// Finds the entry of decoder id in the header. Read_Error when the header runs past the end.
-Entry_Search Find_Entry(Software_Reader& r, long id, Firmware_Entry& out);
+using software_file::Entry_Search;
+using software_file::Find_Entry;
+using software_file::Firmware_Entry;
+using software_file::Header_Listing;
+using software_file::Header_Row;
+using software_file::List_Header;
+using software_file::Read_Error;
+using software_file::Read_Token;
+using software_file::Software_Reader;
+using software_file::Token;
 
 // The newest decoder-software file of folder (ending in "/"): among the files, in name order, a
 // file whose last-write time (upper 32 bits of the Windows file time) is strictly newer than the

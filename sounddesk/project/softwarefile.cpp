@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "common/platform/safe_file.h"
+#include "common/project/software_file.h"
 #include "common/project/ksj_text.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -28,33 +28,25 @@ void Read_Softwarefile_Entry(const std::string& path) {
   Softwarefile_Rec& info = ctx().Softwarefile_Info;
   info.Path = path;
   try {
-    const auto bytes = safe_file::read_all(path);
-    if (!bytes) throw Header_Field_Error();
-    std::size_t p = 0;
-    auto take = [&](std::size_t n) {
-      if (p + n > bytes->size()) throw Header_Field_Error();
-      std::string s = bytes->substr(p, n);
-      p += n;
-      return s;
-    };
+    auto reader = software_file::Software_Reader::open(path);
+    if (!reader) throw Header_Field_Error();
     const Byte sought = ctx().Softwarefile_Decoder_ID;
     bool found = false;
     Byte id = 0;
     long long start = 0, length = 0;
     std::string version;
-    std::string mark = take(1);
-    while (mark == ";") {
-      id = byte_of(take(3));
-      start = number(take(7), -2147483647LL, 2147483646LL);
-      length = number(take(6), -2147483646LL, 2147483647LL);
-      take(8);  // name
-      version = take(3);
-      take(1);  // type digit
+    char mark = static_cast<char>(reader->get());
+    while (mark == ';') {
+      const software_file::Fixed_Record f = software_file::Read_Fixed_Record(*reader);
+      id = byte_of(f.id);
+      start = number(f.start, -2147483647LL, 2147483646LL);
+      length = number(f.length, -2147483646LL, 2147483647LL);
+      version = f.version;
       if (id == sought) {
         found = true;
         break;
       }
-      mark = take(1);
+      mark = static_cast<char>(reader->get());
     }
     if (!found) {
       info.Integrated = 0;
