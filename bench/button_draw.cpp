@@ -14,17 +14,16 @@
 #include <vector>
 
 #include "common/ui/windows/CrystalButton.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 20;
 constexpr int kPerRound = 50;  // 1000 drawings of each kind
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 QImage make_picture() {
   QImage pic(48, 48, QImage::Format_RGB32);

@@ -19,18 +19,17 @@
 #include "common/ui/windows/cv_page.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main_pages.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
+using bench::ms_since;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 15;
 constexpr int kCvs = 1500;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 struct Row {
   QString num, tag, value, info;

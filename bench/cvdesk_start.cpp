@@ -19,8 +19,11 @@
 #include "common/platform/dialogs.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 constexpr int kRuns = 9;
 constexpr char kShown[] = "shown";
@@ -57,10 +60,6 @@ int cvdesk_child(int argc, char** argv) {
   return rc;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // Milliseconds from starting the child to its report; negative when it failed.
 double run_child(const QString& self, const QString& mode, const QProcessEnvironment& env) {

@@ -13,18 +13,17 @@
 
 #include "common/project/Mod_Filter.h"
 #include "common/ui/windows/frm_TR_Filter.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRounds = 20;
 constexpr int kPerRound = 25;
 constexpr int kW = 588, kH = 200;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // A filter project nobody asks anything.
 struct No_Project : filter_ui::Filter_Project {

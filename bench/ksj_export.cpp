@@ -24,15 +24,14 @@
 #include "common/project/ksj_export.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/ksj_export_command.h"
+#include "bench/timing.h"
 
 namespace {
 
+using bench::median;
+
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 

@@ -32,8 +32,11 @@
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/cls_Lokset.h"
 #include "sounddesk/shell/sounddesk_context.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 constexpr Integer kSampleTotal = 256;
@@ -44,10 +47,6 @@ double elapsed_ms(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median_of(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 void le(std::string& b, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
@@ -193,8 +192,8 @@ int main(int argc, char** argv) {
       big_loads.push_back(elapsed_ms(load_or_die));
     }
   }
-  const double save = median_of(saves), write = median_of(writes), load = median_of(loads), pass = median_of(passes);
-  const double small = median_of(small_loads), large = median_of(big_loads);
+  const double save = median(saves), write = median(writes), load = median(loads), pass = median(passes);
+  const double small = median(small_loads), large = median(big_loads);
   const double r_save = save / write, r_load = load / pass, r_wav = large / small;
   std::printf("save %.2f ms, plain write %.2f ms, ratio %.2f (target <= 3)\n", save, write, r_save);
   std::printf("load %.2f ms, field-reader pass %.2f ms, ratio %.2f (target <= 4)\n", load, pass, r_load);

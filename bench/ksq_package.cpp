@@ -22,8 +22,11 @@
 #include "common/platform/safe_file.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,10 +36,6 @@ double ms(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 std::vector<std::uint8_t> read_raw(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);

@@ -16,17 +16,16 @@
 #include "common/project/cls_project.h"
 #include "common/project/cls_sample.h"
 #include "common/script/cls_WavPlayer.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kStreams = 16;
 constexpr int kBlock = 2205;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // A 44.1 kHz 16-bit user sample of 50000 values looping over most of it.
 void make_sample(cls_project& p, Integer n) {

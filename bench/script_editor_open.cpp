@@ -18,17 +18,16 @@
 #include "common/script/script_host.h"
 #include "common/script/windows/frm_script.h"
 #include "cvdesk/scripts/windows/script_editor_cvdesk.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
+using bench::ms_since;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 }  // namespace
 

@@ -19,17 +19,16 @@
 #include "common/script/script_host.h"
 #include "setdesk/mod_main.h"
 #include "setdesk/setdesk_context.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
+using bench::ms_since;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 15;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 // Reads every row and column of a SELECT, as a list needs them.
 int bare_select(QSqlDatabase& db, const QString& sql, const QVariant& arg) {

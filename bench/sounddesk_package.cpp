@@ -24,8 +24,11 @@
 #include "sounddesk/package/cls_ksq_file.h"
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/shell/sounddesk_context.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 constexpr Integer kSamples = 240;
@@ -37,10 +40,6 @@ double ms(const std::function<void()>& work) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double median(std::vector<double> t) {
-  std::sort(t.begin(), t.end());
-  return t[t.size() / 2];
-}
 
 void put16(std::vector<std::uint8_t>& b, unsigned v) {
   b.push_back(static_cast<std::uint8_t>(v));

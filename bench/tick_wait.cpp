@@ -15,15 +15,14 @@
 #include <vector>
 
 #include "common/platform/ticks.h"
+#include "bench/timing.h"
 
 namespace {
 
+using bench::median;
+
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // A thread that, on each request, sleeps a little (so the main thread is blocked in its loop),
 // notes the time and queues `answer` to the main thread.

@@ -24,17 +24,16 @@
 #include "sounddesk/project/cls_Lokset.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
+using bench::ms_since;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 15;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
 
 void fill_project() {
   auto& c = sounddesk::ctx();

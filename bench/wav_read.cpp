@@ -17,15 +17,14 @@
 #include <unistd.h>
 
 #include "common/project/Mod_Sound.h"
+#include "bench/timing.h"
 
 namespace {
 
+using bench::median;
+
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void put32(std::vector<char>& b, std::size_t at, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) b[at + k] = static_cast<char>(v >> (8 * k));

@@ -20,8 +20,11 @@
 #include <vector>
 
 #include "common/script/cls_WavPlayer.h"
+#include "bench/timing.h"
 
 namespace {
+
+using bench::median;
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = 22050;
@@ -37,10 +40,6 @@ struct SRC_DATA {
 };
 using src_simple_fn = int (*)(SRC_DATA*, int, int);
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void put(std::vector<char>& b, std::uint32_t v, int n) {
   for (int k = 0; k < n; ++k) b.push_back(static_cast<char>((v >> (8 * k)) & 0xFF));

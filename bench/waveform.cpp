@@ -14,15 +14,14 @@
 
 #include "common/ui/wave_view.h"
 #include "common/ui/windows/wave_view_widget.h"
+#include "bench/timing.h"
 
 namespace {
 
+using bench::median;
+
 using Clock = std::chrono::steady_clock;
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 // The smallest and largest value: the least any drawing of every frame has to read.
 int min_max(const std::vector<std::uint8_t>& d) {

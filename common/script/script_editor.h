@@ -37,6 +37,25 @@ struct Script_Window_Settings {
   bool Info_On = false;  // two-line rows show the info boxes in place of the labels
 };
 
+// The window settings as a program's context holds them under the names Scriptwindow_Width,
+// Scriptwindow_Left, ... (the info arrangement is not among them).
+template <class Context>
+Script_Window_Settings Script_Window_Settings_Of(const Context& c) {
+  return {c.Script_Window_Height, c.Scriptwindow_Width, c.Scriptwindow_Left, c.Scriptwindow_Top,
+          c.Scriptwindow_Max,     c.Script_Info_Off,    c.Script_Info_Pos};
+}
+// keep_info_pos false leaves the stored info position as it is.
+template <class Context>
+void Store_Script_Window_Settings(Context& c, const Script_Window_Settings& s, bool keep_info_pos = true) {
+  c.Script_Window_Height = s.Height;
+  c.Scriptwindow_Width = s.Width;
+  c.Scriptwindow_Left = s.Left;
+  c.Scriptwindow_Top = s.Top;
+  c.Scriptwindow_Max = s.Max;
+  c.Script_Info_Off = s.Info_Off;
+  if (keep_info_pos) c.Script_Info_Pos = s.Info_Pos;
+}
+
 // What a program decides for its script editor.
 class Script_Editor_Variant {
  public:
@@ -55,8 +74,12 @@ class Script_Editor_Variant {
   // After the editor closed: saved tells whether the copy was written back, modified whether it
   // had changed. The program refreshes its views, marks its data and takes the focus back.
   virtual void After_Close(Long script, bool saved, bool modified) = 0;
-  // The items of the volume list (kind 9).
-  virtual std::vector<std::string> Volume_Items() = 0;
+  // The items of the volume list (kind 9): "100%", then the values 1 to 255.
+  virtual std::vector<std::string> Volume_Items() {
+    std::vector<std::string> v{"100%"};
+    for (int i = 1; i <= 255; ++i) v.push_back(std::to_string(i));
+    return v;
+  }
   // The stored window settings, and storing them when the editor closes.
   virtual Script_Window_Settings Window_Settings() = 0;
   virtual void Store_Window_Settings(const Script_Window_Settings& s) = 0;

@@ -24,7 +24,6 @@ class Cvdesk_Script_Editor_Variant : public Script_Editor_Variant {
   Long Get_CV_Wert(Long cv) override;
   void Write_Timer_CV(Long cv, Long value) override;
   void After_Close(Long script, bool saved, bool modified) override;
-  std::vector<std::string> Volume_Items() override;
   Script_Window_Settings Window_Settings() override;
   void Store_Window_Settings(const Script_Window_Settings& s) override;
   void Set_Script_Open(bool open) override;

@@ -45,26 +45,14 @@ void Setdesk_Script_Editor_Variant::After_Close(Long script, bool saved, bool mo
   if (main_) main_->activateWindow();
 }
 
-std::vector<std::string> Setdesk_Script_Editor_Variant::Volume_Items() {
-  std::vector<std::string> v{"100%"};
-  for (int i = 1; i <= 255; ++i) v.push_back(std::to_string(i));
-  return v;
-}
-
 Script_Window_Settings Setdesk_Script_Editor_Variant::Window_Settings() {
-  const auto& c = ctx();
-  return {c.Script_Window_Height, c.Scriptwindow_Width, c.Scriptwindow_Left, c.Scriptwindow_Top,
-          c.Scriptwindow_Max,     c.Script_Info_Off,    c.Script_Info_Pos};
+  return Script_Window_Settings_Of(ctx());
 }
 
 void Setdesk_Script_Editor_Variant::Store_Window_Settings(const Script_Window_Settings& s) {
   auto& c = ctx();
-  c.Script_Window_Height = s.Height;
-  c.Scriptwindow_Width = s.Width;
-  c.Scriptwindow_Left = s.Left;
-  c.Scriptwindow_Top = s.Top;
-  c.Scriptwindow_Max = s.Max;
-  c.Script_Info_Off = s.Info_Off;
+  // The info position is not kept: every load starts at position 0.
+  Store_Script_Window_Settings(c, s, false);
   // The next opening applies the placement again.
   c.Scriptwindow_Restore = true;
 }

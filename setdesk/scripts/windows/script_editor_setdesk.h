@@ -26,7 +26,6 @@ class Setdesk_Script_Editor_Variant : public Script_Editor_Variant {
   // A timer value chosen in the editor stays in the state: the set's CVs change only in the CV list.
   void Write_Timer_CV(Long, Long) override {}
   void After_Close(Long script, bool saved, bool modified) override;
-  std::vector<std::string> Volume_Items() override;
   Script_Window_Settings Window_Settings() override;
   void Store_Window_Settings(const Script_Window_Settings& s) override;
   void Set_Script_Open(bool open) override;
