@@ -215,6 +215,11 @@ class SounddeskContext : public CommonContext {
   std::function<void(Integer k)> Label3_Click;
   // Captions of the samples tab in the current language (with the main window's captions).
   std::function<void()> Apply_Samples_Captions;
+  // The set preview window (frm_test_dampf), shown modeless for sets of a kind (0 steam, 1 diesel);
+  // the set menus' preview entries call it. Set by the preview window's code.
+  std::function<void(Integer kind)> Show_Set_Preview;
+  // The folder the samples tab browses changed: the switch-gear window's file list follows it.
+  std::function<void(const std::string& folder)> Sample_Folder_Changed;
   // ---- CV tab ----
   // The device console's CV number box takes the CV the CV tab selects (set while it is open).
   std::function<void(Long cv)> Console_Show_CV;

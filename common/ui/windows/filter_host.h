@@ -5,6 +5,7 @@
 // its own objects.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/platform/vb.h"
@@ -68,5 +69,9 @@ class Current_Project_Filter : public Filter_Project {
   static std::string call(const std::function<std::string()>& f) { return f ? f() : std::string(); }
   Folders folders_;
 };
+
+// The project side over the current project, with the common context's filter and desktop
+// folders and the program's own standard and last filter folders (settings it keeps).
+std::shared_ptr<Filter_Project> Make_Current_Project_Filter(std::string& std_dir, std::string& last_dir);
 
 }  // namespace filter_ui

@@ -9,13 +9,7 @@
 namespace cvdesk {
 
 std::shared_ptr<filter_ui::Filter_Project> Filter_Project() {
-  filter_ui::Current_Project_Filter::Folders folders;
-  folders.filter_path = [] { return ctx().Filter_Path; };
-  folders.desktop_path = [] { return ctx().Desktop_Path; };
-  folders.std_dir = [] { return ctx().StdFilterdir; };
-  folders.last_dir = [] { return ctx().LastFilterdir; };
-  folders.set_last_dir = [](const std::string& folder) { ctx().LastFilterdir = folder; };
-  return std::make_shared<filter_ui::Current_Project_Filter>(std::move(folders));
+  return filter_ui::Make_Current_Project_Filter(ctx().StdFilterdir, ctx().LastFilterdir);
 }
 
 void Show_Filter() {

@@ -237,6 +237,7 @@ void Samples_Page::akt_dirs() {
   }
   if (c.frm_main) c.frm_main->Update_Caption();
   lab_akt_verz->setText(QString::fromStdString(folder));
+  if (c.Sample_Folder_Changed) c.Sample_Folder_Changed(folder);
 }
 
 void Samples_Page::lst_dirs_DblClick() {
