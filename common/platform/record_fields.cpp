@@ -122,45 +122,9 @@ bool FieldReader::read_bool() {
   throw TypeMismatch("Type mismatch: \"" + f.text + "\"");
 }
 
-void FieldWriter::sep() {
-  if (!first_) out_.push_back(',');
-  first_ = false;
-}
-
-FieldWriter& FieldWriter::string(std::string_view s) {
-  sep();
-  out_.push_back('"');
-  out_.append(s);
-  out_.push_back('"');
-  return *this;
-}
-
 FieldWriter& FieldWriter::number(double v) {
   sep();
   out_ += vb::Str(v);
-  return *this;
-}
-
-FieldWriter& FieldWriter::whole(long long v) {
-  sep();
-  out_ += std::to_string(v);
-  return *this;
-}
-
-FieldWriter& FieldWriter::boolean(bool b) {
-  sep();
-  out_ += b ? "#TRUE#" : "#FALSE#";
-  return *this;
-}
-
-FieldWriter& FieldWriter::empty() {
-  sep();
-  return *this;
-}
-
-FieldWriter& FieldWriter::end_record() {
-  out_ += "\r\n";
-  first_ = true;
   return *this;
 }
 

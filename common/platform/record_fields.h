@@ -3,6 +3,7 @@
 // settings record files and the CV-definition and help-text files. A field is a quoted text
 // (no escapes), a number, #TRUE#/#FALSE#, or empty; fields end at a comma or a line end.
 
+#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -59,12 +60,35 @@ class FieldReader {
 // Writes records the way Write # does: fields separated by commas, CR LF after each record.
 class FieldWriter {
  public:
-  FieldWriter& string(std::string_view s);  // quoted as it stands
-  FieldWriter& number(double v);            // "." decimals, no blanks
-  FieldWriter& whole(long long v);
-  FieldWriter& boolean(bool b);             // #TRUE# / #FALSE#
-  FieldWriter& empty();                     // an empty field (nothing between the commas)
-  FieldWriter& end_record();
+  // The field writers are inline: a project file is hundreds of thousands of short fields.
+  FieldWriter& string(std::string_view s) {  // quoted as it stands
+    sep();
+    out_ += '"';
+    out_ += s;
+    out_ += '"';
+    return *this;
+  }
+  FieldWriter& number(double v);  // "." decimals, no blanks
+  FieldWriter& whole(long long v) {
+    sep();
+    char digits[24];
+    out_.append(digits, std::to_chars(digits, digits + sizeof digits, v).ptr);
+    return *this;
+  }
+  FieldWriter& boolean(bool b) {  // #TRUE# / #FALSE#
+    sep();
+    out_ += b ? "#TRUE#" : "#FALSE#";
+    return *this;
+  }
+  FieldWriter& empty() {  // an empty field (nothing between the commas)
+    sep();
+    return *this;
+  }
+  FieldWriter& end_record() {
+    out_ += "\r\n";
+    first_ = true;
+    return *this;
+  }
   const std::string& text() const { return out_; }  // UTF-8
   // Makes room for a text of about n bytes at once, instead of growing it record by record.
   void reserve(std::size_t n) { out_.reserve(n); }
@@ -77,7 +101,10 @@ class FieldWriter {
   bool save(const std::string& path) const;
 
  private:
-  void sep();
+  void sep() {
+    if (!first_) out_ += ',';
+    first_ = false;
+  }
   std::string out_;
   bool first_ = true;
 };
