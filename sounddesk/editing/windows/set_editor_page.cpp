@@ -712,6 +712,11 @@ void Set_Editor::Combo_Typ_Click() {
   Akt_Soundablauf();
 }
 
+void Set_Editor::Show_Diesel_Type() {
+  if (Kind() == 1 && Combo_Typ->count() > 0) Select_Quietly(Combo_Typ, static_cast<int>(Diesel_Set().TYP));
+  Akt_Soundablauf();
+}
+
 void Set_Editor::Combo_Speedlimit_Click() {
   auto& c = ctx();
   if (c.Event_Lock > 0 || Combo_Speedlimit->count() == 0) return;
@@ -814,7 +819,7 @@ Set_Editor* Set_Editor::Attach(Frm_Main& main, Samples_Page* samples) {
   };
   c.combo_sets_Click = on(&Set_Editor::combo_sets_Click);
   c.Akt_Soundablauf = on(&Set_Editor::Akt_Soundablauf);
-  c.Combo_Typ_Click = on(&Set_Editor::Combo_Typ_Click);
+  c.Combo_Typ_Click = on(&Set_Editor::Show_Diesel_Type);
   auto captions = c.Apply_Samples_Captions;
   c.Apply_Samples_Captions = [captions, e] {
     if (captions) captions();

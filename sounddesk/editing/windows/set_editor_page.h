@@ -77,6 +77,9 @@ class Set_Editor : public QObject {
   bool com_wagen_OLEDragDrop(Integer index, const QMimeData* data);
   void combo_anz_stufen_LostFocus();
   void Combo_Typ_Click();
+  // The project's redraw of the diesel editor: the type list shows the set's type (a list that
+  // still shows another set's or project's type never overwrites it), then the set is shown.
+  void Show_Diesel_Type();
   void Combo_Speedlimit_Click();
   void Combo_Speedlimit_Change();
 

@@ -23,11 +23,13 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "sounddesk/editing/set_editor.h"
+#include "sounddesk/editing/windows/frm_sample_fehlen.h"
 #include "sounddesk/editing/windows/set_editor_page.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/wav_builder.h"
 
 namespace set_editor_page_test {
@@ -225,6 +227,21 @@ TEST_F(SdSetEditorPage, ClipboardPastesOnlyIntoTheSameKind) {
   EXPECT_EQ(ui::caption(e->mnu_pop_diesel->findChild<QAction*>("mnu_cls_diesel")), Txt(69));
 }
 
+TEST_F(SdSetEditorPage, RenameEntryNamesTheChosenDieselSet) {
+  show_loco(101, 0);
+  e->combo_sets->setCurrentIndex(3);
+  testenv::ModalDriver modal;
+  modal.then([](QWidget* m) {
+    auto* d = static_cast<frm_set_umbenennen*>(m);
+    d->txt_set_name->setText("Rangierlok");
+    testenv::ModalDriver::press(d, "cmd_ok");
+  });
+  choose = "mnu_umb_diesel";
+  right_click(e->Pic_Diesel);
+  EXPECT_EQ(c().DiSets[3].NAME, "Rangierlok");
+  EXPECT_EQ(e->combo_sets->itemText(3).toStdString(), "Rangierlok (" + Txt(409) + ")");
+}
+
 TEST_F(SdSetEditorPage, DieselStepsLayOutButtonsAndThresholds) {
   show_loco(101, 0);
   EXPECT_FALSE(e->Pic_Diesel->isHidden());
@@ -250,6 +267,22 @@ TEST_F(SdSetEditorPage, DieselStepsLayOutButtonsAndThresholds) {
   EXPECT_EQ(e->com_diesel[4]->text().toStdString(), "Motor");
   e->combo_anz_stufen->setCurrentIndex(0);
   EXPECT_EQ(c().DiSets[0].STUFEN, 1);
+  EXPECT_TRUE(c().Project_Modified);
+}
+
+TEST_F(SdSetEditorPage, TheProjectsRedrawNeverTakesTheTypeFromAStaleList) {
+  c().DiSets[2].TYP = 2;
+  c().DiSets[2].STUFEN = 2;
+  show_loco(101, 0);
+  EXPECT_EQ(e->Combo_Typ->currentIndex(), 0);
+  // A loaded project now shows set 2 (type 2) while the list still shows set 0's type.
+  c().Soundset_Listindex = 2;
+  Set_Modified(false);
+  Run_Hook(c().Combo_Typ_Click);
+  EXPECT_EQ(c().DiSets[2].TYP, 2);
+  EXPECT_EQ(e->Combo_Typ->currentIndex(), 2);
+  EXPECT_EQ(e->com_diesel[6]->text().toStdString(), "Beschl");
+  EXPECT_FALSE(c().Project_Modified);
 }
 
 TEST_F(SdSetEditorPage, LeavingTheStepListClearsStaleEntries) {
