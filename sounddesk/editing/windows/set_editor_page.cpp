@@ -544,38 +544,33 @@ void Set_Editor::Show_Step_Slots() {
 
 // ---- set menus ----
 
-void Set_Editor::mnu_cls_dampf_Click() {
-  auto& c = ctx();
-  if (!c.Schedule_Active) return;
-  Clear_Steam_Set(Shown_Set());
-  cmd_d_Click(0);
-  Run_Hook(c.Hooks.cmd_file_Click);
+void Set_Editor::Show_Changed_Set() {
+  Run_Hook(ctx().Hooks.cmd_file_Click);
   refresh_sets();
   Akt_Soundablauf();
   Set_Modified(true);
+}
+
+void Set_Editor::mnu_cls_dampf_Click() {
+  if (!ctx().Schedule_Active) return;
+  Clear_Steam_Set(Shown_Set());
+  cmd_d_Click(0);
+  Show_Changed_Set();
 }
 
 void Set_Editor::mnu_del_dampf_Click() {
-  auto& c = ctx();
-  if (!c.Schedule_Active) return;
+  if (!ctx().Schedule_Active) return;
   Remove_Steam_Set(Shown_Set());
   Purge_Unused_Samples();
   cmd_d_Click(0);
-  Run_Hook(c.Hooks.cmd_file_Click);
-  refresh_sets();
-  Akt_Soundablauf();
-  Set_Modified(true);
+  Show_Changed_Set();
 }
 
 void Set_Editor::mnu_cls_diesel_Click() {
-  auto& c = ctx();
-  if (!c.Schedule_Active) return;
+  if (!ctx().Schedule_Active) return;
   Clear_Diesel_Set(Shown_Set());
   txt_dampfslots[0]->clear();
-  Run_Hook(c.Hooks.cmd_file_Click);
-  refresh_sets();
-  Akt_Soundablauf();
-  Set_Modified(true);
+  Show_Changed_Set();
 }
 
 void Set_Editor::mnu_test_Click(Integer kind) {

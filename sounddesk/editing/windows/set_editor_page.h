@@ -117,6 +117,8 @@ class Set_Editor : public QObject {
   void Build_Diesel_Editor();
   void Build_Menus();
   void Recolour_Times();
+  // After a clear or a removal: memory display, set list and editor show it; the project changed.
+  void Show_Changed_Set();
   void After_Set_Drop();
   // Plays a diesel entry's sample, or holds it until the preview playing now has ended.
   void Play_Step(const std::string& path);

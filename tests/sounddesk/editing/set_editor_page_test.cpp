@@ -36,11 +36,6 @@ namespace set_editor_page_test {
 
 using namespace sounddesk;
 
-std::string Page_Wav(int frames) {
-  testenv::WavBuilder w;
-  w.chunk("data", testenv::pcm16(std::vector<int>(static_cast<std::size_t>(frames), 200)));
-  return w.text();
-}
 
 long twips_of(int px) { return static_cast<long>(twips::from_px(px)); }
 
@@ -81,7 +76,7 @@ class SdSetEditorPage : public sdtest::SounddeskTest {
     Run_Hook(c().Hooks.refresh_sets);
     Run_Hook(c().Hooks.Reset_Soundset_Listindex);
   }
-  void wav(const std::string& name, int frames = 20) { testenv::write_file(prj + "Zug/" + name, Page_Wav(frames)); }
+  void wav(const std::string& name, int frames = 20) { testenv::write_file(prj + "Zug/" + name, testenv::constant_wav16(frames, 200)); }
   void drop(QWidget* target, const std::string& file) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});

@@ -15,11 +15,6 @@ namespace set_editor_test {
 
 using namespace sounddesk;
 
-std::string Set_Wav(int frames) {
-  testenv::WavBuilder w;
-  w.chunk("data", testenv::pcm16(std::vector<int>(static_cast<std::size_t>(frames), 100)));
-  return w.text();
-}
 
 class SdSetRules : public sdtest::SounddeskTest {
  protected:
@@ -31,25 +26,19 @@ class SdSetRules : public sdtest::SounddeskTest {
     c().Prj_Subdir = "Dampf/";
     dialogs().on_unexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected dialog " << what; };
   }
-  void wav(const std::string& name, int frames = 20) { testenv::write_file(prj + "Dampf/" + name, Set_Wav(frames)); }
-  sounddesk::cls_Lokset& steam_loco(Integer set_index) {
-    sounddesk::cls_Lokset& l = set(1);
-    l.set_Soundablauftyp(1);
+  void wav(const std::string& name, int frames = 20) { testenv::write_file(prj + "Dampf/" + name, testenv::constant_wav16(frames, 100)); }
+  // Makes loco set nr (1..32 steam, 101..132 diesel) current with its sound set index.
+  sounddesk::cls_Lokset& loco(Integer nr, Integer set_index) {
+    sounddesk::cls_Lokset& l = set(nr);
+    l.set_Soundablauftyp(l.Settyp == 1 ? 2 : 1);
     l.set_Soundablaufindex(set_index);
-    make_current(1);
+    make_current(nr);
     c().Soundset_Listindex = set_index;
     c().Schedule_Active = true;
     return l;
   }
-  sounddesk::cls_Lokset& diesel_loco(Integer set_index) {
-    sounddesk::cls_Lokset& l = set(101);
-    l.set_Soundablauftyp(2);
-    l.set_Soundablaufindex(set_index);
-    make_current(101);
-    c().Soundset_Listindex = set_index;
-    c().Schedule_Active = true;
-    return l;
-  }
+  sounddesk::cls_Lokset& steam_loco(Integer set_index) { return loco(1, set_index); }
+  sounddesk::cls_Lokset& diesel_loco(Integer set_index) { return loco(101, set_index); }
   Integer steam(Integer set, Integer step, Integer level, Integer slot) {
     return c().DSets[static_cast<std::size_t>(set)].sample[Steam_Entry(step, level, slot)];
   }
