@@ -25,6 +25,9 @@
 #include "sounddesk/editing/set_editor.h"
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
 #include "sounddesk/editing/windows/set_editor_page.h"
+#include "sounddesk/ksj/ksj_writer.h"
+#include "sounddesk/ksj/load_project.h"
+#include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
@@ -156,6 +159,48 @@ TEST_F(SdSetEditorPage, DropOnAnMButtonFillsTheSeriesAndShowsItsSlots) {
   EXPECT_EQ(ui::caption(e->lab_ds), "H3");
   EXPECT_EQ(e->txt_dampfslots[0]->text().toStdString(), "Zug_01.wav");
   EXPECT_EQ(e->cmd_a[2]->styleSheet(), "background-color: rgb(50, 255, 50);");
+}
+
+TEST_F(SdSetEditorPage, WithoutAScheduleAClickOnlyMovesTheSelection) {
+  show_loco(1, 0);
+  c().Schedule_Active = false;
+  e->txt_dampfslots[0]->setText("vorher");
+  e->cmd_c[4]->click();
+  EXPECT_EQ(c().Sel_Step, 4);
+  EXPECT_EQ(c().Sel_Level, 1);
+  EXPECT_EQ(ui::caption(e->Lab_DaDiSamples), Txt(7));
+  EXPECT_EQ(e->txt_dampfslots[0]->text().toStdString(), "vorher");
+  // A list change while the list is refilled only takes the index.
+  c().Schedule_Active = true;
+  c().Setlist_Updating = true;
+  e->combo_sets->setCurrentIndex(7);
+  c().Setlist_Updating = false;
+  EXPECT_EQ(c().Soundset_Listindex, 7);
+  EXPECT_EQ(ui::caption(e->lab_ds), "M1");  // not refilled: still the label of before the click
+}
+
+TEST_F(SdSetEditorPage, SetsAndTheirSamplesComeBackFromTheProjectFile) {
+  for (const char* n : {"Zug_01.wav", "Zug_02.wav", "Zug_03.wav", "Zug_04.wav", "Motor.wav"}) wav(n);
+  set(101);
+  show_loco(1, 0);
+  drop(e->cmd_d[0], prj + "Zug/Zug_01.wav");
+  show_loco(101, 0);
+  e->combo_anz_stufen->setCurrentIndex(3);
+  drop(e->com_diesel[4], prj + "Zug/Motor.wav");
+  c().Prj_File = "demo.ksj";
+  ASSERT_TRUE(Save_Ksj_File().ok);
+  Clear_Project();
+  ASSERT_EQ(c().DiSets[0].STUFEN, 0);
+  c().Prj_Dir = prj;
+  c().Prj_File = "demo.ksj";
+  ASSERT_TRUE(Load_Project());
+  const DSet_Rec& d = c().DSets[0];
+  const char* chuffs[] = {"Zug_01.wav", "Zug_02.wav", "Zug_03.wav", "Zug_04.wav"};
+  for (Integer k = 0; k < 4; ++k)
+    EXPECT_EQ(c().Samples[static_cast<std::size_t>(d.sample[Steam_Entry(0, 0, k)])].NAME, chuffs[k]) << k;
+  EXPECT_EQ(c().DiSets[0].STUFEN, 3);
+  EXPECT_EQ(c().DiSets[0].SCHWELLE_a[2], 192);
+  EXPECT_EQ(c().Samples[static_cast<std::size_t>(c().DiSets[0].sample[4])].NAME, "Motor.wav");
 }
 
 TEST_F(SdSetEditorPage, SwitchingTimesKeepTheirRangeAndShowDisorder) {
