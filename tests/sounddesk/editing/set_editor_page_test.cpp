@@ -310,6 +310,20 @@ TEST_F(SdSetEditorPage, DieselStepsLayOutButtonsAndThresholds) {
   EXPECT_TRUE(c().Project_Modified);
 }
 
+TEST_F(SdSetEditorPage, MechanicalTypeCutsSevenStepsToFourFirst) {
+  show_loco(101, 0);
+  e->combo_anz_stufen->setCurrentIndex(7);
+  ASSERT_EQ(c().DiSets[0].STUFEN, 7);
+  Set_Modified(false);
+  e->Combo_Typ->setCurrentIndex(2);
+  EXPECT_EQ(c().DiSets[0].STUFEN, 4);
+  EXPECT_EQ(c().DiSets[0].TYP, 2);
+  EXPECT_EQ(c().DiSets[0].SCHWELLE_a[4], 255);
+  EXPECT_TRUE(c().Project_Modified);
+  EXPECT_TRUE(e->com_diesel[16]->isHidden());
+  EXPECT_FALSE(e->com_diesel[15]->isHidden());
+}
+
 TEST_F(SdSetEditorPage, TheProjectsRedrawNeverTakesTheTypeFromAStaleList) {
   c().DiSets[2].TYP = 2;
   c().DiSets[2].STUFEN = 2;
