@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/project/Mod_Sound.h"
+#include "sounddesk/project/records.h"
 
 namespace sounddesk {
 
@@ -17,6 +18,24 @@ inline Wav_Info Read_Wav_File(const std::string& path) {
   Wav_Info w = ReadWavFileInfo(path);
   if (w.ErrNum == 7) w.ErrText = "Nur 8Bit und 16Bit Auflösung erlaubt";
   return w;
+}
+
+// A fresh sample record of a checked file: its name, folder and type, the reader's size, data
+// position, loop, rate and resolution, and its events on the first and the last point.
+inline Sample_Rec Sample_From_Wav(const Wav_Info& w, const std::string& name, const std::string& folder, Integer art) {
+  Sample_Rec r;
+  r.ART = art;
+  r.NAME = name;
+  r.PFAD = folder;
+  r.SIZE = w.SampleCount;
+  r.DATAPOS = w.DataStart;
+  r.L1 = w.LoopStart;
+  r.L2 = w.LoopEnd;
+  r.SR = w.RateCode;
+  r.RES = w.Bits;
+  r.Event1Pos = 0;
+  r.Event2Pos = w.SampleCount - 1;
+  return r;
 }
 
 }  // namespace sounddesk

@@ -229,6 +229,19 @@ class SounddeskContext : public CommonContext {
   // not be started. Opens a document with the desktop's program for it. Tests replace both.
   std::function<bool(const std::string&, const std::vector<std::string>&, const std::string&)> Start_Program_In;
   std::function<void(const std::string& path)> Open_Document;
+
+  // ---- set editor ----
+  // The set list is being refilled by code: its click only takes the index.
+  bool Setlist_Updating = false;
+  // The steam button whose chuff slots are listed: step 0..9, level 0 M, 1 L, 2 H.
+  Integer Sel_Step = 0;
+  Long Sel_Level = 0;
+  // The set clipboard: the last steam and the last diesel set copied, and the kind of the last
+  // copy (0 steam, 1 diesel); it keeps sample numbers only, across projects.
+  bool Clip_Valid = false;
+  Long Clip_Settyp = 0;
+  DSet_Rec Clip_DSet;
+  DiSet_Rec Clip_DiSet;
 };
 
 SounddeskContext& ctx();

@@ -94,4 +94,11 @@ inline Bytes pcm16(const std::vector<int>& values) {
   return b;
 }
 
+// A 16-bit mono WAV of frames equal values, at the builder's rate.
+inline std::string constant_wav16(int frames, int value) {
+  WavBuilder w;
+  w.chunk("data", pcm16(std::vector<int>(static_cast<std::size_t>(frames), value)));
+  return w.text();
+}
+
 }  // namespace testenv

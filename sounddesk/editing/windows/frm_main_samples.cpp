@@ -6,6 +6,7 @@
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
 #include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/editing/windows/samples_page.h"
+#include "sounddesk/editing/windows/set_editor_page.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
@@ -38,6 +39,7 @@ void Frm_Main::Attach_Samples_Page() {
   };
   c.Menu_Hooks["mnu_sample_stats"] = on_page(&Samples_Page::lab_user_samples_Click);
   c.Menu_Hooks["mnu_hilfe_samplestats"] = on_page(&Samples_Page::lab_user_samples_Click);
+  Set_Editor::Attach(*this, page);
 }
 
 }  // namespace sounddesk

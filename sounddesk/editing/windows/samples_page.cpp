@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 
@@ -129,6 +130,14 @@ Samples_Page::Samples_Page(QWidget* page) : QObject(page), page_(page) {
   HScroll1->setObjectName("HScroll1");
   ui::place_twips(HScroll1, 120, 8820, 8340, 255);
   HScroll1->setRange(0, 1000);
+  // The output tells no end of its own: while a preview plays, its state is looked at each 20 ms.
+  preview_watch_ = new QTimer(this);
+  preview_watch_->setInterval(20);
+  connect(preview_watch_, &QTimer::timeout, this, [this] {
+    if (Preview_Playing()) return;
+    preview_watch_->stop();
+    emit Preview_Ended();
+  });
 
   mnu_pop_fsounds = new QMenu(page);
   mnu_pop_fsounds->setObjectName("mnu_pop_fsounds");
@@ -274,6 +283,11 @@ void Samples_Page::Play_Wav_File(const std::string& path, double gain_db) {
   preview_.reset();
   auto t = std::make_unique<TestSound>(PlayTestSound(path, c.Soundcard, audio_out::audio_backend(), gain_db));
   if (t->ok()) preview_ = std::move(t);
+  if (Preview_Playing()) preview_watch_->start();
+}
+
+bool Samples_Page::Preview_Playing() const {
+  return preview_ && preview_->output && preview_->output->status() == audio_out::Status::Playing;
 }
 
 bool Samples_Page::List3_OLEDragDrop(const QMimeData* data) {

@@ -23,6 +23,7 @@ class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QScrollBar;
+class QTimer;
 class QGroupBox;
 class QWidget;
 struct TestSound;
@@ -57,6 +58,8 @@ class Samples_Page : public QObject {
   void Play_Wav_File(const std::string& path, double gain_db = 0.0);
   // The last preview (replaced by each one); null before the first.
   const TestSound* Preview_Buffer() const { return preview_.get(); }
+  // The last preview is still playing; Preview_Ended is signalled once it stops.
+  bool Preview_Playing() const;
 
   // The diesel step buttons' menu: the caller sets Popup_Choice to 0, shows mnu_pop_dsounds and
   // acts on the choice (1 loop editor, 2 delete, 3 properties; 0 when dismissed).
@@ -85,6 +88,9 @@ class Samples_Page : public QObject {
   QScrollBar* HScroll1 = nullptr;
   QMenu* mnu_pop_fsounds = nullptr;
 
+ signals:
+  void Preview_Ended();
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -94,6 +100,7 @@ class Samples_Page : public QObject {
 
   QPointer<QWidget> page_;
   std::unique_ptr<TestSound> preview_;
+  QTimer* preview_watch_ = nullptr;
 };
 
 // The browsed folder's sub-folders and WAV files ("*.wav" in any case), each sorted by name;

@@ -56,7 +56,29 @@ class SdCaptionFit : public sdtest::SounddeskTest, public ::testing::WithParamIn
   std::vector<std::unique_ptr<QWidget>> kept;
 };
 
+// The main window with the set editor of loco set nr shown (steam 1..32, diesel 101..132).
+QWidget* Open_Set_Editor(SdCaptionFit& f, Integer nr) {
+  auto* w = f.keep(new sounddesk::Frm_Main);
+  sdtest::Load_Main(*w);
+  auto& c = sounddesk::ctx();
+  c.Sprache = static_cast<Integer>(std::get<1>(f.GetParam()));
+  auto& l = sounddesk::As_Sound_Lokset(*Akt_Project().Loksets.Get_Obj(nr));
+  l.set_Soundablauftyp(l.Settyp == 1 ? 2 : 1);
+  c.DiSets[0].STUFEN = 3;
+  c.DSets[0].STUFEN = 9;
+  sounddesk::Update_Lokset_Menu();
+  c.AktLokset = Akt_Project().Loksets.Get_Obj(nr);
+  c.Schedule_Active = true;
+  w->Apply_Main_Captions();
+  sounddesk::Run_Hook(c.Hooks.Akt_Anz_Stufen_Combo);
+  sounddesk::Run_Hook(c.Hooks.refresh_sets);
+  sounddesk::Run_Hook(c.Hooks.Reset_Soundset_Listindex);
+  return w;
+}
+
 const SdWindowCase kSdWindows[] = {
+    {"Frm_Main_steam_set", [](SdCaptionFit& f) { return Open_Set_Editor(f, 1); }},
+    {"Frm_Main_diesel_set", [](SdCaptionFit& f) { return Open_Set_Editor(f, 101); }},
     {"Frm_Main",
      [](SdCaptionFit& f) {
        auto* w = f.keep(new sounddesk::Frm_Main);
