@@ -37,23 +37,6 @@ namespace sounddesk {
 
 namespace {
 
-// The file list hands its files on as URLs, as the desktop's file managers do.
-class Wav_File_List : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-
- protected:
-  QStringList mimeTypes() const override { return {"text/uri-list"}; }
-  QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override {
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    const QString folder = QString::fromStdString(ctx().Prj_Dir + ctx().Prj_Subdir);
-    for (const auto* item : items) urls << QUrl::fromLocalFile(folder + item->text());
-    data->setUrls(urls);
-    return data;
-  }
-};
-
 // Sample memory the decoder offers for its flash type (the rest holds its program and tables),
 // and the capacity text the tab shows; 0 for a flash type without a figure.
 struct Capacity {
@@ -70,6 +53,15 @@ Capacity Capacity_Of(Long flash_type) {
 }
 
 }  // namespace
+
+QMimeData* Wav_File_List::mimeData(const QList<QListWidgetItem*>& items) const {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  const QString folder = QString::fromStdString(ctx().Prj_Dir + ctx().Prj_Subdir);
+  for (const auto* item : items) urls << QUrl::fromLocalFile(folder + item->text());
+  data->setUrls(urls);
+  return data;
+}
 
 bool List_Sample_Folder(const std::string& folder, std::vector<std::string>& dirs, std::vector<std::string>& files) {
   dirs.clear();

@@ -8,6 +8,7 @@
 // The reader's result goes to frm_addwav; a stored sample joins List3, may open the loop editor,
 // and the slots and the memory display follow.
 
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -17,7 +18,6 @@
 #include "common/platform/vb.h"
 
 class QLabel;
-class QListWidget;
 class QMenu;
 class QMimeData;
 class QProgressBar;
@@ -94,6 +94,17 @@ class Samples_Page : public QObject {
 
   QPointer<QWidget> page_;
   std::unique_ptr<TestSound> preview_;
+};
+
+// A list of the browsed folder's WAV files that hands its files on as URLs, as the desktop's file
+// managers do.
+class Wav_File_List : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  QStringList mimeTypes() const override { return {"text/uri-list"}; }
+  QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 };
 
 // The browsed folder's sub-folders and WAV files ("*.wav" in any case), each sorted by name;
