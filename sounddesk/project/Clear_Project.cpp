@@ -6,6 +6,7 @@
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
 #include "sounddesk/project/cv_rules.h"
+#include "sounddesk/project/wav_file.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
 namespace sounddesk {
@@ -56,19 +57,10 @@ std::string Load_System_Sound(Integer number, const std::string& folder, const s
   rec = Sample_Rec{};
   const WavInfo w = ReadWavFile(folder + name);
   if (w.ErrNum != 0) return folder + name + ": " + w.ErrText;
+  rec = Sample_Rec_Of_Wav(w, name, folder);
   rec.ART = kSystemSoundArt;
   rec.FNR = number;
-  rec.NAME = name;
-  rec.PFAD = folder;
-  rec.SIZE = w.SampleCount;
-  rec.DATAPOS = w.DataStart;
-  rec.L1 = w.LoopStart;
-  rec.L2 = w.LoopEnd;
-  rec.SR = w.RateCode;
-  rec.RES = w.Bits;
   rec.ID = Sample_ID_From_Name(name);
-  rec.Event1Pos = 0;
-  rec.Event2Pos = w.SampleCount - 1;
   return {};
 }
 

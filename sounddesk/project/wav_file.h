@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/project/Mod_Sound.h"
+#include "sounddesk/project/records.h"
 
 namespace sounddesk {
 
@@ -17,6 +18,24 @@ inline Wav_Info Read_Wav_File(const std::string& path) {
   Wav_Info w = ReadWavFileInfo(path);
   if (w.ErrNum == 7) w.ErrText = "Nur 8Bit und 16Bit Auflösung erlaubt";
   return w;
+}
+
+// A sample record of a file the reader accepted: its name and folder, SIZE, DATAPOS, the loop
+// points, rate and width, and its events at the first and the last value. Type, loop flag, info
+// and ID are the caller's.
+inline Sample_Rec Sample_Rec_Of_Wav(const Wav_Info& w, const std::string& name, const std::string& folder) {
+  Sample_Rec rec;
+  rec.NAME = name;
+  rec.PFAD = folder;
+  rec.SIZE = w.SampleCount;
+  rec.DATAPOS = w.DataStart;
+  rec.L1 = w.LoopStart;
+  rec.L2 = w.LoopEnd;
+  rec.SR = w.RateCode;
+  rec.RES = w.Bits;
+  rec.Event1Pos = 0;
+  rec.Event2Pos = w.SampleCount - 1;
+  return rec;
 }
 
 }  // namespace sounddesk

@@ -257,19 +257,9 @@ void frm_hgschaltwerk::Import_HG_Sample(const std::string& file, Integer r) {
     }
     if (k > c.Max_Sample_Nr) c.Max_Sample_Nr = k;
     Sample_Rec& s = c.Samples[static_cast<std::size_t>(k)];
-    s = Sample_Rec{};
-    s.NAME = name;
-    s.PFAD = c.Prj_Subdir;
+    s = Sample_Rec_Of_Wav(w, name, c.Prj_Subdir);
     s.ART = kTapChangerArt;
-    s.SIZE = w.SampleCount;
-    s.DATAPOS = w.DataStart;
-    s.L1 = w.LoopStart;
-    s.L2 = w.LoopEnd;
     s.LOOP = w.CueFound;
-    s.SR = w.RateCode;
-    s.RES = w.Bits;
-    s.Event1Pos = 0;
-    s.Event2Pos = w.SampleCount - 1;
     s.INFO = Strip_Extension(name);
     s.ID = Sample_ID_From_Name(name, true);
     if (r > 0) {

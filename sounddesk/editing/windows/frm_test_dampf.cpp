@@ -412,39 +412,38 @@ void frm_test_dampf::txt_cv3_Change() {
 
 void frm_test_dampf::spn_cv3_Change() { txt_cv3->setText(QString::number(256 - spn_cv3->value())); }
 
-Integer frm_test_dampf::Group_Sample(Group group, int i) const {
+namespace {
+
+// Runs f on the element of a group of the current loco set; what f gives, or fallback without a
+// loco set.
+template <class F, class R>
+R with_group(frm_test_dampf::Group group, F f, R fallback) {
   cls_Lokset* set = Akt_Sound_Lokset();
-  if (!set) return 0;
+  if (!set) return fallback;
   switch (group) {
-    case Group_F: return set->FTasten.Sample(static_cast<Integer>(i));
-    case Group_Z: return set->ZufGen.Sample(static_cast<Integer>(i));
-    case Group_R: return set->ReedSounds.Sample(static_cast<Integer>(i));
-    case Group_A: return set->AblaufSounds.Sample(static_cast<Integer>(i));
+    case frm_test_dampf::Group_F: return f(set->FTasten);
+    case frm_test_dampf::Group_Z: return f(set->ZufGen);
+    case frm_test_dampf::Group_R: return f(set->ReedSounds);
+    case frm_test_dampf::Group_A: return f(set->AblaufSounds);
   }
-  return 0;
+  return fallback;
+}
+
+}  // namespace
+
+Integer frm_test_dampf::Group_Sample(Group group, int i) const {
+  return with_group(group, [i](auto& element) { return element.Sample(static_cast<Integer>(i)); }, Integer{0});
 }
 
 Integer frm_test_dampf::Group_Volume(Group group, int i) const {
-  cls_Lokset* set = Akt_Sound_Lokset();
-  if (!set) return 0;
-  switch (group) {
-    case Group_F: return set->FTasten.Volume(static_cast<Integer>(i));
-    case Group_Z: return set->ZufGen.Volume(static_cast<Integer>(i));
-    case Group_R: return set->ReedSounds.Volume(static_cast<Integer>(i));
-    case Group_A: return set->AblaufSounds.Volume(static_cast<Integer>(i));
-  }
-  return 0;
+  return with_group(group, [i](auto& element) { return element.Volume(static_cast<Integer>(i)); }, Integer{0});
 }
 
 void frm_test_dampf::Set_Group_Volume(Group group, int i, Integer v) {
-  cls_Lokset* set = Akt_Sound_Lokset();
-  if (!set) return;
-  switch (group) {
-    case Group_F: set->FTasten.set_Volume(static_cast<Integer>(i), v); break;
-    case Group_Z: set->ZufGen.set_Volume(static_cast<Integer>(i), v); break;
-    case Group_R: set->ReedSounds.set_Volume(static_cast<Integer>(i), v); break;
-    case Group_A: set->AblaufSounds.set_Volume(static_cast<Integer>(i), v); break;
-  }
+  with_group(group, [i, v](auto& element) {
+    element.set_Volume(static_cast<Integer>(i), v);
+    return true;
+  }, false);
 }
 
 QSlider* frm_test_dampf::Volume_Slider(Group group, int i) const {
