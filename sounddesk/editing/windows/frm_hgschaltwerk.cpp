@@ -188,9 +188,7 @@ void frm_hgschaltwerk::Fill_Folders() {
 void frm_hgschaltwerk::lst_dirs_DblClick() {
   const QListWidgetItem* item = lst_dirs->currentItem();
   if (!item || item->text().isEmpty()) return;
-  auto& c = ctx();
-  if (item->text() == "..") c.Prj_Subdir = Parent_Subdir(c.Prj_Subdir);
-  else c.Prj_Subdir += item->text().toStdString() + "/";
+  Enter_Sample_Subdir(item->text().toStdString());
   Fill_Folders();
 }
 

@@ -84,6 +84,12 @@ std::string Parent_Subdir(const std::string& subdir) {
   return s;
 }
 
+void Enter_Sample_Subdir(const std::string& entry) {
+  auto& c = ctx();
+  if (entry == "..") c.Prj_Subdir = Parent_Subdir(c.Prj_Subdir);
+  else c.Prj_Subdir += entry + "/";
+}
+
 Samples_Page::Samples_Page(QWidget* page) : QObject(page), page_(page) {
   setObjectName("Samples_Page");
   lab_akt_verz = ui::make_twips<QLabel>(page, "lab_akt_verz", 120, 120, 11535, 255);
@@ -235,9 +241,7 @@ void Samples_Page::akt_dirs() {
 void Samples_Page::lst_dirs_DblClick() {
   const QListWidgetItem* item = lst_dirs->currentItem();
   if (!item || item->text().isEmpty()) return;
-  auto& c = ctx();
-  if (item->text() == "..") c.Prj_Subdir = Parent_Subdir(c.Prj_Subdir);
-  else c.Prj_Subdir += item->text().toStdString() + "/";
+  Enter_Sample_Subdir(item->text().toStdString());
   akt_dirs();
 }
 

@@ -112,5 +112,7 @@ class Wav_File_List : public QListWidget {
 bool List_Sample_Folder(const std::string& folder, std::vector<std::string>& dirs, std::vector<std::string>& files);
 // Prj_Subdir one level up: "a/b/" -> "a/", "a/" -> "".
 std::string Parent_Subdir(const std::string& subdir);
+// A folder list's entry double-clicked: ".." goes up one level, a folder is entered.
+void Enter_Sample_Subdir(const std::string& entry);
 
 }  // namespace sounddesk
