@@ -18,7 +18,9 @@
 #include "sounddesk/editing/windows/frm_hgschaltwerk.h"
 #include "sounddesk/editing/windows/frm_test_dampf.h"
 #include "sounddesk/editing/windows/preview_windows.h"
+#include "sounddesk/ksj/load_project.h"
 #include "tests/sounddesk/editing/sound_pages_fixture.h"
+#include "tests/sounddesk/ksj/ksj_fixture.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tests/support/wav_builder.h"
 
@@ -283,6 +285,45 @@ TEST_F(SdPreviewHooks, TheButtonAndThePreviewEntriesOpenTheWindows) {
   ASSERT_NE(sounddesk::frm_test_dampf::Instance(), nullptr);
   EXPECT_EQ(sounddesk::frm_test_dampf::Instance()->Diesel_Preview, 1);
   EXPECT_TRUE(sounddesk::frm_test_dampf::Instance()->isVisible());
+}
+
+}  // namespace tap_changer_test
+
+namespace tap_changer_test {
+
+// A set filled from a series through the window comes back after saving and reopening the project.
+class SdTapChangerProject : public sdtest::KsjTest {
+ protected:
+  void TearDown() override {
+    if (frm_hgschaltwerk* w = frm_hgschaltwerk::Instance()) delete w;
+    KsjTest::TearDown();
+  }
+};
+
+TEST_F(SdTapChangerProject, ASeriesFilledSetReturnsAfterSavingAndReopening) {
+  c().Prj_Dir = tmp() + "prj/";
+  c().Prj_File = "hg.ksj";
+  c().Prj_Subdir = "HG/";
+  for (int n = 1; n <= 4; ++n) write_wav(c().Prj_Dir + "HG/Stufe" + std::to_string(n) + ".wav", 80, 16, 44100);
+  set(1).HGSchaltwerk.set_HGSchaltwerkNr(3);
+  make_current(1);
+  frm_hgschaltwerk* w = frm_hgschaltwerk::Show_Window(nullptr);
+  w->Import_HG_Sample(c().Prj_Dir + "HG/Stufe1.wav", 0);
+  w->close();
+  const auto before = c().HGSets[3];
+  ASSERT_NE(before.sample[3], 0);
+  EXPECT_TRUE(c().Project_Modified);
+  save_bytes();
+  ASSERT_TRUE(sounddesk::Load_Project());
+  for (Integer p = 0; p <= 3; ++p) {
+    const Integer s = c().HGSets[3].sample[static_cast<std::size_t>(p)];
+    ASSERT_GT(s, 0) << p;
+    EXPECT_EQ(c().Samples[static_cast<std::size_t>(s)].NAME, "Stufe" + std::to_string(p + 1) + ".wav");
+    EXPECT_EQ(c().Samples[static_cast<std::size_t>(s)].PFAD, "HG/");
+    EXPECT_EQ(c().Samples[static_cast<std::size_t>(s)].ART, 136);
+  }
+  EXPECT_EQ(c().HGSets[3].sample[4], 0);
+  EXPECT_EQ(set(1).HGSchaltwerk.HGSchaltwerkNr(), 3);
 }
 
 }  // namespace tap_changer_test
