@@ -150,6 +150,13 @@ TEST_F(SdSetPreview, TargetLabelsAndTheRampAtCv3) {
   clock.advance(180 * 8);
   EXPECT_EQ(w->Speed_Pos, 90);
   EXPECT_FALSE(w->Timer2_Enabled());
+  // The chuff timer has been playing the set on the way: the device hears the M samples (1000 ...).
+  EXPECT_LT(w->Last_Chuff.level, 3);
+  auto& sink = *backend->sinks().at(0);
+  sink.advance(2000);
+  const auto& heard = sink.played();
+  ASSERT_GE(heard.size(), 2u);
+  EXPECT_NE(static_cast<std::int16_t>(heard[0] | (heard[1] << 8)), 0);
   // Back to standstill: the chuff timer stops there.
   w->sld_speed->setValue(100);
   clock.advance(180 * 10 + 1100);
