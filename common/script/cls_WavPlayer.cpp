@@ -20,6 +20,11 @@ void cls_Stream::Volume_db(Integer k) {
   vol_factor_ = v == 0 ? 256 : v;
 }
 
+void cls_Stream::Live_Volume_db(Integer k) {
+  const Integer v = k >= 0 && k < static_cast<Integer>(Volume_Table.size()) ? Volume_Table[static_cast<std::size_t>(k)] : 0;
+  live_factor_ = v == 0 ? 256 : v;
+}
+
 void cls_Stream::Volume_255(Integer v) {
   const Long low = v & 0xFF;
   vol_factor_ = low == 0 ? 256 : low;
@@ -98,7 +103,9 @@ bool cls_Stream::Finish_Load(Long rate_code, Long rate, Long converter_type) {
 
 void cls_Stream::mix(std::vector<std::int16_t>& block, Long at, Long k) {
   for (Long i = 0; i < k; ++i) {
-    const int sum = block[static_cast<std::size_t>(at + i)] + wave_data_[static_cast<std::size_t>(play_pos_)];
+    int value = wave_data_[static_cast<std::size_t>(play_pos_)];
+    if (live_factor_ != 256) value = static_cast<int>(std::nearbyint(static_cast<double>(value) * live_factor_ / 256));
+    const int sum = block[static_cast<std::size_t>(at + i)] + value;
     block[static_cast<std::size_t>(at + i)] = static_cast<std::int16_t>(std::clamp(sum, -32768, 32767));
     ++play_pos_;
   }
@@ -141,10 +148,12 @@ void cls_Stream::Add_Block(std::vector<std::int16_t>& block, Long count) {
 
 // ---- cls_WavStreams ----
 
+bool cls_WavStreams::Load(cls_Stream& stream, Long rate_code, Long bits) {
+  return stream.FileName.empty() ? stream.Prepare(rate_code, bits) : stream.Load_Wav(rate_code, bits);
+}
+
 void cls_WavStreams::Add(const Ptr& stream, Long rate_code, Long bits) {
-  if (!stream) return;
-  const bool loaded = stream->FileName.empty() ? stream->Prepare(rate_code, bits) : stream->Load_Wav(rate_code, bits);
-  if (loaded) items_.push_back(stream);
+  if (stream && Load(*stream, rate_code, bits)) items_.push_back(stream);
 }
 
 cls_WavStreams::Ptr cls_WavStreams::Item(Long pos) const { return items_.at(static_cast<std::size_t>(pos - 1)); }
@@ -154,6 +163,19 @@ void cls_WavStreams::Remove(Long pos) { items_.erase(items_.begin() + (pos - 1))
 void cls_WavStreams::Remove_Ended() {
   for (Long i = Count(); i >= 1; --i)
     if (Item(i)->EndReached) Remove(i);
+}
+
+void cls_WavStreams::Start(const Ptr& stream) {
+  if (stream && !Contains(stream)) items_.push_back(stream);
+}
+
+void cls_WavStreams::Stop(const Ptr& stream) {
+  const auto at = std::find(items_.begin(), items_.end(), stream);
+  if (at != items_.end()) items_.erase(at);
+}
+
+bool cls_WavStreams::Contains(const Ptr& stream) const {
+  return std::find(items_.begin(), items_.end(), stream) != items_.end();
 }
 
 void cls_WavStreams::Get_Block(std::vector<std::int16_t>& block, Long count) {
@@ -246,6 +268,16 @@ bool cls_WavPlayer::WPPlay() {
   }
   playing_ = true;
   return true;
+}
+
+bool cls_WavPlayer::Load_Stream(cls_Stream& stream) const {
+  return cls_WavStreams::Load(stream, out_rate_code_, out_bits_);
+}
+
+bool cls_WavPlayer::Start_Stream(const cls_WavStreams::Ptr& stream) {
+  if (!stream) return false;
+  WavStreams.Start(stream);
+  return WPPlay();
 }
 
 bool cls_WavPlayer::WP_Ok() {

@@ -38,6 +38,14 @@ class cls_Stream {
   void Volume_db(Integer k);
   // The decoder's volume byte (its low 8 bits; 0 is full volume).
   void Volume_255(Integer v);
+  // A volume step (as Volume_db) that may change while the stream plays: it scales what the stream
+  // adds from then on, on top of the volume it was loaded with.
+  void Live_Volume_db(Integer k);
+  // Back to the first value, as not yet played.
+  void Rewind() {
+    play_pos_ = 0;
+    EndReached = false;
+  }
   // Adds the stream's next count values into block (each sum limited to 16 bits).
   void Add_Block(std::vector<std::int16_t>& block, Long count);
   // Loads the stream data at the output's rate with the volume applied; false when the stream
@@ -62,11 +70,14 @@ class cls_Stream {
   Long play_pos_ = 0;
   Long stream_len_ = 0;
   Long vol_factor_ = 256;
+  Long live_factor_ = 256;
 };
 
 class cls_WavStreams {
  public:
   using Ptr = std::shared_ptr<cls_Stream>;
+  // Loads a stream at the output's rate: its WAV file when it names one, else its project sample.
+  static bool Load(cls_Stream& stream, Long rate_code, Long bits);
   // Prepares the stream and appends it when it can play; drops it silently otherwise.
   void Add(const Ptr& stream, Long rate_code, Long bits);
   Long Count() const { return static_cast<Long>(items_.size()); }
@@ -76,6 +87,11 @@ class cls_WavStreams {
   auto begin() const { return items_.begin(); }
   auto end() const { return items_.end(); }
   void Remove_Ended();
+  // A stream that is already prepared joins the mix where it stands (once: a stream in the mix is
+  // left alone); Stop takes it out, keeping its position.
+  void Start(const Ptr& stream);
+  void Stop(const Ptr& stream);
+  bool Contains(const Ptr& stream) const;
   // Mixes every stream into block, the last first, dropping each that has ended.
   void Get_Block(std::vector<std::int16_t>& block, Long count);
   void End_Loops();
@@ -108,6 +124,13 @@ class cls_WavPlayer {
   // Stops playback and waits for the device to report it stopped (500 ms at most).
   void StopPlaying();
   void AddStream(const cls_WavStreams::Ptr& stream) { WavStreams.Add(stream, out_rate_code_, out_bits_); }
+  // Loads a stream for this output (its WAV file, else its project sample) without playing it;
+  // false when it cannot play.
+  bool Load_Stream(cls_Stream& stream) const;
+  // Start, stop and rewind of one loaded stream: it joins the mix (playback starts when it does
+  // not run), leaves it, or goes back to its start.
+  bool Start_Stream(const cls_WavStreams::Ptr& stream);
+  void Stop_Stream(const cls_WavStreams::Ptr& stream) { WavStreams.Stop(stream); }
   void End_Loops() { WavStreams.End_Loops(); }
   void Clear_All_Streams() { WavStreams.Clear_All(); }
   Long StreamCount() const { return WavStreams.Count(); }

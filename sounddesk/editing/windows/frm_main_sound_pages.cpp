@@ -11,6 +11,7 @@
 #include "sounddesk/editing/key_info_strings.h"
 #include "sounddesk/editing/windows/frm_change_tasten.h"
 #include "sounddesk/editing/windows/mapping_windows.h"
+#include "sounddesk/editing/windows/preview_windows.h"
 #include "sounddesk/editing/windows/sample_list_model.h"
 #include "sounddesk/editing/windows/sound_pages.h"
 #include "sounddesk/project/Module1.h"
@@ -72,6 +73,7 @@ void Frm_Main::Attach_Sound_Pages() {
     (*key_dialog)->exec();
   };
   Attach_Mapping_Windows(*this);
+  Attach_Preview_Windows(*this);
   connect(pages, &QObject::destroyed, [] {
     auto& h = ctx().Hooks;
     h.Update_Func = nullptr;

@@ -38,23 +38,6 @@ namespace sounddesk {
 
 namespace {
 
-// The file list hands its files on as URLs, as the desktop's file managers do.
-class Wav_File_List : public QListWidget {
- public:
-  using QListWidget::QListWidget;
-
- protected:
-  QStringList mimeTypes() const override { return {"text/uri-list"}; }
-  QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override {
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    const QString folder = QString::fromStdString(ctx().Prj_Dir + ctx().Prj_Subdir);
-    for (const auto* item : items) urls << QUrl::fromLocalFile(folder + item->text());
-    data->setUrls(urls);
-    return data;
-  }
-};
-
 // Sample memory the decoder offers for its flash type (the rest holds its program and tables),
 // and the capacity text the tab shows; 0 for a flash type without a figure.
 struct Capacity {
@@ -71,6 +54,15 @@ Capacity Capacity_Of(Long flash_type) {
 }
 
 }  // namespace
+
+QMimeData* Wav_File_List::mimeData(const QList<QListWidgetItem*>& items) const {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  const QString folder = QString::fromStdString(ctx().Prj_Dir + ctx().Prj_Subdir);
+  for (const auto* item : items) urls << QUrl::fromLocalFile(folder + item->text());
+  data->setUrls(urls);
+  return data;
+}
 
 bool List_Sample_Folder(const std::string& folder, std::vector<std::string>& dirs, std::vector<std::string>& files) {
   dirs.clear();
@@ -91,6 +83,12 @@ std::string Parent_Subdir(const std::string& subdir) {
   if (!s.empty()) s.pop_back();
   while (!s.empty() && s.back() != '/' && s.back() != '\\') s.pop_back();
   return s;
+}
+
+void Enter_Sample_Subdir(const std::string& entry) {
+  auto& c = ctx();
+  if (entry == "..") c.Prj_Subdir = Parent_Subdir(c.Prj_Subdir);
+  else c.Prj_Subdir += entry + "/";
 }
 
 Samples_Page::Samples_Page(QWidget* page) : QObject(page), page_(page) {
@@ -252,9 +250,7 @@ void Samples_Page::akt_dirs() {
 void Samples_Page::lst_dirs_DblClick() {
   const QListWidgetItem* item = lst_dirs->currentItem();
   if (!item || item->text().isEmpty()) return;
-  auto& c = ctx();
-  if (item->text() == "..") c.Prj_Subdir = Parent_Subdir(c.Prj_Subdir);
-  else c.Prj_Subdir += item->text().toStdString() + "/";
+  Enter_Sample_Subdir(item->text().toStdString());
   akt_dirs();
 }
 

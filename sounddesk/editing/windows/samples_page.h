@@ -8,6 +8,7 @@
 // The reader's result goes to frm_addwav; a stored sample joins List3, may open the loop editor,
 // and the slots and the memory display follow.
 
+#include <QListWidget>
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -17,7 +18,6 @@
 #include "common/platform/vb.h"
 
 class QLabel;
-class QListWidget;
 class QMenu;
 class QMimeData;
 class QProgressBar;
@@ -103,10 +103,23 @@ class Samples_Page : public QObject {
   QTimer* preview_watch_ = nullptr;
 };
 
+// A list of the browsed folder's WAV files that hands its files on as URLs, as the desktop's file
+// managers do.
+class Wav_File_List : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+
+ protected:
+  QStringList mimeTypes() const override { return {"text/uri-list"}; }
+  QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+};
+
 // The browsed folder's sub-folders and WAV files ("*.wav" in any case), each sorted by name;
 // symbolic links are left out. False when the folder cannot be listed.
 bool List_Sample_Folder(const std::string& folder, std::vector<std::string>& dirs, std::vector<std::string>& files);
 // Prj_Subdir one level up: "a/b/" -> "a/", "a/" -> "".
 std::string Parent_Subdir(const std::string& subdir);
+// A folder list's entry double-clicked: ".." goes up one level, a folder is entered.
+void Enter_Sample_Subdir(const std::string& entry);
 
 }  // namespace sounddesk

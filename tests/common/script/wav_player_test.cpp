@@ -270,6 +270,38 @@ TEST_F(PlayerTest, AFailedDeviceEndsPlaybackWithinHalfASecond) {
   EXPECT_TRUE(player.WP_Failed());
 }
 
+TEST_F(PlayerTest, OneLoadedStreamStartsStopsRewindsAndChangesItsVolumeWhilePlaying) {
+  auto st = stream(sample(1, Values(20000, 1024)));
+  ASSERT_TRUE(player.Load_Stream(*st));
+  EXPECT_EQ(player.StreamCount(), 0);
+  ASSERT_TRUE(player.Start_Stream(st));
+  ASSERT_TRUE(player.Start_Stream(st));  // once in the mix
+  EXPECT_EQ(player.StreamCount(), 1);
+  EXPECT_EQ(st->Play_Pos(), 2205);
+  const std::size_t half = static_cast<std::size_t>(player.Half_Bytes());
+  st->Live_Volume_db(2);  // -6 dB: 128 / 256, from the next refill on
+  take(half);
+  EXPECT_EQ(heard().back(), 1024);
+  take(half);
+  EXPECT_EQ(heard().back(), 512);
+  player.Stop_Stream(st);
+  EXPECT_EQ(player.StreamCount(), 0);
+  const Long kept = st->Play_Pos();
+  take(half);
+  take(half);
+  EXPECT_EQ(heard().back(), 0);
+  EXPECT_EQ(st->Play_Pos(), kept);
+  st->Rewind();
+  EXPECT_EQ(st->Play_Pos(), 0);
+  EXPECT_FALSE(st->EndReached);
+  st->Live_Volume_db(0);
+  ASSERT_TRUE(player.Start_Stream(st));
+  take(half);
+  take(half);
+  EXPECT_EQ(heard().back(), 1024);
+  EXPECT_EQ(st->Play_Pos(), 2 * 2205);  // two refills since the rewind
+}
+
 TEST(MixerInit, ADeviceThatCannotBeOpenedFailsAndPlaysNothing) {
   audio_out::MemoryBackend broken({"Broken"});
   broken.refusing.insert("Broken");

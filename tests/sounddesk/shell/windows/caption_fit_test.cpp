@@ -11,7 +11,9 @@
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
 #include "sounddesk/editing/windows/frm_addwav.h"
+#include "sounddesk/editing/windows/frm_hgschaltwerk.h"
 #include "sounddesk/editing/windows/frm_loop.h"
+#include "sounddesk/editing/windows/frm_test_dampf.h"
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
 #include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/device/windows/device_windows.h"
@@ -141,6 +143,29 @@ const SdWindowCase kSdWindows[] = {
        return w;
      }},
     {"frm_sample_fehlen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_sample_fehlen); }},
+    {"frm_test_dampf",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(new sounddesk::frm_test_dampf);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       w->Form_Load();
+       w->Form_Activate();
+       return w;
+     }},
+    {"frm_test_dampf_diesel",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(new sounddesk::frm_test_dampf);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       w->Diesel_Preview = 1;
+       w->Form_Load();
+       w->Form_Activate();
+       return w;
+     }},
+    {"frm_hgschaltwerk",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(new sounddesk::frm_hgschaltwerk);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       return w;
+     }},
     {"frm_set_umbenennen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_set_umbenennen); }},
     {"frm_sample_stats",
      [](SdCaptionFit& f) {
