@@ -15,6 +15,8 @@
 #include "sounddesk/project/records.h"
 #include "sounddesk/project/sound_elements.h"
 
+class Debug_List;
+
 namespace sounddesk {
 
 class Frm_Main;
@@ -229,6 +231,12 @@ class SounddeskContext : public CommonContext {
   // not be started. Opens a document with the desktop's program for it. Tests replace both.
   std::function<bool(const std::string&, const std::vector<std::string>&, const std::string&)> Start_Program_In;
   std::function<void(const std::string& path)> Open_Document;
+
+  // ---- interface window and audio filter ----
+  // Device path of the USB interface, set by frm_conn's port search and opened by its link.
+  std::string Interface_Comport;
+  // The program's debug trace (Frm_Debug_List), made on first use by Debug_Trace().
+  std::shared_ptr<Debug_List> DCC_Log;
 };
 
 SounddeskContext& ctx();
