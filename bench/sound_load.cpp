@@ -159,11 +159,14 @@ Result run(bool susi, const std::string& package, const std::string& dir) {
 }
 
 // A TQ project (flash type 2) of 16 samples of 16-bit points at 44.1 kHz, written as WAV files
-// into folder: the build halves them to 8 bits, so kib KiB of sample bytes go into the image.
+// into folder: the build halves them to 8 bits behind 48 KiB of tables, so the image is kib KiB.
 void make_sound_project(const std::string& folder, std::size_t kib) {
   auto& c = sounddesk::ctx();
   constexpr Integer kSamples = 16;
-  const std::size_t points = kib * 1024 * 2 / kSamples;
+  constexpr std::size_t kTables = 48 * 1024;
+  const std::size_t sample_bytes = kib * 1024 > 2 * kTables ? kib * 1024 - kTables : kib * 1024;
+  const std::size_t points = sample_bytes * 2 / kSamples;
+  std::filesystem::create_directories(folder);
   c.Prj_Dir = folder;
   c.Prj_File = "Bench.ksj";
   cls_project& p = Akt_Project();
@@ -189,6 +192,7 @@ SoundResult run_sounddesk(const std::string& dir, std::size_t kib) {
   make_sound_project(dir + "/prj/", kib);
   c.SUSI_Soundload_Aktiv = false;
   c.Temp_Project_Path = dir + "/KLV_Temp.ksq";
+  std::filesystem::remove(c.Temp_Project_Path);
 
   sounddesk::Sound_Flash f;
   f.Abbruch_Anforderung = false;
@@ -207,7 +211,9 @@ SoundResult run_sounddesk(const std::string& dir, std::size_t kib) {
     t0 = std::chrono::steady_clock::now();
     bytes_at_t0 = served.bytes();
   };
-  f.Run_Sound_Load();
+  // As the window's activation starts the run the menu entry asked for.
+  f.Start_Anforderung = true;
+  f.Form_Activate();
   const auto t1 = std::chrono::steady_clock::now();
 
   SoundResult r;
