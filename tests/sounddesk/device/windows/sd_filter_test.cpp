@@ -20,6 +20,7 @@
 #include "common/project/Mod_Filter.h"
 #include "common/project/Module_ksq.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/cls_CV_List.h"
 #include "common/ui/windows/cv_page.h"
 #include "common/ui/windows/frm_TR_Filter.h"
 #include "common/ui/windows/frm_TR_Filter_hilfe.h"
@@ -260,7 +261,8 @@ TEST_F(SdFilterMain, EntryShortcutAndCvListOpenTheEditor) {
   EXPECT_TRUE(w->isVisible());
   w->close();
 
-  main->CV_Page->Show_Filter();
+  // The CV list asks for the editor (a double click on a filter CV).
+  emit main->CV_Page->CVListObj->OpenFilter();
   EXPECT_TRUE(w->isVisible());
 }
 
