@@ -24,6 +24,7 @@
 #include "sounddesk/package/cls_ksq_file.h"
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/shell/sounddesk_context.h"
+#include "bench/sound_samples.h"
 #include "bench/timing.h"
 
 namespace {
@@ -41,36 +42,6 @@ double ms(const std::function<void()>& work) {
 }
 
 
-void put16(std::vector<std::uint8_t>& b, unsigned v) {
-  b.push_back(static_cast<std::uint8_t>(v));
-  b.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-  put16(b, v & 0xFFFF);
-  put16(b, v >> 16);
-}
-
-// A mono 16-bit 44.1 kHz WAV file: 44 header bytes, then the data.
-std::vector<std::uint8_t> wav_file(Integer n) {
-  std::vector<std::uint8_t> b;
-  auto id = [&](const char* s) { b.insert(b.end(), s, s + 4); };
-  id("RIFF");
-  put32(b, static_cast<std::uint32_t>(36 + 2 * kPoints));
-  id("WAVE");
-  id("fmt ");
-  put32(b, 16);
-  put16(b, 1);
-  put16(b, 1);
-  put32(b, 44100);
-  put32(b, 88200);
-  put16(b, 2);
-  put16(b, 16);
-  id("data");
-  put32(b, static_cast<std::uint32_t>(2 * kPoints));
-  for (std::size_t k = 0; k < kPoints; ++k) put16(b, static_cast<unsigned>((k * 31 + n) * 97) & 0xFFFF);
-  return b;
-}
-
 void make_project(sounddesk::SounddeskContext& c, const std::string& folder) {
   c.Prj_Dir = folder;
   c.Prj_File = "Bench.ksj";
@@ -78,21 +49,7 @@ void make_project(sounddesk::SounddeskContext& c, const std::string& folder) {
   p.CDecoder.set_Flashtyp(3);
   c.AktLokset = p.Loksets.Get_Obj(1);
   p.Loksets.Get_Obj(101);
-  for (Integer n = 1; n <= kSamples; ++n) {
-    const auto bytes = wav_file(n);
-    const std::string name = "s" + std::to_string(n) + ".wav";
-    safe_file::write_all(folder + name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    sounddesk::Sample_Rec& s = c.Samples[static_cast<std::size_t>(n)];
-    s.ART = 1;
-    s.NAME = name;
-    s.SIZE = static_cast<Long>(kPoints);
-    s.DATAPOS = 45;
-    s.RES = 16;
-    s.SR = 3;
-    s.L2 = s.SIZE - 1;
-    s.ID = n;
-  }
-  c.Max_Sample_Nr = kSamples;
+  bench::add_wav_samples(c, folder, kSamples, kPoints);
 }
 
 // The sample data of every sample file, read and written into one file.

@@ -44,7 +44,12 @@ bool names_interface(const std::string& description) {
 }  // namespace
 
 cls_comm::cls_comm(cls_dcc_aussendung& aussendung, cls_Railcom& railcom, const Debug_Log* log)
-    : aussendung_(aussendung), railcom_(railcom), log_(log) {
+    : cls_comm(log) {
+  aussendung_ = &aussendung;
+  railcom_ = &railcom;
+}
+
+cls_comm::cls_comm(const Debug_Log* log) : log_(log) {
   MSComm1.OnComm = [this] { MSComm1_OnComm(); };
   rx_.on_line = [this](const std::string& line) {
     ++lines_;
@@ -117,7 +122,10 @@ bool cls_comm::Open_Com_Port() {
 
 void cls_comm::Close_Com_Port() {
   Timer_DCC_Timeout.stop();
-  if (active_) {
+  if (!aussendung_) {
+    set_active(false);
+    Send_Reset();
+  } else if (active_) {
     set_active(false);
     if (Zentralentyp != 0) Send_Reset();
     else Send_SUSI_EIN();
@@ -127,6 +135,7 @@ void cls_comm::Close_Com_Port() {
   if (MSComm1.PortOpen()) MSComm1.set_PortOpen(false);
   Status = 0;
   if (!Abbruch) LogDebug("Close COM Port");
+  if (!aussendung_) Wait_Fixed(1000);
   Timer_DCC_Timeout.stop();
 }
 
@@ -168,7 +177,7 @@ void cls_comm::Connect() {
   if (!Abbruch) Wait_Fixed(50);
   if (!Abbruch) Send_PING();
   if (!Abbruch) Wait_Fixed(50);
-  if (!Abbruch) Send_DCC_EIN();
+  if (!Abbruch && aussendung_) Send_DCC_EIN();
   if (Abbruch) Close_Com_Port();
 }
 
@@ -220,7 +229,8 @@ bool cls_comm::Send_DCC_AUS() {
 void cls_comm::RX_Command(const std::string& line) {
   const std::vector<std::string> t = split(line, ' ');
   if (Status == 2) {
-    if (!line.empty()) {
+    // The plain link takes any line as the answer, an empty one too.
+    if (!line.empty() || !aussendung_) {
       if (t[0] == "Lodra") {
         Zentralentyp = 1;
         Zentralenname = "Lodra";
@@ -247,6 +257,8 @@ void cls_comm::RX_Command(const std::string& line) {
       ok_ = true;
       Status = Status == 4 ? 5 : 7;
     }
+  } else if (!aussendung_) {
+    // The plain link reads nothing else.
   } else if (t[0] == "senddcc") {
     if (t.size() > 1 && t[1].size() >= 2) {
       DCC_Fill = static_cast<Integer>(vb::Val("&H" + t[1].substr(1, 2)));
@@ -259,8 +271,8 @@ void cls_comm::RX_Command(const std::string& line) {
     if (t.size() > 1 && !t[1].empty()) {
       const char kind = t[1][0];
       const Integer adresse = static_cast<Integer>(vb::Val("&H" + t[1].substr(1, 4)));
-      if (kind == 's' || kind == 'l' || kind == 'b' || kind == 't') railcom_.Railcom_Cmd(adresse, t);
-      else if (kind == 'a') railcom_.Railcom_WeichenCmd(adresse, t);
+      if (kind == 's' || kind == 'l' || kind == 'b' || kind == 't') railcom_->Railcom_Cmd(adresse, t);
+      else if (kind == 'a') railcom_->Railcom_WeichenCmd(adresse, t);
     }
   }
   reply_ = true;
@@ -269,8 +281,8 @@ void cls_comm::RX_Command(const std::string& line) {
 // ---- packets ----
 
 void cls_comm::Send_DCC_Command() {
-  if (!active_) return;
-  cls_dcc_cmd p = aussendung_.Get_DCC_Command();
+  if (!active_ || !aussendung_) return;
+  cls_dcc_cmd p = aussendung_->Get_DCC_Command();
   Send_String(p.Get_Send_String(DCC_Check()));
 }
 
@@ -288,6 +300,8 @@ void cls_comm::Change_DCC_Timer(Long ms) {
 }
 
 void cls_comm::Timer_DCC_Timeout_Timer() {
+  // The plain link starts and stops the timer but has nothing to send on it.
+  if (!aussendung_) return;
   Timer_DCC_Timeout.stop();
   Send_DCC_Command();
   // A close inside the send (the port was gone) leaves the timer stopped.

@@ -15,6 +15,10 @@
 //
 // Waits count 10-ms ticks on the platform clock while events keep running, so replies, timer
 // events and user actions are handled inside them; a reply ends Wait_Reply at once.
+//
+// The interface window of sounddesk (frm_conn) runs the plain link: no packets and no RailCom
+// ("senddcc" and "sendbidi" replies are not read), Connect leaves the output off, any reply line
+// answers a PING, and Close_Com_Port always sends "RESET" and then waits a second.
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +43,8 @@ inline constexpr const char* kInterfaceName = "Korva Interface";
 class cls_comm {
  public:
   cls_comm(cls_dcc_aussendung& aussendung, cls_Railcom& railcom, const Debug_Log* log = nullptr);
+  // The plain link (no packets, no RailCom).
+  explicit cls_comm(const Debug_Log* log);
   ~cls_comm();
   cls_comm(const cls_comm&) = delete;
   cls_comm& operator=(const cls_comm&) = delete;
@@ -88,6 +94,9 @@ class cls_comm {
 
   // One reply line, without its CR.
   void RX_Command(const std::string& line);
+  // Writes the text when the port is open; with the port gone while the output runs, closes the
+  // link instead; otherwise drops it.
+  void Send_String(const std::string& text);
   // Writes the scheduler's next packet while the output runs.
   void Send_DCC_Command();
   // A 128-step speed packet, speed 0 forward, for DCC_Testadresse: logged and written.
@@ -107,14 +116,13 @@ class cls_comm {
  private:
   void Timer_DCC_Timeout_Timer();
   bool command(const std::string& word, Long wait_ms);
-  void Send_String(const std::string& text);
   void LogDebug(const std::string& line) const;
   void Wait_Fixed(Long ms);
   void Wait_Reply(Long ms);
   void set_active(bool on);
 
-  cls_dcc_aussendung& aussendung_;
-  cls_Railcom& railcom_;
+  cls_dcc_aussendung* aussendung_ = nullptr;  // both null in the plain link
+  cls_Railcom* railcom_ = nullptr;
   const Debug_Log* log_;
   Rx_Lines rx_;
   ticks::Timer Timer_DCC_Timeout;

@@ -92,7 +92,7 @@ Single cls_filter::calcMag(Single f) const {
 }
 
 Single cls_filter::calcMagdB(Single f) const {
-  if (f == 0.5f) f = 0.499f;
+  if (f == 0.5f && !Exact_Half) f = 0.499f;
   double den = 0;
   const double num = num_den(f, den);
   if (num < 0 || den == 0) return 0.0f;

@@ -33,8 +33,10 @@ class cls_filter {
   // Magnitude of the response at f (fraction of 44100 Hz); 0 where it is not defined.
   Single calcMag(Single f) const;
   // The response in dB divided by 24 (the half height of the editor's curve); f = 0.5 is taken
-  // as 0.499.
+  // as 0.499 unless Exact_Half is set.
   Single calcMagdB(Single f) const;
+  // sounddesk's stages evaluate half the sample rate as it stands.
+  bool Exact_Half = false;
 
  private:
   double num_den(double f, double& den) const;

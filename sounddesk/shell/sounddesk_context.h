@@ -15,6 +15,8 @@
 #include "sounddesk/project/records.h"
 #include "sounddesk/project/sound_elements.h"
 
+class Debug_List;
+
 namespace sounddesk {
 
 class Frm_Main;
@@ -242,6 +244,11 @@ class SounddeskContext : public CommonContext {
   Long Clip_Settyp = 0;
   DSet_Rec Clip_DSet;
   DiSet_Rec Clip_DiSet;
+  // ---- interface window and audio filter ----
+  // Device path of the USB interface, set by frm_conn's port search and opened by its link.
+  std::string Interface_Comport;
+  // The program's debug trace (Frm_Debug_List), made on first use by Debug_Trace().
+  std::shared_ptr<Debug_List> DCC_Log;
 };
 
 SounddeskContext& ctx();

@@ -57,6 +57,8 @@ bool parse_dcc_options(const std::vector<std::string>& args, DccSetup* setup, st
     else if (a == "--name" && has_value) setup->pty.description = args[++i];
     else if (a == "--dir" && has_value) setup->pty.dir = args[++i];
     else if (a == "--link" && has_value) setup->pty.link = args[++i];
+    else if (a == "--version" && has_value) d.version = args[++i];
+    else if (a == "--revision" && has_value) d.revision = args[++i];
     else if (a == "--sync") d.sync = true;
     else if (a == "--paced") setup->pty.paced = true;
     else if (a == "--xor" && has_value && (args[i + 1] == "yes" || args[i + 1] == "no")) d.expect_check = args[++i] == "yes";

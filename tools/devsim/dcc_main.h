@@ -1,9 +1,11 @@
 #pragma once
 // The DCC interface role of the devsim program (devsim --device dcc):
-//   devsim --device dcc [--kind lodra|wenda|NAME] [--name TEXT] [--loco ADDR]... [--accessory ADDR]...
+//   devsim --device dcc [--kind lodra|wenda|NAME] [--name TEXT] [--version TEXT] [--revision TEXT]
+//          [--loco ADDR]... [--accessory ADDR]...
 //          [--weva ADDR]... [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync] [--paced] [--link PATH | --dir FOLDER]
 // --kind is the name the device gives in its PING answer, --name the port's descriptive name
-// ("Korva Interface" unless given). --loco puts a locomotive decoder (address 1 to 10239) on the
+// ("Korva Interface" unless given), --version and --revision the words after "v" and "h" in the
+// PING answer ("1.2.3" and "B" unless given). --loco puts a locomotive decoder (address 1 to 10239) on the
 // track, --accessory a basic accessory decoder (decoder address 0 to 511), --weva the maker's accessory
 // decoder Weva (1 to 510), --rerail makes a
 // locomotive answer re-rail searches with that time (adding it when missing). --xor forces whether

@@ -35,7 +35,11 @@ class Filter_Project {
   virtual void SetCVWithUndo(Long n, Integer value) = 0;
   virtual void Redraw_CV_List() = 0;
   virtual void Set_Modified(bool state) = 0;
-  // Folders of the file dialogs: the default filter folder, the desktop, the standard filter
+  // False, after telling the user why, when the project cannot take the filter CVs (its table
+  // lacks the filter page); nothing is stored then.
+  virtual bool Can_Take_Filter() { return true; }
+  // Folders of the file dialogs: the default filter folder, the folder "Speichern unter" starts
+  // in without the two below (the desktop; sounddesk: its projects folder), the standard filter
   // folder chosen in the settings (empty: none) and the folder of the last filter file.
   virtual std::string Filter_Path() const = 0;
   virtual std::string Desktop_Path() const = 0;

@@ -312,6 +312,7 @@ void frm_TR_Filter::mnu_get_project_Click() {
 }
 
 void frm_TR_Filter::mnu_set_project_Click() {
+  if (!project_->Can_Take_Filter()) return;
   for (int n = 0; n < filter::kStages; ++n) {
     const Long cv = filter::kFirstProjectCV + 4 * n;
     const cls_filter& st = Filterstufen[n];

@@ -37,6 +37,7 @@
 #include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
 #include "sounddesk/device/windows/device_windows.h"
+#include "sounddesk/device/windows/filter_window.h"
 
 namespace sounddesk {
 namespace {
@@ -118,6 +119,7 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Attach_Project_Files(central);
   Attach_Scripts();
   Attach_Device_Windows(*this);
+  Attach_Filter_Window(*this);
   auto* layout = new QVBoxLayout(central);
   combo_Loks = new QComboBox(central);
   combo_Loks->setObjectName("combo_Loks");

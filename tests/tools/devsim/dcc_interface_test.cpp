@@ -261,6 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"xor_maybe", {"--device", "dcc", "--xor", "maybe"}, false},
                       OptionCase{"unknown", {"--device", "dcc", "--baud", "9600"}, false},
                       OptionCase{"incomplete", {"--device", "dcc", "--loco"}, false},
+                      OptionCase{"version_no_text", {"--device", "dcc", "--version"}, false},
                       OptionCase{"link", {"--device", "dcc", "--link", "/tmp/x/dcc"}, true},
                       OptionCase{"link_and_dir", {"--device", "dcc", "--link", "/tmp/x/dcc", "--dir", "/tmp/x"}, false}),
     [](const auto& i) { return std::string(i.param.name); });
@@ -268,9 +269,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DccOptionsSet, WhatTheOptionsSet) {
   devsim::DccSetup s;
   ASSERT_TRUE(devsim::parse_dcc_options({"--device", "dcc", "--kind", "Blue", "--loco", "3", "--rerail", "1258:5",
-                                         "--accessory", "7", "--sync", "--paced", "--xor", "yes"},
+                                         "--accessory", "7", "--sync", "--paced", "--xor", "yes", "--version", "1.2",
+                                         "--revision", "C"},
                                         &s, nullptr));
   EXPECT_EQ(s.device->name, "Blue");
+  EXPECT_EQ(s.device->version, "1.2");
+  EXPECT_EQ(s.device->revision, "C");
   EXPECT_TRUE(s.device->expects_check());
   EXPECT_TRUE(s.device->sync);
   ASSERT_EQ(s.device->track.locos.size(), 2u);

@@ -17,7 +17,10 @@
 #include "sounddesk/editing/windows/frm_sample_fehlen.h"
 #include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/device/windows/device_windows.h"
+#include "sounddesk/device/windows/frm_conn.h"
 #include "sounddesk/device/windows/frm_down.h"
+#include "sounddesk/device/windows/filter_window.h"
+#include "common/ui/windows/frm_TR_Filter.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
@@ -177,6 +180,13 @@ const SdWindowCase kSdWindows[] = {
     {"frm_comm", [](SdCaptionFit& f) { return f.keep(new frm_comm(sounddesk::Sounddesk_Comm_Style())); }},
     {"frm_flash", [](SdCaptionFit& f) { return f.keep(new sounddesk::Sound_Flash); }},
     {"frm_down", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_down); }},
+    {"frm_conn", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_conn); }},
+    {"frm_TR_Filter",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(sounddesk::Create_Filter_Editor(false));
+       w->Init_Filterstufen();
+       return w;
+     }},
     {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
     {"frm_log", [](SdCaptionFit& f) {
        frm_log::Options opt;
