@@ -112,7 +112,7 @@ def tail(k):
 # (number, file, kind: 1 general / 255 set sample, info, samples)
 def steam_samples():
     return [
-        (1, "Pfeife.wav", 1, "Pfeife", tone(6615, 740.0) ),
+        (1, "Pfeife.wav", 1, "Pfeife", tone(6615, 740.0)),
         (2, "Glocke.wav", 1, "Glocke", tone(4410, 1250.0, 7000.0)),
         (3, "Schlag_1.wav", 255, "Dampfschlag 1", chuff(2205, 1)),
         (4, "Schlag_2.wav", 255, "Dampfschlag 2", chuff(2205, 2)),
@@ -123,21 +123,27 @@ def steam_samples():
 
 def diesel_samples():
     return [
-        (1, "Horn.wav", 1, "Horn", tone(6615, 311.0) ),
+        (1, "Horn.wav", 1, "Horn", tone(6615, 311.0)),
         (2, "Leerlauf.wav", 255, "Leerlauf", hum(4410, 32.0)),
         (3, "Fahrt_1.wav", 255, "Fahrstufe 1", hum(4410, 45.0)),
         (4, "Fahrt_2.wav", 255, "Fahrstufe 2", hum(4410, 60.0)),
     ]
 
 
+def project_start(decoder_type, samples, lokset, name, kind):
+    """The head, the sample records and the one loco set (on sound set 0) of a project file."""
+    k = Ksj()
+    head(k, decoder_type)
+    for number, file_name, art, info, s in samples:
+        sample_record(k, number, file_name, art, len(s), info)
+    k.record("Lokset", ("NUMMER", lokset), ("NAME", name), ("ABLAUFTYP", kind), ("ABLAUFINDEX", 0),
+             ("HG_SCHALTWERK", 0))
+    return k
+
+
 def steam_project():
     samples = steam_samples()
-    k = Ksj()
-    head(k, 1)
-    for number, name, art, info, s in samples:
-        sample_record(k, number, name, art, len(s), info)
-    k.record("Lokset", ("NUMMER", 1), ("NAME", "Dampflok Demo"), ("ABLAUFTYP", "DAMPF"), ("ABLAUFINDEX", 0),
-             ("HG_SCHALTWERK", 0))
+    k = project_start(1, samples, 1, "Dampflok Demo", "DAMPF")
     # One speed step (STUFEN 0), two beats per level (SLOTS 1): for each of the three loudness
     # levels the beats of slot 0 and slot 1, then the step's time.
     k.line("DSet")
@@ -159,12 +165,7 @@ def steam_project():
 
 def diesel_project():
     samples = diesel_samples()
-    k = Ksj()
-    head(k, 3)
-    for number, name, art, info, s in samples:
-        sample_record(k, number, name, art, len(s), info)
-    k.record("Lokset", ("NUMMER", 101), ("NAME", "Diesellok Demo"), ("ABLAUFTYP", "DIESEL"), ("ABLAUFINDEX", 0),
-             ("HG_SCHALTWERK", 0))
+    k = project_start(3, samples, 101, "Diesellok Demo", "DIESEL")
     keys = [("NUMMER", 0), ("NAME", "Demo Diesel"), ("STUFEN", 2)]
     keys += [("SAMPLE", j, sample) for j, sample in ((0, 2), (1, 3), (2, 4))]
     keys.append(("TYP", 0))

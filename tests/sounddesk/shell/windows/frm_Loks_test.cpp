@@ -22,17 +22,8 @@ namespace sd_loks_test {
 
 using namespace sounddesk;
 
-class SdLoksWindow : public sdtest::SounddeskTest {
+class SdLoksWindow : public sdtest::MainWindowTest {
  protected:
-  void SetUp() override {
-    SounddeskTest::SetUp();
-    w = std::make_unique<Frm_Main>();
-    sdtest::Load_Main(*w);
-  }
-  void TearDown() override {
-    w.reset();
-    SounddeskTest::TearDown();
-  }
   // Steam loco 3 on steam set 0, diesel loco 101 on diesel set 1, CV set 201; loco 3 current.
   void three_sets() {
     c().DSets[0].used = -1;
@@ -68,7 +59,6 @@ class SdLoksWindow : public sdtest::SounddeskTest {
     f.lvw_loks->setCurrentItem(f.lvw_loks->topLevelItem(row - 1));
     f.lvw_loks_Click(row);
   }
-  std::unique_ptr<Frm_Main> w;
 };
 
 TEST_F(SdLoksWindow, OpensOnceFromTheMenuAndTheButtonAndFollowsTheCurrentSet) {

@@ -23,17 +23,11 @@ namespace sd_sprachen_test {
 
 using namespace sounddesk;
 
-class SdSprachenWindow : public sdtest::SounddeskTest {
+class SdSprachenWindow : public sdtest::MainWindowTest {
  protected:
   void SetUp() override {
-    SounddeskTest::SetUp();
-    w = std::make_unique<Frm_Main>();
-    sdtest::Load_Main(*w);
+    MainWindowTest::SetUp();
     c().Hooks.Redraw_CV_List = [this] { ++redraws; };
-  }
-  void TearDown() override {
-    w.reset();
-    SounddeskTest::TearDown();
   }
   frm_sprachen& open() {
     w->findChild<QAction*>("mnu_hilfe_Sprachen")->trigger();
@@ -48,7 +42,6 @@ class SdSprachenWindow : public sdtest::SounddeskTest {
     return t;
   }
   std::string export_path() { return c().Shared_Data_Path + "Export.txt"; }
-  std::unique_ptr<Frm_Main> w;
   int redraws = 0;
 };
 

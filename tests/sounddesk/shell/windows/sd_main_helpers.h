@@ -9,6 +9,7 @@
 #include "common/platform/known_folders.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
+#include "tests/sounddesk/sounddesk_fixture.h"
 
 namespace sdtest {
 
@@ -31,5 +32,20 @@ inline void Load_Main(sounddesk::Frm_Main& w, Integer choice = 3) {
   w.Quit = [] {};
   w.Form_Load({});
 }
+
+// A test with the main window loaded (start menu answered with quit).
+class MainWindowTest : public SounddeskTest {
+ protected:
+  void SetUp() override {
+    SounddeskTest::SetUp();
+    w = std::make_unique<sounddesk::Frm_Main>();
+    Load_Main(*w);
+  }
+  void TearDown() override {
+    w.reset();
+    SounddeskTest::TearDown();
+  }
+  std::unique_ptr<sounddesk::Frm_Main> w;
+};
 
 }  // namespace sdtest
