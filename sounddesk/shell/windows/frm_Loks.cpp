@@ -38,7 +38,7 @@ cls_Lokset* Loks_Lokset_Of(Integer nr) {
   return &As_Sound_Lokset(*sets.Item(std::to_string(nr)));
 }
 
-// The controls below the add buttons, in twips.
+// The top of the list, below the add buttons and the sound-set list, in twips.
 constexpr int kLoksListTop = 1320;
 
 }  // namespace
