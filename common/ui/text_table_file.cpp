@@ -40,7 +40,10 @@ class Reader {
   }
 
   // A quoted text after its opening quote, up to its closing quote, which must end the line.
-  bool quoted(std::string& out) {
+  bool quoted(std::string& out) { return quoted_text(out) && (at_end() || take("\r\n") || take("\n")); }
+
+  // A quoted text after its opening quote, up to and past its closing quote.
+  bool quoted_text(std::string& out) {
     out.clear();
     while (pos_ < s_.size()) {
       const char c = s_[pos_++];
@@ -53,9 +56,19 @@ class Reader {
         ++pos_;
         continue;
       }
-      return at_end() || take("\r\n") || take("\n");
+      return true;
     }
     return false;  // the file ends inside the text
+  }
+
+  // A whole number up to the next comma, moving past the comma.
+  bool number_field(int& n) {
+    const std::size_t comma = s_.find(',', pos_);
+    if (comma == std::string::npos) return false;
+    const auto [end, ec] = std::from_chars(s_.data() + pos_, s_.data() + comma, n);
+    if (ec != std::errc() || end != s_.data() + comma) return false;
+    pos_ = comma + 1;
+    return true;
   }
 
  private:
@@ -73,6 +86,15 @@ bool row_number_is(const std::string& line, int row) {
   return ec == std::errc() && end == last && n == row;
 }
 
+void append_quoted(std::string& out, const std::string& text) {
+  out.push_back('"');
+  for (char c : text) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
 }  // namespace
 
 std::string Export_Bytes() {
@@ -80,12 +102,9 @@ std::string Export_Bytes() {
   for (int row = 0; row < kTextRows; ++row) {
     out += row_line(row) + "\r\n";
     for (int lang = 0; lang < kTextLanguages; ++lang) {
-      out += text_start(lang);
-      for (char c : Strings(row, lang)) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-      }
-      out += "\"\r\n";
+      out += text_start(lang).substr(0, text_start(lang).size() - 1);
+      append_quoted(out, Strings(row, lang));
+      out += "\r\n";
     }
     out += "\r\n";
   }
@@ -103,6 +122,38 @@ Import_Result Import_Bytes(std::string_view bytes) {
       if (!in.take(text_start(lang)) || !in.quoted(texts[static_cast<std::size_t>(lang)])) return r;
     // The empty line between blocks; the last block may end the file without it.
     if (!in.at_end() && (!in.line(line) || !line.empty())) return r;
+    for (int lang = 0; lang < kTextLanguages; ++lang) set_Strings(row, lang, texts[static_cast<std::size_t>(lang)]);
+    ++r.rows;
+  }
+  r.ok = true;
+  return r;
+}
+
+std::string Export_Records_Bytes() {
+  std::string out;
+  for (int row = 0; row < kTextRows; ++row) {
+    out += std::to_string(row);
+    for (int lang = 0; lang < kTextLanguages; ++lang) {
+      out.push_back(',');
+      append_quoted(out, Strings(row, lang));
+    }
+    out += "\r\n";
+  }
+  return cp1252::from_utf8(out);
+}
+
+Import_Result Import_Records_Bytes(std::string_view bytes) {
+  Import_Result r;
+  Reader in(cp1252::to_utf8(bytes));
+  for (int row = 0; row < kTextRows; ++row) {
+    int n = -1;
+    if (!in.number_field(n) || n != row) return r;
+    std::array<std::string, kTextLanguages> texts;
+    for (int lang = 0; lang < kTextLanguages; ++lang) {
+      if (lang > 0 && !in.take(",")) return r;
+      if (!in.take("\"") || !in.quoted_text(texts[static_cast<std::size_t>(lang)])) return r;
+    }
+    if (!in.at_end() && !in.take("\r\n") && !in.take("\n")) return r;
     for (int lang = 0; lang < kTextLanguages; ++lang) set_Strings(row, lang, texts[static_cast<std::size_t>(lang)]);
     ++r.rows;
   }

@@ -26,4 +26,14 @@ struct Import_Result {
 // row 540 stops the reading: the rows before it keep their new texts, the others stay.
 Import_Result Import_Bytes(std::string_view bytes);
 
+// sounddesk's form of the same file: one record per row in row order, four comma-separated fields
+// on one line, the row number and the three texts in quotes:
+//   12,"German","English","French"
+// A '"' inside a text is written '""' and read back as one; a line break inside the quotes belongs
+// to the text. Windows-1252, CR LF; the reader also takes LF.
+std::string Export_Records_Bytes();
+// Reads the records like Import_Bytes: each row gets its texts as soon as its record is read; a
+// record with another row number, a malformed record or a file ending before row 540 stops it.
+Import_Result Import_Records_Bytes(std::string_view bytes);
+
 }  // namespace text_table_file

@@ -38,30 +38,21 @@ bool in(long n, long lo, long hi) { return n >= lo && n <= hi; }
 }  // namespace
 
 frm_Loks::frm_Loks(QWidget* owner, std::function<void(Integer)> select_set)
-    : QWidget(owner, Qt::Window), select_set_(std::move(select_set)), owner_(owner) {
-  setObjectName("frm_Loks");
-  setAttribute(Qt::WA_DeleteOnClose);
-  const char* names[3] = {"cmd_add_lokset(0)", "cmd_add_lokset(1)", "cmd_add_lokset(2)"};
-  for (int k = 0; k < 3; ++k) {
-    cmd_add_lokset[k] = new QPushButton(this);
-    cmd_add_lokset[k]->setObjectName(names[k]);
+    : Lokset_Window(owner, 3), select_set_(std::move(select_set)) {
+  for (int k = 0; k < 3; ++k)
     cmd_add_lokset[k]->setGeometry(twips::to_px(120 + 2520 * k), twips::to_px(120), twips::to_px(2415),
                                    twips::to_px(375));
-    connect(cmd_add_lokset[k], &QPushButton::clicked, this, ui::guarded([this, k](bool) { cmd_add_lokset_Click(k); }));
-  }
-  lvw_loks = new QTreeWidget(this);
-  lvw_loks->setObjectName("lvw_loks");
-  lvw_loks->setRootIsDecorated(false);
   lvw_loks->setGeometry(twips::to_px(120), twips::to_px(600), twips::to_px(7455), twips::to_px(4455));
-  lvw_loks->installEventFilter(this);
-  Label2 = new QLabel(this);
-  Label2->setObjectName("Label2");
   Label2->setGeometry(twips::to_px(120), twips::to_px(5160), twips::to_px(7455), twips::to_px(255));
   resize(twips::to_px(7695), twips::to_px(5535));
-  connect(lvw_loks, &QTreeWidget::itemClicked, this, ui::guarded([this](QTreeWidgetItem* item, int) {
-            lvw_loks_Click(lvw_loks->indexOfTopLevelItem(item) + 1);
-          }));
-  Init_Lvw();
+  Apply_Texts();
+  lvw_loks->header()->setStretchLastSection(false);
+  lvw_loks->setColumnWidth(0, twips::to_px(700));
+  lvw_loks->setColumnWidth(1, twips::to_px(2000));
+  lvw_loks->setColumnWidth(2, twips::to_px(1500));
+  Init_Label_Edit();
+  Fill_Lokset_List();
+  if (auto& akt = cvdesk::ctx().AktLokset) Select_Row_By_Index(akt->Index);
   if (owner) {
     mod_monitor::Center_On_Owner_Side(owner, this);
     setWindowIcon(owner->windowIcon());
@@ -78,24 +69,6 @@ void frm_Loks::Apply_Texts() {
   lvw_loks->setHeaderLabels({"SetNr", qs(Txt(402)), qs(Txt(495))});
 }
 
-void frm_Loks::Init_Lvw() {
-  lvw_loks->setColumnCount(3);
-  Apply_Texts();
-  lvw_loks->header()->setStretchLastSection(false);
-  lvw_loks->setColumnWidth(0, twips::to_px(700));
-  lvw_loks->setColumnWidth(1, twips::to_px(2000));
-  lvw_loks->setColumnWidth(2, twips::to_px(1500));
-  objLabelEdit = std::make_unique<LabelEdit>();
-  objLabelEdit->Init(this, lvw_loks);
-  connect(objLabelEdit.get(), &LabelEdit::TextChanged, this,
-          ui::guarded([this](Integer col, Integer row, const std::string&, const std::string& text) {
-            objLabelEdit_TextChanged(col, row, text);
-          }));
-  connect(objLabelEdit.get(), &LabelEdit::EditEnd, this, ui::guarded([this] { objLabelEdit_EditEnd(); }));
-  Fill_Lvw();
-  if (auto& akt = cvdesk::ctx().AktLokset) Select_Index(akt->Index);
-}
-
 void frm_Loks::Add_Lokset_Row(Integer n) {
   const auto set = Akt_Project().Loksets.Item(std::to_string(n));
   std::string kind = "-";
@@ -105,84 +78,16 @@ void frm_Loks::Add_Lokset_Row(Integer n) {
   item->setData(0, Qt::UserRole, static_cast<int>(n));
 }
 
-void frm_Loks::Fill_Lvw() {
-  Integer remembered = Get_Selected_Index();
-  {
-    const QSignalBlocker block(lvw_loks);
-    lvw_loks->clear();
-    for (const auto& set : Akt_Project().Loksets) Add_Lokset_Row(set->Setnummer);
-  }
-  const Integer count = static_cast<Integer>(lvw_loks->topLevelItemCount());
-  if (remembered > count) remembered = count;
-  Select_Index(remembered);
-}
-
-Integer frm_Loks::Get_Selected_Index() const {
-  auto* item = lvw_loks->currentItem();
-  return item ? static_cast<Integer>(lvw_loks->indexOfTopLevelItem(item) + 1) : 0;
-}
-
-Integer frm_Loks::Get_Selected_Setnummer() const {
-  auto* item = lvw_loks->currentItem();
-  return item ? static_cast<Integer>(item->data(0, Qt::UserRole).toInt()) : 0;
-}
-
-void frm_Loks::select_row(Integer i) {
-  auto* item = lvw_loks->topLevelItem(i - 1);
-  lvw_loks->setCurrentItem(item);
-  lvw_loks->scrollToItem(item);
-}
-
-void frm_Loks::Select_First_Set() {
-  if (lvw_loks->topLevelItemCount() == 0) return;
-  select_row(1);
-  Apply_Selected_Set();
-}
-
-void frm_Loks::Select_Index(Integer i) {
-  if (i < 1) return;
-  select_row(std::min<Integer>(i, static_cast<Integer>(lvw_loks->topLevelItemCount())));
-  Apply_Selected_Set();
-}
-
-void frm_Loks::Select_Listitem_by_Setnummer(Integer n) {
-  for (int r = 0; r < lvw_loks->topLevelItemCount(); ++r) {
-    if (lvw_loks->topLevelItem(r)->data(0, Qt::UserRole).toInt() == n) {
-      select_row(static_cast<Integer>(r + 1));
-      Apply_Selected_Set();
-      return;
-    }
-  }
-}
-
-void frm_Loks::Select_Listitem_by_Setnummer_extern() {
-  const auto& akt = cvdesk::ctx().AktLokset;
-  if (!akt) return;
-  for (int r = 0; r < lvw_loks->topLevelItemCount(); ++r) {
-    if (lvw_loks->topLevelItem(r)->data(0, Qt::UserRole).toInt() == akt->Setnummer) {
-      select_row(static_cast<Integer>(r + 1));
-      return;
-    }
-  }
-}
-
-void frm_Loks::Apply_Selected_Set() {
+void frm_Loks::Activate_Selected_Lokset() {
   const Integer i = Get_Selected_Index();
   if (i == 0) return;
   if (select_set_) select_set_(static_cast<Integer>(i - 1));
 }
 
-void frm_Loks::RedrawSets() {
-  Fill_Lvw();
-  Select_First_Set();
-}
-
-void frm_Loks::lvw_loks_Click(int row) {
-  if (objLabelEdit && objLabelEdit->EditAktiv()) return;
+void frm_Loks::Row_Clicked(int row) {
   auto* item = lvw_loks->topLevelItem(row - 1);
-  if (!item) return;
   const auto& akt = cvdesk::ctx().AktLokset;
-  if (!akt || item->data(0, Qt::UserRole).toInt() != akt->Setnummer) Apply_Selected_Set();
+  if (!akt || item->data(0, Qt::UserRole).toInt() != akt->Setnummer) Activate_Selected_Lokset();
 }
 
 void frm_Loks::cmd_add_lokset_Click(int kind) {
@@ -193,8 +98,8 @@ void frm_Loks::cmd_add_lokset_Click(int kind) {
   set->Settyp = kind;
   if (kind == 0) set->Soundablauf = 1;
   if (kind == 1) set->Soundablauf = 101;
-  Fill_Lvw();
-  Select_Listitem_by_Setnummer(n);
+  Fill_Lokset_List();
+  Select_Row_By_Setnummer(n);
   cvdesk::ctx().Project_Modified = true;
 }
 
@@ -209,7 +114,7 @@ void frm_Loks::lvw_loks_KeyDown(int key) {
                                                       ui::MsgButtons::YesNo);
   if (answer == ui::MsgResult::No) return;
   sets.Remove_Setnummer(n);
-  Fill_Lvw();
+  Fill_Lokset_List();
   cvdesk::ctx().Project_Modified = true;
 }
 
@@ -242,7 +147,7 @@ void frm_Loks::objLabelEdit_TextChanged(Integer col, Integer row, const std::str
   auto& sets = Akt_Project().Loksets;
   if (!sets.Exists_Lokset(s)) return;
   if (col == 0) {
-    if (Try_Change_Setnummer(s, text)) Fill_Lvw();
+    if (Try_Change_Setnummer(s, text)) Fill_Lokset_List();
   } else if (col == 1) {
     sets.Item(std::to_string(s))->set_Name(text);
     item->setText(1, qs(text));
@@ -251,28 +156,10 @@ void frm_Loks::objLabelEdit_TextChanged(Integer col, Integer row, const std::str
   cvdesk::ctx().Project_Modified = true;
 }
 
-void frm_Loks::objLabelEdit_EditEnd() {
-  Apply_Selected_Set();
-  lvw_loks->setFocus();
+void frm_Loks::Label_Text_Changed(Integer col, Integer row, const std::string&, const std::string& new_text) {
+  objLabelEdit_TextChanged(col, row, new_text);
 }
 
-void frm_Loks::changeEvent(QEvent* e) {
-  QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && objLabelEdit) objLabelEdit->Reset_LastZeile();
-  if (e->type() == QEvent::LanguageChange) Apply_Texts();
-}
-
-void frm_Loks::closeEvent(QCloseEvent* e) {
-  if (!cvdesk::ctx().Prg_Closing) ui::run_guarded([] { Update_Lokset_Menu(); });
-  objLabelEdit.reset();
-  if (On_Unload) On_Unload();
-  QWidget::closeEvent(e);
-}
-
-bool frm_Loks::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == lvw_loks && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
-    ui::run_guarded([this] { lvw_loks_KeyDown(Qt::Key_Delete); });
-    return true;
-  }
-  return QWidget::eventFilter(watched, e);
+void frm_Loks::Form_Unload() {
+  if (!cvdesk::ctx().Prg_Closing) Update_Lokset_Menu();
 }

@@ -32,52 +32,14 @@ namespace {
 using design::make;
 using R = main_layout::Rect;
 
-// The table keeps CR LF line breaks; the edit boxes show plain ones.
-QString shown(const std::string& text) { return QString::fromStdString(text).replace("\r\n", "\n"); }
-std::string stored(const QString& text) {
-  QString t = text;
-  return t.replace("\n", "\r\n").toStdString();
-}
-
-std::string export_path() { return common_ctx().Desktop_Path + "Export.txt"; }
-
 void message(const std::string& text, const std::string& title, ui::MsgIcon icon = ui::MsgIcon::None) {
   common_ctx().dialogs().message(text, title, icon, ui::MsgButtons::OK);
 }
 
-bool confirmed(const std::string& text, const std::string& title) {
-  return common_ctx().dialogs().message(text, title, ui::MsgIcon::None, ui::MsgButtons::OKCancel) !=
-         ui::MsgResult::Cancel;
-}
-
 }  // namespace
 
-frm_sprachen::frm_sprachen(Frm_Main* main) : QWidget(main, Qt::Window), main_(main) {
-  setObjectName("frm_sprachen");
-  setWindowTitle("Sprachen");
-  setAttribute(Qt::WA_DeleteOnClose);
+frm_sprachen::frm_sprachen(Frm_Main* main) : Language_Window(main), main_(main) {
   setFixedSize(twips::to_px(12255), twips::to_px(6735));
-
-  Frame1 = make<QGroupBox>(this, "Frame1", R{120, 120, 5055, 675}, "Angezeigte Sprache");
-  const char* languages[3] = {"Deutsch", "Englisch", "Französisch"};
-  for (int i = 0; i < 3; ++i)
-    opt_sprache[i] = make<QRadioButton>(Frame1, design::name_of("opt_sprache", i),
-                                        R{Single(120 + 1620 * i), 300, 1560, 285}, languages[i]);
-  Label1 = make<QLabel>(this, "Label1", R{120, 915, 735, 255}, "Filter:");
-  txt_filter = make<QLineEdit>(this, "txt_filter", R{900, 870, 4275, 345});
-  Label2 = make<QLabel>(this, "Label2", R{120, 1320, 2500, 255}, "Gefundene Texte:");
-  lst_strings = make<QListWidget>(this, "lst_strings", R{120, 1590, 5055, 5025});
-
-  QLabel** language_labels[3] = {&Label3, &Label4, &Label5};
-  const char* language_label_names[3] = {"Label3", "Label4", "Label5"};
-  const char* language_label_texts[3] = {"Deutsch:", "Englisch:", "Französisch:"};
-  for (int i = 0; i < 3; ++i) {
-    *language_labels[i] =
-        make<QLabel>(this, language_label_names[i], R{5400, Single(120 + 720 * i), 1335, 255}, language_label_texts[i]);
-    txt_change[i] =
-        make<QPlainTextEdit>(this, design::name_of("txt_change", i), R{6840, Single(120 + 720 * i), 5295, 615});
-  }
-
   Label7 = make<QLabel>(this, "Label7", R{5400, 2400, 1335, 255}, "CV-Info:");
   lab_CVinfo = make<QLabel>(this, "lab_CVinfo", R{6840, 2400, 5295, 255}, "---");
   Label8 = make<QLabel>(this, "Label8", R{5400, 4020, 1335, 255}, "CV-Bit-Info:");
@@ -93,44 +55,23 @@ frm_sprachen::frm_sprachen(Frm_Main* main) : QWidget(main, Qt::Window), main_(ma
         make<QLineEdit>(this, design::name_of("txt_cvbittexte", k), R{5940, Single(4320 + 390 * k), 6195, 345});
   }
   Command1 = make<QPushButton>(this, "Command1", R{5400, 6000, 2055, 495}, "Save CV-Texte");
-  cmd_export = make<QPushButton>(this, "cmd_export", R{7560, 6000, 3255, 495}, "Export Steuerelement-Texte");
-  cmd_import = make<QPushButton>(this, "cmd_import", R{10920, 6000, 1215, 495}, "Import");
+  ui::set_caption(cmd_export, "Export Steuerelement-Texte");
 
   using ui::guarded;
   for (int i = 0; i < 3; ++i) {
-    connect(opt_sprache[i], &QRadioButton::toggled, this, guarded([this, i](bool on) {
-              if (on) opt_sprache_Click(i);
-            }));
-    connect(txt_change[i], &QPlainTextEdit::textChanged, this, guarded([this, i] { txt_change_Change(i); }));
     connect(txt_cvtexte[i], &QLineEdit::textChanged, this,
             guarded([this, i](const QString&) { txt_cvtexte_Change(i); }));
     connect(txt_cvbittexte[i], &QLineEdit::textChanged, this,
             guarded([this, i](const QString&) { txt_cvbittexte_Change(i); }));
   }
-  connect(txt_filter, &QLineEdit::textChanged, this, guarded([this](const QString&) { txt_filter_Change(); }));
-  connect(lst_strings, &QListWidget::currentRowChanged, this, guarded([this](int row) {
-            if (row >= 0) lst_strings_Click();
-          }));
   connect(Command1, &QPushButton::clicked, this, guarded([this](bool) { Command1_Click(); }));
-  connect(cmd_export, &QPushButton::clicked, this, guarded([this](bool) { cmd_export_Click(); }));
-  connect(cmd_import, &QPushButton::clicked, this, guarded([this](bool) { cmd_import_Click(); }));
 
   Form_Load();
+  if (main_) move(pos().x(), main_->frameGeometry().y());
+  SprachenOpen = true;
 }
 
 frm_sprachen::~frm_sprachen() { SprachenOpen = false; }
-
-void frm_sprachen::Form_Load() {
-  if (main_) {
-    mod_monitor::Center_On_Owner(main_, this);
-    move(pos().x(), main_->frameGeometry().y());
-  }
-  opt_sprache[common_ctx().Sprache]->setChecked(true);
-  Fill_List();
-  Select_First_Item();
-  texts_changed_ = false;
-  SprachenOpen = true;
-}
 
 void frm_sprachen::closeEvent(QCloseEvent* e) {
   ui::run_guarded([this] { Form_Unload(); });
@@ -148,8 +89,7 @@ void frm_sprachen::Form_Unload() {
 
 // ---- language ----
 
-void frm_sprachen::opt_sprache_Click(int index) {
-  common_ctx().Sprache = static_cast<Integer>(index);
+void frm_sprachen::Apply_Language() {
   if (!main_) return;
   Frm_Main& m = *main_;
   const auto call = [](const std::function<void()>& hook) {
@@ -166,39 +106,11 @@ void frm_sprachen::opt_sprache_Click(int index) {
 
 // ---- the text table ----
 
-void frm_sprachen::txt_filter_Change() { Fill_List(); }
-
-void frm_sprachen::Fill_List() {
-  const QString filter = txt_filter->text();
-  lst_strings->clear();
-  for (int row = 0; row < kTextRows; ++row) {
-    const QString german = QString::fromStdString(Strings(row, 0));
-    if (!filter.isEmpty() && !german.contains(filter, Qt::CaseInsensitive)) continue;
-    auto* entry = new QListWidgetItem(QStringLiteral("%1 (%2)").arg(german).arg(row), lst_strings);
-    entry->setData(Qt::UserRole, row);
-  }
+QString frm_sprachen::Entry_Text(const QString& german, int row) const {
+  return QStringLiteral("%1 (%2)").arg(german).arg(row);
 }
 
-void frm_sprachen::Select_First_Item() {
-  if (lst_strings->count() > 0) lst_strings->setCurrentRow(0);
-}
-
-void frm_sprachen::lst_strings_Click() {
-  QListWidgetItem* entry = lst_strings->currentItem();
-  if (!entry) return;
-  selected_entry_ = static_cast<Integer>(entry->data(Qt::UserRole).toInt());
-  for (int lang = 0; lang < kTextLanguages; ++lang) set_box(txt_change[lang], Strings(selected_entry_, lang));
-}
-
-void frm_sprachen::set_box(QPlainTextEdit* box, const std::string& text) {
-  // Only a box whose text changes runs its change handler.
-  const QString t = shown(text);
-  if (box->toPlainText() != t) box->setPlainText(t);
-}
-
-void frm_sprachen::txt_change_Change(int index) {
-  set_Strings(selected_entry_, index, stored(txt_change[index]->toPlainText()));
-  texts_changed_ = true;
+void frm_sprachen::Apply_Changed_Text() {
   if (main_) main_->Apply_Main_Texts();
 }
 
@@ -253,25 +165,12 @@ void frm_sprachen::Save_CV_Texts() {
   if (!Save_CVs_CSV()) message("Fehler beim Speichern!", "CV-Texte", ui::MsgIcon::Critical);
 }
 
-// ---- export and import ----
+// ---- export and import: blocks in "Export.txt" on the desktop ----
 
-void frm_sprachen::cmd_export_Click() {
-  const std::string path = export_path();
-  if (File_Exists(path) && !confirmed("Datei Überschreiben?", "Export")) return;
-  if (safe_file::write_file(path, text_table_file::Export_Bytes()) != safe_file::Failure::None) {
-    message("Fehler beim Speichern!", "Export", ui::MsgIcon::Critical);
-    return;
-  }
-  message("Werte gespeichert in " + path, "Export");
-}
+std::string frm_sprachen::Export_Path() const { return common_ctx().Desktop_Path + "Export.txt"; }
 
-void frm_sprachen::cmd_import_Click() {
-  if (texts_changed_ && !confirmed("Geänderte Werte überschreiben?", "Import")) return;
-  const auto bytes = safe_file::read_all(export_path());
-  if (!bytes || !text_table_file::Import_Bytes(*bytes).ok) {
-    message("Fehler beim Laden!", "Import", ui::MsgIcon::Critical);
-    return;
-  }
-  Fill_List();
-  Select_First_Item();
+std::string frm_sprachen::Export_Bytes() const { return text_table_file::Export_Bytes(); }
+
+text_table_file::Import_Result frm_sprachen::Import_Bytes(std::string_view bytes) const {
+  return text_table_file::Import_Bytes(bytes);
 }

@@ -33,6 +33,8 @@
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
+#include "sounddesk/shell/windows/frm_Loks.h"
+#include "sounddesk/shell/windows/frm_sprachen.h"
 #include "sounddesk/shell/windows/frm_start.h"
 #include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
@@ -166,6 +168,8 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   Show_Lokset_Menu();
   Attach_CV_Tab();
   Attach_Ext_Page();
+  Attach_Loks(*this);
+  Attach_Sprachen(*this);
 }
 
 Frm_Main::~Frm_Main() {

@@ -135,4 +135,74 @@ TEST_F(TextTableFile, AFaultStopsTheImportAndKeepsTheRowsReadBeforeIt) {
   }
 }
 
+// ---- sounddesk's comma-separated records ----
+
+TEST_F(TextTableFile, RecordsHoldOneLinePerRowWithQuotesDoubled) {
+  set_Strings(7, 1, "Er sagte \"Halt\", dann");
+  set_Strings(8, 2, "é€ü");
+  const std::string bytes = text_table_file::Export_Records_Bytes();
+  EXPECT_EQ(bytes.substr(0, 2), "0,");
+  EXPECT_NE(bytes.find("\r\n7,\"" + cp1252::from_utf8(Strings(7, 0)) + "\",\"Er sagte \"\"Halt\"\", dann\",\""),
+            std::string::npos);
+  EXPECT_NE(bytes.find(",\"\xE9\x80\xFC\"\r\n9,\""), std::string::npos);
+  // Row 205 keeps its line breaks inside its quotes.
+  EXPECT_NE(bytes.find("\"Insert: Click on a state number\r\nCopy: Click on another state after Insert\r\n"),
+            std::string::npos);
+  const std::string last = "540,\"\",\"\",\"\"\r\n";
+  EXPECT_EQ(bytes.substr(bytes.size() - last.size()), last);
+}
+
+TEST_F(TextTableFile, RecordsExportedThenThreeTextsChangedImportAsExported) {
+  set_Strings(205, 0, "Zeile 1\r\nZeile \"2\", \"drei\"\r\n\"");
+  set_Strings(12, 1, "a,b,\"c\"");
+  set_Strings(13, 2, "é€ü");
+  const Table exported = current();
+  const std::string bytes = text_table_file::Export_Records_Bytes();
+  set_Strings(205, 0, "anders");
+  set_Strings(12, 1, "anders");
+  set_Strings(300, 2, "anders");
+  const auto r = text_table_file::Import_Records_Bytes(bytes);
+  EXPECT_TRUE(r.ok);
+  EXPECT_EQ(r.rows, 541);
+  EXPECT_EQ(current(), exported);
+  // The block form is another file: the record reader refuses it, keeping every text.
+  const auto blocks = text_table_file::Import_Records_Bytes(text_table_file::Export_Bytes());
+  EXPECT_FALSE(blocks.ok);
+  EXPECT_EQ(blocks.rows, 0);
+  EXPECT_EQ(current(), exported);
+}
+
+TEST_F(TextTableFile, AFaultInTheRecordsKeepsTheRowsReadBeforeIt) {
+  const std::string good = text_table_file::Export_Records_Bytes();
+  for (int row = 0; row < kTextRows; ++row) set_Strings(row, 1, "neu " + std::to_string(row));
+  const std::string changed = text_table_file::Export_Records_Bytes();
+  const std::size_t rec100 = changed.find("\r\n100,") + 2;
+  struct Case {
+    const char* what;
+    std::string file;
+    int rows;
+  } cases[] = {
+      {"cut after 100 records", changed.substr(0, rec100), 100},
+      {"cut inside a quoted text", changed.substr(0, rec100 + 8), 100},
+      {"wrong row number", changed.substr(0, rec100) + "101" + changed.substr(rec100 + 3), 100},
+      {"three fields", changed.substr(0, rec100) + "100,\"a\",\"b\"\r\n", 100},
+      {"text without quotes", changed.substr(0, rec100) + "100,a,\"b\",\"c\"\r\n", 100},
+      {"more after the last field", changed.substr(0, rec100) + "100,\"a\",\"b\",\"c\"x\r\n", 100},
+      {"empty file", "", 0},
+  };
+  for (const Case& c : cases) {
+    text_table_file::Import_Records_Bytes(good);
+    const auto r = text_table_file::Import_Records_Bytes(c.file);
+    EXPECT_FALSE(r.ok) << c.what;
+    EXPECT_EQ(r.rows, c.rows) << c.what;
+    if (c.rows) EXPECT_EQ(Strings(99, 1), "neu 99") << c.what;
+    EXPECT_NE(Strings(100, 1), "neu 100") << c.what;
+  }
+  // Line feeds alone end records as CR LF does.
+  std::string lf = changed;
+  for (std::size_t p; (p = lf.find("\"\r\n")) != std::string::npos;) lf.erase(p + 1, 1);
+  EXPECT_TRUE(text_table_file::Import_Records_Bytes(lf).ok);
+  EXPECT_EQ(Strings(540, 1), "neu 540");
+}
+
 }  // namespace

@@ -27,7 +27,9 @@
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
 #include "sounddesk/shell/windows/frm_changes.h"
+#include "sounddesk/shell/windows/frm_Loks.h"
 #include "sounddesk/shell/windows/frm_sel_set.h"
+#include "sounddesk/shell/windows/frm_sprachen.h"
 #include "sounddesk/shell/windows/frm_start.h"
 #include "sounddesk/shell/windows/help_windows.h"
 #include "sounddesk/shell/windows/settings_dialogs.h"
@@ -47,6 +49,7 @@ struct SdWindowCase {
 
 class SdCaptionFit : public sdtest::SounddeskTest, public ::testing::WithParamInterface<testenv::WindowLanguage> {
  public:
+  using SounddeskTest::set;
   template <class W>
   W* keep(W* window) {
     kept.emplace_back(window);
@@ -199,6 +202,24 @@ const SdWindowCase kSdWindows[] = {
      [](SdCaptionFit& f) {
        sounddesk::ctx().DSets[0].NAME = "Dampf 1";
        return f.keep(new sounddesk::frm_sel_set(nullptr, {0}));
+     }},
+    // The main window owns these two; the fixture keeps the main window.
+    {"frm_Loks",
+     [](SdCaptionFit& f) -> QWidget* {
+       auto* w = f.keep(new sounddesk::Frm_Main);
+       sdtest::Load_Main(*w);
+       sounddesk::ctx().Sprache = static_cast<Integer>(std::get<1>(f.GetParam()));
+       Akt_Project().CDecoder.set_Flashtyp(3);  // all three add buttons shown
+       f.set(1).set_Name("Dampflok 1");
+       sounddesk::Update_Lokset_Menu();
+       return new sounddesk::frm_Loks(w);
+     }},
+    {"frm_sprachen",
+     [](SdCaptionFit& f) -> QWidget* {
+       auto* w = f.keep(new sounddesk::Frm_Main);
+       sdtest::Load_Main(*w);
+       sounddesk::ctx().Sprache = static_cast<Integer>(std::get<1>(f.GetParam()));
+       return new sounddesk::frm_sprachen(w);
      }},
 };
 

@@ -19,17 +19,8 @@ namespace {
 
 using namespace sounddesk;
 
-class MainWindow : public sdtest::SounddeskTest {
+class MainWindow : public sdtest::MainWindowTest {
  protected:
-  void SetUp() override {
-    SounddeskTest::SetUp();
-    w = std::make_unique<Frm_Main>();
-    sdtest::Load_Main(*w);
-  }
-  void TearDown() override {
-    w.reset();
-    SounddeskTest::TearDown();
-  }
   // Three loco sets, the menu rebuilt.
   void three_sets() {
     set(1).set_Name("Dampf A");
@@ -42,7 +33,6 @@ class MainWindow : public sdtest::SounddeskTest {
     for (int i = 0; i < w->combo_Loks->count(); ++i) t << w->combo_Loks->itemText(i);
     return t;
   }
-  std::unique_ptr<Frm_Main> w;
 };
 
 TEST_F(MainWindow, LoadsWithTheSystemSoundsAndNoLokset) {

@@ -26,6 +26,7 @@ class SdStart : public sdtest::SounddeskTest {
  protected:
   void SetUp() override {
     SounddeskTest::SetUp();
+    sdtest::Keep_Last_Project_Closed();
     w = std::make_unique<Frm_Main>();
     w->Quit = [this] { ++quits; };
   }
