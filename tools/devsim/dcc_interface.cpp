@@ -65,6 +65,11 @@ void DccInterface::send_line(const std::string& text, const std::string& kind) {
   }
 }
 
+void DccInterface::send_unended(const std::string& text) {
+  std::lock_guard<std::recursive_mutex> lock(mutex());
+  answer("script", Bytes(text.begin(), text.end()), answer_delay_ms);
+}
+
 void DccInterface::command(const std::string& word) {
   if (word == "senddcc" || word.rfind("senddcc ", 0) == 0) {
     senddcc(word);
@@ -75,7 +80,7 @@ void DccInterface::command(const std::string& word) {
     send_line(name + " v" + version + " h" + revision, "ping");
   } else if (word == "DCC_EIN" || word == "DCC_AUS") {
     track_on_ = word == "DCC_EIN";
-    send_line("OK", "ok");
+    if (word == "DCC_AUS" || ++dcc_ein_ >= ok_from_ein) send_line("OK", "ok");
   } else if (word == "RESET") {
     track_on_ = false;
     buffer_.clear();
@@ -147,7 +152,7 @@ void DccInterface::senddcc(const std::string& line) {
     buffer_.push_back(Queued{std::move(bytes), done});
   }
   if (sync) {
-    send_line("senddcc sync", "senddcc");
+    if (sync_stop <= 0 || packets_ < sync_stop) send_line("senddcc sync", "senddcc");
   } else {
     // A track without packet time has taken the packet already.
     const int level = std::max<int>(packet_us == 0 ? 0 : static_cast<int>(buffer_.size()), hold_fill);

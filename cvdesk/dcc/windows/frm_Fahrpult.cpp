@@ -24,6 +24,7 @@
 #include "common/ui/windows/CrystalButton.h"
 #include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/frm_TR_Filter.h"
+#include "common/ui/windows/pom_cv_boxes.h"
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
@@ -256,6 +257,8 @@ void frm_Fahrpult::Build_Controls() {
           ui::guarded([this](bool) { Queue_Three(st_.DCC_Commands.Ruecksetz(adresse_)); }));
   connect(cmd_wr_bit, &QPushButton::clicked, this,
           ui::guarded([this](bool) { Queue_Three(st_.DCC_Commands.Bit_Prog(adresse_, 1, 4, 7, 1)); }));
+  cv_boxes_ = std::make_unique<ui::POM_CV_Boxes>(
+      txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
   connect(txt_cv_nummer, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { txt_cv_nummer_Change(); }); });
   connect(txt_cv_wert, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { txt_cv_wert_Change(); }); });
   connect(cmd_Prog_CV, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Prog_CV_Click(); }));
@@ -550,26 +553,9 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
       if (watched != target) break;
       bool consumed = false;
       if (watched == txt_cv_nummer || watched == txt_cv_wert) {
-        if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
-          ui::run_guarded([&] {
-            CV_Number_Step(k->key() == Qt::Key_Down ? 1 : -1);
-            if (watched == txt_cv_wert) txt_cv_wert->selectAll();
-          });
-          return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-          ui::run_guarded([&] {
-            if (watched == txt_cv_nummer) {
-              txt_cv_wert->setFocus();
-              txt_cv_wert->selectAll();
-            } else {
-              cmd_Prog_CV_Click();
-            }
-          });
-          return true;
-        }
-        const QString t = k->text();
-        if (!t.isEmpty() && !t[0].isDigit() && k->key() != Qt::Key_Backspace && t[0].isPrint()) return true;
+        bool taken = false;
+        ui::run_guarded([&] { taken = cv_boxes_->Key(static_cast<QLineEdit*>(watched), *k); });
+        if (taken) return true;
         break;
       }
       ui::run_guarded([&] { consumed = Handle_Key(k->key(), k->modifiers()); });
@@ -580,18 +566,14 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
       if (watched == txt_adr) adr_focused_ = true;
       if (watched == txt_cv_nummer || watched == txt_cv_wert) {
         cv_focused_ = true;
-        QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        cv_boxes_->Focus_In(static_cast<QLineEdit*>(watched));
       }
       break;
     case QEvent::FocusOut:
       if (watched == txt_adr) ui::run_guarded([this] { txt_adr_LostFocus(); });
-      if (watched == txt_cv_nummer) {
+      if (watched == txt_cv_nummer || watched == txt_cv_wert) {
         cv_focused_ = false;
-        if (cv_nummer_ < 1) txt_cv_nummer->setText("1");
-      }
-      if (watched == txt_cv_wert) {
-        cv_focused_ = false;
-        if (txt_cv_wert->text().isEmpty()) txt_cv_wert->setText("0");
+        cv_boxes_->Focus_Out(static_cast<QLineEdit*>(watched));
       }
       break;
     case QEvent::MouseButtonDblClick:
@@ -654,58 +636,20 @@ void frm_Fahrpult::Set_POM_Panel(bool open) {
   }
 }
 
-void frm_Fahrpult::txt_cv_nummer_Change() {
-  if (guard_) return;
-  const QString text = txt_cv_nummer->text();
-  if (text.isEmpty()) {
-    txt_cv_wert->clear();
-    return;
-  }
-  guard_ = true;
-  Long n = leading_number(text);
-  if (n >= 1) {
-    n = std::min<Long>(n, 1024);
-    txt_cv_nummer->setText(QString::number(n));
-    cv_nummer_ = n;
-    guard_ = false;
-    txt_cv_wert->setText(QString::number(project_->Wert(n)));
-  } else {
-    cv_nummer_ = n;
-    txt_cv_nummer->clear();
-    txt_cv_wert->clear();
-  }
-  guard_ = false;
-}
+void frm_Fahrpult::txt_cv_nummer_Change() { cv_boxes_->txt_cv_nummer_Change(); }
 
-void frm_Fahrpult::txt_cv_wert_Change() {
-  if (guard_) return;
-  guard_ = true;
-  int v = std::max(0, leading_number(txt_cv_wert->text()));
-  if (v > 255) {
-    v = 255;
-    txt_cv_wert->setText("255");
-    txt_cv_wert->selectAll();
-  }
-  cv_wert_ = static_cast<Integer>(v);
-  if (!txt_cv_wert->text().isEmpty() && txt_cv_wert->text() != QString::number(v)) txt_cv_wert->clear();
-  guard_ = false;
-}
+void frm_Fahrpult::txt_cv_wert_Change() { cv_boxes_->txt_cv_wert_Change(); }
 
-void frm_Fahrpult::CV_Number_Step(int delta) {
-  const Long n = cv_nummer_;
-  if (delta > 0 && n < 1024) txt_cv_nummer->setText(QString::number(n + 1));
-  if (delta < 0 && n > 1) txt_cv_nummer->setText(QString::number(n - 1));
-}
+void frm_Fahrpult::CV_Number_Step(int delta) { cv_boxes_->Step(delta); }
 
 void frm_Fahrpult::cmd_Prog_CV_Click() {
   read_pending_ = false;
   FP_Std_CV_Page();
   cmd_Prog_CV->setStyleSheet("background-color: rgb(255,100,100);");
   cmd_Prog_CV->setToolTip(QString());
-  if (cv_nummer_ == 1 && cv_wert_ == 0) return;
-  if (cv_nummer_ == 0 || txt_cv_nummer->text().isEmpty() || txt_cv_wert->text().isEmpty()) return;
+  if (cv_boxes_->Refused()) return;
   // A write the queue drops (link not running) is not reported as done.
-  if (!FP_Send_CV(cv_nummer_, cv_wert_)) {
+  if (!FP_Send_CV(CV_Nummer(), CV_Wert())) {
     cmd_Prog_CV->setToolTip(q(Txt(320)));
     return;
   }
@@ -716,7 +660,7 @@ void frm_Fahrpult::cmd_Prog_CV_Click() {
   }
   cv_list_->show();
   cv_list_->SetPosition(this);
-  cv_list_->Add_Write(cv_nummer_, cv_wert_);
+  cv_list_->Add_Write(CV_Nummer(), CV_Wert());
   txt_cv_wert->selectAll();
   txt_cv_wert->setFocus();
 }
@@ -724,7 +668,7 @@ void frm_Fahrpult::cmd_Prog_CV_Click() {
 void frm_Fahrpult::cmd_cv_read_Click() {
   txt_cv_wert->clear();
   read_pending_ = true;
-  for (int i = 0; i < 5; ++i) st_.DCC_Aussendung.Add_DCC_to_FIFO(st_.DCC_Commands.POM_Read(adresse_, cv_nummer_, 0));
+  for (int i = 0; i < 5; ++i) st_.DCC_Aussendung.Add_DCC_to_FIFO(st_.DCC_Commands.POM_Read(adresse_, CV_Nummer(), 0));
 }
 
 void frm_Fahrpult::Open_Filter() {

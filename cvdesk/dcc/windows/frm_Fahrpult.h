@@ -15,6 +15,7 @@
 #include "common/platform/ticks.h"
 #include "common/ui/windows/filter_host.h"
 #include "common/ui/windows/mod_scroll.h"
+#include "common/ui/windows/pom_cv_boxes.h"
 #include "cvdesk/dcc/windows/fahrpult.h"
 
 class QCheckBox;
@@ -112,8 +113,8 @@ class frm_Fahrpult : public Fahrpult, public iMouseWheel, public filter_ui::Filt
   void CV_Number_Step(int delta);
   void cmd_Prog_CV_Click();
   void cmd_cv_read_Click();
-  Long CV_Nummer() const { return cv_nummer_; }
-  Integer CV_Wert() const { return cv_wert_; }
+  Long CV_Nummer() const { return cv_boxes_->CV_Number; }
+  Integer CV_Wert() const { return cv_boxes_->CV_Value; }
   Long Cached_Page() const { return page_; }
   frm_CV_List* CV_List() const;
   frm_TR_Filter* Filter_Editor() const;
@@ -166,12 +167,10 @@ class frm_Fahrpult : public Fahrpult, public iMouseWheel, public filter_ui::Filt
   bool cv_focused_ = false;
   bool pom_open_ = false;
   bool closing_ = false;
-  bool guard_ = false;
   bool read_pending_ = false;
   bool dir_known_ = false;
   Long last_dir_ = 0;
-  Long cv_nummer_ = 0;
-  Integer cv_wert_ = 0;
+  std::unique_ptr<ui::POM_CV_Boxes> cv_boxes_;
   Long page_ = 1;
   int knob_top_ = 0;
   Integer sweep_ = 0, sweep_step_ = 6, sweep_end_ = 126;

@@ -16,6 +16,7 @@
 #include "sounddesk/editing/windows/frm_sample_stats.h"
 #include "sounddesk/device/windows/device_windows.h"
 #include "sounddesk/device/windows/frm_down.h"
+#include "sounddesk/device/windows/frm_Fahrpult.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
@@ -130,6 +131,14 @@ const SdWindowCase kSdWindows[] = {
     {"frm_comm", [](SdCaptionFit& f) { return f.keep(new frm_comm(sounddesk::Sounddesk_Comm_Style())); }},
     {"frm_flash", [](SdCaptionFit& f) { return f.keep(new sounddesk::Sound_Flash); }},
     {"frm_down", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_down); }},
+    {"frm_Fahrpult",
+     [](SdCaptionFit& f) {
+       sounddesk::ctx().ExtendedCab = true;  // every group in view
+       auto* w = f.keep(new sounddesk::frm_Fahrpult);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       w->show();  // the captions are set at loading
+       return w;
+     }},
     {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
     {"frm_log", [](SdCaptionFit& f) {
        frm_log::Options opt;
