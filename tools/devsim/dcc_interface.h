@@ -8,7 +8,8 @@
 //    it off and empties the packet buffer without an answer; "SUSIV2" and "SUSIV2_AUS" answer "OK";
 //  - "senddcc" with hex bytes: the packet goes into a bounded buffer that the track drains at the
 //    DCC packet rate; the answer is "senddcc B" and the buffer level in two hex digits (with
-//    sync set: "senddcc sync"). The XOR check byte is expected by kind (Lodra and Wenda yes,
+//    sync set: "senddcc sync", held back while the buffer is full until the track has taken a
+//    packet). The XOR check byte is expected by kind (Lodra and Wenda yes,
 //    others no) unless it is forced; a packet with a wrong or missing check byte is counted and
 //    dropped, so is one that does not fit the buffer and one sent while the track is off;
 //  - each packet that reaches the track goes to the decoders (dcc_track.h) and into the track log;
@@ -67,8 +68,9 @@ class DccInterface : public UpdateDevice {
   int overflows() const { return overflows_; }      // the buffer was full
   int off_packets() const { return off_packets_; }  // sent while the track was off
 
-  // Sends a line to the host as the device would (a line scripted by a test).
-  void send_line(const std::string& text, const std::string& kind = "script");
+  // Sends a line to the host as the device would (a line scripted by a test), extra_ms later than
+  // the answers' delay.
+  void send_line(const std::string& text, const std::string& kind = "script", int extra_ms = 0);
   // Sends text without any line end (a line that is never ended).
   void send_unended(const std::string& text);
   int dcc_ein_count() const { return dcc_ein_; }

@@ -22,6 +22,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/CrystalButton.h"
+#include "common/ui/windows/cab_windows.h"
 #include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/frm_TR_Filter.h"
 #include "common/ui/windows/pom_cv_boxes.h"
@@ -43,7 +44,6 @@ constexpr int kTrackTop = 135, kTrackBottom = 4035, kKnobH = 300;
 // The highest address a DCC packet can carry (first byte 231).
 constexpr int kMaxAdresse = 10239;
 constexpr Long kNoPage = 65535;
-const char* const kRcRows[7] = {"Speed", "Spannung", "Richtung", "Alarm", "Temperatur", "CV", "Statistik"};
 
 using ui::q;
 
@@ -91,16 +91,12 @@ frm_Fahrpult::~frm_Fahrpult() {
   Timer_FS_test.stop();
   st_.Comm.Remove_Send_DCC_Active_Listener(link_listener_);
   Unhook_MouseWheel(this);
-  if (filter_) {
-    filter_->Forget_Fahrpult(this);
-    delete filter_.data();
-  }
-  delete cv_list_.data();
+  windows_.Release(this);
 }
 
-frm_CV_List* frm_Fahrpult::CV_List() const { return cv_list_.data(); }
+frm_CV_List* frm_Fahrpult::CV_List() const { return windows_.CV_List(); }
 
-frm_TR_Filter* frm_Fahrpult::Filter_Editor() const { return filter_.data(); }
+frm_TR_Filter* frm_Fahrpult::Filter_Editor() const { return windows_.Filter(); }
 
 Integer frm_Fahrpult::Speed() const { return lok_ ? lok_->Fahrstufe() : Integer(0); }
 
@@ -198,14 +194,7 @@ void frm_Fahrpult::Build_Controls() {
 
   Frame9 = ui::make_twips<QGroupBox>(w, "Frame9", 3960, 2250, 4620, 2100);
   Frame9->setTitle("Railcom");
-  ListView1 = ui::make_twips<QTreeWidget>(Frame9, "ListView1", 120, 270, 4380, 1450);
-  ListView1->setColumnCount(2);
-  ListView1->setHeaderLabels({"Typ", "Wert"});
-  ListView1->setRootIsDecorated(false);
-  ListView1->header()->resizeSection(0, twips::to_px(1000));
-  ListView1->header()->resizeSection(1, twips::to_px(600));
-  ListView1->setFocusPolicy(Qt::NoFocus);
-  for (const char* row : kRcRows) ListView1->addTopLevelItem(new QTreeWidgetItem({row, "0"}));
+  ListView1 = ui::Make_RailCom_List(Frame9, 120, 270, 4380, 1450, 1000, 600);
   chk_nachziehen = ui::make_twips<QCheckBox>(Frame9, "chk_nachziehen", 120, 1750, 4380, 300);
   chk_nachziehen->setText("Fahrrichtung nachziehen");
 
@@ -442,7 +431,7 @@ void frm_Fahrpult::Bind_Lok(Integer adresse) {
   lok_ = st_.DCC_Loklist.Add_Lok(adresse_);
   // Another decoder: nothing of the page or the filter CVs is known to be in it.
   page_ = kNoPage;
-  if (filter_) filter_->Forget_Sent_CVs();
+  if (auto* f = windows_.Filter()) f->Forget_Sent_CVs();
 }
 
 void frm_Fahrpult::Apply_Pending_Address() {
@@ -631,7 +620,7 @@ void frm_Fahrpult::Set_POM_Panel(bool open) {
       }
     }
   } else {
-    if (cv_list_) cv_list_->hide();
+    if (auto* list = windows_.CV_List()) list->hide();
     Picture1->setFocus();
   }
 }
@@ -654,13 +643,9 @@ void frm_Fahrpult::cmd_Prog_CV_Click() {
     return;
   }
   cmd_Prog_CV->setStyleSheet(QString());
-  if (!cv_list_) {
-    auto& c = cvdesk::ctx();
-    cv_list_ = new frm_CV_List(project_, c.frm_main ? reinterpret_cast<QWidget*>(c.frm_main) : nullptr);
-  }
-  cv_list_->show();
-  cv_list_->SetPosition(this);
-  cv_list_->Add_Write(CV_Nummer(), CV_Wert());
+  auto& c = cvdesk::ctx();
+  windows_.Show_Write(project_, c.frm_main ? reinterpret_cast<QWidget*>(c.frm_main) : nullptr, this, CV_Nummer(),
+                      CV_Wert());
   txt_cv_wert->selectAll();
   txt_cv_wert->setFocus();
 }
@@ -673,11 +658,7 @@ void frm_Fahrpult::cmd_cv_read_Click() {
 
 void frm_Fahrpult::Open_Filter() {
   Apply_Pending_Address();
-  if (!filter_) filter_ = new frm_TR_Filter(project_);
-  filter_->Online = vb::True;
-  filter_->show();
-  filter_->raise();
-  filter_->Set_Fahrpult(this);
+  windows_.Open_Filter([this] { return new frm_TR_Filter(project_); }, this);
 }
 
 // ---- carrier ----
@@ -703,7 +684,7 @@ void frm_Fahrpult::FP_Reset_CV_Page() { page_ = kNoPage; }
 void frm_Fahrpult::Link_Changed(bool on) {
   if (on) return;
   page_ = kNoPage;
-  if (filter_) filter_->Forget_Sent_CVs();
+  if (auto* f = windows_.Filter()) f->Forget_Sent_CVs();
 }
 
 // ---- RailCom ----
@@ -741,7 +722,7 @@ void frm_Fahrpult::RC_Richtungsbyte(Integer b) {
 
 void frm_Fahrpult::closeEvent(QCloseEvent* e) {
   ui::run_guarded([this] {
-    if (filter_) filter_->close();
+    if (auto* f = windows_.Filter()) f->close();
     // Queued writes go out before the cab goes.
     ticks::wait_until([this] { return st_.Lok_POM_Queue.Count() == 0 || !link_running(); }, 100000);
     // The device still holds up to DCC_Fill packets, the last writes among them: give them the
@@ -750,7 +731,7 @@ void frm_Fahrpult::closeEvent(QCloseEvent* e) {
     ticks::wait_until([this] { return closing_; }, drain_ms / 10);
     closing_ = true;
     Timer_FS_test.stop();
-    if (cv_list_) cv_list_->close();
+    windows_.Close();
   });
   e->accept();
   if (zentrale_) zentrale_->Close_Cab(this);

@@ -13,6 +13,7 @@
 
 #include "common/dcc/cls_dcc_Lok.h"
 #include "common/platform/ticks.h"
+#include "common/ui/windows/cab_windows.h"
 #include "common/ui/windows/filter_host.h"
 #include "common/ui/windows/mod_scroll.h"
 #include "common/ui/windows/pom_cv_boxes.h"
@@ -157,8 +158,7 @@ class frm_Fahrpult : public Fahrpult, public iMouseWheel, public filter_ui::Filt
   std::shared_ptr<filter_ui::Filter_Project> project_;
   Integer adresse_ = 3;
   std::shared_ptr<dcc::cls_dcc_Lok> lok_;
-  QPointer<frm_CV_List> cv_list_;
-  QPointer<frm_TR_Filter> filter_;
+  ui::Cab_Windows windows_;
   int link_listener_ = 0;
   bool loaded_ = false;
   bool dragging_ = false;

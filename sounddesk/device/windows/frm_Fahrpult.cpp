@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/Frm_Debug_List.h"
+#include "common/ui/windows/cab_windows.h"
 #include "common/ui/windows/form_registry.h"
 #include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/frm_TR_Filter.h"
@@ -40,7 +40,6 @@ using ui::q;
 
 // Title bar and borders of the outer height.
 constexpr int kFrameH = 450;
-const char* const kRcRows[7] = {"Speed", "Spannung", "Richtung", "Alarm", "Temperatur", "CV", "Statistik"};
 const char* const kGreen = "background-color: rgb(100,255,100);";
 const char* const kRed = "background-color: rgb(255,100,100);";
 
@@ -85,16 +84,8 @@ frm_Fahrpult::frm_Fahrpult(QWidget* owner) : QWidget(owner, Qt::Window) {
 frm_Fahrpult::~frm_Fahrpult() {
   Timer_FS_test.stop();
   Unhook_MouseWheel(this);
-  if (filter_) {
-    filter_->Forget_Fahrpult(this);
-    delete filter_.data();
-  }
-  delete cv_list_.data();
+  windows_.Release(this);
 }
-
-frm_CV_List* frm_Fahrpult::CV_List() const { return cv_list_.data(); }
-
-frm_TR_Filter* frm_Fahrpult::Filter_Form() const { return filter_.data(); }
 
 void frm_Fahrpult::Build_Controls() {
   QWidget* w = this;
@@ -157,13 +148,8 @@ void frm_Fahrpult::Build_Controls() {
   Check_OW5 = ui::make_twips<QCheckBox>(Frame8, "Check_OW5", 120, 660, 975, 285);
   Check_OW5->setText("OW5");
   Frame9 = console_frame(w, "Frame9", "Railcom", 5400, 2040, 1935, 2415);
-  ListView1 = ui::make_twips<QTreeWidget>(Frame9, "ListView1", 90, 270, 1755, 2055);
-  ListView1->setColumnCount(2);
-  ListView1->setHeaderLabels({"Typ", "Wert"});
-  ListView1->setRootIsDecorated(false);
-  ListView1->header()->resizeSection(0, twips::to_px(700));
-  ListView1->header()->resizeSection(1, twips::to_px(250));
-  ListView1->setFocusPolicy(Qt::NoFocus);
+  // A fixed display: the console reads no RailCom answers.
+  ListView1 = ui::Make_RailCom_List(Frame9, 90, 270, 1755, 2055, 700, 250);
   Frame11 = console_frame(w, "Frame11", "Aufgleissuche", 5400, 4560, 1935, 1575);
   cmd_suche = console_button(Frame11, "cmd_suche", "Adr 253", 90, 270, 855, 375);
   cmd_suche2 = console_button(Frame11, "cmd_suche2", "XF2", 990, 270, 855, 375);
@@ -250,8 +236,6 @@ void frm_Fahrpult::Form_Load() {
   cmd_short_adr->setText(q(Txt(319)));
   findChild<QLabel*>("lab_cv_wert")->setText(q(Txt(261)));
   Show_Status(false);
-  ListView1->clear();
-  for (const char* row : kRcRows) ListView1->addTopLevelItem(new QTreeWidgetItem({row, "0"}));
   Link.CV_Page = Console::kStdPage;
   Link.Page_Known = true;
   Link.Abort_Wait = false;
@@ -295,14 +279,14 @@ void frm_Fahrpult::cmd_stop_Click() {
 
 void frm_Fahrpult::closeEvent(QCloseEvent* e) {
   ui::run_guarded([this] {
-    if (filter_) {
-      filter_->Forget_Fahrpult(this);
-      filter_->close();
+    if (auto* f = windows_.Filter()) {
+      f->Forget_Fahrpult(this);
+      f->close();
     }
     Link.Close();
     Show_Notstop();
     Timer_FS_test.stop();
-    if (cv_list_) cv_list_->close();
+    windows_.Close();
     forms().log.Close();
   });
   auto& c = ctx();
@@ -456,10 +440,7 @@ void frm_Fahrpult::cmd_Prog_CV_Click() {
   if (boxes_->Refused()) return;
   if (!FP_Send_CV(CV_Number(), CV_Value())) return;
   cmd_Prog_CV->setStyleSheet(QString());
-  if (!cv_list_) cv_list_ = new frm_CV_List(Filter_Project(), this);
-  cv_list_->show();
-  cv_list_->SetPosition(this);
-  cv_list_->Add_Write(CV_Number(), CV_Value());
+  windows_.Show_Write(Filter_Project(), this, this, CV_Number(), CV_Value());
   txt_cv_wert->selectAll();
   txt_cv_wert->setFocus();
 }
@@ -471,11 +452,7 @@ void frm_Fahrpult::cmd_cv_read_Click() {
 }
 
 void frm_Fahrpult::cmd_TR_Filter_Click() {
-  if (!filter_) filter_ = Create_Filter_Editor(true);
-  filter_->Online = vb::True;
-  filter_->show();
-  filter_->raise();
-  filter_->Set_Fahrpult(this);
+  windows_.Open_Filter([] { return Create_Filter_Editor(true); }, this);
 }
 
 bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {

@@ -4,11 +4,11 @@
 // and from its own live audio-filter editor. Narrow (5355 twips) it shows the throttle and the CV
 // boxes; with the ExtendedCab setting (10275) also the track switch, tests, searches and RailCom.
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
 
+#include "common/ui/windows/cab_windows.h"
 #include "common/ui/windows/filter_host.h"
 #include "common/ui/windows/mod_scroll.h"
 #include "common/ui/windows/pom_cv_boxes.h"
@@ -88,8 +88,8 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
 
   Long CV_Number() const { return boxes_->CV_Number; }
   Integer CV_Value() const { return boxes_->CV_Value; }
-  frm_CV_List* CV_List() const;
-  frm_TR_Filter* Filter_Form() const;
+  frm_CV_List* CV_List() const { return windows_.CV_List(); }
+  frm_TR_Filter* Filter_Form() const { return windows_.Filter(); }
 
   // ---- carrier of the filter editor ----
   void FP_Send_CV_Page(Integer high, Integer low) override { Link.FP_Send_CV_Page(high, low); }
@@ -113,8 +113,7 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
   void Print_List(const std::string& line);
 
   std::unique_ptr<ui::POM_CV_Boxes> boxes_;
-  QPointer<frm_CV_List> cv_list_;
-  QPointer<frm_TR_Filter> filter_;
+  ui::Cab_Windows windows_;
   bool loaded_ = false;
   bool ow_guard_ = false;
   bool slider_guard_ = false;
