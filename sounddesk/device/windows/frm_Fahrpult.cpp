@@ -279,9 +279,11 @@ void frm_Fahrpult::cmd_stop_Click() {
 
 void frm_Fahrpult::closeEvent(QCloseEvent* e) {
   ui::run_guarded([this] {
+    // The editor's unloading puts back the standard page through the console; the queue is
+    // flushed below.
     if (auto* f = windows_.Filter()) {
-      f->Forget_Fahrpult(this);
       f->close();
+      f->Forget_Fahrpult(this);
     }
     Link.Close();
     Show_Notstop();

@@ -339,8 +339,11 @@ TEST_F(ConsoleWindow, TheLiveFilterEditorForgetsThePageAndIsClosedWithTheConsole
   run(100);
   EXPECT_EQ(dev->track.loco(3)->decoder.read_cv(31), 13);
   QPointer<frm_TR_Filter> filter = w.Filter_Form();
-  w.close();
+  close(w);
   EXPECT_TRUE(!filter || !filter->isVisible());
+  // Closing the editor put back the standard page before the console went.
+  EXPECT_EQ(dev->track.loco(3)->decoder.read_cv(31), 0);
+  EXPECT_EQ(dev->track.loco(3)->decoder.read_cv(32), 1);
 }
 
 // ---- end to end ----
