@@ -252,6 +252,39 @@ TEST_F(ConsoleWindow, ControlsDriveTheDecoder) {
   EXPECT_TRUE(w.Link.OW6);
 }
 
+TEST_F(ConsoleWindow, SpeedSweepClimbsInSixesAndStops) {
+  frm_Fahrpult& w = open();
+  w.cmd_FS_test->click();
+  ticks::wait_ticks(150);
+  EXPECT_EQ(w.txt_speed->text(), "6");
+  ticks::wait_ticks(2000);
+  EXPECT_EQ(w.txt_speed->text(), "126");
+  EXPECT_EQ(dev->track.loco(3)->speed, 126);
+  ticks::wait_ticks(100);
+  EXPECT_EQ(w.txt_speed->text(), "0");
+  EXPECT_FALSE(w.Timer_FS_test.is_active());
+}
+
+TEST_F(ConsoleWindow, TestButtonsSendTheirPackets) {
+  frm_Fahrpult& w = open();
+  struct Case {
+    QPushButton* button;
+    Packet packet;
+    int count;
+  };
+  for (const Case& k : {Case{w.cmd_reset, {0x03, 0x01}, 2}, Case{w.cmd_Ruecksetz, {0x03, 0x00}, 2},
+                        Case{w.cmd_wr_bit, {0x03, 0xE8, 0x03, 0xFF}, 2}, Case{w.cmd_suche2, {0x00, 0xDD, 0x02}, 20}}) {
+    run(20);
+    k.button->click();
+    const auto sent = run(100);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), k.packet), k.count) << k.button->objectName().toStdString();
+  }
+  // The boot entry: nine verify-byte packets of the placeholder code.
+  w.cmd_boot_einstieg->click();
+  const auto boot = run(100);
+  EXPECT_EQ(std::count_if(boot.begin(), boot.end(), [](const Packet& p) { return p.size() == 4 && p[1] == 0xE4; }), 9);
+}
+
 TEST_F(ConsoleWindow, AddressBoxesAndTheAddressGuard) {
   frm_Fahrpult& w = open();
   w.txt_adr->setText("10240");
