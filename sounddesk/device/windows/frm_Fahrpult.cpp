@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
 
@@ -263,13 +264,21 @@ void frm_Fahrpult::Show_Status(bool connected) { Label1->setText("Status: " + q(
 
 void frm_Fahrpult::cmd_start_Click() {
   Link.Reset_Functions();
+  Show_Lok_State();
   Print_List("Start");
   if (Link.Port_Open()) return;
-  // The buttons follow the reset state, so what they show is what goes out.
-  for (auto* b : cmd_func) b->setStyleSheet(QString());
+  Link.Connect();
+}
+
+// The controls follow the reset state, so what they show is what goes out; the packet state stays.
+void frm_Fahrpult::Show_Lok_State() {
+  for (std::size_t n = 0; n < cmd_func.size(); ++n) cmd_func[n]->setStyleSheet(Link.Func_State[n] ? kGreen : "");
+  slider_guard_ = true;
+  sli_speed->setValue(126 - Link.Speed_Step);
+  slider_guard_ = false;
+  txt_speed->setText(QString::number(Link.Speed_Step));
   Show_Direction();
   Show_Notstop();
-  Link.Connect();
 }
 
 void frm_Fahrpult::cmd_stop_Click() {
@@ -469,7 +478,7 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
     }
     case QEvent::FocusIn:
       boxes_->Focus_In(box);
-      if (box == txt_adr_neu) txt_adr_neu->selectAll();
+      if (box == txt_adr_neu || box == txt_adr) QTimer::singleShot(0, box, &QLineEdit::selectAll);
       break;
     case QEvent::FocusOut:
       boxes_->Focus_Out(box);

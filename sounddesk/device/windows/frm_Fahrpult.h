@@ -106,6 +106,7 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
  private:
   void Build_Controls();
   void Show_Status(bool connected);
+  void Show_Lok_State();
   void Show_Direction();
   void Show_Notstop();
   void Set_Slider(int value);

@@ -124,7 +124,14 @@ TEST_F(ConsoleWindow, ASilentDeviceLeavesThePortClosedAndEinTriesAgain) {
 
 TEST_F(ConsoleWindow, PressingEinWhileConnectedSendsNoSecondDccEin) {
   frm_Fahrpult& w = open();
+  w.cmd_func[3]->click();
+  w.sli_speed->setValue(100);
   w.cmd_start->click();
+  // Only the locomotive state is reset, and the controls show it.
+  EXPECT_EQ(w.Link.Func_State[3], 0);
+  EXPECT_EQ(w.cmd_func[3]->styleSheet(), QString());
+  EXPECT_EQ(w.sli_speed->value(), 126);
+  EXPECT_EQ(w.txt_speed->text(), "0");
   EXPECT_EQ(commands("DCC_EIN"), 1);
   EXPECT_TRUE(w.Link.Connected);
 }
