@@ -213,6 +213,7 @@ void frm_Fahrpult::Build_Controls() {
   special(cmd_suche2, Console::kSearchXF2, 20);
 
   for (QLineEdit* box : {txt_adr, txt_adr_neu, txt_cv_nummer, txt_cv_wert}) box->installEventFilter(this);
+  sli_speed->installEventFilter(this);
 }
 
 // ---- loading, link and closing ----
@@ -467,6 +468,8 @@ void frm_Fahrpult::cmd_TR_Filter_Click() {
 }
 
 bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
+  // The wheel drives the slider through the console's wheel hook alone, never twice.
+  if (watched == sli_speed && e->type() == QEvent::Wheel) return true;
   auto* box = qobject_cast<QLineEdit*>(watched);
   if (!box) return QWidget::eventFilter(watched, e);
   switch (e->type()) {

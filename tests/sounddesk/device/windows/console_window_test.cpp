@@ -239,6 +239,13 @@ TEST_F(ConsoleWindow, ControlsDriveTheDecoder) {
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&w, &wheel);
   EXPECT_EQ(w.txt_speed->text(), "41");
+  // Over the slider too, one step per notch.
+  QWheelEvent over(QPointF(5, 5), w.sli_speed->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w.sli_speed, &over);
+  EXPECT_EQ(w.txt_speed->text(), "42");
+  Long back = -1, k0 = 0, x0 = 0, y0 = 0;
+  w.MouseWheelRotation(back, k0, x0, y0);
   Long r = -1, k = 0, x = 0, y = 0;
   w.MouseWheelRotation(r, k, x, y);
   EXPECT_EQ(w.txt_speed->text(), "40");
