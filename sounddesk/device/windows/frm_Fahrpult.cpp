@@ -288,6 +288,9 @@ void frm_Fahrpult::cmd_stop_Click() {
 }
 
 void frm_Fahrpult::closeEvent(QCloseEvent* e) {
+  // A second close during the closing sequence's waits only agrees.
+  if (closing_) return e->accept();
+  closing_ = true;
   ui::run_guarded([this] {
     // The editor's unloading puts back the standard page through the console; the queue is
     // flushed below.

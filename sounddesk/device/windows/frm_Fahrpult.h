@@ -116,6 +116,7 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
   std::unique_ptr<ui::POM_CV_Boxes> boxes_;
   ui::Cab_Windows windows_;
   bool loaded_ = false;
+  bool closing_ = false;
   bool ow_guard_ = false;
   bool slider_guard_ = false;
   Integer sweep_speed_ = 0, sweep_step_ = 6, sweep_end_ = 126;
