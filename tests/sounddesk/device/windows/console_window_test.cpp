@@ -21,6 +21,7 @@
 #include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/frm_TR_Filter.h"
 #include "common/ui/windows/mod_scroll.h"
+#include "common/ui/windows/cv_page.h"
 #include "sounddesk/device/windows/frm_Fahrpult.h"
 #include "tests/sounddesk/device/windows/sd_device_fixture.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
@@ -421,7 +422,9 @@ TEST_F(ConsolePty, CtrlFDrivesTheLocoAndProgWritesOnTheMain) {
     return check();
   };
   EXPECT_TRUE(until([](devsim::DccInterface& d) { return d.track.loco(3)->speed == 40; }));
-  w->txt_cv_nummer->setText("29");
+  // The CV chosen on the main window's CV tab goes into the console's number box.
+  main->CV_Page->txt_cv_nummer->setText("29");
+  EXPECT_EQ(w->txt_cv_nummer->text(), "29");
   w->txt_cv_wert->setText("6");
   w->cmd_Prog_CV->click();
   EXPECT_TRUE(until([](devsim::DccInterface& d) { return d.track.loco(3)->decoder.read_cv(29) == 6; }));
