@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/pty_echo.h"
 #include "common/dcc/dcc_station.h"
 #include "common/platform/serial_control.h"
 #include "common/platform/ticks.h"
@@ -19,67 +20,12 @@
 
 namespace {
 
+using bench::echo_run;
+using bench::now_ns;
+using bench::serve;
+
 constexpr int kTrips = 10000;
 constexpr int kQuiet = 3600000;  // a pacing interval that never comes during the run
-
-std::int64_t now_ns() {
-  using namespace std::chrono;
-  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-// Sends every line back as it came.
-class Echo : public devsim::DeviceModel {
- public:
-  void receive(const devsim::Bytes& bytes) override {
-    for (auto b : bytes) {
-      line_.push_back(b);
-      if (b == '\r') {
-        answer("echo", line_);
-        line_.clear();
-      }
-    }
-  }
-
- private:
-  devsim::Bytes line_;
-};
-
-std::unique_ptr<devsim::PtyServer> serve(std::shared_ptr<devsim::DeviceModel> d, const char* name) {
-  devsim::PtyServer::Options opt;
-  opt.name = name;
-  auto s = std::make_unique<devsim::PtyServer>(std::move(d), opt);
-  std::string err;
-  if (!s->start(&err)) {
-    std::fprintf(stderr, "dcc_link: %s\n", err.c_str());
-    return nullptr;
-  }
-  return s;
-}
-
-// 10 000 lines of a packet line's length, each sent when the echo of the one before is back.
-std::int64_t echo_run(const std::string& path) {
-  serial::SerialControl port;
-  port.set_Settings("38400,N,8,1");
-  port.set_CommPort(path);
-  port.set_RThreshold(1);
-  if (!port.set_PortOpen(true)) return -1;
-  const std::string line = "senddcc 00 41 41\r";
-  int back = 0;
-  port.OnComm = [&] {
-    if (port.CommEvent() != serial::comEvReceive) return;
-    while (port.InBufferCount() > 0) {
-      for (char c : port.InputText()) {
-        if (c == '\r' && ++back < kTrips) port.Output(line);
-      }
-    }
-  };
-  const std::int64_t t0 = now_ns();
-  port.Output(line);
-  ticks::wait_until([&] { return back >= kTrips; }, 6000);
-  const std::int64_t took = now_ns() - t0;
-  port.set_PortOpen(false);
-  return back >= kTrips ? took : -1;
-}
 
 }  // namespace
 
@@ -89,7 +35,7 @@ int main(int argc, char** argv) {
   auto dev = std::make_shared<devsim::DccInterface>("lodra");
   dev->packet_us = 0;
   auto dcc_server = serve(dev, "ttyDCCBENCH");
-  auto echo_server = serve(std::make_shared<Echo>(), "ttyECHO");
+  auto echo_server = serve(std::make_shared<bench::Echo>(), "ttyECHO");
   if (!dcc_server || !echo_server) return 1;
 
   dcc::Command_Station st;
@@ -116,7 +62,7 @@ int main(int argc, char** argv) {
   const int trips = taken() - start;
   comm.Close_Com_Port();
 
-  const std::int64_t echo_ns = echo_run(echo_server->link_path());
+  const std::int64_t echo_ns = echo_run(echo_server->link_path(), kTrips);
   if (trips < kTrips || echo_ns <= 0) {
     std::fprintf(stderr, "dcc_link: incomplete run (%d packet round trips, echo %s)\n", trips,
                  echo_ns > 0 ? "complete" : "incomplete");

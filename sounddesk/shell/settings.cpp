@@ -145,6 +145,8 @@ void read_record(records::FieldReader& r, C& c, const std::string& key) {
     c.Hinweis_CV_angezeigt = r.read_bool();
   } else if (key == "Sprachen") {
     c.Sprachen = r.read_bool();
+  } else if (key == "Console_Boot_Entry") {
+    c.Console_Boot_Entry = r.read_string();
   }
   // Any other key reads nothing more: its value, if it has one, is taken as the next key.
 }
@@ -187,6 +189,7 @@ void set_defaults(C& c) {
   c.StdFilterdir.clear();
   c.LastFilterdir.clear();
   c.ExtendedCab = false;
+  c.Console_Boot_Entry = SounddeskContext::kConsole_Boot_Entry_Default;
   c.Hinweis_CV_angezeigt = false;
   c.Recent_Files.clear();
   c.Fixe_Spalten.clear();
@@ -295,6 +298,8 @@ void WriteSettings() {
     w.string("Last_ksj_file").string(c.Recent_Files[i]).end_record();
   for (const auto& col : c.Fixe_Spalten) w.string("Fixe_Doku_Spalte").string(col).end_record();
   if (c.Sprachen) w.string("Sprachen").boolean(true).end_record();
+  if (c.Console_Boot_Entry != SounddeskContext::kConsole_Boot_Entry_Default)
+    w.string("Console_Boot_Entry").string(c.Console_Boot_Entry).end_record();
   settings_records::Save(w, c.Settings_File, c.Inits_Ini_Path, c.Sprache);
 }
 

@@ -249,6 +249,18 @@ class SounddeskContext : public CommonContext {
   std::string Interface_Comport;
   // The program's debug trace (Frm_Debug_List), made on first use by Debug_Trace().
   std::shared_ptr<Debug_List> DCC_Log;
+  // ---- device console ----
+  // The console window is loaded (set at the end of its loading, cleared when it unloads).
+  bool Frm_Fahrpult_open = false;
+  // The decoder's boot-entry code the console's test button sends: nine "cv:value" pairs separated
+  // by ";" (a setting). The default is our own placeholder in the code's shape: one fixed CV, then
+  // two alternating; four non-zero bytes, then five zero.
+  static constexpr const char* kConsole_Boot_Entry_Default =
+      "105:75;106:79;107:82;106:86;107:0;106:0;107:0;106:0;107:0";
+  std::string Console_Boot_Entry = kConsole_Boot_Entry_Default;
+  // The console window and its log window, made on first use (sounddesk/device/windows).
+  struct Console_Forms;
+  std::shared_ptr<Console_Forms> Console;
 };
 
 SounddeskContext& ctx();

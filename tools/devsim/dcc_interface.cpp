@@ -53,16 +53,22 @@ DccInterface::DccInterface(const std::string& kind) : UpdateDevice(DeviceKind::L
 
 bool DccInterface::expects_check() const { return expect_check.value_or(known_kind_); }
 
-void DccInterface::send_line(const std::string& text, const std::string& kind) {
+void DccInterface::send_line(const std::string& text, const std::string& kind, int extra_ms) {
   std::lock_guard<std::recursive_mutex> lock(mutex());
   const std::string all = text + line_end;
+  const int delay = answer_delay_ms + extra_ms;
   if (split_ms >= 0 && all.size() > 1) {
     const std::size_t half = all.size() / 2;
-    answer(kind, Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(half)), answer_delay_ms);
-    answer(kind, Bytes(all.begin() + static_cast<std::ptrdiff_t>(half), all.end()), answer_delay_ms + split_ms);
+    answer(kind, Bytes(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(half)), delay);
+    answer(kind, Bytes(all.begin() + static_cast<std::ptrdiff_t>(half), all.end()), delay + split_ms);
   } else {
-    answer(kind, Bytes(all.begin(), all.end()), answer_delay_ms);
+    answer(kind, Bytes(all.begin(), all.end()), delay);
   }
+}
+
+void DccInterface::send_unended(const std::string& text) {
+  std::lock_guard<std::recursive_mutex> lock(mutex());
+  answer("script", Bytes(text.begin(), text.end()), answer_delay_ms);
 }
 
 void DccInterface::command(const std::string& word) {
@@ -75,7 +81,7 @@ void DccInterface::command(const std::string& word) {
     send_line(name + " v" + version + " h" + revision, "ping");
   } else if (word == "DCC_EIN" || word == "DCC_AUS") {
     track_on_ = word == "DCC_EIN";
-    send_line("OK", "ok");
+    if (word == "DCC_AUS" || ++dcc_ein_ >= ok_from_ein) send_line("OK", "ok");
   } else if (word == "RESET") {
     track_on_ = false;
     buffer_.clear();
@@ -147,7 +153,13 @@ void DccInterface::senddcc(const std::string& line) {
     buffer_.push_back(Queued{std::move(bytes), done});
   }
   if (sync) {
-    send_line("senddcc sync", "senddcc");
+    // Ready for the next packet once the buffer has room again.
+    int room_ms = 0;
+    if (buffer_.size() >= buffer_size && !buffer_.empty()) {
+      const std::int64_t wait_us = buffer_.front().done_us - clock_ms() * 1000;
+      room_ms = static_cast<int>(std::max<std::int64_t>(0, (wait_us + 999) / 1000));
+    }
+    if (sync_stop <= 0 || packets_ < sync_stop) send_line("senddcc sync", "senddcc", room_ms);
   } else {
     // A track without packet time has taken the packet already.
     const int level = std::max<int>(packet_us == 0 ? 0 : static_cast<int>(buffer_.size()), hold_fill);

@@ -4,11 +4,12 @@
 // update mode until "OWNJK_LYC" or "RESET") finds it as one. Lines end at CR; a line feed is an
 // ordinary character. At "38400,N,8,1":
 //  - "PING" answers "<name> v<version> h<revision>";
-//  - "DCC_EIN" and "DCC_AUS" answer "OK" and switch the track output on and off; "RESET" switches
+//  - "DCC_EIN" (from its ok_from_ein-th time) and "DCC_AUS" answer "OK" and switch the track output on and off; "RESET" switches
 //    it off and empties the packet buffer without an answer; "SUSIV2" and "SUSIV2_AUS" answer "OK";
 //  - "senddcc" with hex bytes: the packet goes into a bounded buffer that the track drains at the
 //    DCC packet rate; the answer is "senddcc B" and the buffer level in two hex digits (with
-//    sync set: "senddcc sync"). The XOR check byte is expected by kind (Lodra and Wenda yes,
+//    sync set: "senddcc sync", held back while the buffer is full until the track has taken a
+//    packet). The XOR check byte is expected by kind (Lodra and Wenda yes,
 //    others no) unless it is forced; a packet with a wrong or missing check byte is counted and
 //    dropped, so is one that does not fit the buffer and one sent while the track is off;
 //  - each packet that reaches the track goes to the decoders (dcc_track.h) and into the track log;
@@ -45,6 +46,8 @@ class DccInterface : public UpdateDevice {
   std::string line_end = "\r";  // "\r\n" for CR LF line ends
   int split_ms = -1;            // each answer line in two pieces, the second this much later
   int hold_fill = -1;           // report at least this buffer level
+  int ok_from_ein = 1;          // "DCC_EIN" is answered "OK" from its n-th time on
+  int sync_stop = 0;            // with sync: no "senddcc sync" from the n-th packet on (0 never)
   // ---- track ----
   std::size_t buffer_size = 32;
   // Time a packet takes on the track in microseconds: -1 from its bits, 0 none at all.
@@ -65,8 +68,12 @@ class DccInterface : public UpdateDevice {
   int overflows() const { return overflows_; }      // the buffer was full
   int off_packets() const { return off_packets_; }  // sent while the track was off
 
-  // Sends a line to the host as the device would (a line scripted by a test).
-  void send_line(const std::string& text, const std::string& kind = "script");
+  // Sends a line to the host as the device would (a line scripted by a test), extra_ms later than
+  // the answers' delay.
+  void send_line(const std::string& text, const std::string& kind = "script", int extra_ms = 0);
+  // Sends text without any line end (a line that is never ended).
+  void send_unended(const std::string& text);
+  int dcc_ein_count() const { return dcc_ein_; }
 
  protected:
   void command(const std::string& word) override;
@@ -91,6 +98,7 @@ class DccInterface : public UpdateDevice {
   int bad_packets_ = 0;
   int overflows_ = 0;
   int off_packets_ = 0;
+  int dcc_ein_ = 0;
 };
 
 }  // namespace devsim

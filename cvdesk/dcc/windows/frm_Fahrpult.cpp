@@ -22,8 +22,10 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/CrystalButton.h"
+#include "common/ui/windows/cab_windows.h"
 #include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/frm_TR_Filter.h"
+#include "common/ui/windows/pom_cv_boxes.h"
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
@@ -42,7 +44,6 @@ constexpr int kTrackTop = 135, kTrackBottom = 4035, kKnobH = 300;
 // The highest address a DCC packet can carry (first byte 231).
 constexpr int kMaxAdresse = 10239;
 constexpr Long kNoPage = 65535;
-const char* const kRcRows[7] = {"Speed", "Spannung", "Richtung", "Alarm", "Temperatur", "CV", "Statistik"};
 
 using ui::q;
 
@@ -90,16 +91,12 @@ frm_Fahrpult::~frm_Fahrpult() {
   Timer_FS_test.stop();
   st_.Comm.Remove_Send_DCC_Active_Listener(link_listener_);
   Unhook_MouseWheel(this);
-  if (filter_) {
-    filter_->Forget_Fahrpult(this);
-    delete filter_.data();
-  }
-  delete cv_list_.data();
+  windows_.Release(this);
 }
 
-frm_CV_List* frm_Fahrpult::CV_List() const { return cv_list_.data(); }
+frm_CV_List* frm_Fahrpult::CV_List() const { return windows_.CV_List(); }
 
-frm_TR_Filter* frm_Fahrpult::Filter_Editor() const { return filter_.data(); }
+frm_TR_Filter* frm_Fahrpult::Filter_Editor() const { return windows_.Filter(); }
 
 Integer frm_Fahrpult::Speed() const { return lok_ ? lok_->Fahrstufe() : Integer(0); }
 
@@ -197,14 +194,7 @@ void frm_Fahrpult::Build_Controls() {
 
   Frame9 = ui::make_twips<QGroupBox>(w, "Frame9", 3960, 2250, 4620, 2100);
   Frame9->setTitle("Railcom");
-  ListView1 = ui::make_twips<QTreeWidget>(Frame9, "ListView1", 120, 270, 4380, 1450);
-  ListView1->setColumnCount(2);
-  ListView1->setHeaderLabels({"Typ", "Wert"});
-  ListView1->setRootIsDecorated(false);
-  ListView1->header()->resizeSection(0, twips::to_px(1000));
-  ListView1->header()->resizeSection(1, twips::to_px(600));
-  ListView1->setFocusPolicy(Qt::NoFocus);
-  for (const char* row : kRcRows) ListView1->addTopLevelItem(new QTreeWidgetItem({row, "0"}));
+  ListView1 = ui::Make_RailCom_List(Frame9, 120, 270, 4380, 1450, 1000, 600);
   chk_nachziehen = ui::make_twips<QCheckBox>(Frame9, "chk_nachziehen", 120, 1750, 4380, 300);
   chk_nachziehen->setText("Fahrrichtung nachziehen");
 
@@ -256,6 +246,8 @@ void frm_Fahrpult::Build_Controls() {
           ui::guarded([this](bool) { Queue_Three(st_.DCC_Commands.Ruecksetz(adresse_)); }));
   connect(cmd_wr_bit, &QPushButton::clicked, this,
           ui::guarded([this](bool) { Queue_Three(st_.DCC_Commands.Bit_Prog(adresse_, 1, 4, 7, 1)); }));
+  cv_boxes_ = std::make_unique<ui::POM_CV_Boxes>(
+      txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
   connect(txt_cv_nummer, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { txt_cv_nummer_Change(); }); });
   connect(txt_cv_wert, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { txt_cv_wert_Change(); }); });
   connect(cmd_Prog_CV, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Prog_CV_Click(); }));
@@ -439,7 +431,7 @@ void frm_Fahrpult::Bind_Lok(Integer adresse) {
   lok_ = st_.DCC_Loklist.Add_Lok(adresse_);
   // Another decoder: nothing of the page or the filter CVs is known to be in it.
   page_ = kNoPage;
-  if (filter_) filter_->Forget_Sent_CVs();
+  if (auto* f = windows_.Filter()) f->Forget_Sent_CVs();
 }
 
 void frm_Fahrpult::Apply_Pending_Address() {
@@ -550,26 +542,9 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
       if (watched != target) break;
       bool consumed = false;
       if (watched == txt_cv_nummer || watched == txt_cv_wert) {
-        if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
-          ui::run_guarded([&] {
-            CV_Number_Step(k->key() == Qt::Key_Down ? 1 : -1);
-            if (watched == txt_cv_wert) txt_cv_wert->selectAll();
-          });
-          return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-          ui::run_guarded([&] {
-            if (watched == txt_cv_nummer) {
-              txt_cv_wert->setFocus();
-              txt_cv_wert->selectAll();
-            } else {
-              cmd_Prog_CV_Click();
-            }
-          });
-          return true;
-        }
-        const QString t = k->text();
-        if (!t.isEmpty() && !t[0].isDigit() && k->key() != Qt::Key_Backspace && t[0].isPrint()) return true;
+        bool taken = false;
+        ui::run_guarded([&] { taken = cv_boxes_->Key(static_cast<QLineEdit*>(watched), *k); });
+        if (taken) return true;
         break;
       }
       ui::run_guarded([&] { consumed = Handle_Key(k->key(), k->modifiers()); });
@@ -580,18 +555,14 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
       if (watched == txt_adr) adr_focused_ = true;
       if (watched == txt_cv_nummer || watched == txt_cv_wert) {
         cv_focused_ = true;
-        QTimer::singleShot(0, static_cast<QLineEdit*>(watched), &QLineEdit::selectAll);
+        cv_boxes_->Focus_In(static_cast<QLineEdit*>(watched));
       }
       break;
     case QEvent::FocusOut:
       if (watched == txt_adr) ui::run_guarded([this] { txt_adr_LostFocus(); });
-      if (watched == txt_cv_nummer) {
+      if (watched == txt_cv_nummer || watched == txt_cv_wert) {
         cv_focused_ = false;
-        if (cv_nummer_ < 1) txt_cv_nummer->setText("1");
-      }
-      if (watched == txt_cv_wert) {
-        cv_focused_ = false;
-        if (txt_cv_wert->text().isEmpty()) txt_cv_wert->setText("0");
+        cv_boxes_->Focus_Out(static_cast<QLineEdit*>(watched));
       }
       break;
     case QEvent::MouseButtonDblClick:
@@ -649,74 +620,32 @@ void frm_Fahrpult::Set_POM_Panel(bool open) {
       }
     }
   } else {
-    if (cv_list_) cv_list_->hide();
+    if (auto* list = windows_.CV_List()) list->hide();
     Picture1->setFocus();
   }
 }
 
-void frm_Fahrpult::txt_cv_nummer_Change() {
-  if (guard_) return;
-  const QString text = txt_cv_nummer->text();
-  if (text.isEmpty()) {
-    txt_cv_wert->clear();
-    return;
-  }
-  guard_ = true;
-  Long n = leading_number(text);
-  if (n >= 1) {
-    n = std::min<Long>(n, 1024);
-    txt_cv_nummer->setText(QString::number(n));
-    cv_nummer_ = n;
-    guard_ = false;
-    txt_cv_wert->setText(QString::number(project_->Wert(n)));
-  } else {
-    cv_nummer_ = n;
-    txt_cv_nummer->clear();
-    txt_cv_wert->clear();
-  }
-  guard_ = false;
-}
+void frm_Fahrpult::txt_cv_nummer_Change() { cv_boxes_->txt_cv_nummer_Change(); }
 
-void frm_Fahrpult::txt_cv_wert_Change() {
-  if (guard_) return;
-  guard_ = true;
-  int v = std::max(0, leading_number(txt_cv_wert->text()));
-  if (v > 255) {
-    v = 255;
-    txt_cv_wert->setText("255");
-    txt_cv_wert->selectAll();
-  }
-  cv_wert_ = static_cast<Integer>(v);
-  if (!txt_cv_wert->text().isEmpty() && txt_cv_wert->text() != QString::number(v)) txt_cv_wert->clear();
-  guard_ = false;
-}
+void frm_Fahrpult::txt_cv_wert_Change() { cv_boxes_->txt_cv_wert_Change(); }
 
-void frm_Fahrpult::CV_Number_Step(int delta) {
-  const Long n = cv_nummer_;
-  if (delta > 0 && n < 1024) txt_cv_nummer->setText(QString::number(n + 1));
-  if (delta < 0 && n > 1) txt_cv_nummer->setText(QString::number(n - 1));
-}
+void frm_Fahrpult::CV_Number_Step(int delta) { cv_boxes_->Step(delta); }
 
 void frm_Fahrpult::cmd_Prog_CV_Click() {
   read_pending_ = false;
   FP_Std_CV_Page();
   cmd_Prog_CV->setStyleSheet("background-color: rgb(255,100,100);");
   cmd_Prog_CV->setToolTip(QString());
-  if (cv_nummer_ == 1 && cv_wert_ == 0) return;
-  if (cv_nummer_ == 0 || txt_cv_nummer->text().isEmpty() || txt_cv_wert->text().isEmpty()) return;
+  if (cv_boxes_->Refused()) return;
   // A write the queue drops (link not running) is not reported as done.
-  if (!FP_Send_CV(cv_nummer_, cv_wert_)) {
+  if (!FP_Send_CV(CV_Nummer(), CV_Wert())) {
     cmd_Prog_CV->setToolTip(q(Txt(320)));
     return;
   }
   cmd_Prog_CV->setStyleSheet(QString());
-  if (!cv_list_) {
-    auto& c = cvdesk::ctx();
-    cv_list_ = new frm_CV_List(project_, c.frm_main ? reinterpret_cast<QWidget*>(c.frm_main) : nullptr);
-  }
-  cv_list_->show();
-  cv_list_->SetPosition(this);
-  cv_list_->Add_Write(cv_nummer_, cv_wert_);
+  auto& c = cvdesk::ctx();
+  windows_.Show_Write(project_, c.frm_main ? reinterpret_cast<QWidget*>(c.frm_main) : nullptr, this, CV_Nummer(),
+                      CV_Wert());
   txt_cv_wert->selectAll();
   txt_cv_wert->setFocus();
 }
@@ -724,16 +653,12 @@ void frm_Fahrpult::cmd_Prog_CV_Click() {
 void frm_Fahrpult::cmd_cv_read_Click() {
   txt_cv_wert->clear();
   read_pending_ = true;
-  for (int i = 0; i < 5; ++i) st_.DCC_Aussendung.Add_DCC_to_FIFO(st_.DCC_Commands.POM_Read(adresse_, cv_nummer_, 0));
+  for (int i = 0; i < 5; ++i) st_.DCC_Aussendung.Add_DCC_to_FIFO(st_.DCC_Commands.POM_Read(adresse_, CV_Nummer(), 0));
 }
 
 void frm_Fahrpult::Open_Filter() {
   Apply_Pending_Address();
-  if (!filter_) filter_ = new frm_TR_Filter(project_);
-  filter_->Online = vb::True;
-  filter_->show();
-  filter_->raise();
-  filter_->Set_Fahrpult(this);
+  windows_.Open_Filter([this] { return new frm_TR_Filter(project_); }, this);
 }
 
 // ---- carrier ----
@@ -759,7 +684,7 @@ void frm_Fahrpult::FP_Reset_CV_Page() { page_ = kNoPage; }
 void frm_Fahrpult::Link_Changed(bool on) {
   if (on) return;
   page_ = kNoPage;
-  if (filter_) filter_->Forget_Sent_CVs();
+  if (auto* f = windows_.Filter()) f->Forget_Sent_CVs();
 }
 
 // ---- RailCom ----
@@ -797,7 +722,7 @@ void frm_Fahrpult::RC_Richtungsbyte(Integer b) {
 
 void frm_Fahrpult::closeEvent(QCloseEvent* e) {
   ui::run_guarded([this] {
-    if (filter_) filter_->close();
+    if (auto* f = windows_.Filter()) f->close();
     // Queued writes go out before the cab goes.
     ticks::wait_until([this] { return st_.Lok_POM_Queue.Count() == 0 || !link_running(); }, 100000);
     // The device still holds up to DCC_Fill packets, the last writes among them: give them the
@@ -806,7 +731,7 @@ void frm_Fahrpult::closeEvent(QCloseEvent* e) {
     ticks::wait_until([this] { return closing_; }, drain_ms / 10);
     closing_ = true;
     Timer_FS_test.stop();
-    if (cv_list_) cv_list_->close();
+    windows_.Close();
   });
   e->accept();
   if (zentrale_) zentrale_->Close_Cab(this);

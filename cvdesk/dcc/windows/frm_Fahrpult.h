@@ -13,8 +13,10 @@
 
 #include "common/dcc/cls_dcc_Lok.h"
 #include "common/platform/ticks.h"
+#include "common/ui/windows/cab_windows.h"
 #include "common/ui/windows/filter_host.h"
 #include "common/ui/windows/mod_scroll.h"
+#include "common/ui/windows/pom_cv_boxes.h"
 #include "cvdesk/dcc/windows/fahrpult.h"
 
 class QCheckBox;
@@ -112,8 +114,8 @@ class frm_Fahrpult : public Fahrpult, public iMouseWheel, public filter_ui::Filt
   void CV_Number_Step(int delta);
   void cmd_Prog_CV_Click();
   void cmd_cv_read_Click();
-  Long CV_Nummer() const { return cv_nummer_; }
-  Integer CV_Wert() const { return cv_wert_; }
+  Long CV_Nummer() const { return cv_boxes_->CV_Number; }
+  Integer CV_Wert() const { return cv_boxes_->CV_Value; }
   Long Cached_Page() const { return page_; }
   frm_CV_List* CV_List() const;
   frm_TR_Filter* Filter_Editor() const;
@@ -156,8 +158,7 @@ class frm_Fahrpult : public Fahrpult, public iMouseWheel, public filter_ui::Filt
   std::shared_ptr<filter_ui::Filter_Project> project_;
   Integer adresse_ = 3;
   std::shared_ptr<dcc::cls_dcc_Lok> lok_;
-  QPointer<frm_CV_List> cv_list_;
-  QPointer<frm_TR_Filter> filter_;
+  ui::Cab_Windows windows_;
   int link_listener_ = 0;
   bool loaded_ = false;
   bool dragging_ = false;
@@ -166,12 +167,10 @@ class frm_Fahrpult : public Fahrpult, public iMouseWheel, public filter_ui::Filt
   bool cv_focused_ = false;
   bool pom_open_ = false;
   bool closing_ = false;
-  bool guard_ = false;
   bool read_pending_ = false;
   bool dir_known_ = false;
   Long last_dir_ = 0;
-  Long cv_nummer_ = 0;
-  Integer cv_wert_ = 0;
+  std::unique_ptr<ui::POM_CV_Boxes> cv_boxes_;
   Long page_ = 1;
   int knob_top_ = 0;
   Integer sweep_ = 0, sweep_step_ = 6, sweep_end_ = 126;

@@ -16,6 +16,7 @@
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
+#include "sounddesk/device/windows/frm_Fahrpult.h"
 #include "sounddesk/package/cls_ksq_file.h"
 #include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/shell/project_files.h"
@@ -408,6 +409,7 @@ void Attach_Device_Windows(QMainWindow& main) {
     return c.Device_Forms && (flash_running() || download_running());
   };
   c.Show_Log_Window = Show_Log;
+  Attach_Console();
 
   if (auto* a = main.findChild<QAction*>("mnu_flash_susi")) {
     a->setCheckable(true);

@@ -115,6 +115,7 @@ TEST_F(SdSettings, WriteThenReadRestoresEveryValue) {
   c().ExtendedCab = true;
   c().Sprachen = true;
   c().Sprache = 2;
+  c().Console_Boot_Entry = "8:1;9:2;10:3;9:4;10:0;9:0;10:0;9:0;10:0";
   c().Fixe_Spalten = {"A", "B"};
   for (int i = 1; i <= 35; ++i) c().Recent_Files.push_back("/r/" + std::to_string(i) + ".ksj");
   main.g = {3000, 2000, 15000, 10000, mod_monitor::vbNormal};
@@ -139,6 +140,7 @@ TEST_F(SdSettings, WriteThenReadRestoresEveryValue) {
   EXPECT_TRUE(c().Hinweis_CV_angezeigt);
   EXPECT_TRUE(c().Sprachen);
   EXPECT_EQ(c().Sprache, 2);
+  EXPECT_EQ(c().Console_Boot_Entry, "8:1;9:2;10:3;9:4;10:0;9:0;10:0;9:0;10:0");
   EXPECT_EQ(c().Fixe_Spalten, (std::vector<std::string>{"A", "B"}));
   ASSERT_EQ(c().Recent_Files.size(), 30u);
   EXPECT_EQ(c().Recent_Files.front(), "/r/6.ksj");

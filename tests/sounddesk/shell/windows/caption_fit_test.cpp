@@ -21,6 +21,7 @@
 #include "sounddesk/device/windows/frm_down.h"
 #include "sounddesk/device/windows/filter_window.h"
 #include "common/ui/windows/frm_TR_Filter.h"
+#include "sounddesk/device/windows/frm_Fahrpult.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
@@ -188,6 +189,14 @@ const SdWindowCase kSdWindows[] = {
      [](SdCaptionFit& f) {
        auto* w = f.keep(sounddesk::Create_Filter_Editor(false));
        w->Init_Filterstufen();
+       return w;
+     }},
+    {"frm_Fahrpult",
+     [](SdCaptionFit& f) {
+       sounddesk::ctx().ExtendedCab = true;  // every group in view
+       auto* w = f.keep(new sounddesk::frm_Fahrpult);
+       w->setAttribute(Qt::WA_DeleteOnClose, false);
+       w->show();  // the captions are set at loading
        return w;
      }},
     {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
