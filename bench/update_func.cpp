@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/offscreen_app.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"
@@ -83,12 +84,8 @@ void fill_project() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) qunsetenv(var);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
+  bench::Offscreen_App offscreen(argc, argv);
+  QApplication& app = offscreen.app();
   install_context(std::make_unique<sounddesk::SounddeskContext>());
   common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
   auto* w = new sounddesk::Frm_Main;

@@ -229,6 +229,10 @@ class SounddeskContext : public CommonContext {
   // not be started. Opens a document with the desktop's program for it. Tests replace both.
   std::function<bool(const std::string&, const std::vector<std::string>&, const std::string&)> Start_Program_In;
   std::function<void(const std::string& path)> Open_Document;
+
+  // ---- grid script editor ----
+  // A script editor has stored its placement during this run (never written to the settings).
+  bool Script_Window_Stored = false;
 };
 
 SounddeskContext& ctx();

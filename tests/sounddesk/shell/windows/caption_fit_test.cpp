@@ -18,6 +18,7 @@
 #include "sounddesk/device/windows/frm_down.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
+#include "sounddesk/scripts/windows/frm_script_neu.h"
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -55,6 +56,23 @@ class SdCaptionFit : public sdtest::SounddeskTest, public ::testing::WithParamIn
   }
   std::vector<std::unique_ptr<QWidget>> kept;
 };
+
+// The grid editor as an opener shows it, on a script whose row has parameter texts; with its
+// command picker open.
+sounddesk::frm_script_neu* Open_Grid_Editor(bool picker) {
+  cls_script& s = Project_Scripts().AddScript();
+  s.set_Name("Anfahren");
+  s.set_State_Count(2);
+  s.ScriptState(0).set_Command(5);
+  s.ScriptState(1).set_Command(4);
+  auto* w = new sounddesk::frm_script_neu;
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->AktScript = 1;
+  sounddesk::ctx().Script_Open = true;
+  w->show();
+  if (picker) w->lab_cmd_MouseDown(0, false);
+  return w;
+}
 
 const SdWindowCase kSdWindows[] = {
     {"Frm_Main",
@@ -118,6 +136,8 @@ const SdWindowCase kSdWindows[] = {
        w->Form_Load();
        return w;
      }},
+    {"frm_script_neu", [](SdCaptionFit& f) { return f.keep(Open_Grid_Editor(false)); }},
+    {"frm_script_neu_picker", [](SdCaptionFit& f) { return f.keep(Open_Grid_Editor(true)); }},
     {"frm_sample_fehlen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_sample_fehlen); }},
     {"frm_set_umbenennen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_set_umbenennen); }},
     {"frm_sample_stats",
