@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/offscreen_app.h"
+#include "bench/sounddesk_window.h"
 #include "bench/timing.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
@@ -60,14 +60,8 @@ void bare_rows(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Offscreen_App offscreen(argc, argv);
-  QApplication& app = offscreen.app();
-  install_context(std::make_unique<sounddesk::SounddeskContext>());
-  common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
-  auto* main_window = new sounddesk::Frm_Main;
-  main_window->Show_Start_Menu = [] { sounddesk::ctx().StartMode = 3; };
-  main_window->Quit = [] {};
-  main_window->Form_Load({});
+  bench::Sounddesk_Window window(argc, argv);
+  QApplication& app = window.app();
 
   cls_script& s = Project_Scripts().AddScript();
   s.set_Name("Lang");
@@ -114,7 +108,7 @@ int main(int argc, char** argv) {
   std::printf("redraw of the unchanged script, median:                 %8.2f ms (%.2fx of the first)\n", r, r / f);
   const bool ok = f <= 2 * b && r <= 0.3 * f;
   std::printf("%s: first activation at most 2x the bare controls, redraw at most 0.3x of it\n", ok ? "PASS" : "FAIL");
-  delete main_window;
+  delete window.w;
   install_context(nullptr);
   return ok ? 0 : 1;
 }

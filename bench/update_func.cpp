@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/offscreen_app.h"
+#include "bench/sounddesk_window.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"
@@ -84,14 +84,9 @@ void fill_project() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bench::Offscreen_App offscreen(argc, argv);
-  QApplication& app = offscreen.app();
-  install_context(std::make_unique<sounddesk::SounddeskContext>());
-  common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
-  auto* w = new sounddesk::Frm_Main;
-  w->Show_Start_Menu = [] { sounddesk::ctx().StartMode = 3; };
-  w->Quit = [] {};
-  w->Form_Load({});
+  bench::Sounddesk_Window window(argc, argv);
+  QApplication& app = window.app();
+  auto* w = window.w;
   w->show();
   fill_project();
   w->Update_Func();

@@ -34,6 +34,7 @@
 #include "common/script/mod_scripts.h"
 #include "common/script/windows/cls_script_sim.h"
 #include "common/script/windows/frm_Sim_Fahrpult.h"
+#include "common/script/windows/sim_controls.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/app_look.h"
@@ -116,7 +117,7 @@ frm_script_neu::~frm_script_neu() {
   tmr_leave_.stop();
   tmr_after_par_edit_.stop();
   tmr_redraw_.stop();
-  ScriptSim_.reset();
+  sim_->Release();
   Unhook_MouseWheel(this);
   if (loaded_ && !unloaded_ && model_.Edit_Script()) {
     model_.Unload();
@@ -208,25 +209,8 @@ void frm_script_neu::Build() {
   txt_Hilfe_ = ui::make_twips<QPlainTextEdit>(Frame_Edit_, "txt_Hilfe", 120, 250, 3615, 650);
   txt_Hilfe_->setReadOnly(true);
   txt_Hilfe_->setFocusPolicy(Qt::NoFocus);
-  Frame_Sim_ = ui::make_twips<QGroupBox>(this, "Frame_Sim", 4080, 8555, 4455, 975);
-  ui::set_caption(Frame_Sim_, "Simulation");
-  cmd_sim_ = ui::make_twips<QPushButton>(Frame_Sim_, "cmd_sim", 120, 360, 735, 375);
-  cmd_Pause_ = ui::make_twips<QPushButton>(Frame_Sim_, "cmd_Pause", 960, 360, 735, 375);
-  cmd_Einzel_ = ui::make_twips<QPushButton>(Frame_Sim_, "cmd_Einzel", 1800, 360, 735, 375);
-  ui::set_caption(cmd_sim_, "On/Off");
-  ui::set_caption(cmd_Pause_, "Pause");
-  ui::set_caption(cmd_Einzel_, "Step");
-  for (QPushButton* b : {cmd_sim_, cmd_Pause_}) set_back(b, button_face(), QPalette::Button);
-  Label1_ = ui::make_twips<QLabel>(Frame_Sim_, "Label1", 3240, 240, 600, 255);
-  ui::set_caption(Label1_, "Speed");
-  Sli_Script_Speed_ = ui::make_twips<QSlider>(Frame_Sim_, "Sli_Script_Speed", 2760, 480, 1575, 255);
-  Sli_Script_Speed_->setOrientation(Qt::Horizontal);
-  Sli_Script_Speed_->setRange(0, 10);
-  Sli_Script_Speed_->setPageStep(1);
-  connect(cmd_sim_, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_sim_Click(); }));
-  connect(cmd_Pause_, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Pause_Click(); }));
-  connect(cmd_Einzel_, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Einzel_Click(); }));
-  connect(Sli_Script_Speed_, &QSlider::valueChanged, this, ui::guarded([this](int) { Set_Sim_Speed(); }));
+  sim_ = new Sim_Controls(this, *this, 4080, 8555);
+  Frame_Sim_ = sim_->Frame_Sim();
 
   cmd_ok_ = ui::make_twips<QPushButton>(this, "cmd_ok", 10095, 9060, 1215, 375);
   cmd_cancel_ = ui::make_twips<QPushButton>(this, "cmd_cancel", 11535, 9060, 1215, 375);
@@ -1174,38 +1158,8 @@ void frm_script_neu::Mark_Row(Long i, bool red) {
   if (QLabel* l = lab_nr(i)) set_back(l, red ? QColor(Qt::red) : button_face());
 }
 
-void frm_script_neu::cmd_sim_Click() {
-  auto& c = common_ctx();
-  if (c.Sim_Running) {
-    End_Simulation();
-    return;
-  }
-  if (!ScriptSim_) ScriptSim_ = std::make_unique<cls_script_sim>(*this);
-  Set_Sim_Speed();
-  Mark_Row(c.Sim_State, true);
-  set_back(cmd_sim_, Qt::red, QPalette::Button);
-}
-
-void frm_script_neu::cmd_Pause_Click() {
-  auto& c = common_ctx();
-  c.Sim_Paused = !c.Sim_Paused;
-  if (ScriptSim_) ScriptSim_->Pause_Changed();
-  set_back(cmd_Pause_, c.Sim_Paused ? QColor(Qt::red) : button_face(), QPalette::Button);
-}
-
-void frm_script_neu::cmd_Einzel_Click() {
-  if (ScriptSim_) ScriptSim_->Einzelschritt();
-}
-
-void frm_script_neu::Set_Sim_Speed() {
-  if (ScriptSim_) ScriptSim_->Intervall(Sli_Script_Speed_->value() * 200 + 100);
-}
-
-void frm_script_neu::End_Simulation() {
-  ScriptSim_.reset();
-  set_back(cmd_sim_, button_face(), QPalette::Button);
-  Mark_Row(common_ctx().Sim_State, false);
-}
+void frm_script_neu::End_Simulation() { sim_->End_Simulation(); }
+cls_script_sim* frm_script_neu::ScriptSim() const { return sim_->ScriptSim(); }
 
 // ---- closing ----
 
@@ -1238,7 +1192,7 @@ void frm_script_neu::closeEvent(QCloseEvent* e) {
   }
   auto& c = common_ctx();
   // The simulator's release is synchronous: once it is gone nothing of it runs any more.
-  if ((c.Sim_Running && !c.Sim_Stopping) || ScriptSim_) End_Simulation();
+  if ((c.Sim_Running && !c.Sim_Stopping) || sim_->ScriptSim()) End_Simulation();
 
   model_.Akt_End_Setting = Akt_End_Setting;
   ui::MsgResult answer = ui::MsgResult::Cancel;

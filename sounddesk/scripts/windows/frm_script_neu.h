@@ -36,6 +36,7 @@ class QTableWidget;
 class QToolButton;
 class QTreeWidget;
 class cls_script_sim;
+class Sim_Controls;
 
 namespace sounddesk {
 
@@ -118,7 +119,7 @@ class frm_script_neu : public QWidget, public Sim_Editor, public iMouseWheel {
   QMenu* mnu_cmd_re() const { return mnu_cmd_re_; }
   QScrollBar* VScroll1() const { return VScroll1_; }
   QWidget* pic_script() const { return pic_script_; }
-  cls_script_sim* ScriptSim() const { return ScriptSim_.get(); }
+  cls_script_sim* ScriptSim() const;
   const ticks::Timer& tmr_leave() const { return tmr_leave_; }
   const ticks::Timer& tmr_after_par_edit() const { return tmr_after_par_edit_; }
   const ticks::Timer& tmr_redraw() const { return tmr_redraw_; }
@@ -152,10 +153,6 @@ class frm_script_neu : public QWidget, public Sim_Editor, public iMouseWheel {
   void Fit_Picker();
   void Insert_State(Long row);
   void Update_State_Marks();
-  void Set_Sim_Speed();
-  void cmd_sim_Click();
-  void cmd_Pause_Click();
-  void cmd_Einzel_Click();
   void cmd_ok_Click();
   void cmd_cancel_Click();
   void pic_script_Click();
@@ -196,7 +193,7 @@ class frm_script_neu : public QWidget, public Sim_Editor, public iMouseWheel {
   Script_Window_Settings settings_;
   std::vector<Row> rows_;
   std::array<Long, 256> row_right_{};
-  std::unique_ptr<cls_script_sim> ScriptSim_;
+  Sim_Controls* sim_ = nullptr;
   ticks::Timer tmr_leave_;
   ticks::Timer tmr_after_par_edit_;
   ticks::Timer tmr_redraw_;
@@ -214,11 +211,6 @@ class frm_script_neu : public QWidget, public Sim_Editor, public iMouseWheel {
   QGroupBox* Frame_Edit_ = nullptr;
   QPlainTextEdit* txt_Hilfe_ = nullptr;
   QGroupBox* Frame_Sim_ = nullptr;
-  QPushButton* cmd_sim_ = nullptr;
-  QPushButton* cmd_Pause_ = nullptr;
-  QPushButton* cmd_Einzel_ = nullptr;
-  QLabel* Label1_ = nullptr;
-  QSlider* Sli_Script_Speed_ = nullptr;
   QPushButton* cmd_ok_ = nullptr;
   QPushButton* cmd_cancel_ = nullptr;
   QCheckBox* chk_info_on_ = nullptr;
