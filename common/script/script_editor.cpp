@@ -65,6 +65,15 @@ Script_Edit_Model::Close_Action Script_Edit_Model::Decide_Close(ui::MsgResult an
   return Close_Action::Discard;
 }
 
+Script_Edit_Model::Close_Action Script_Edit_Model::Ask_Close() const {
+  ui::MsgResult answer = ui::MsgResult::Cancel;
+  const Question q = Close_Question();
+  if (q != Question::None)
+    answer = common_ctx().dialogs().message(Txt(305), Txt(198), ui::MsgIcon::Question,
+                                            q == Question::Yes_No_Cancel ? ui::MsgButtons::YesNoCancel : ui::MsgButtons::YesNo);
+  return Decide_Close(answer);
+}
+
 void Script_Edit_Model::Write_Back() {
   cls_script_coll& coll = variant_.Scripts();
   if (!edit_ || !coll.exists(AktScript)) return;

@@ -144,6 +144,8 @@ class Script_Edit_Model {
   enum class Close_Action { Save, Discard, Stay };
   Question Close_Question() const;
   Close_Action Decide_Close(ui::MsgResult answer) const;
+  // Asks the close question when one is due (text 305, titled text 198) and decides by the answer.
+  Close_Action Ask_Close() const;
   // The working copy goes over the collection's script.
   void Write_Back();
 

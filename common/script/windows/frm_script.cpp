@@ -238,13 +238,7 @@ void frm_script::closeEvent(QCloseEvent* e) {
   // The release of the simulator is synchronous: once it is gone nothing runs any more.
   if (sim_->ScriptSim()) End_Simulation();
 
-  ui::MsgResult answer = ui::MsgResult::Cancel;
-  const auto question = model_.Close_Question();
-  if (question != Script_Edit_Model::Question::None)
-    answer = c.dialogs().message(Txt(305), Txt(198), ui::MsgIcon::Question,
-                                 question == Script_Edit_Model::Question::Yes_No_Cancel ? ui::MsgButtons::YesNoCancel
-                                                                                         : ui::MsgButtons::YesNo);
-  const auto action = model_.Decide_Close(answer);
+  const auto action = model_.Ask_Close();
   const bool save = action == Script_Edit_Model::Close_Action::Save;
   if (action == Script_Edit_Model::Close_Action::Stay ||
       (save && model_.Edit_Script() && !model_.Variant().Store_Edit(model_.AktScript, *model_.Edit_Script()))) {

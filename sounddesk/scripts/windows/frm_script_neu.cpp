@@ -1195,13 +1195,7 @@ void frm_script_neu::closeEvent(QCloseEvent* e) {
   if ((c.Sim_Running && !c.Sim_Stopping) || sim_->ScriptSim()) End_Simulation();
 
   model_.Akt_End_Setting = Akt_End_Setting;
-  ui::MsgResult answer = ui::MsgResult::Cancel;
-  const auto question = model_.Close_Question();
-  if (question != Script_Edit_Model::Question::None)
-    answer = c.dialogs().message(Txt(305), Txt(198), ui::MsgIcon::Question,
-                                 question == Script_Edit_Model::Question::Yes_No_Cancel ? ui::MsgButtons::YesNoCancel
-                                                                                         : ui::MsgButtons::YesNo);
-  const auto action = model_.Decide_Close(answer);
+  const auto action = model_.Ask_Close();
   if (action == Script_Edit_Model::Close_Action::Stay) {
     model_.Closing = false;
     e->ignore();

@@ -316,6 +316,23 @@ TEST_F(GridEditor, TheLeaveCheckClosesAfterFiveChecksOffTheEditor) {
   EXPECT_FALSE(w->Par_Editor_Open());
 }
 
+TEST_F(GridEditor, AScrolledChoiceListStaysAHundredChecks) {
+  script(1, 4);
+  open(1);
+  w->Widget_Under_Pointer = [] { return static_cast<QWidget*>(nullptr); };
+  click(w->Par_Labels(0, 0));  // the key list
+  QTreeWidget* list = w->lvw_par();
+  ASSERT_TRUE(w->Par_Editor_Open());
+  ASSERT_GT(list->topLevelItemCount(), 30);
+  ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list needs a scroll bar";
+  list->verticalScrollBar()->setValue(3);
+  for (int i = 0; i < 99; ++i) w->tmr_leave_Timer();
+  EXPECT_TRUE(w->Par_Editor_Open());
+  EXPECT_EQ(w->Leave_Countdown(), 1);
+  w->tmr_leave_Timer();
+  EXPECT_FALSE(w->Par_Editor_Open());
+}
+
 TEST_F(GridEditor, AParameterWithoutEditorOpensNothingButClosesTheOpenOne) {
   script(1, 4);
   open(1);
