@@ -28,6 +28,7 @@
 #include "common/script/windows/cls_script_sim.h"
 #include "common/script/windows/frm_Sim_Fahrpult.h"
 #include "sounddesk/scripts/mod_script_anzeige.h"
+#include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
 #include "sounddesk/scripts/windows/frm_script_neu.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 
@@ -360,6 +361,22 @@ TEST_F(GridEditor, OkWritesBackEvenUnchangedAndCancelNever) {
   QApplication::processEvents();
   EXPECT_EQ(Project_Scripts().Item(1).ScriptState(0).Info(), "changed elsewhere");
   EXPECT_FALSE(Project_Scripts().Item(1).In_Editor());
+}
+
+TEST_F(GridEditor, ACloseWhileBusyWaitsForTheEndOfTheDrawing) {
+  script(30, 6);
+  open(1);
+  w->model().Busy = true;
+  w->findChild<QPushButton*>("cmd_ok")->click();
+  EXPECT_TRUE(w->isVisible()) << "refused while busy";
+  EXPECT_TRUE(w->Close_Requested());
+  w->model().Busy = false;
+  w->Redraw_All_Rows();
+  QApplication::processEvents();
+  EXPECT_FALSE(w && w->isVisible());
+  EXPECT_FALSE(c().Script_Open);
+  EXPECT_TRUE(sounddesk::Script_Picker(false)) << "a save makes the picker (not shown) to redraw its list";
+  EXPECT_FALSE(sounddesk::Script_Picker(false)->isVisible());
 }
 
 TEST_F(GridEditor, TheCloseBoxAsksAboutAChangeAndCancelKeepsTheWindow) {
