@@ -553,6 +553,8 @@ void frm_script_neu::Draw_Row(Long i) {
       set_width(r.info, Text_Width(t) + 100);
     }
     row_right_[ri] = left_of(r.info) + width_of(r.info);
+    // A row made while the info stands left shows its box all the same, so every comment can be edited.
+    r.info->show();
   }
   const Long command = s.ScriptState(i).Command();
   // A command the tables do not know (a damaged project) shows its number.

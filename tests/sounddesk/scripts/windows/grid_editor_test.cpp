@@ -488,6 +488,11 @@ TEST_F(GridEditor, InfoLeftMovesTheBoxesBeforeTheCommand) {
   EXPECT_EQ(header->text(), "State - Kommentar - Kommando - Parameter");
   EXPECT_EQ(w->txt_State_Info(0)->x(), twips::to_px(700));
   EXPECT_GT(w->lab_cmd(0)->x(), w->txt_State_Info(0)->x() + w->txt_State_Info(0)->width() - 1);
+  w->lab_cmd_MouseDown(2, false);
+  w->Apply_Picked_Command(1, 1);  // a new state and a new row made in this layout
+  ASSERT_GE(w->Last_Row_Loaded(), 3);
+  EXPECT_TRUE(w->txt_State_Info(3)->isVisibleTo(w));
+  EXPECT_EQ(w->txt_State_Info(3)->x(), twips::to_px(700));
 }
 
 TEST_F(GridEditor, JumpTargetsAreMarkedOnTheirNumbers) {
