@@ -2,11 +2,9 @@
 // offscreen platform, a cvdesk context with scripted dialogs and the loaded, shown main window.
 #pragma once
 
-#include <QApplication>
-#include <QTemporaryDir>
-#include <clocale>
 #include <memory>
 
+#include "bench/offscreen_app.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "cvdesk/shell/cvdesk_context.h"
@@ -16,8 +14,7 @@ namespace bench {
 
 class Cvdesk_Window {
  public:
-  Cvdesk_Window(int& argc, char** argv) : app_((prepare(home_), argc), argv) {
-    std::setlocale(LC_NUMERIC, "C");
+  Cvdesk_Window(int& argc, char** argv) : app_(argc, argv) {
     install_context(std::make_unique<CvdeskContext>());
     common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
     w = new Frm_Main;
@@ -25,18 +22,11 @@ class Cvdesk_Window {
     w->show();
     QApplication::setActiveWindow(w);
   }
-  QApplication& app() { return app_; }
+  QApplication& app() { return app_.app(); }
   Frm_Main* w = nullptr;
 
  private:
-  // Runs before the application exists: the environment it reads.
-  static void prepare(const QTemporaryDir& home) {
-    qputenv("HOME", home.path().toUtf8());
-    for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) qunsetenv(var);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  QTemporaryDir home_;
-  QApplication app_;
+  Offscreen_App app_;
 };
 
 }  // namespace bench

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/sounddesk_window.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"
@@ -83,18 +84,9 @@ void fill_project() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) qunsetenv(var);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  install_context(std::make_unique<sounddesk::SounddeskContext>());
-  common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
-  auto* w = new sounddesk::Frm_Main;
-  w->Show_Start_Menu = [] { sounddesk::ctx().StartMode = 3; };
-  w->Quit = [] {};
-  w->Form_Load({});
+  bench::Sounddesk_Window window(argc, argv);
+  QApplication& app = window.app();
+  auto* w = window.w;
   w->show();
   fill_project();
   w->Update_Func();

@@ -29,6 +29,7 @@ class HeadlessDialogs : public ui::Dialogs {
     return std::nullopt;
   }
   ui::TwoStrings two_strings(const ui::TwoStringRequest&) override { return {}; }
+  ui::FontChoice font(const ui::FontChoice& start) override { return start; }
 };
 }  // namespace
 

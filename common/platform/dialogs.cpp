@@ -80,4 +80,11 @@ TwoStrings ScriptedDialogs::two_strings(const TwoStringRequest& req) {
   return {a->text.value_or(""), a->second.value_or("")};
 }
 
+FontChoice ScriptedDialogs::font(const FontChoice& start) {
+  Record r{Kind::Font, start.name, {}, MsgIcon::None, MsgButtons::OKCancel, {}, {}, start};
+  records_.push_back(r);
+  auto a = take(Kind::Font, "font \"" + start.name + "\"");
+  return a && a->font ? *a->font : start;
+}
+
 }  // namespace ui

@@ -29,6 +29,14 @@ struct TwoStrings {
   std::string second;
 };
 
+// The font dialog's values: face name, size in points and bold flag.
+struct FontChoice {
+  std::string name;
+  double size = 8.25;
+  bool bold = false;
+  bool operator==(const FontChoice&) const = default;
+};
+
 struct FileRequest {
   std::string title;
   std::string initial_folder;
@@ -52,6 +60,9 @@ class Dialogs {
                                                  const std::string& initial_folder) = 0;
   // Asks for two texts at once (Get_2_Strings). Cancel gives two empty texts.
   virtual TwoStrings two_strings(const TwoStringRequest& req) = 0;
+  // The font dialog (screen fonts) started with a font: the values it holds when it closes, which
+  // after Cancel are the start values.
+  virtual FontChoice font(const FontChoice& start) = 0;
 };
 
 // Splits a "Name|*.a;*.b|Other|*.c" filter into (name, patterns) pairs.
@@ -61,7 +72,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> parse_filter(const
 // fail the test) and then answers Cancel.
 class ScriptedDialogs : public Dialogs {
  public:
-  enum class Kind { Message, Input, OpenFile, SaveFile, Folder, TwoStrings };
+  enum class Kind { Message, Input, OpenFile, SaveFile, Folder, TwoStrings, Font };
   struct Record {
     Kind kind;
     std::string text;   // message text, input prompt or file-dialog title
@@ -70,16 +81,18 @@ class ScriptedDialogs : public Dialogs {
     MsgButtons buttons = MsgButtons::OK;
     FileRequest file;
     TwoStringRequest two;  // the two-text dialog's request
+    FontChoice font;       // the font dialog's start values
   };
   struct Answer {
     Kind kind;
     MsgResult result = MsgResult::OK;
     std::optional<std::string> text;  // input text / path; nullopt = Cancel
     std::optional<std::string> second;  // second text of the two-text dialog
+    std::optional<FontChoice> font;     // the font chosen; nullopt = Cancel
   };
   static Answer make(Kind k, MsgResult r, std::optional<std::string> text = std::nullopt,
                      std::optional<std::string> second = std::nullopt) {
-    Answer a{k, r, std::move(text), std::move(second)};
+    Answer a{k, r, std::move(text), std::move(second), std::nullopt};
     return a;
   }
 
@@ -94,6 +107,12 @@ class ScriptedDialogs : public Dialogs {
   }
   // Cancel.
   void answer_two_strings_cancel() { answers_.push_back(make(Kind::TwoStrings, MsgResult::Cancel)); }
+
+  void answer_font(std::optional<FontChoice> f) {
+    Answer a = make(Kind::Font, f ? MsgResult::OK : MsgResult::Cancel);
+    a.font = std::move(f);
+    answers_.push_back(std::move(a));
+  }
 
   const std::vector<Record>& records() const { return records_; }
   std::size_t pending() const { return answers_.size(); }
@@ -110,6 +129,7 @@ class ScriptedDialogs : public Dialogs {
   std::optional<std::string> pick_folder(const std::string& title,
                                          const std::string& initial_folder) override;
   TwoStrings two_strings(const TwoStringRequest& req) override;
+  FontChoice font(const FontChoice& start) override;
 
  private:
   std::optional<Answer> take(Kind k, const std::string& what);

@@ -65,6 +65,15 @@ Script_Edit_Model::Close_Action Script_Edit_Model::Decide_Close(ui::MsgResult an
   return Close_Action::Discard;
 }
 
+Script_Edit_Model::Close_Action Script_Edit_Model::Ask_Close() const {
+  ui::MsgResult answer = ui::MsgResult::Cancel;
+  const Question q = Close_Question();
+  if (q != Question::None)
+    answer = common_ctx().dialogs().message(Txt(305), Txt(198), ui::MsgIcon::Question,
+                                            q == Question::Yes_No_Cancel ? ui::MsgButtons::YesNoCancel : ui::MsgButtons::YesNo);
+  return Decide_Close(answer);
+}
+
 void Script_Edit_Model::Write_Back() {
   cls_script_coll& coll = variant_.Scripts();
   if (!edit_ || !coll.exists(AktScript)) return;
@@ -131,9 +140,13 @@ Long Script_Edit_Model::Find_Item(const std::vector<std::string>& items, const s
 }
 
 Long Script_Edit_Model::Sample_Of_Item(Long kind, Long index) const {
+  return Sample_Number_Of_Item(kind, index, SampleList);
+}
+
+Long Sample_Number_Of_Item(Long kind, Long index, const std::vector<Script_Sample>& samples) {
   const Long i = kind == 20 ? index - 1 : index;
-  if (i < 0 || i >= static_cast<Long>(SampleList.size())) return 0;
-  return SampleList[static_cast<std::size_t>(i)].ID;
+  if (i < 0 || i >= static_cast<Long>(samples.size())) return 0;
+  return samples[static_cast<std::size_t>(i)].ID;
 }
 
 // ---- layout per command ----
@@ -618,3 +631,51 @@ Long Wheel_Value(Long value, Long maximum, Long rotation) {
 }
 
 }  // namespace script_geometry
+
+// ---- choices by text position ----
+
+int Param_Position_List(Long command, Long p) {
+  if (p < 0 || p > 4) return -1;
+  // "Abfrage Parameter" shows the CV reference as a text of its own before the jump target.
+  if (command == 5) return p == 3 ? -1 : (p == 4 ? 3 : static_cast<int>(p));
+  return p < 4 ? static_cast<int>(p) : -1;
+}
+
+Param_Choices Get_Param_Choices(cls_script& s, Long i, Long p, const std::vector<Script_Sample>& samples,
+                                const std::vector<std::string>& volume_items, const std::function<Long(Long)>& cv_value) {
+  Param_Choices r;
+  cls_Scriptstate& st = s.ScriptState(i);
+  const int list = Param_Position_List(st.Command(), p);
+  if (list < 0) return r;
+  const Param_List_Layout l = Param_Layout(st, cv_value)[static_cast<std::size_t>(list)];
+  if (l.mode != Mode::Shown || l.kind == 0) return r;
+  r.Caption = l.caption;
+  if (cls_Scriptstate::Jump_Param(st.Command()) == list) {
+    r.Number = true;
+    r.Items = {std::to_string(st.Parameter(list))};
+    return r;
+  }
+  Param_Items_Source src;
+  src.script = &s;
+  src.row = i;
+  src.samples = &samples;
+  src.volume_items = volume_items;
+  r.Items = Param_Items(l.kind, src);
+  r.Samples = l.kind == 7 || l.kind == 20;
+  r.Current = r.Samples ? Select_Sample(l.kind, samples, l.selection).index : l.selection;
+  return r;
+}
+
+void Set_Param_Value(cls_script& s, Long i, Long p, Long v, const std::vector<Script_Sample>& samples) {
+  cls_Scriptstate& st = s.ScriptState(i);
+  const Long c = st.Command();
+  const int list = Param_Position_List(c, p);
+  if (list < 0) return;
+  if (cls_Scriptstate::Jump_Param(c) != list && (c == 1 || c == 8 || c == 17) && list == 0) {
+    st.set_Parameter(0, Sample_Number_Of_Item(c == 17 ? 20 : 7, v, samples));
+    return;
+  }
+  // A level chosen from the list replaces one read from a script CV.
+  if (c == 1 && list == 3) st.set_Parameter(1, 0);
+  st.set_Parameter(list, v);
+}

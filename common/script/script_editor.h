@@ -144,6 +144,8 @@ class Script_Edit_Model {
   enum class Close_Action { Save, Discard, Stay };
   Question Close_Question() const;
   Close_Action Decide_Close(ui::MsgResult answer) const;
+  // Asks the close question when one is due (text 305, titled text 198) and decides by the answer.
+  Close_Action Ask_Close() const;
   // The working copy goes over the collection's script.
   void Write_Back();
 
@@ -198,6 +200,28 @@ struct Param_Items_Source {
 };
 // The items of a kind, in the current language; a kind outside 1..58 has none.
 std::vector<std::string> Param_Items(Long kind, const Param_Items_Source& src);
+
+// The sample a sample list's item stands for (kind 20 starts with "-", which stands for 0); 0 when
+// the list has no such item.
+Long Sample_Number_Of_Item(Long kind, Long index, const std::vector<Script_Sample>& samples);
+// The choices of a parameter as the grid editors offer it, at the positions Get_Param_Text numbers
+// (0..4): the caption ("" when the position has no editor), the items, the index of the current
+// one, whether the items are samples and whether the position is a jump target, edited as a state
+// number (its one item is the current target).
+struct Param_Choices {
+  std::string Caption;
+  std::vector<std::string> Items;
+  Long Current = 0;
+  bool Samples = false;
+  bool Number = false;
+};
+// The core's list (0..3) that edits text position p of a state with command c; -1 for none.
+int Param_Position_List(Long command, Long p);
+Param_Choices Get_Param_Choices(cls_script& s, Long i, Long p, const std::vector<Script_Sample>& samples,
+                                const std::vector<std::string>& volume_items, const std::function<Long(Long)>& cv_value);
+// Sets the parameter behind position p of state i from a choice: an item index, or the state number
+// for a jump target. A position without an editor changes nothing.
+void Set_Param_Value(cls_script& s, Long i, Long p, Long v, const std::vector<Script_Sample>& samples);
 
 // Which item of a sample list (kinds 7 and 20) a stored sample number selects, and whether the
 // number is missing from the project (the list is then marked and the state's p0 becomes 0).

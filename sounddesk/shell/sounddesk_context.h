@@ -261,6 +261,9 @@ class SounddeskContext : public CommonContext {
   // The console window and its log window, made on first use (sounddesk/device/windows).
   struct Console_Forms;
   std::shared_ptr<Console_Forms> Console;
+  // ---- grid script editor ----
+  // A script editor has stored its placement during this run (never written to the settings).
+  bool Script_Window_Stored = false;
 };
 
 SounddeskContext& ctx();

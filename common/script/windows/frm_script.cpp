@@ -23,6 +23,7 @@
 #include "common/script/mod_scripts.h"
 #include "common/script/windows/cls_script_sim.h"
 #include "common/script/windows/frm_Sim_Fahrpult.h"
+#include "common/script/windows/sim_controls.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
@@ -88,7 +89,7 @@ frm_script::frm_script(Script_Editor_Variant& variant, QWidget* main_window)
 
 frm_script::~frm_script() {
   tmr_redraw_.stop();
-  ScriptSim_.reset();
+  sim_->Release();
   Unhook_MouseWheel(this);
   if (!unloaded_ && model_.Edit_Script()) model_.Unload();
 }
@@ -111,29 +112,8 @@ void frm_script::Build() {
   txt_Hilfe_->setReadOnly(true);
   txt_Hilfe_->setFocusPolicy(Qt::NoFocus);
 
-  Frame_Sim_ = ui::make_twips<QGroupBox>(this, "Frame_Sim", 4080, 7800, 4455, 975);
-  ui::set_caption(Frame_Sim_, "Simulation");
-  cmd_sim_ = ui::make_twips<QPushButton>(Frame_Sim_, "cmd_sim", 120, 360, 735, 375);
-  cmd_Pause_ = ui::make_twips<QPushButton>(Frame_Sim_, "cmd_Pause", 960, 360, 735, 375);
-  cmd_Einzel_ = ui::make_twips<QPushButton>(Frame_Sim_, "cmd_Einzel", 1800, 360, 735, 375);
-  ui::set_caption(cmd_sim_, "On/Off");
-  ui::set_caption(cmd_Pause_, "Pause");
-  ui::set_caption(cmd_Einzel_, "Step");
-  for (QPushButton* b : {cmd_sim_, cmd_Pause_}) {
-    b->setAutoFillBackground(true);
-    Set_Back(b, button_face(), QPalette::Button);
-  }
-  Label1_ = ui::make_twips<QLabel>(Frame_Sim_, "Label1", 3240, 240, 495, 255);
-  ui::set_caption(Label1_, "Speed");
-  Sli_Script_Speed_ = ui::make_twips<QSlider>(Frame_Sim_, "Sli_Script_Speed", 2760, 480, 1575, 255);
-  Sli_Script_Speed_->setOrientation(Qt::Horizontal);
-  Sli_Script_Speed_->setRange(0, 10);
-  Sli_Script_Speed_->setSingleStep(1);
-  Sli_Script_Speed_->setPageStep(1);
-  connect(cmd_sim_, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_sim_Click(); }));
-  connect(cmd_Pause_, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Pause_Click(); }));
-  connect(cmd_Einzel_, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Einzel_Click(); }));
-  connect(Sli_Script_Speed_, &QSlider::valueChanged, this, ui::guarded([this](int) { Set_Sim_Speed(); }));
+  sim_ = new Sim_Controls(this, *this, 4080, 7800);
+  Frame_Sim_ = sim_->Frame_Sim();
 
   chk_info_off_ = ui::make_twips<QCheckBox>(this, "chk_info_off", 8760, 7920, 1095, 255);
   chk_info_on_ = ui::make_twips<QCheckBox>(this, "chk_info_on", 9840, 7920, 1815, 255);
@@ -256,15 +236,9 @@ void frm_script::closeEvent(QCloseEvent* e) {
   auto& c = common_ctx();
   if (c.Sim_Running && !c.Sim_Stopping) End_Simulation();
   // The release of the simulator is synchronous: once it is gone nothing runs any more.
-  if (ScriptSim_) End_Simulation();
+  if (sim_->ScriptSim()) End_Simulation();
 
-  ui::MsgResult answer = ui::MsgResult::Cancel;
-  const auto question = model_.Close_Question();
-  if (question != Script_Edit_Model::Question::None)
-    answer = c.dialogs().message(Txt(305), Txt(198), ui::MsgIcon::Question,
-                                 question == Script_Edit_Model::Question::Yes_No_Cancel ? ui::MsgButtons::YesNoCancel
-                                                                                         : ui::MsgButtons::YesNo);
-  const auto action = model_.Decide_Close(answer);
+  const auto action = model_.Ask_Close();
   const bool save = action == Script_Edit_Model::Close_Action::Save;
   if (action == Script_Edit_Model::Close_Action::Stay ||
       (save && model_.Edit_Script() && !model_.Variant().Store_Edit(model_.AktScript, *model_.Edit_Script()))) {
@@ -1110,35 +1084,9 @@ void frm_script::Mark_Row(Long i, bool red) {
 
 // ---- simulation ----
 
-void frm_script::cmd_sim_Click() {
-  auto& c = common_ctx();
-  if (c.Sim_Running) {
-    End_Simulation();
-    return;
-  }
-  if (!ScriptSim_) ScriptSim_ = std::make_unique<cls_script_sim>(*this);
-  Set_Sim_Speed();
-  Mark_Row(c.Sim_State, true);
-  Set_Back(cmd_sim_, Qt::red, QPalette::Button);
-}
-
-void frm_script::cmd_Einzel_Click() {
-  if (ScriptSim_) ScriptSim_->Einzelschritt();
-}
-
-void frm_script::cmd_Pause_Click() {
-  auto& c = common_ctx();
-  c.Sim_Paused = !c.Sim_Paused;
-  if (ScriptSim_) ScriptSim_->Pause_Changed();
-  Set_Back(cmd_Pause_, c.Sim_Paused ? QColor(Qt::red) : button_face(), QPalette::Button);
-}
-
-void frm_script::Set_Sim_Speed() {
-  if (ScriptSim_) ScriptSim_->Intervall(Sli_Script_Speed_->value() * 200 + 100);
-}
-
-void frm_script::End_Simulation() {
-  ScriptSim_.reset();
-  Set_Back(cmd_sim_, button_face(), QPalette::Button);
-  Mark_Row(common_ctx().Sim_State, false);
-}
+cls_script_sim* frm_script::ScriptSim() const { return sim_->ScriptSim(); }
+void frm_script::cmd_sim_Click() { sim_->cmd_sim_Click(); }
+void frm_script::cmd_Einzel_Click() { sim_->cmd_Einzel_Click(); }
+void frm_script::cmd_Pause_Click() { sim_->cmd_Pause_Click(); }
+void frm_script::Set_Sim_Speed() { sim_->Set_Sim_Speed(); }
+void frm_script::End_Simulation() { sim_->End_Simulation(); }

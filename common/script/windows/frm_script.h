@@ -29,6 +29,7 @@ class QPushButton;
 class QScrollBar;
 class QSlider;
 class cls_script_sim;
+class Sim_Controls;
 
 class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   Q_OBJECT
@@ -93,7 +94,7 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   QScrollBar* VScroll1() const { return VScroll1_; }
   QWidget* Picture1() const { return Picture1_; }
   const ticks::Timer& tmr_redraw() const { return tmr_redraw_; }
-  cls_script_sim* ScriptSim() const { return ScriptSim_.get(); }
+  cls_script_sim* ScriptSim() const;
   bool Updating() const { return updating_; }
   Long Get_Col_Width() const;
   Long Get_Param_Left(int k) const;
@@ -155,7 +156,7 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   Script_Window_Settings settings_;
   std::vector<Row> rows_;
   std::vector<QLineEdit*> txt_State_Info_;  // element 0 is designed; the others load on first use
-  std::unique_ptr<cls_script_sim> ScriptSim_;
+  Sim_Controls* sim_ = nullptr;
   ticks::Timer tmr_redraw_;
 
   QWidget* Picture1_ = nullptr;
@@ -165,11 +166,6 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   QGroupBox* Frame_Edit_ = nullptr;
   QPlainTextEdit* txt_Hilfe_ = nullptr;
   QGroupBox* Frame_Sim_ = nullptr;
-  QPushButton* cmd_sim_ = nullptr;
-  QPushButton* cmd_Pause_ = nullptr;
-  QPushButton* cmd_Einzel_ = nullptr;
-  QLabel* Label1_ = nullptr;
-  QSlider* Sli_Script_Speed_ = nullptr;
   QCheckBox* chk_info_off_ = nullptr;
   QCheckBox* chk_info_on_ = nullptr;
   QSlider* Sli_Info_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -125,6 +126,16 @@ TwoStrings QtDialogs::two_strings(const TwoStringRequest& req) {
   TwoStrings out;
   dlg.Get_2_Strings(out.first, out.second);
   return out;
+}
+
+FontChoice QtDialogs::font(const FontChoice& start) {
+  QFont f(QString::fromStdString(start.name));
+  f.setPointSizeF(start.size);
+  f.setBold(start.bold);
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, f, prepare_dialog(), {}, QFontDialog::ScalableFonts);
+  if (!ok) return start;
+  return {chosen.family().toStdString(), chosen.pointSizeF(), chosen.bold()};
 }
 
 }  // namespace ui

@@ -23,5 +23,6 @@ class QtDialogs : public Dialogs {
                                          const std::string& initial_folder) override;
   // frm_get_2_string, worded by the request.
   TwoStrings two_strings(const TwoStringRequest& req) override;
+  FontChoice font(const FontChoice& start) override;
 };
 }  // namespace ui

@@ -44,13 +44,13 @@ Long Sounddesk_Script_Editor_Variant::Get_CV_Wert(Long cv) { return script_host(
 void Sounddesk_Script_Editor_Variant::Write_Timer_CV(Long cv, Long value) { Set_CV_Value(cv, value); }
 
 void Sounddesk_Script_Editor_Variant::After_Close(Long script, bool saved, bool modified) {
-  frm_Script_Auswahl* picker = Script_Picker(false);
+  frm_Script_Auswahl* picker = Script_Picker(saved && Make_Picker_On_Save);
   if (saved) {
     if (picker) picker->UC_Scripte1()->Redraw_Scripts();
     if (modified) script_host().Set_Modified(true);
     Run_Hook(ctx().Hooks.Redraw_CV_List);
   }
-  if (picker) {
+  if (picker && Focus_Picker) {
     picker->activateWindow();
     picker->setFocus();
   }

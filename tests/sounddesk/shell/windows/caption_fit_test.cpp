@@ -24,6 +24,7 @@
 #include "sounddesk/device/windows/frm_Fahrpult.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"
+#include "sounddesk/scripts/windows/frm_script_neu.h"
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
 #include "sounddesk/shell/windows/frm_main.h"
 #include "sounddesk/shell/windows/frm_new_Decodertyp.h"
@@ -82,6 +83,23 @@ QWidget* Open_Set_Editor(SdCaptionFit& f, Integer nr) {
   sounddesk::Run_Hook(c.Hooks.Akt_Anz_Stufen_Combo);
   sounddesk::Run_Hook(c.Hooks.refresh_sets);
   sounddesk::Run_Hook(c.Hooks.Reset_Soundset_Listindex);
+  return w;
+}
+
+// The grid editor as an opener shows it, on a script whose row has parameter texts; with its
+// command picker open.
+sounddesk::frm_script_neu* Open_Grid_Editor(bool picker) {
+  cls_script& s = Project_Scripts().AddScript();
+  s.set_Name("Anfahren");
+  s.set_State_Count(2);
+  s.ScriptState(0).set_Command(5);
+  s.ScriptState(1).set_Command(4);
+  auto* w = new sounddesk::frm_script_neu;
+  w->setAttribute(Qt::WA_DeleteOnClose, false);
+  w->AktScript = 1;
+  sounddesk::ctx().Script_Open = true;
+  w->show();
+  if (picker) w->lab_cmd_MouseDown(0, false);
   return w;
 }
 
@@ -149,6 +167,8 @@ const SdWindowCase kSdWindows[] = {
        w->Form_Load();
        return w;
      }},
+    {"frm_script_neu", [](SdCaptionFit& f) { return f.keep(Open_Grid_Editor(false)); }},
+    {"frm_script_neu_picker", [](SdCaptionFit& f) { return f.keep(Open_Grid_Editor(true)); }},
     {"frm_sample_fehlen", [](SdCaptionFit& f) { return f.keep(new sounddesk::frm_sample_fehlen); }},
     {"frm_test_dampf",
      [](SdCaptionFit& f) {
