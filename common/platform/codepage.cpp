@@ -1,5 +1,7 @@
 #include "common/platform/codepage.h"
 
+#include <algorithm>
+
 namespace cp1252 {
 
 namespace {
@@ -48,38 +50,46 @@ std::string to_utf8(std::string_view bytes) {
   return out;
 }
 
-std::string from_utf8(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
+void from_utf8_in_place(std::string& s) {
+  // Every character takes at most as many bytes in Windows-1252 as in UTF-8, so the output never
+  // overtakes the input.
+  std::size_t i = 0, o = 0;
+  const std::size_t n = s.size();
+  while (i < n) {
     unsigned char b = static_cast<unsigned char>(s[i]);
     char32_t c;
     std::size_t len;
     if (b < 0x80) {
       // A run of ASCII is the same in both.
       std::size_t j = i + 1;
-      while (j < s.size() && static_cast<unsigned char>(s[j]) < 0x80) ++j;
-      out.append(s.data() + i, j - i);
+      while (j < n && static_cast<unsigned char>(s[j]) < 0x80) ++j;
+      if (o != i) std::copy(s.begin() + static_cast<std::ptrdiff_t>(i), s.begin() + static_cast<std::ptrdiff_t>(j), s.begin() + static_cast<std::ptrdiff_t>(o));
+      o += j - i;
       i = j;
       continue;
     }
     if ((b & 0xE0) == 0xC0) { c = b & 0x1F; len = 2; }
     else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; len = 3; }
     else if ((b & 0xF8) == 0xF0) { c = b & 0x07; len = 4; }
-    else { out.push_back('?'); ++i; continue; }
-    if (i + len > s.size()) { out.push_back('?'); break; }
+    else { s[o++] = '?'; ++i; continue; }
+    if (i + len > n) { s[o++] = '?'; break; }
     bool ok = true;
     for (std::size_t k = 1; k < len; ++k) {
       unsigned char cb = static_cast<unsigned char>(s[i + k]);
       if ((cb & 0xC0) != 0x80) { ok = false; break; }
       c = (c << 6) | (cb & 0x3F);
     }
-    if (!ok) { out.push_back('?'); ++i; continue; }
+    if (!ok) { s[o++] = '?'; ++i; continue; }
     i += len;
     int v = from_unicode(c);
-    out.push_back(v < 0 ? '?' : static_cast<char>(v));
+    s[o++] = v < 0 ? '?' : static_cast<char>(v);
   }
+  s.resize(o);
+}
+
+std::string from_utf8(std::string_view utf8) {
+  std::string out(utf8);
+  from_utf8_in_place(out);
   return out;
 }
 

@@ -13,6 +13,8 @@ namespace cp1252 {
 std::string to_utf8(std::string_view bytes);
 // UTF-8 to code-page bytes; a character the code page lacks (or broken UTF-8) becomes "?".
 std::string from_utf8(std::string_view utf8);
+// The same conversion within the text itself (for large texts: no second buffer).
+void from_utf8_in_place(std::string& text);
 // One code point of the page (0..255) to its Unicode value and back (-1 when not on the page).
 char32_t to_unicode(unsigned char b);
 int from_unicode(char32_t c);

@@ -308,10 +308,11 @@ Ksj_Save_Result Save_Ksj_File() {
   auto& c = ctx();
   Ksj_Save_Result r;
   try {
-    const std::string text = Ksj_Text(r.progress);
+    std::string text = Ksj_Text(r.progress);
+    cp1252::from_utf8_in_place(text);
     // The whole file is made first; the old one is replaced only when the new one is complete.
     r.progress = "Datei öffnen";
-    if (c.Prj_File.empty() || !safe_file::write_all(c.Prj_Dir + c.Prj_File, cp1252::from_utf8(text))) return r;
+    if (c.Prj_File.empty() || !safe_file::write_all(c.Prj_Dir + c.Prj_File, text)) return r;
     r.progress = "Datei schließen";
   } catch (const std::exception&) {
     return r;

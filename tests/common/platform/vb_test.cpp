@@ -51,6 +51,10 @@ TEST(CodePage, UnicodeToBytes) {
   EXPECT_EQ(cp1252::from_utf8("\xC3\xBC\xE2\x82\xAC"), "\xFC\x80");  // ü€
   EXPECT_EQ(cp1252::from_utf8("\xC5\x81"), "?");                      // Ł is off the page
   EXPECT_EQ(cp1252::from_utf8("a\xFF" "b"), "a?b");                  // broken UTF-8
+  // Converted within the text: the text after each shortened character moves up.
+  std::string t = "ab\xC3\xBC" "cd\xE2\x82\xAC" "ef\xC3";
+  cp1252::from_utf8_in_place(t);
+  EXPECT_EQ(t, "ab\xFC" "cd\x80" "ef?");
 }
 
 TEST(TextLines, SplitAndJoin) {
