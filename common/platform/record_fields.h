@@ -60,6 +60,9 @@ class FieldReader {
 // Writes records the way Write # does: fields separated by commas, CR LF after each record.
 class FieldWriter {
  public:
+  FieldWriter() = default;
+  // Writes into the given buffer (emptied first; its room is kept).
+  explicit FieldWriter(std::string buffer) : out_(std::move(buffer)) { out_.clear(); }
   // The field writers are inline: a project file is hundreds of thousands of short fields.
   FieldWriter& string(std::string_view s) {  // quoted as it stands
     sep();

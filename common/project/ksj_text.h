@@ -19,6 +19,9 @@ std::string Safe_Text(std::string_view utf8);
 
 class Writer {
  public:
+  Writer() = default;
+  // Writes into the given buffer (emptied first; its room is kept).
+  explicit Writer(std::string buffer) : w_(std::move(buffer)) {}
   // Items of the current line.
   Writer& text(std::string_view s);  // quoted, after Safe_Text
   Writer& num(long long v);          // bare decimal

@@ -280,12 +280,12 @@ class Lokset_Kept {
 
 }  // namespace
 
-std::string Ksj_Text(std::string& progress) {
+std::string Ksj_Text(std::string& progress, std::string buffer) {
   Lokset_Kept kept;
   progress = "Sets auswerten";
   Run_Hook(ctx().combo_sets_Click);
   progress = "Daten schreiben 1";
-  ksj::Writer w;
+  ksj::Writer w(std::move(buffer));
   w.reserve(Text_Size_Estimate());
   write_head(w);
   progress = "Daten schreiben 2";
@@ -308,11 +308,16 @@ Ksj_Save_Result Save_Ksj_File() {
   auto& c = ctx();
   Ksj_Save_Result r;
   try {
-    std::string text = Ksj_Text(r.progress);
+    // The text buffer stays with the program between saves: a project is saved again and again,
+    // and a fresh half-megabyte buffer costs more to map than to fill.
+    static std::string kept_buffer;
+    std::string text = Ksj_Text(r.progress, std::move(kept_buffer));
     cp1252::from_utf8_in_place(text);
     // The whole file is made first; the old one is replaced only when the new one is complete.
     r.progress = "Datei öffnen";
-    if (c.Prj_File.empty() || !safe_file::write_all(c.Prj_Dir + c.Prj_File, text)) return r;
+    const bool written = !c.Prj_File.empty() && safe_file::write_all(c.Prj_Dir + c.Prj_File, text);
+    kept_buffer = std::move(text);
+    if (!written) return r;
     r.progress = "Datei schließen";
   } catch (const std::exception&) {
     return r;

@@ -17,8 +17,9 @@ struct Ksj_Save_Result {
   std::string progress;
 };
 
-// The whole file text (UTF-8) of the project in memory; progress follows the steps.
-std::string Ksj_Text(std::string& progress);
+// The whole file text (UTF-8) of the project in memory, written into buffer's room; progress
+// follows the steps.
+std::string Ksj_Text(std::string& progress, std::string buffer = {});
 // Writes Prj_Dir & Prj_File completely before it replaces the old file. Success marks the project
 // unchanged and adds the file to the recent files; a failure changes neither.
 Ksj_Save_Result Save_Ksj_File();
