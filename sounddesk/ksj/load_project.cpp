@@ -61,7 +61,10 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
     }
     s.PFAD = pfad;
   }
-  const Wav_Info w = Read_Wav_File(n < kFirstSystemSound ? existing_path(ctx().Prj_Dir + s.PFAD, s.NAME) : path);
+  Wav_Info w = Read_Wav_File(n < kFirstSystemSound ? ctx().Prj_Dir + s.PFAD + s.NAME : path);
+  // A name whose letter case differs from the file's is looked up in the folder only when the
+  // file is not found as written.
+  if (w.ErrNum == 10 && n < kFirstSystemSound) w = Read_Wav_File(existing_path(ctx().Prj_Dir + s.PFAD, s.NAME));
   if (w.ErrNum != 0) {
     lines.push_back(path);
     lines.push_back(finding_of(w.ErrNum));
