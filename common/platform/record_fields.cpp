@@ -36,6 +36,26 @@ bool FieldReader::at_line_start() const {
   return pos_ == 0 || t_[pos_ - 1] == '\n' || t_[pos_ - 1] == '\r';
 }
 
+bool FieldReader::skip_past_line(std::string_view tag) {
+  for (std::size_t at = t_.find(tag, pos_); at != std::string::npos; at = t_.find(tag, at + 1)) {
+    std::size_t from = at, to = at + tag.size();
+    if (from > pos_ && t_[from - 1] == '"' && to < t_.size() && t_[to] == '"') {
+      --from;
+      ++to;
+    }
+    const bool starts = from == 0 || t_[from - 1] == '\n' || t_[from - 1] == '\r';
+    const bool ends = to == t_.size() || t_[to] == '\r' || t_[to] == '\n';
+    if (!starts || !ends) continue;
+    if (to < t_.size() && t_[to] == '\r') ++to;
+    if (to < t_.size() && t_[to] == '\n') ++to;
+    for (std::size_t i = pos_; i < to; ++i)
+      if (t_[i] == '\n' || (t_[i] == '\r' && (i + 1 >= t_.size() || t_[i + 1] != '\n'))) ++line_;
+    pos_ = to;
+    return true;
+  }
+  return false;
+}
+
 FieldReader::Field FieldReader::next() {
   if (eof()) throw PastEnd();
   Field f;

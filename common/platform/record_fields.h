@@ -45,6 +45,9 @@ class FieldReader {
   };
   Field next();
   std::string read_string();
+  // Moves past the next line that holds only `tag` (quoted or not), such as the closing tag of a
+  // section that is read elsewhere. False, and nothing moved, when there is no such line.
+  bool skip_past_line(std::string_view tag);
   // Empty field: 0. Not a number: TypeMismatch (the field is consumed).
   double read_number();
   long long read_whole();  // read_number rounded half to even

@@ -79,6 +79,8 @@ class Reader {
   void skip_line();
   // Back to the first item (a second pass over the same file).
   void rewind();
+  // Moves past the next line that holds only `tag`; false, and nothing moved, without one.
+  bool skip_past_line(std::string_view tag) { return r_.skip_past_line(tag); }
   // The whole text read (UTF-8), for readers of one kind of record that take the text anew.
   const std::string& utf8() const { return r_.text(); }
 

@@ -70,6 +70,8 @@ class Ksj_Pass {
   // An unhandled tag: skipped up to and including the next closing item.
   void skip(const std::string& tag) {
     if (tag.empty() || tag[0] == ';') return;
+    // The scripts section, half of a project file, is read by the script reader.
+    if (tag == "Scripts" && r_.skip_past_line("/Scripts")) return;
     while (!r_.eof()) {
       const std::string t = r_.text();
       if (!t.empty() && t[0] == '/') return;
@@ -659,7 +661,9 @@ void Ksj_Pass::pass2() {
     else if (tag == "CV") cv_line();
     else if (tag == "Version") version();
     else if (tag == "Decodertyp") record(tag, [](const std::string&) {});
-    else if (tag == "Scripts") record(tag, [](const std::string&) {});  // read below, by the script reader
+    else if (tag == "Scripts") {  // read below, by the script reader
+      if (!r_.skip_past_line("/Scripts")) record(tag, [](const std::string&) {});
+    }
     else if (tag == "FA_Info" || tag == "SMGR_Info" || tag == "FT_Doku" || tag == "FA_Doku" ||
              tag == "Vorlagenfile" || tag == "Softwarefile" || tag == "ResetSetAktiv" || tag == "CVExt" ||
              tag == "Ablauftasten" || tag == "Adresse" || tag == "Projekt-Info")
@@ -684,8 +688,15 @@ Ksj_Read_Result Read_Ksj(ksj::Reader& r) {
   r.rewind();
   pass.pass2();
   try {
-    records::FieldReader fields(r.utf8());
-    Read_Script_Records(fields, Project_Scripts(), 1);
+    // The script reader starts at the first scripts section: the sections before it were read
+    // above, and it would only skip them item by item.
+    const std::string& text = r.utf8();
+    std::size_t at = 0;
+    while ((at = text.find("\"Scripts\"", at)) != std::string::npos && at > 0 && text[at - 1] != '\n') ++at;
+    if (at != std::string::npos) {
+      records::FieldReader fields(text.substr(at));
+      Read_Script_Records(fields, Project_Scripts(), 1);
+    }
   } catch (const std::exception&) {
     // A damaged scripts section keeps the scripts read before the damage.
   }

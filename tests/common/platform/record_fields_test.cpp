@@ -39,3 +39,22 @@ TEST(RecordFields, WriterRoundTrip) {
   EXPECT_EQ(r.read_string(), "B");
   EXPECT_FALSE(r.read_bool());
 }
+
+TEST(FieldReaderSkip, MovesPastTheWholeClosingLineOnly) {
+  // Neither a value "/S" inside a record nor a longer tag closes; the quoted line does.
+  records::FieldReader r("\"S\"\r\n\"Info\",\"/S\"\r\n\"/Sx\"\r\n\"/S\"\r\n\"after\"\r\n");
+  EXPECT_EQ(r.read_string(), "S");
+  ASSERT_TRUE(r.skip_past_line("/S"));
+  EXPECT_EQ(r.line(), 5);
+  EXPECT_EQ(r.read_string(), "after");
+
+  records::FieldReader bare("\"S\"\n1\n/S\nlast");
+  bare.read_string();
+  ASSERT_TRUE(bare.skip_past_line("/S"));
+  EXPECT_EQ(bare.read_string(), "last");
+
+  records::FieldReader none("\"S\",\"/S\"\r\n2\r\n");
+  none.read_string();
+  EXPECT_FALSE(none.skip_past_line("/S"));
+  EXPECT_EQ(none.read_string(), "/S");  // nothing moved
+}
