@@ -224,7 +224,7 @@ void frm_addwav::Store_Sample() {
   } else {
     const Integer n = Next_Sample_Number();
     if (n == 0) {
-      c.dialogs().message(Txt(285), "Warnung", ui::MsgIcon::Critical);
+      c.dialogs().message(Txt(285), OwnText("title_warning"), ui::MsgIcon::Critical);
       return;
     }
     if (n > c.Max_Sample_Nr) c.Max_Sample_Nr = n;
