@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QTabWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,7 @@ std::vector<QComboBox*> Frm_Main::Main_Combos(const char* name, int count) const
 }
 
 void Frm_Main::Clear_Main_Combos() {
+  Event_Lock_Raised lock;  // emptied by code: no list's handler takes it for a choice
   for (const auto& a : kMainCombos)
     for (QComboBox* c : Main_Combos(a.name, a.count)) c->clear();
 }
@@ -89,9 +91,16 @@ void Frm_Main::Apply_Main_Texts() {
   auto& c = ctx();
   {
     Event_Lock_Raised lock;
-    auto fill = [this](const char* name, int count, const std::vector<std::string>& entries, int selected) {
+    // Each list gets exactly these entries, whatever its page put in before; lists that share one
+    // model (the volume steps of pages 1 to 3) get them once.
+    std::vector<const QAbstractItemModel*> filled;
+    auto fill = [this, &filled](const char* name, int count, const std::vector<std::string>& entries, int selected) {
       for (QComboBox* box : Main_Combos(name, count)) {
-        for (const auto& e : entries) box->addItem(QString::fromStdString(e));
+        if (std::find(filled.begin(), filled.end(), box->model()) == filled.end()) {
+          filled.push_back(box->model());
+          box->clear();
+          for (const auto& e : entries) box->addItem(QString::fromStdString(e));
+        }
         if (selected >= -1) box->setCurrentIndex(selected);
       }
     };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <utility>
 
 #include "common/platform/twips.h"
 #include "common/project/Module_ksq.h"
@@ -43,6 +44,26 @@ TEST_F(FuncSoundPage, WithoutSamplesEveryKeyIsClearedButTheVolumeListKeepsItsSte
   EXPECT_EQ(el<QComboBox>("Combo_F", 4)->currentText(), "-");
   EXPECT_EQ(el<QComboBox>("Combo_L", 4)->currentIndex(), 3) << "the old step stays in view";
   EXPECT_FALSE(el<QCheckBox>("chk_loop", 4)->isChecked());
+}
+
+TEST_F(FuncSoundPage, ListsHoldTheirEntriesOnceAfterTheStartAndInEveryLanguage) {
+  // The volume lists of pages 1 to 3 share one list of steps; the pages fill some lists before the
+  // start-up's texts do.
+  for (int language : {-1, 1, 2, 0}) {
+    if (language >= 0) {
+      c().Sprache = static_cast<Integer>(language);
+      w->Apply_Language();
+    }
+    EXPECT_EQ(el<QComboBox>("Combo_Servo", 2)->count(), 67);
+    EXPECT_EQ(el<QComboBox>("Combo_Panto", 1)->count(), 31);
+    EXPECT_EQ(el<QComboBox>("Combo_CV310")->count(), 30);
+    for (const auto& [name, i] : {std::pair{"Combo_L", 28}, {"Combo_Abl_V", 3}, {"Combo_Zuf_V", 7}, {"Combo_Reed_V", 0}}) {
+      auto* list = el<QComboBox>(name, i);
+      ASSERT_EQ(list->count(), 10) << name;
+      EXPECT_EQ(list->itemText(9), "-27 dB") << name;
+    }
+    EXPECT_EQ(el<QComboBox>("Combo_HG_V")->count(), 10);
+  }
 }
 
 TEST_F(FuncSoundPage, ListsOfferGeneralSamplesByNumberWithTheirNames) {
