@@ -101,3 +101,9 @@ function(korva_embed target file symbol)
     COMMENT "Embedding ${file}")
   target_sources(${target} PRIVATE ${out})
 endfunction()
+
+# The programs (the four desks and devsim) share one output folder, build/bin: a program starts
+# another from its own folder.
+function(korva_program target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+endfunction()
