@@ -14,6 +14,7 @@
 #include "bench/start_race.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/port_scan.h"
 #include "common/ui/windows/app_look.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
@@ -27,10 +28,13 @@ int sounddesk_child(int argc, char** argv) {
   install_context(std::make_unique<sounddesk::SounddeskContext>());
   // A dialog here would be a failure of the start: it answers at once.
   common_ctx().set_dialogs(std::make_shared<ui::ScriptedDialogs>());
+  // As the program starts: the port list gathered meanwhile, the pages made after the menu.
+  serial::PortScan ports = serial::PortScan::start();
   ui::Set_Up_Program_Look();
   bool shown = false;
   {
-    sounddesk::Frm_Main w;
+    sounddesk::Frm_Main w(nullptr, sounddesk::Frm_Main::Page_Build::After_Start_Menu);
+    w.Start_Ports = std::move(ports);
     w.Show_Start_Menu = [&w, &shown] {
       sounddesk::frm_start menu(&w);
       bench::Exec_Reporting(menu);

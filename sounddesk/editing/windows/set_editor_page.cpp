@@ -93,7 +93,11 @@ void Apply_Place(QWidget* w, const Twips_Place& p) {
   if (p.height) w->resize(w->width(), twips::to_px(*p.height));
   if (p.caption)
     if (auto* b = qobject_cast<QPushButton*>(w)) ui::set_caption(b, *p.caption);
-  if (p.visible) w->setVisible(*p.visible);
+  // A control never shown or hidden shows with its page: showing it before would only style it
+  // early (a diesel editor made at start-up has 134 such controls).
+  const bool shows_anyway = !w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->parentWidget() &&
+                            !w->parentWidget()->isVisible();
+  if (p.visible && !(*p.visible && shows_anyway)) w->setVisible(*p.visible);
 }
 
 }  // namespace

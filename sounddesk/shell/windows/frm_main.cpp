@@ -112,7 +112,7 @@ bool start_detached(const std::string& program, const std::vector<std::string>& 
 
 }  // namespace
 
-Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
+Frm_Main::Frm_Main(QWidget* parent, Page_Build build) : QMainWindow(parent) {
   setObjectName("Frm_Main");
   setWindowTitle(QStringLiteral("sounddesk"));
   resize(1000, 700);
@@ -139,8 +139,11 @@ Frm_Main::Frm_Main(QWidget* parent) : QMainWindow(parent) {
   }
   layout->addWidget(SSTab1, 1);
   setCentralWidget(central);
-  Attach_Sound_Pages();
-  Attach_Samples_Page();
+  if (build == Page_Build::With_Window) {
+    Attach_Sound_Pages();
+    Attach_Samples_Page();
+    pages_built_ = true;
+  }
   connect(combo_Loks, &QComboBox::activated, this, ui::guarded([this](int) { combo_Loks_Click(); }));
 
   tmr_unload.setInterval(100);
@@ -315,6 +318,15 @@ void Frm_Main::Apply_Language() {
   Run_Hook(ctx().Hooks.Update_Func);
 }
 
+void Frm_Main::Build_Editing_Pages() {
+  if (pages_built_) return;
+  pages_built_ = true;
+  Attach_Sound_Pages();
+  Attach_Samples_Page();
+  Apply_Language();
+  Clear_Project();
+}
+
 void Frm_Main::Form_Load(const std::vector<std::string>& args) {
   auto& c = ctx();
   if (c.Program_Path.empty() && QCoreApplication::instance())
@@ -340,9 +352,10 @@ void Frm_Main::Form_Load(const std::vector<std::string>& args) {
   c.Version_String = Program_Version_String();
   if (c.Prj_Dir.empty()) c.Prj_Dir = c.Projects_Path;
   if (c.Comport.empty()) {
-    const auto ports = serial::list_ports();
+    const auto ports = Start_Ports.take();
     if (!ports.empty()) c.Comport = ports.front().path;
   }
+  Start_Ports = {};
   Clear_Project();
   Update_Lokset_Menu();
   if (c.LoadLastProjekt == 0) c.Prj_File.clear();
@@ -352,6 +365,8 @@ void Frm_Main::Form_Load(const std::vector<std::string>& args) {
     Run_Hook(c.Hooks.akt_dirs);
   }
   Start_Loop();
+  // Unless the program ends from the start menu, the window has its pages from here on.
+  if (c.StartMode != 3) Build_Editing_Pages();
 }
 
 void Frm_Main::Start_Loop() {
@@ -364,6 +379,7 @@ void Frm_Main::Start_Loop() {
     else c.StartMode = 11;  // nothing can read it
   };
   if (!c.Prj_File.empty() && QFileInfo::exists(QString::fromStdString(c.Prj_Dir + c.Prj_File))) {
+    Build_Editing_Pages();
     load_project();
     if (!returns_to_menu()) return;
   }
@@ -371,6 +387,7 @@ void Frm_Main::Start_Loop() {
     if (c.LoadLastProjekt == 0 || c.StartMode == 11) {
       c.StartMode = 0;
       Show_Start_Menu();
+      if (c.StartMode != 3) Build_Editing_Pages();
       switch (c.StartMode) {
         case 1:
           c.Prj_Dir = c.Projects_Path;
@@ -391,6 +408,7 @@ void Frm_Main::Start_Loop() {
           break;
       }
     } else {
+      Build_Editing_Pages();
       load_project();
     }
   } while (returns_to_menu());

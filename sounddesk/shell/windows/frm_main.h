@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/platform/main_window_geometry.h"
+#include "common/platform/port_scan.h"
 #include "common/platform/vb.h"
 
 class QAction;
@@ -30,8 +31,16 @@ namespace sounddesk {
 class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   Q_OBJECT
  public:
-  explicit Frm_Main(QWidget* parent = nullptr);
+  // When the editing pages (samples, function, sequence and random sounds) are made: with the
+  // window, or once the start menu has been answered (the program's start: the menu shows sooner).
+  enum class Page_Build { With_Window, After_Start_Menu };
+  explicit Frm_Main(QWidget* parent = nullptr, Page_Build build = Page_Build::With_Window);
   ~Frm_Main() override;
+
+  // Makes the editing pages if they are not made yet and gives them what the start-up gave the
+  // other controls: texts, captions and the empty project.
+  void Build_Editing_Pages();
+  bool Editing_Pages_Built() const { return pages_built_; }
 
   // Start-up: folders, settings, texts, the model's globals, Clear_Project, then the project
   // named by the arguments or the last one, or the start menu until a choice has done its work.
@@ -58,6 +67,10 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void mnu_start_kbn_Click();
   // Refreshes the sound pages and the function-key information (sounddesk/editing).
   void Update_Func();
+
+  // The port list the start-up takes its first port from when no port is stored; the program
+  // starts gathering it before it builds this window (an empty one lists when asked).
+  serial::PortScan Start_Ports;
 
   // Ends the program (the activation on StartMode 3); tests replace it.
   std::function<void()> Quit;
@@ -161,6 +174,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   QPointer<QDialog> help_;
   bool First_Activate = true;
   Integer Reopen_Script_Nr = 0;
+  bool pages_built_ = false;
 };
 
 }  // namespace sounddesk

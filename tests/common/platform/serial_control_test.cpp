@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/platform/port_scan.h"
 #include "common/platform/serial_control.h"
 #include "tests/support/test_env.h"
 
@@ -77,6 +79,48 @@ TEST_F(SystemPorts, ExtraPortsFollowTheMachinesPortsInTheirOrderAndOnlyWhenTheyE
   EXPECT_EQ(*serial::port_description(gone), "");
   // The machine's own ports come first, sorted by path.
   for (std::size_t i = 1; i + 2 < ports.size(); ++i) EXPECT_LT(ports[i - 1].path, ports[i].path);
+}
+
+// A test's source: counts its listings and notes the thread that asked.
+class CountingSource : public serial::PortSource {
+ public:
+  std::vector<serial::PortInfo> list() override {
+    ++lists;
+    thread = std::this_thread::get_id();
+    return {{"/dev/fake0", std::string("Fake")}};
+  }
+  std::unique_ptr<serial::Endpoint> open(const std::string&, const serial::LineSettings&, serial::OpenError*) override {
+    return nullptr;
+  }
+  int lists = 0;
+  std::thread::id thread;
+};
+
+TEST_F(SystemPorts, ABackgroundScanGivesTheListAsListingThenDoes) {
+  const std::string a = tmp() + "portA";
+  std::ofstream(a).put('x');
+  setenv("EXTRA_SERIAL_PORTS", (a + "=First").c_str(), 1);
+  auto scan = serial::PortScan::start();
+  const auto expected = serial::list_ports();
+  const auto taken = scan.take();
+  ASSERT_EQ(taken.size(), expected.size());
+  for (std::size_t i = 0; i < taken.size(); ++i) {
+    EXPECT_EQ(taken[i].path, expected[i].path);
+    EXPECT_EQ(taken[i].description, expected[i].description);
+  }
+  EXPECT_EQ(taken.back().path, a);
+
+  // A test's source is asked when the list is taken, on the thread that takes it; so is the
+  // system's when nothing was started.
+  auto source = std::make_shared<CountingSource>();
+  serial::set_port_source(source);
+  auto later = serial::PortScan::start();
+  EXPECT_EQ(source->lists, 0);
+  ASSERT_EQ(later.take().size(), 1u);
+  EXPECT_EQ(source->lists, 1);
+  EXPECT_EQ(source->thread, std::this_thread::get_id());
+  EXPECT_EQ(serial::PortScan().take()[0].path, "/dev/fake0");
+  serial::set_port_source(nullptr);
 }
 
 TEST_F(SystemPorts, AClosedOrMissingPortRefusesIOWithoutCrashing) {

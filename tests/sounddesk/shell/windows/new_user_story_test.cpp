@@ -23,7 +23,7 @@ using namespace sounddesk;
 class SdNewUser : public sdtest::SounddeskTest {
  protected:
   std::unique_ptr<Frm_Main> start() {
-    auto w = std::make_unique<Frm_Main>();
+    auto w = std::make_unique<Frm_Main>(nullptr, Frm_Main::Page_Build::After_Start_Menu);  // as the program starts
     w->Show_Start_Menu = [this] {
       ++menus;
       ctx().StartMode = 3;

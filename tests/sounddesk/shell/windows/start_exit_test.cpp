@@ -2,11 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
+#include <map>
+#include <string>
 
 #include "common/platform/dialogs.h"
 #include "common/ui/text_table.h"
@@ -131,6 +137,71 @@ TEST_F(SdStart, UnreadableLastProjectShowsTheMenu) {
   answer_menus({3});
   w->Form_Load({tmp() + "bad.ksj"});
   EXPECT_EQ(menus, 1);
+}
+
+// What the editing pages show: every named control's kind, place, visibility and contents.
+std::map<std::string, std::string> Editing_Pages_Snapshot(Frm_Main& w) {
+  std::map<std::string, std::string> shot;
+  for (auto tab : {Frm_Main::Tab_Samples, Frm_Main::Tab_Func_Sounds, Frm_Main::Tab_Sequence_Sounds,
+                   Frm_Main::Tab_Random_Inputs}) {
+    QWidget* page = w.Tab_Page(tab);
+    for (QWidget* x : page->findChildren<QWidget*>()) {
+      if (x->objectName().isEmpty()) continue;
+      QString v = QStringLiteral("%1 %2 %3").arg(x->metaObject()->className()).arg(x->isVisibleTo(page));
+      const QRect g = x->geometry();
+      v = v.arg(QStringLiteral("%1,%2,%3,%4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+      if (auto* b = qobject_cast<QComboBox*>(x)) {
+        v += QStringLiteral(" [%1]").arg(b->currentIndex());
+        for (int i = 0; i < b->count(); ++i) v += "|" + b->itemText(i);
+      } else if (auto* b = qobject_cast<QAbstractButton*>(x)) {
+        v += " " + b->text() + (b->isChecked() ? " on" : "");
+      } else if (auto* l = qobject_cast<QLabel*>(x)) {
+        v += " " + l->text();
+      } else if (auto* e = qobject_cast<QLineEdit*>(x)) {
+        v += " " + e->text();
+      } else if (auto* list = qobject_cast<QListWidget*>(x)) {
+        for (int i = 0; i < list->count(); ++i) v += "|" + list->item(i)->text();
+      }
+      if (!x->toolTip().isEmpty()) v += " tip " + x->toolTip();
+      shot[x->objectName().toStdString()] = v.toStdString();
+    }
+  }
+  return shot;
+}
+
+TEST_F(SdStart, PagesMadeAfterTheStartMenuShowWhatPagesMadeWithTheWindowShow) {
+  // Both starts answer the menu with "open", cancel the open dialog and quit from the menu.
+  auto start = [](Frm_Main& main, bool* pages_at_first_menu) {
+    ctx().Project_Hooks.mnu_prj_laden_Click = [] { ctx().StartMode = 10; };
+    int shown = 0;
+    main.Show_Start_Menu = [&main, &shown, pages_at_first_menu] {
+      if (shown++ == 0 && pages_at_first_menu)
+        *pages_at_first_menu = main.Editing_Pages_Built() || main.findChild<QWidget*>("Combo_L(3)");
+      ctx().StartMode = shown == 1 ? 1 : 3;
+    };
+    main.Form_Load({});
+    EXPECT_EQ(shown, 2);
+  };
+  start(*w, nullptr);
+  const auto with_window = Editing_Pages_Snapshot(*w);
+  ASSERT_GT(with_window.size(), 600u);
+  w.reset();
+
+  install<SounddeskContext>();
+  w = std::make_unique<Frm_Main>(nullptr, Frm_Main::Page_Build::After_Start_Menu);
+  bool pages_at_first_menu = true;
+  start(*w, &pages_at_first_menu);
+  EXPECT_FALSE(pages_at_first_menu);
+  EXPECT_TRUE(w->Editing_Pages_Built());
+  const auto after_menu = Editing_Pages_Snapshot(*w);
+  EXPECT_EQ(after_menu.size(), with_window.size());
+  int differences = 0;
+  for (const auto& [name, shown] : with_window) {
+    const auto other = after_menu.find(name);
+    const std::string later = other == after_menu.end() ? "(missing)" : other->second;
+    if (later != shown && ++differences <= 100) ADD_FAILURE() << name << ": " << shown << " / " << later;
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST_F(SdStart, ProjectFromArguments) {
