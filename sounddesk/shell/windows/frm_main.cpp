@@ -139,11 +139,7 @@ Frm_Main::Frm_Main(QWidget* parent, Page_Build build) : QMainWindow(parent) {
   }
   layout->addWidget(SSTab1, 1);
   setCentralWidget(central);
-  if (build == Page_Build::With_Window) {
-    Attach_Sound_Pages();
-    Attach_Samples_Page();
-    pages_built_ = true;
-  }
+  if (build == Page_Build::With_Window) Attach_Editing_Pages();
   connect(combo_Loks, &QComboBox::activated, this, ui::guarded([this](int) { combo_Loks_Click(); }));
 
   tmr_unload.setInterval(100);
@@ -318,11 +314,15 @@ void Frm_Main::Apply_Language() {
   Run_Hook(ctx().Hooks.Update_Func);
 }
 
-void Frm_Main::Build_Editing_Pages() {
-  if (pages_built_) return;
-  pages_built_ = true;
+void Frm_Main::Attach_Editing_Pages() {
   Attach_Sound_Pages();
   Attach_Samples_Page();
+  pages_built_ = true;
+}
+
+void Frm_Main::Build_Editing_Pages() {
+  if (pages_built_) return;
+  Attach_Editing_Pages();
   Apply_Language();
   Clear_Project();
 }
@@ -355,7 +355,7 @@ void Frm_Main::Form_Load(const std::vector<std::string>& args) {
     const auto ports = Start_Ports.take();
     if (!ports.empty()) c.Comport = ports.front().path;
   }
-  Start_Ports = {};
+  Start_Ports = {};  // a scan not needed still ends here
   Clear_Project();
   Update_Lokset_Menu();
   if (c.LoadLastProjekt == 0) c.Prj_File.clear();
@@ -365,8 +365,6 @@ void Frm_Main::Form_Load(const std::vector<std::string>& args) {
     Run_Hook(c.Hooks.akt_dirs);
   }
   Start_Loop();
-  // Unless the program ends from the start menu, the window has its pages from here on.
-  if (c.StartMode != 3) Build_Editing_Pages();
 }
 
 void Frm_Main::Start_Loop() {
@@ -374,12 +372,13 @@ void Frm_Main::Start_Loop() {
   auto returns_to_menu = [&c] {
     return c.StartMode == 5 || c.StartMode == 10 || c.StartMode == 11 || c.StartMode == 12;
   };
-  auto load_project = [&c] {
+  // The pages are made before a project is loaded into them or a menu choice acts on them.
+  auto load_project = [this, &c] {
+    Build_Editing_Pages();
     if (c.Project_Hooks.Load_Project) c.Project_Hooks.Load_Project();
     else c.StartMode = 11;  // nothing can read it
   };
   if (!c.Prj_File.empty() && QFileInfo::exists(QString::fromStdString(c.Prj_Dir + c.Prj_File))) {
-    Build_Editing_Pages();
     load_project();
     if (!returns_to_menu()) return;
   }
@@ -408,7 +407,6 @@ void Frm_Main::Start_Loop() {
           break;
       }
     } else {
-      Build_Editing_Pages();
       load_project();
     }
   } while (returns_to_menu());

@@ -158,6 +158,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Apply_Sound_Page_Texts();
   // The samples tab (sounddesk/editing/windows/frm_main_samples.cpp).
   void Attach_Samples_Page();
+  // Pages 0 to 3: the two above.
+  void Attach_Editing_Pages();
   void Start_Loop();
   void tmr_unload_Timer();
   QAction* entry(QMenu* menu, const char* name, std::function<void()> handler);
