@@ -322,11 +322,8 @@ void frm_script_neu::Form_Activate() {
     model_.Busy = false;
     pic_script_->setEnabled(true);
   }
-  if (model_.Closing) {
-    close();
-    return;
-  }
-  Hook_MouseWheel(this);
+  // The wheel is not hooked here: a wheel over an open choice list or the picker scrolls only them.
+  if (model_.Closing) close();
 }
 
 bool frm_script_neu::event(QEvent* e) {

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "common/platform/audio_out.h"
 #include "common/platform/context.h"
@@ -443,6 +444,26 @@ TEST_F(GridEditor, TheWheelAndTheScrollBarMoveTheRows) {
   w->MouseWheelRotation(delta, none, none, none);
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_EQ(w->Rows_Top(), -120 - (256 - w->Zeilen_sichtbar()) * w->Script_Row_Height);
+}
+
+TEST_F(GridEditor, TheWheelOverAnOpenChoiceListLeavesTheRows) {
+  script(256, 4);
+  open(1);
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(w, &activate);
+  EXPECT_NE(MouseWheel_Hooked(), w.data()) << "the window does not hook the wheel itself";
+  QScrollBar* bar = w->VScroll1();
+  w->Init_VScroll_Min();
+  bar->setValue(630);
+  const Long top = w->Rows_Top();
+  w->Open_Param_Editor(10, 0);  // the key list
+  ASSERT_TRUE(w->Par_Editor_Open());
+  QWidget* list = w->lvw_par()->viewport();
+  QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(list, &wheel);
+  EXPECT_EQ(bar->value(), 630);
+  EXPECT_EQ(w->Rows_Top(), top);
 }
 
 TEST_F(GridEditor, FontSizeStaysWithinSixToTwentyPoints) {
