@@ -1228,7 +1228,6 @@ void frm_script_neu::closeEvent(QCloseEvent* e) {
   ctx().Script_Open = false;
   e->accept();
   variant_.Focus_Picker = !Call_from_Menu;
-  variant_.Make_Picker_On_Save = true;
   variant_.After_Close(n, save, modified);
 }
 

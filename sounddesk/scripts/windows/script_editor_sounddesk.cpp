@@ -44,7 +44,8 @@ Long Sounddesk_Script_Editor_Variant::Get_CV_Wert(Long cv) { return script_host(
 void Sounddesk_Script_Editor_Variant::Write_Timer_CV(Long cv, Long value) { Set_CV_Value(cv, value); }
 
 void Sounddesk_Script_Editor_Variant::After_Close(Long script, bool saved, bool modified) {
-  frm_Script_Auswahl* picker = Script_Picker(saved && Make_Picker_On_Save);
+  // A save redraws the picker's list, making the picker (not shown) when there is none yet.
+  frm_Script_Auswahl* picker = Script_Picker(saved);
   if (saved) {
     if (picker) picker->UC_Scripte1()->Redraw_Scripts();
     if (modified) script_host().Set_Modified(true);

@@ -29,10 +29,9 @@ class Sounddesk_Script_Editor_Variant : public Script_Editor_Variant {
   bool Rows_Show_Info() override { return true; }
   bool Info_Arrangements() override { return true; }
 
-  // After a close: whether the script picker takes the focus, and whether a save makes the picker
-  // (without showing it) to redraw its list when it does not exist yet.
+  // After a close: whether the script picker takes the focus. A save makes the picker (without
+  // showing it) to redraw its list when it does not exist yet.
   bool Focus_Picker = true;
-  bool Make_Picker_On_Save = false;
 };
 
 // The script editor of a main window (a child of it): shows script n, closes an open editor as

@@ -237,6 +237,22 @@ TEST_F(SdScriptPicker, SoundStartenOffersTenStepsAndWritesBackTheStep) {
   EXPECT_TRUE(c().Project_Modified);
 }
 
+TEST_F(SdScriptPicker, TheClassicEditorsSaveMakesThePickerWithoutShowingIt) {
+  add("Anfahren", {picker_state(1, {4, 2, 0, 0})});
+  open_editor(1).findChild<QPushButton*>("cmd_cancel")->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(c().Script_Open);
+  EXPECT_EQ(picker(), nullptr) << "a discarding close makes none";
+
+  open_editor(1).findChild<QPushButton*>("cmd_ok")->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(c().Script_Open);
+  ASSERT_NE(picker(), nullptr);
+  EXPECT_FALSE(picker()->isVisible());
+  ASSERT_NE(row_of(1), nullptr) << "its list is drawn";
+  EXPECT_EQ(row_of(1)->text(5), "Pfiff.wav");
+}
+
 TEST_F(SdScriptPicker, VolumeListGivesWayToTheCvListAndKeepsAStrangeStep) {
   add("A", {picker_state(1, {4, 12, 0, 0}), picker_state(1, {4, 2, 0, 1})});
   frm_script& e = open_editor(1);
