@@ -905,13 +905,7 @@ void frm_script_neu::Close_Param_Editor() {
 void frm_script_neu::txt_par_Change() {
   if (!par_editor_open_) return;
   // The box keeps a number of 0..255; a number outside is written back as its limit.
-  const double typed = vb::Val(txt_par_->text().toStdString());
-  Long value = round_even(typed);
-  if (typed > 255 || typed < 0) {
-    value = typed > 255 ? 255 : 0;
-    txt_par_->setText(QString::number(value));
-    txt_par_->selectAll();
-  }
+  const Long value = Check_Text_Range(*txt_par_, 0, 255);
   Set_Param_Value(*model_.Edit_Script(), par_row_, par_index_, value, model_.SampleList);
   par_changed_ = true;
   model_.Script_Modified = true;
