@@ -67,7 +67,6 @@ void fit_caption(QLabel* label) {
   label->setFont(f);
 }
 
-QColor button_face() { return QApplication::palette().color(QPalette::Button); }
 QColor window_back() { return QApplication::palette().color(QPalette::Base); }
 
 }  // namespace
@@ -480,14 +479,6 @@ void frm_script::Restack_Rows() {
   tmr_redraw_Timer();
 }
 
-void frm_script::Set_Back(QWidget* w, const QColor& c, QPalette::ColorRole role) {
-  if (!w) return;
-  QPalette p = w->palette();
-  if (p.color(role) == c) return;
-  p.setColor(role, c);
-  w->setPalette(p);
-}
-
 // ---- rows ----
 
 QComboBox* frm_script::New_List(Long row, const QString& name) {
@@ -622,7 +613,7 @@ void frm_script::Fill_Param_List(Long row, int k, Long kind, Long selection) {
   if (!is_new && list->property("tag").toString() == tag && !sample_kind) {
     // The list holds the kind's items already: it is only placed and selected again.
     list->setUpdatesEnabled(false);
-    Set_Back(list, window_back(), QPalette::Base);
+    ui::set_back(list, window_back(), QPalette::Base);
     list->show();
     ui::place_twips(list, Get_Param_Left(k), px_twips(list->y()), Get_Param_Width(), kListHeight);
     if (selection >= 0 && selection < list->count()) Select(list, static_cast<int>(selection));
@@ -634,7 +625,7 @@ void frm_script::Fill_Param_List(Long row, int k, Long kind, Long selection) {
   {
     QSignalBlocker block(list);
     list->clear();
-    Set_Back(list, window_back(), QPalette::Base);
+    ui::set_back(list, window_back(), QPalette::Base);
     list->setProperty("tag", tag);
     Param_Items_Source src;
     src.script = &script;
@@ -649,7 +640,7 @@ void frm_script::Fill_Param_List(Long row, int k, Long kind, Long selection) {
     const Sample_Selection sel = Select_Sample(kind, model_.SampleList, selection);
     Select(list, static_cast<int>(sel.index));
     if (sel.missing) {
-      Set_Back(list, Insert_Colour(), QPalette::Base);
+      ui::set_back(list, Insert_Colour(), QPalette::Base);
       State(row).set_Parameter(0, 0);
     }
   } else {
@@ -724,7 +715,7 @@ void frm_script::Clear_Editor() {
 }
 
 void frm_script::Restore_Insert_Colour(Long row) {
-  if (QComboBox* c = Command_List(row)) Set_Back(c, window_back(), QPalette::Base);
+  if (QComboBox* c = Command_List(row)) ui::set_back(c, window_back(), QPalette::Base);
 }
 
 void frm_script::lab_nr_Click(Long row) {
@@ -746,7 +737,7 @@ void frm_script::lab_nr_Click(Long row) {
     Redraw_All_States();
     if (row == model_.State_Count() - 1) Update_VScroll_Max(true);
     if (QComboBox* c = Command_List(row)) {
-      Set_Back(c, Insert_Colour(), QPalette::Base);
+      ui::set_back(c, Insert_Colour(), QPalette::Base);
       c->setFocus();
     }
   }
@@ -851,7 +842,7 @@ void frm_script::combo_Param_Click(Long row, int k) {
   const Long i = list->currentIndex();
   switch (k) {
     case 0: {
-      Set_Back(list, window_back(), QPalette::Base);
+      ui::set_back(list, window_back(), QPalette::Base);
       if (c == 1 || c == 8) st.set_Parameter(0, model_.Sample_Of_Item(7, i));
       else if (c == 17) st.set_Parameter(0, model_.Sample_Of_Item(20, i));
       else st.set_Parameter(0, i);
@@ -1045,12 +1036,12 @@ void frm_script::Mark_Jump_Target() {
   const Long count = s->State_Count();
   for (Long r = 0; r < count && r < Loaded_Rows(); ++r) {
     ui::set_caption(rows_[r].nr, numbers[r]);
-    Set_Back(rows_[r].nr, button_face(), QPalette::Window);
+    ui::set_back(rows_[r].nr, ui::button_face(), QPalette::Window);
   }
   if (count < Loaded_Rows()) ui::set_caption(rows_[count].nr, std::to_string(count));
   if (combo_focus_ && focus_row_ < count)
     if (const auto t = Jump_Target(s->ScriptState(focus_row_)); t && *t >= 0 && *t <= count - 1)
-      Set_Back(Number_Label(*t), Qt::red, QPalette::Window);
+      ui::set_back(Number_Label(*t), Qt::red, QPalette::Window);
 }
 
 void frm_script::Update_VScroll_Max(bool to_end) {
@@ -1079,7 +1070,7 @@ Long frm_script::Rows_Top() { return px_twips(pic_script_->y()); }
 void frm_script::set_Rows_Top(Long twips) { pic_script_->move(pic_script_->x(), twips::to_px(twips)); }
 
 void frm_script::Mark_Row(Long i, bool red) {
-  Set_Back(Number_Label(i), red ? QColor(Qt::red) : button_face(), QPalette::Window);
+  ui::set_back(Number_Label(i), red ? QColor(Qt::red) : ui::button_face(), QPalette::Window);
 }
 
 // ---- simulation ----

@@ -140,7 +140,6 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   void Update_VScroll_Max(bool to_end);
   void VScroll1_Change();
   void Restack_Rows();
-  void Set_Back(QWidget* w, const QColor& c, QPalette::ColorRole role);
   void Restore_Insert_Colour(Long row);
   void Select(QComboBox* list, int index);
   void Param_LostFocus(Long row, int k);

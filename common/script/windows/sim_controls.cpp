@@ -1,6 +1,5 @@
 #include "common/script/windows/sim_controls.h"
 
-#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -14,18 +13,6 @@
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
 
-namespace {
-
-void set_sim_button_back(QPushButton* b, const QColor& c) {
-  QPalette p = b->palette();
-  p.setColor(QPalette::Button, c);
-  b->setPalette(p);
-  b->setAutoFillBackground(true);
-}
-QColor sim_button_face() { return QApplication::palette().color(QPalette::Button); }
-
-}  // namespace
-
 Sim_Controls::Sim_Controls(QWidget* parent, Sim_Editor& editor, Long left, Long top)
     : QObject(parent), editor_(editor) {
   Frame_Sim_ = ui::make_twips<QGroupBox>(parent, "Frame_Sim", static_cast<int>(left), static_cast<int>(top), 4455, 975);
@@ -36,7 +23,7 @@ Sim_Controls::Sim_Controls(QWidget* parent, Sim_Editor& editor, Long left, Long 
   ui::set_caption(cmd_sim_, "On/Off");
   ui::set_caption(cmd_Pause_, "Pause");
   ui::set_caption(cmd_Einzel, "Step");
-  for (QPushButton* b : {cmd_sim_, cmd_Pause_}) set_sim_button_back(b, sim_button_face());
+  for (QPushButton* b : {cmd_sim_, cmd_Pause_}) ui::set_back(b, ui::button_face(), QPalette::Button);
   auto* Label1 = ui::make_twips<QLabel>(Frame_Sim_, "Label1", 3240, 240, 600, 255);
   ui::set_caption(Label1, "Speed");
   Sli_Script_Speed_ = ui::make_twips<QSlider>(Frame_Sim_, "Sli_Script_Speed", 2760, 480, 1575, 255);
@@ -61,14 +48,14 @@ void Sim_Controls::cmd_sim_Click() {
   if (!ScriptSim_) ScriptSim_ = std::make_unique<cls_script_sim>(editor_);
   Set_Sim_Speed();
   editor_.Mark_Row(c.Sim_State, true);
-  set_sim_button_back(cmd_sim_, Qt::red);
+  ui::set_back(cmd_sim_, Qt::red, QPalette::Button);
 }
 
 void Sim_Controls::cmd_Pause_Click() {
   auto& c = common_ctx();
   c.Sim_Paused = !c.Sim_Paused;
   if (ScriptSim_) ScriptSim_->Pause_Changed();
-  set_sim_button_back(cmd_Pause_, c.Sim_Paused ? QColor(Qt::red) : sim_button_face());
+  ui::set_back(cmd_Pause_, c.Sim_Paused ? QColor(Qt::red) : ui::button_face(), QPalette::Button);
 }
 
 void Sim_Controls::cmd_Einzel_Click() {
@@ -81,6 +68,6 @@ void Sim_Controls::Set_Sim_Speed() {
 
 void Sim_Controls::End_Simulation() {
   ScriptSim_.reset();
-  set_sim_button_back(cmd_sim_, sim_button_face());
+  ui::set_back(cmd_sim_, ui::button_face(), QPalette::Button);
   editor_.Mark_Row(common_ctx().Sim_State, false);
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -51,6 +52,17 @@ std::string caption(const QObject* control) {
 std::string Tag(const QObject* control) { return control->property(kTag).toString().toStdString(); }
 
 void set_Tag(QObject* control, const std::string& tag) { control->setProperty(kTag, QString::fromStdString(tag)); }
+
+void set_back(QWidget* control, const QColor& colour, QPalette::ColorRole role) {
+  if (!control) return;
+  QPalette p = control->palette();
+  if (p.color(role) == colour && control->autoFillBackground()) return;
+  p.setColor(role, colour);
+  control->setPalette(p);
+  control->setAutoFillBackground(true);
+}
+
+QColor button_face() { return QApplication::palette().color(QPalette::Button); }
 
 }  // namespace ui
 

@@ -3,12 +3,15 @@
 // of a control, range checks of number boxes, the chosen option of an option group and the
 // effect list.
 
+#include <QPalette>
 #include <span>
 #include <string>
 
 #include "common/platform/vb.h"
 
+class QColor;
 class QObject;
+class QWidget;
 class QLineEdit;
 class QComboBox;
 class QRadioButton;
@@ -26,6 +29,13 @@ std::string caption(const QObject* control);
 // The control's Tag text ("" until one is set).
 std::string Tag(const QObject* control);
 void set_Tag(QObject* control, const std::string& tag);
+
+// Paints the control's background (the colour of the role) in this colour and lets the control fill
+// its background. A control that already shows the colour is left alone, so a redraw of many rows
+// touches only the rows whose colour changes.
+void set_back(QWidget* control, const QColor& colour, QPalette::ColorRole role = QPalette::Window);
+// The desktop's button face colour.
+QColor button_face();
 
 }  // namespace ui
 

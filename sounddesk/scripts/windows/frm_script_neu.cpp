@@ -63,16 +63,6 @@ QString row_control_name(const char* name, Long i) { return QStringLiteral("%1(%
 Long tw(int px) { return twips::from_px(px); }
 Long round_even(double v) { return static_cast<Long>(std::nearbyint(v)); }
 QColor rgb_colour(Long c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-QColor button_face() { return QApplication::palette().color(QPalette::Button); }
-
-void set_back(QWidget* w, const QColor& c, QPalette::ColorRole role = QPalette::Window) {
-  if (!w) return;
-  QPalette p = w->palette();
-  p.setColor(role, c);
-  w->setPalette(p);
-  w->setAutoFillBackground(true);
-}
-
 void set_left(QWidget* w, Long left) { w->move(twips::to_px(left), w->y()); }
 void set_top(QWidget* w, Long top) { w->move(w->x(), twips::to_px(top)); }
 void set_width(QWidget* w, Long width) { w->resize(std::max(0, twips::to_px(width)), w->height()); }
@@ -564,7 +554,7 @@ void frm_script_neu::Draw_Row(Long i) {
   set_left(r.cmd, info_left_ ? row_right_[ri] + 80 : kCommandLeft);
   set_width(r.cmd, Text_Width(name) + 100);
   row_right_[ri] = left_of(r.cmd) + width_of(r.cmd);
-  set_back(r.cmd, rgb_colour(Cmd_Group_Color(s.ScriptState(i).Command())));
+  ui::set_back(r.cmd, rgb_colour(Cmd_Group_Color(s.ScriptState(i).Command())));
   for (int k = 0; k < 5; ++k) Draw_Param(i, k, Get_Param_Text(s, i, k));
   if (!info_left_) {
     set_left(r.info, row_right_[ri] + 200);
@@ -587,7 +577,7 @@ void frm_script_neu::Draw_Param(Long i, int k, const std::string& text) {
   const QWidget* prev = k == 0 ? static_cast<QWidget*>(lab_cmd(i)) : Par_Labels(i, k - 1);
   set_left(l, width_of(prev) + left_of(prev) + 100);
   row_right_[static_cast<std::size_t>(i)] = left_of(l) + width_of(l);
-  set_back(l, rgb_colour(Cmd_Group_Color(model_.Edit_Script()->ScriptState(i).Command())));
+  ui::set_back(l, rgb_colour(Cmd_Group_Color(model_.Edit_Script()->ScriptState(i).Command())));
   l->show();
 }
 
@@ -628,11 +618,11 @@ void frm_script_neu::Mark_Jump_Targets() {
   for (Long i = 0; i < n && i <= Last_Row_Loaded(); ++i) {
     QLabel* l = lab_nr(i);
     l->setText(marked[static_cast<std::size_t>(i)] ? QString::number(i) + "-> " : QString::number(i));
-    if (l->palette().color(QPalette::Window) != button_face()) set_back(l, button_face());
+    ui::set_back(l, ui::button_face());
   }
   if (mark_target_ && mark_state_ >= 0 && mark_state_ < cls_script::Max_States) {
     const auto t = Jump_Target(s.ScriptState(mark_state_));
-    if (t && *t >= 0 && *t <= n - 1 && *t <= Last_Row_Loaded()) set_back(lab_nr(*t), Qt::red);
+    if (t && *t >= 0 && *t <= n - 1 && *t <= Last_Row_Loaded()) ui::set_back(lab_nr(*t), Qt::red);
   }
 }
 
@@ -892,7 +882,7 @@ void frm_script_neu::Close_Param_Editor() {
   lvw_cv_->hide();
   if (par_changed_) {
     Draw_Row(par_row_);
-    set_back(Par_Labels(par_row_, par_index_), rgb_colour(Display_Tables().Par_Edit_Color));
+    ui::set_back(Par_Labels(par_row_, par_index_), rgb_colour(Display_Tables().Par_Edit_Color));
     flash_row_ = par_row_;
     flash_par_ = par_index_;
     flash_pending_ = true;
@@ -941,7 +931,7 @@ void frm_script_neu::tmr_after_par_edit_Timer() {
   if (!flash_pending_) return;
   flash_pending_ = false;
   if (QLabel* l = Par_Labels(flash_row_, flash_par_))
-    set_back(l, rgb_colour(Cmd_Group_Color(model_.Edit_Script()->ScriptState(flash_row_).Command())));
+    ui::set_back(l, rgb_colour(Cmd_Group_Color(model_.Edit_Script()->ScriptState(flash_row_).Command())));
 }
 
 bool frm_script_neu::Is_Part_Of(QWidget* h, QWidget* w) const { return h && w && (h == w || w->isAncestorOf(h)); }
@@ -1148,7 +1138,7 @@ bool frm_script_neu::eventFilter(QObject* watched, QEvent* e) {
 // ---- simulation ----
 
 void frm_script_neu::Mark_Row(Long i, bool red) {
-  if (QLabel* l = lab_nr(i)) set_back(l, red ? QColor(Qt::red) : button_face());
+  if (QLabel* l = lab_nr(i)) ui::set_back(l, red ? QColor(Qt::red) : ui::button_face());
 }
 
 void frm_script_neu::End_Simulation() { sim_->End_Simulation(); }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <memory>
 #include <vector>
@@ -126,6 +129,38 @@ TEST_F(HelpersTest, OptionIndexAndEffectList) {
   EXPECT_EQ(list.itemText(2), "Mars Light");
   EXPECT_EQ(list.itemText(13).toStdString(), Strings(229, 1));
   EXPECT_EQ(list.itemText(29).toStdString(), Strings(520, 1));
+}
+
+// Counts the palette changes a control receives.
+class Palette_Changes : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::PaletteChange) ++count;
+    return false;
+  }
+};
+
+TEST(Backgrounds, AColourIsPaintedOnceAndFillsTheBackground) {
+  QLabel label;
+  QPushButton button;
+  Palette_Changes changes;
+  label.installEventFilter(&changes);
+  ui::set_back(&label, Qt::red);
+  EXPECT_EQ(label.palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_TRUE(label.autoFillBackground());
+  EXPECT_EQ(changes.count, 1);
+  ui::set_back(&label, Qt::red);
+  EXPECT_EQ(changes.count, 1) << "an unchanged colour leaves the control alone";
+  ui::set_back(&label, ui::button_face());
+  EXPECT_EQ(changes.count, 2);
+  ui::set_back(&button, ui::button_face(), QPalette::Button);
+  EXPECT_TRUE(button.autoFillBackground()) << "the face colour it already had, but now filled";
+  ui::set_back(&button, Qt::green, QPalette::Button);
+  EXPECT_EQ(button.palette().color(QPalette::Button), QColor(Qt::green));
+  ui::set_back(nullptr, Qt::red);
 }
 
 TEST(Captions, AmpersandShowsAsItselfEverywhere) {
