@@ -1062,6 +1062,18 @@ Long frm_script_neu::Row_Of(QObject* o, int* part) const {
 }
 
 bool frm_script_neu::eventFilter(QObject* watched, QEvent* e) {
+  // Some two thousand row controls send their paints and moves through here: only the events acted
+  // on below are looked at.
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::Enter:
+    case QEvent::Leave: break;
+    default: return QWidget::eventFilter(watched, e);
+  }
   // Still being built, or closed with its script released: the controls' events are not ours.
   if (!cmd_font_ || unloaded_ || !model_.Edit_Script()) return QWidget::eventFilter(watched, e);
   const QEvent::Type type = e->type();
