@@ -1076,8 +1076,4 @@ void frm_script::Mark_Row(Long i, bool red) {
 // ---- simulation ----
 
 cls_script_sim* frm_script::ScriptSim() const { return sim_->ScriptSim(); }
-void frm_script::cmd_sim_Click() { sim_->cmd_sim_Click(); }
-void frm_script::cmd_Einzel_Click() { sim_->cmd_Einzel_Click(); }
-void frm_script::cmd_Pause_Click() { sim_->cmd_Pause_Click(); }
-void frm_script::Set_Sim_Speed() { sim_->Set_Sim_Speed(); }
 void frm_script::End_Simulation() { sim_->End_Simulation(); }

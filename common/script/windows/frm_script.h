@@ -60,10 +60,6 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   // ---- handlers (also reached through the controls) ----
   void cmd_ok_Click();
   void cmd_cancel_Click();
-  void cmd_sim_Click();
-  void cmd_Einzel_Click();
-  void cmd_Pause_Click();
-  void Set_Sim_Speed();
   void End_Simulation();
   void lab_nr_Click(Long row);
   void combo_Command_Click(Long row);
