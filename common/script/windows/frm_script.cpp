@@ -245,20 +245,8 @@ void frm_script::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
-  if (isMinimized()) showNormal();
-  if (isMaximized()) {
-    settings_.Max = true;
-  } else {
-    settings_.Height = px_twips(height());
-    settings_.Width = px_twips(width());
-    if (model_.Variant().Store_Position()) {
-      settings_.Left = px_twips(x());
-      settings_.Top = px_twips(y());
-    }
-    settings_.Max = false;
-  }
   Script_Editor_Variant& v = model_.Variant();
-  v.Store_Window_Settings(settings_);
+  Store_Editor_Placement(*this, settings_, v);
   if (save) model_.Write_Back();
   v.Set_Script_Open(false);
   // Form_Unload.
@@ -1077,3 +1065,19 @@ void frm_script::Mark_Row(Long i, bool red) {
 
 cls_script_sim* frm_script::ScriptSim() const { return sim_->ScriptSim(); }
 void frm_script::End_Simulation() { sim_->End_Simulation(); }
+
+void Store_Editor_Placement(QWidget& window, Script_Window_Settings& settings, Script_Editor_Variant& variant) {
+  if (window.isMinimized()) window.showNormal();
+  if (window.isMaximized()) {
+    settings.Max = true;
+  } else {
+    settings.Height = px_twips(window.height());
+    settings.Width = px_twips(window.width());
+    if (variant.Store_Position()) {
+      settings.Left = px_twips(window.x());
+      settings.Top = px_twips(window.y());
+    }
+    settings.Max = false;
+  }
+  variant.Store_Window_Settings(settings);
+}

@@ -182,3 +182,8 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   bool info_editing_ = false;
   Long info_row_ = 0;
 };
+
+// A closing script editor's placement: a minimized window is restored first; a maximized one keeps
+// its stored size and only records that it was maximized. The settings go to the program's
+// variant (the position only where the variant keeps it).
+void Store_Editor_Placement(QWidget& window, Script_Window_Settings& settings, Script_Editor_Variant& variant);

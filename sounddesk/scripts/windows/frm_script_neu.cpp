@@ -34,6 +34,7 @@
 #include "common/script/mod_scripts.h"
 #include "common/script/windows/cls_script_sim.h"
 #include "common/script/windows/frm_Sim_Fahrpult.h"
+#include "common/script/windows/frm_script.h"
 #include "common/script/windows/sim_controls.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
@@ -1200,17 +1201,7 @@ void frm_script_neu::closeEvent(QCloseEvent* e) {
   tmr_leave_.stop();
   tmr_redraw_.stop();
   tmr_after_par_edit_.stop();
-  if (isMinimized()) showNormal();
-  if (isMaximized()) {
-    settings_.Max = true;
-  } else {
-    settings_.Max = false;
-    settings_.Height = tw(height());
-    settings_.Width = tw(width());
-    settings_.Left = tw(x());
-    settings_.Top = tw(y());
-  }
-  variant_.Store_Window_Settings(settings_);
+  Store_Editor_Placement(*this, settings_, variant_);
   ctx().Script_Window_Stored = true;
   if (save) {
     model_.Edit_Script()->set_In_Editor(false);
