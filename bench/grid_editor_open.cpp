@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     w->Redraw_All_Rows();
     app.processEvents();
     redraw.push_back(ms_since(t));
-    w->Akt_End_Setting = 3;
+    w->model().Akt_End_Setting = 3;
     w->close();
     app.processEvents();
   }

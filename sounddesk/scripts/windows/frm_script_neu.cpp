@@ -273,7 +273,7 @@ void frm_script_neu::Form_Load() {
   model_.Busy = true;
   first_activate_ = true;
   resize_suppressed_ = true;
-  Akt_End_Setting = 0;
+  model_.Akt_End_Setting = 0;
   common_ctx().Sim_Paused = false;
   Init_Script_Display();
   model_.Load(AktScript);  // the sample list and the converted copy, the project's script marked
@@ -1160,13 +1160,13 @@ cls_script_sim* frm_script_neu::ScriptSim() const { return sim_->ScriptSim(); }
 // ---- closing ----
 
 void frm_script_neu::cmd_ok_Click() {
-  Akt_End_Setting = static_cast<Long>(Script_End::Save);
+  model_.Akt_End_Setting = static_cast<Long>(Script_End::Save);
   model_.Closing = true;
   if (!model_.Busy) close();
 }
 
 void frm_script_neu::cmd_cancel_Click() {
-  Akt_End_Setting = static_cast<Long>(Script_End::Discard);
+  model_.Akt_End_Setting = static_cast<Long>(Script_End::Discard);
   model_.Closing = true;
   if (!model_.Busy) close();
 }
@@ -1190,7 +1190,6 @@ void frm_script_neu::closeEvent(QCloseEvent* e) {
   // The simulator's release is synchronous: once it is gone nothing of it runs any more.
   if ((c.Sim_Running && !c.Sim_Stopping) || sim_->ScriptSim()) End_Simulation();
 
-  model_.Akt_End_Setting = Akt_End_Setting;
   const auto action = model_.Ask_Close();
   if (action == Script_Edit_Model::Close_Action::Stay) {
     model_.Closing = false;

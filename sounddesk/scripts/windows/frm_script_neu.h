@@ -52,7 +52,7 @@ class frm_script_neu : public QWidget, public Sim_Editor, public iMouseWheel {
   // ---- the opener's variables ----
   Long AktScript = 0;            // number of the script in Project_Scripts
   bool Call_from_Menu = false;   // true: the script picker does not take the focus on closing
-  Long Akt_End_Setting = 0;      // 0 close box, 1 by the program, 2 OK, 3 Cancel
+  // How a close is treated (0 close box, 1 by the program, 2 OK, 3 Cancel) is model().Akt_End_Setting.
 
   // ---- public operations ----
   void MouseWheelRotation(Long& rotation, Long& key_state, Long& x, Long& y) override;

@@ -49,7 +49,7 @@ class GridEditor : public sdtest::SounddeskTest {
   }
   void TearDown() override {
     if (w) {
-      w->Akt_End_Setting = 3;
+      w->model().Akt_End_Setting = 3;
       w->close();
       delete w.data();
     }
@@ -410,7 +410,7 @@ TEST_F(GridEditor, AFirstOpeningIgnoresResizesALaterOneArranges) {
   const int top = frame->y();
   w->resize(w->width(), w->height() + 100);
   EXPECT_EQ(frame->y(), top);
-  w->Akt_End_Setting = 3;
+  w->model().Akt_End_Setting = 3;
   w->close();
   QApplication::processEvents();
   delete w.data();
@@ -543,7 +543,7 @@ TEST_F(GridEditor, SimulationButtonsAndSpeed) {
   w->findChild<QPushButton*>("cmd_sim")->click();
   EXPECT_FALSE(w->ScriptSim());
   EXPECT_FALSE(common_ctx().Sim_Running);
-  w->Akt_End_Setting = 3;
+  w->model().Akt_End_Setting = 3;
   w->close();
   QApplication::processEvents();
   delete w.data();
