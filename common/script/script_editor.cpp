@@ -149,6 +149,12 @@ Long Sample_Number_Of_Item(Long kind, Long index, const std::vector<Script_Sampl
   return samples[static_cast<std::size_t>(i)].ID;
 }
 
+std::optional<Long> Sample_Of_Command_Item(Long command, Long index, const std::vector<Script_Sample>& samples) {
+  if (command == 1 || command == 8) return Sample_Number_Of_Item(7, index, samples);
+  if (command == 17) return Sample_Number_Of_Item(20, index, samples);
+  return std::nullopt;
+}
+
 // ---- layout per command ----
 
 namespace {
@@ -671,9 +677,11 @@ void Set_Param_Value(cls_script& s, Long i, Long p, Long v, const std::vector<Sc
   const Long c = st.Command();
   const int list = Param_Position_List(c, p);
   if (list < 0) return;
-  if (cls_Scriptstate::Jump_Param(c) != list && (c == 1 || c == 8 || c == 17) && list == 0) {
-    st.set_Parameter(0, Sample_Number_Of_Item(c == 17 ? 20 : 7, v, samples));
-    return;
+  if (cls_Scriptstate::Jump_Param(c) != list && list == 0) {
+    if (const std::optional<Long> sample = Sample_Of_Command_Item(c, v, samples)) {
+      st.set_Parameter(0, *sample);
+      return;
+    }
   }
   // A level chosen from the list replaces one read from a script CV.
   if (c == 1 && list == 3) st.set_Parameter(1, 0);

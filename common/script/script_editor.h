@@ -204,6 +204,10 @@ std::vector<std::string> Param_Items(Long kind, const Param_Items_Source& src);
 // The sample a sample list's item stands for (kind 20 starts with "-", which stands for 0); 0 when
 // the list has no such item.
 Long Sample_Number_Of_Item(Long kind, Long index, const std::vector<Script_Sample>& samples);
+// The sample that item index of the first parameter's list of a state with this command stands for:
+// commands 1 and 8 choose from kind 7, command 17 from kind 20. nullopt for a command whose first
+// parameter is no sample.
+std::optional<Long> Sample_Of_Command_Item(Long command, Long index, const std::vector<Script_Sample>& samples);
 // The choices of a parameter as the grid editors offer it, at the positions Get_Param_Text numbers
 // (0..4): the caption ("" when the position has no editor), the items, the index of the current
 // one, whether the items are samples and whether the position is a jump target, edited as a state

@@ -794,10 +794,9 @@ void frm_script::Param_Text_Changed(Long row, int k) {
   cls_Scriptstate& st = State(row);
   const Long i = Script_Edit_Model::Find_Item(items_of(list), list->currentText().toStdString());
   if (i >= 0) {
-    const Long c = st.Command();
-    if (k == 0 && (c == 1 || c == 8)) st.set_Parameter(0, model_.Sample_Of_Item(7, i));
-    else if (k == 0 && c == 17) st.set_Parameter(0, model_.Sample_Of_Item(20, i));
-    else st.set_Parameter(k, i);
+    const std::optional<Long> sample =
+        k == 0 ? Sample_Of_Command_Item(st.Command(), i, model_.SampleList) : std::nullopt;
+    st.set_Parameter(k, sample.value_or(i));
   }
   Mark_Jump_Target();
   model_.Script_Modified = true;
@@ -831,9 +830,7 @@ void frm_script::combo_Param_Click(Long row, int k) {
   switch (k) {
     case 0: {
       ui::set_back(list, window_back(), QPalette::Base);
-      if (c == 1 || c == 8) st.set_Parameter(0, model_.Sample_Of_Item(7, i));
-      else if (c == 17) st.set_Parameter(0, model_.Sample_Of_Item(20, i));
-      else st.set_Parameter(0, i);
+      st.set_Parameter(0, Sample_Of_Command_Item(c, i, model_.SampleList).value_or(i));
       if (c == 4) Clear_CV_Tags();
       else if (c == 12) {
         if (st.Parameter(1) > 0) model_.Variant().Write_Timer_CV(979 + st.Parameter(1), i);

@@ -156,6 +156,16 @@ TEST_F(EditModelTest, TypedTextFindsTheFirstItemContainingItAndSampleItemsGiveNu
   EXPECT_EQ(m.Sample_Of_Item(20, 0), 0);
 }
 
+TEST(ScriptSampleChoice, TheCommandSaysWhichSampleListItsFirstParameterUses) {
+  const std::vector<Script_Sample> samples{{"Pfiff (4)", 4}, {"Glocke (9)", 9}};
+  const struct {
+    Long command, index;
+    std::optional<Long> sample;
+  } cases[] = {{1, 1, 9}, {8, 0, 4}, {17, 1, 4}, {17, 0, 0}, {1, 5, 0}, {4, 1, std::nullopt}, {0, 0, std::nullopt}};
+  for (const auto& k : cases)
+    EXPECT_EQ(Sample_Of_Command_Item(k.command, k.index, samples), k.sample) << k.command << " " << k.index;
+}
+
 // ---- lists per command ----
 
 class ParamLayoutTest : public ScriptTest {
