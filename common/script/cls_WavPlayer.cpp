@@ -15,15 +15,19 @@
 
 // ---- cls_Stream ----
 
-void cls_Stream::Volume_db(Integer k) {
+namespace {
+
+// The factor of a 3 dB volume step; a step without one in the table plays at the unchanged level.
+Integer volume_step_factor(Integer k) {
   const Integer v = k >= 0 && k < static_cast<Integer>(Volume_Table.size()) ? Volume_Table[static_cast<std::size_t>(k)] : 0;
-  vol_factor_ = v == 0 ? 256 : v;
+  return v == 0 ? 256 : v;
 }
 
-void cls_Stream::Live_Volume_db(Integer k) {
-  const Integer v = k >= 0 && k < static_cast<Integer>(Volume_Table.size()) ? Volume_Table[static_cast<std::size_t>(k)] : 0;
-  live_factor_ = v == 0 ? 256 : v;
-}
+}  // namespace
+
+void cls_Stream::Volume_db(Integer k) { vol_factor_ = volume_step_factor(k); }
+
+void cls_Stream::Live_Volume_db(Integer k) { live_factor_ = volume_step_factor(k); }
 
 void cls_Stream::Volume_255(Integer v) {
   const Long low = v & 0xFF;
