@@ -492,9 +492,14 @@ TEST_F(GridEditor, TheFontDialogAppliesEvenACancel) {
   w->findChild<QPushButton*>("cmd_font")->click();
   EXPECT_DOUBLE_EQ(w->Font_Size(), 12);
   EXPECT_TRUE(w->lab_cmd(0)->font().bold());
+  // A state changed behind the rows' back shows only once the rows are drawn again.
+  edit().ScriptState(0).set_Command(0);
+  ASSERT_NE(w->lab_cmd(0)->text(), "-");
   dialogs().answer_font(std::nullopt);
   w->findChild<QPushButton*>("cmd_font")->click();
   EXPECT_DOUBLE_EQ(w->Font_Size(), 12);
+  EXPECT_EQ(w->lab_cmd(0)->text(), "-") << "the cancelled dialog redrew the rows";
+  EXPECT_TRUE(w->lab_cmd(0)->font().bold());
   EXPECT_EQ(dialogs().records().back().kind, ui::ScriptedDialogs::Kind::Font);
 }
 
