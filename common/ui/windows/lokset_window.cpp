@@ -126,12 +126,11 @@ void Lokset_Window::objLabelEdit_EditEnd() {
 
 void Lokset_Window::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && objLabelEdit) {
-    objLabelEdit->Reset_LastZeile();
-    lvw_loks->setFocus();
-  }
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && objLabelEdit) Form_Activate();
   if (e->type() == QEvent::LanguageChange) Apply_Texts();
 }
+
+void Lokset_Window::Form_Activate() { objLabelEdit->Reset_LastZeile(); }
 
 void Lokset_Window::closeEvent(QCloseEvent* e) {
   ui::run_guarded([this] { Form_Unload(); });

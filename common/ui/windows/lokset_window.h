@@ -71,6 +71,8 @@ class Lokset_Window : public QWidget {
   virtual void Label_Text_Changed(Integer col, Integer row, const std::string& old_text,
                                   const std::string& new_text) = 0;
   virtual void Apply_Texts() = 0;
+  // The window became the active one: the next click on a row starts no edit.
+  virtual void Form_Activate();
   // While the window unloads, before the cell editor is released.
   virtual void Form_Unload() {}
   // Row i (1-based) selected and scrolled into view, nothing else.

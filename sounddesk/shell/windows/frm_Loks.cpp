@@ -91,6 +91,11 @@ void frm_Loks::Setup_Form() {
   if (const auto& akt = ctx().AktLokset) Select_Row_By_Index(akt->Index);
 }
 
+void frm_Loks::Form_Activate() {
+  Lokset_Window::Form_Activate();
+  lvw_loks->setFocus();
+}
+
 void frm_Loks::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (isMinimized()) return;

@@ -41,6 +41,8 @@ class frm_Loks : public Lokset_Window {
   void Add_Lokset_Row(Integer setnummer) override;
   void Label_Text_Changed(Integer col, Integer row, const std::string& old_text, const std::string& new_text) override;
   void Apply_Texts() override;
+  // The list takes the focus as well.
+  void Form_Activate() override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:

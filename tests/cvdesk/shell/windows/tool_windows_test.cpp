@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "common/cv/Lokset_Menu.h"
@@ -185,6 +186,21 @@ TEST_F(LoksWindow, RenamingARowUpdatesModelMenuAndMark) {
   EXPECT_EQ(column(1)[1], "Lok B");
   EXPECT_EQ(c().mnu_Loks[1].Caption, "Lok B");
   EXPECT_TRUE(c().Project_Modified);
+}
+
+TEST_F(LoksWindow, BecomingActiveAgainLeavesTheFocusWhereItWas) {
+  const auto activate = [](QWidget& win) {
+    win.show();
+    win.activateWindow();
+    return QTest::qWaitForWindowActive(&win);
+  };
+  ASSERT_TRUE(activate(*f));
+  f->cmd_add_lokset[0]->setFocus();
+  ASSERT_EQ(f->focusWidget(), f->cmd_add_lokset[0]);
+  QWidget other;
+  ASSERT_TRUE(activate(other));
+  ASSERT_TRUE(activate(*f));
+  EXPECT_EQ(f->focusWidget(), f->cmd_add_lokset[0]);
 }
 
 TEST_F(LoksWindow, FollowsTheMenuAndClearsTheFlagOnClose) {
