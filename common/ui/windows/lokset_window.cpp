@@ -42,7 +42,7 @@ void Lokset_Window::Init_Label_Edit() {
   objLabelEdit->Init(this, lvw_loks);
   connect(objLabelEdit.get(), &LabelEdit::TextChanged, this,
           ui::guarded([this](Integer col, Integer row, const std::string& old_text, const std::string& new_text) {
-            Label_Text_Changed(col, row, old_text, new_text);
+            objLabelEdit_TextChanged(col, row, old_text, new_text);
           }));
   connect(objLabelEdit.get(), &LabelEdit::EditEnd, this, ui::guarded([this] { objLabelEdit_EditEnd(); }));
 }
@@ -118,6 +118,22 @@ void Lokset_Window::lvw_loks_Click(int row) {
 }
 
 void Lokset_Window::Row_Clicked(int) { Activate_Selected_Lokset(); }
+
+void Lokset_Window::objLabelEdit_TextChanged(Integer col, Integer row, const std::string&,
+                                             const std::string& new_text) {
+  auto* item = lvw_loks->topLevelItem(row - 1);
+  if (!item) return;
+  const auto nr = static_cast<Integer>(item->data(0, Qt::UserRole).toInt());
+  auto& sets = Akt_Project().Loksets;
+  if (!sets.Exists_Lokset(nr)) return;
+  if (col == 0) {
+    if (Try_Change_Setnummer(nr, new_text)) Fill_Lokset_List();
+  } else if (col == 1) {
+    sets.Item(std::to_string(nr))->set_Name(new_text);
+    item->setText(1, ui::q(new_text));
+  }
+  Lokset_Edited();
+}
 
 void Lokset_Window::objLabelEdit_EditEnd() {
   Activate_Selected_Lokset();

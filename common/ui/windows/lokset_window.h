@@ -55,7 +55,12 @@ class Lokset_Window : public QWidget {
   void lvw_loks_Click(int row);
   virtual void lvw_loks_KeyDown(int key) = 0;
   virtual void cmd_add_lokset_Click(int kind) = 0;
+  // In-place edit of row (1-based): column 0 renumbers the set (Try_Change_Setnummer) and refills
+  // the list, column 1 renames it; either way Lokset_Edited follows. Nothing for a row without a set.
+  void objLabelEdit_TextChanged(Integer col, Integer row, const std::string& old_text, const std::string& new_text);
   void objLabelEdit_EditEnd();
+  // The program's rule for the set number typed over old_num; true when the set was renumbered.
+  virtual bool Try_Change_Setnummer(Integer old_num, const std::string& new_text) = 0;
 
  protected:
   // columns: the list's column count; the caller lays out and captions the controls.
@@ -68,8 +73,8 @@ class Lokset_Window : public QWidget {
   // What a click on a row does (default: Activate_Selected_Lokset).
   virtual void Row_Clicked(int row);
   virtual void Add_Lokset_Row(Integer setnummer) = 0;
-  virtual void Label_Text_Changed(Integer col, Integer row, const std::string& old_text,
-                                  const std::string& new_text) = 0;
+  // After an in-place edit: the loco-set menu rebuilt and the project marked modified.
+  virtual void Lokset_Edited() = 0;
   virtual void Apply_Texts() = 0;
   // The window became the active one: the next click on a row starts no edit.
   virtual void Form_Activate();

@@ -30,8 +30,6 @@ namespace {
 
 QString loks_qs(const std::string& s) { return QString::fromStdString(s); }
 
-bool loks_in(Integer n, Integer lo, Integer hi) { return n >= lo && n <= hi; }
-
 cls_Lokset* Loks_Lokset_Of(Integer nr) {
   auto& sets = Akt_Project().Loksets;
   if (!sets.Exists_Lokset(nr)) return nullptr;
@@ -188,39 +186,21 @@ void frm_Loks::combo_soundablauf_Change() {
 bool frm_Loks::Change_Lokset_Number(Integer old_num, Integer new_num) {
   auto& sets = Akt_Project().Loksets;
   if (!sets.Exists_Lokset(old_num) || sets.Exists_Lokset(new_num)) return false;
-  bool allowed = true;
-  switch (sets.Item(std::to_string(old_num))->Settyp) {
-    case 0: allowed = loks_in(new_num, 1, 32); break;
-    case 1: allowed = loks_in(new_num, 101, 132); break;
-    case 2: allowed = !loks_in(new_num, 1, 32) && !loks_in(new_num, 101, 132); break;
-    default: break;
-  }
-  if (!allowed) return false;
+  // A set of another kind than the three keeps no range.
+  const Long typ = sets.Item(std::to_string(old_num))->Settyp;
+  if (typ >= 0 && typ <= 2 && cls_Loksets::Settyp_Of(new_num) != typ) return false;
   sets.change_Setnummer(old_num, new_num);
   return true;
 }
 
-void frm_Loks::Label_Text_Changed(Integer col, Integer row, const std::string& old_text,
-                                  const std::string& new_text) {
-  objLabelEdit_TextChanged(col, row, old_text, new_text);
+bool frm_Loks::Try_Change_Setnummer(Integer old_num, const std::string& new_text) {
+  // A number outside the Integer range cannot be a set number: refused like any other.
+  const double value = vb::Val(new_text);
+  return std::isfinite(value) && value >= -32768.5 && value < 32767.5 &&
+         Change_Lokset_Number(old_num, vb::CInt(value));
 }
 
-void frm_Loks::objLabelEdit_TextChanged(Integer col, Integer row, const std::string&, const std::string& new_text) {
-  auto* item = lvw_loks->topLevelItem(row - 1);
-  if (!item) return;
-  const auto nr = static_cast<Integer>(item->data(0, Qt::UserRole).toInt());
-  cls_Lokset* set = Loks_Lokset_Of(nr);
-  if (!set) return;
-  if (col == 0) {
-    // A number outside the Integer range cannot be a set number: refused like any other.
-    const double value = vb::Val(new_text);
-    if (std::isfinite(value) && value >= -32768.5 && value < 32767.5 &&
-        Change_Lokset_Number(nr, vb::CInt(value)))
-      Fill_Lokset_List();
-  } else if (col == 1) {
-    set->set_Name(new_text);
-    item->setText(1, loks_qs(new_text));
-  }
+void frm_Loks::Lokset_Edited() {
   Update_Lokset_Menu();
   Set_Modified(true);
 }
