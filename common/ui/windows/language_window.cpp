@@ -37,13 +37,6 @@ bool lw_confirmed(const std::string& text, const std::string& title) {
          ui::MsgResult::Cancel;
 }
 
-template <class W>
-W* lw_make(QWidget* parent, const QString& name, int left, int top, int width, int height, const std::string& text = {}) {
-  W* w = ui::make_twips<W>(parent, name, left, top, width, height);
-  if (!text.empty()) ui::set_caption(w, text);
-  return w;
-}
-
 }  // namespace
 
 Language_Window::Language_Window(QWidget* owner) : QWidget(owner, Qt::Window), owner_(owner) {
@@ -51,25 +44,27 @@ Language_Window::Language_Window(QWidget* owner) : QWidget(owner, Qt::Window), o
   setWindowTitle("Sprachen");
   setAttribute(Qt::WA_DeleteOnClose);
 
-  Frame1 = lw_make<QGroupBox>(this, "Frame1", 120, 120, 5055, 675, "Angezeigte Sprache");
+  Frame1 = ui::make_twips<QGroupBox>(this, "Frame1", 120, 120, 5055, 675, "Angezeigte Sprache");
   const char* languages[3] = {"Deutsch", "Englisch", "Französisch"};
   for (int i = 0; i < 3; ++i)
-    opt_sprache[i] = lw_make<QRadioButton>(Frame1, ui::indexed_name("opt_sprache", i), 120 + 1620 * i, 300, 1560, 285, languages[i]);
-  Label1 = lw_make<QLabel>(this, "Label1", 120, 915, 735, 255, "Filter:");
-  txt_filter = lw_make<QLineEdit>(this, "txt_filter", 900, 870, 4275, 345);
-  Label2 = lw_make<QLabel>(this, "Label2", 120, 1320, 2500, 255, "Gefundene Texte:");
-  lst_strings = lw_make<QListWidget>(this, "lst_strings", 120, 1590, 5055, 5025);
+    opt_sprache[i] = ui::make_twips<QRadioButton>(Frame1, ui::indexed_name("opt_sprache", i), 120 + 1620 * i, 300, 1560,
+                                                  285, languages[i]);
+  Label1 = ui::make_twips<QLabel>(this, "Label1", 120, 915, 735, 255, "Filter:");
+  txt_filter = ui::make_twips<QLineEdit>(this, "txt_filter", 900, 870, 4275, 345);
+  Label2 = ui::make_twips<QLabel>(this, "Label2", 120, 1320, 2500, 255, "Gefundene Texte:");
+  lst_strings = ui::make_twips<QListWidget>(this, "lst_strings", 120, 1590, 5055, 5025);
 
   QLabel** language_labels[3] = {&Label3, &Label4, &Label5};
   const char* language_label_names[3] = {"Label3", "Label4", "Label5"};
   const char* language_label_texts[3] = {"Deutsch:", "Englisch:", "Französisch:"};
   for (int i = 0; i < 3; ++i) {
     *language_labels[i] =
-        lw_make<QLabel>(this, language_label_names[i], 5400, 120 + 720 * i, 1335, 255, language_label_texts[i]);
-    txt_change[i] = lw_make<QPlainTextEdit>(this, ui::indexed_name("txt_change", i), 6840, 120 + 720 * i, 5295, 615);
+        ui::make_twips<QLabel>(this, language_label_names[i], 5400, 120 + 720 * i, 1335, 255, language_label_texts[i]);
+    txt_change[i] =
+        ui::make_twips<QPlainTextEdit>(this, ui::indexed_name("txt_change", i), 6840, 120 + 720 * i, 5295, 615);
   }
-  cmd_export = lw_make<QPushButton>(this, "cmd_export", 7560, 6000, 3255, 495, "Export");
-  cmd_import = lw_make<QPushButton>(this, "cmd_import", 10920, 6000, 1215, 495, "Import");
+  cmd_export = ui::make_twips<QPushButton>(this, "cmd_export", 7560, 6000, 3255, 495, "Export");
+  cmd_import = ui::make_twips<QPushButton>(this, "cmd_import", 10920, 6000, 1215, 495, "Import");
 
   using ui::guarded;
   for (int i = 0; i < 3; ++i) {

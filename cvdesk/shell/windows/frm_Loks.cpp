@@ -19,12 +19,11 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/label_edit.h"
+#include "common/ui/windows/qt_text.h"
 #include "common/ui/windows/window_placement.h"
 #include "cvdesk/shell/cvdesk_context.h"
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A whole number written with digits only (a leading sign refused); nullopt otherwise.
 std::optional<long> whole_number(const std::string& text) {
@@ -61,10 +60,10 @@ frm_Loks::frm_Loks(QWidget* owner, std::function<void(Integer)> select_set)
 frm_Loks::~frm_Loks() = default;
 
 void frm_Loks::Apply_Texts() {
-  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(qs(Txt(361 + k)));
-  Label2->setText(qs(Txt(365)));
-  setWindowTitle(qs(Txt(366)));
-  lvw_loks->setHeaderLabels({"SetNr", qs(Txt(402)), qs(Txt(495))});
+  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(ui::q(Txt(361 + k)));
+  Label2->setText(ui::q(Txt(365)));
+  setWindowTitle(ui::q(Txt(366)));
+  lvw_loks->setHeaderLabels({"SetNr", ui::q(Txt(402)), ui::q(Txt(495))});
 }
 
 void frm_Loks::Add_Lokset_Row(Integer n) {
@@ -72,7 +71,7 @@ void frm_Loks::Add_Lokset_Row(Integer n) {
   std::string kind = "-";
   if (set->Settyp == 0) kind = "Dampfset " + std::to_string(n);
   if (set->Settyp == 1) kind = "Dieselset " + std::to_string(n);
-  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), qs(set->Name()), qs(kind)});
+  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), ui::q(set->Name()), ui::q(kind)});
   item->setData(0, Qt::UserRole, static_cast<int>(n));
 }
 

@@ -18,6 +18,7 @@
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/qt_text.h"
 #include "common/ui/windows/window_placement.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/project/cls_Lokset.h"
@@ -27,8 +28,6 @@
 
 namespace sounddesk {
 namespace {
-
-QString loks_qs(const std::string& s) { return QString::fromStdString(s); }
 
 cls_Lokset* Loks_Lokset_Of(Integer nr) {
   auto& sets = Akt_Project().Loksets;
@@ -71,11 +70,11 @@ frm_Loks::frm_Loks(QWidget* owner) : Lokset_Window(owner, 2) {
 frm_Loks::~frm_Loks() = default;
 
 void frm_Loks::Apply_Texts() {
-  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(loks_qs(Txt(361 + k)));
-  Label1_2->setText(loks_qs(Txt(364)));
-  Label2->setText(loks_qs(Txt(365)));
-  setWindowTitle(loks_qs(Txt(366)));
-  lvw_loks->setHeaderLabels({"SetNr", loks_qs(Txt(402))});
+  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(ui::q(Txt(361 + k)));
+  Label1_2->setText(ui::q(Txt(364)));
+  Label2->setText(ui::q(Txt(365)));
+  setWindowTitle(ui::q(Txt(366)));
+  lvw_loks->setHeaderLabels({"SetNr", ui::q(Txt(402))});
 }
 
 void frm_Loks::Setup_Form() {
@@ -104,7 +103,7 @@ void frm_Loks::resizeEvent(QResizeEvent* e) {
 
 void frm_Loks::Add_Lokset_Row(Integer n) {
   const auto set = Akt_Project().Loksets.Item(std::to_string(n));
-  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), loks_qs(set->Name())});
+  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), ui::q(set->Name())});
   item->setData(0, Qt::UserRole, static_cast<int>(n));
 }
 
@@ -137,11 +136,11 @@ void frm_Loks::Fill_Soundablauf_Combo() {
     if (akt->Settyp == 0) {
       for (int s = 0; s < 32; ++s)
         if (c.DSets[static_cast<std::size_t>(s)].used != 0)
-          combo_soundablauf->addItem(loks_qs(c.DSets[static_cast<std::size_t>(s)].NAME), s);
+          combo_soundablauf->addItem(ui::q(c.DSets[static_cast<std::size_t>(s)].NAME), s);
     } else if (akt->Settyp == 1) {
       for (int d = 0; d < 32; ++d)
         if (c.DiSets[static_cast<std::size_t>(d)].used != 0)
-          combo_soundablauf->addItem(loks_qs(c.DiSets[static_cast<std::size_t>(d)].NAME), d + 32);
+          combo_soundablauf->addItem(ui::q(c.DiSets[static_cast<std::size_t>(d)].NAME), d + 32);
     } else if (akt->Settyp == 2) {
       combo_soundablauf->addItem("-", 0);
     }
