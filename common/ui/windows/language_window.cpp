@@ -28,10 +28,6 @@ std::string lw_stored(const QString& text) {
   return t.replace("\n", "\r\n").toStdString();
 }
 
-void lw_message(const std::string& text, const std::string& title, ui::MsgIcon icon = ui::MsgIcon::None) {
-  common_ctx().dialogs().message(text, title, icon, ui::MsgButtons::OK);
-}
-
 bool lw_confirmed(const std::string& text, const std::string& title) {
   return common_ctx().dialogs().message(text, title, ui::MsgIcon::None, ui::MsgButtons::OKCancel) !=
          ui::MsgResult::Cancel;
@@ -83,12 +79,14 @@ Language_Window::Language_Window(QWidget* owner) : QWidget(owner, Qt::Window), o
 
 Language_Window::~Language_Window() = default;
 
+void Language_Window::message(const std::string& text, const std::string& title, ui::MsgIcon icon) {
+  common_ctx().dialogs().message(text, title, icon, ui::MsgButtons::OK);
+}
+
 void Language_Window::Form_Load() {
   if (owner_) mod_monitor::Center_On_Owner(owner_, this);
-  QRadioButton* current = opt_sprache[common_ctx().Sprache];
-  // Checking the option runs its handler; an option already checked is applied all the same.
-  if (current->isChecked()) opt_sprache_Click(common_ctx().Sprache);
-  else current->setChecked(true);
+  // No option is checked yet: checking the current language's runs its handler.
+  opt_sprache[common_ctx().Sprache]->setChecked(true);
   Fill_List();
   Select_First_Item();
   texts_changed_ = false;
@@ -141,17 +139,17 @@ void Language_Window::cmd_export_Click() {
   const std::string path = Export_Path();
   if (File_Exists(path) && !lw_confirmed("Datei Überschreiben?", "Export")) return;
   if (safe_file::write_file(path, Export_Bytes()) != safe_file::Failure::None) {
-    lw_message("Fehler beim Speichern!", "Export", ui::MsgIcon::Critical);
+    message("Fehler beim Speichern!", "Export", ui::MsgIcon::Critical);
     return;
   }
-  lw_message("Werte gespeichert in " + path, "Export");
+  message("Werte gespeichert in " + path, "Export");
 }
 
 void Language_Window::cmd_import_Click() {
   if (texts_changed_ && !lw_confirmed("Geänderte Werte überschreiben?", "Import")) return;
   const auto bytes = safe_file::read_all(Export_Path());
   if (!bytes || !Import_Bytes(*bytes).ok) {
-    lw_message("Fehler beim Laden!", Import_Error_Title(), ui::MsgIcon::Critical);
+    message("Fehler beim Laden!", Import_Error_Title(), ui::MsgIcon::Critical);
     return;
   }
   Fill_List();

@@ -70,13 +70,12 @@ Integer Lokset_Window::Row_Of_Setnummer(Integer nr) const {
 }
 
 void Lokset_Window::Fill_Lokset_List() {
-  Integer remembered = Get_Selected_Index();
+  const Integer remembered = Get_Selected_Index();
   {
     const QSignalBlocker block(lvw_loks);
     lvw_loks->clear();
     for (const auto& set : Akt_Project().Loksets) Add_Lokset_Row(set->Setnummer);
   }
-  remembered = std::min<Integer>(remembered, static_cast<Integer>(lvw_loks->topLevelItemCount()));
   Select_Row_By_Index(remembered);
 }
 
@@ -100,10 +99,11 @@ void Lokset_Window::Select_First_Set() {
   Activate_Selected_Lokset();
 }
 
-void Lokset_Window::Select_Listitem_by_Setnummer_extern() {
+bool Lokset_Window::Select_Listitem_by_Setnummer_extern() {
   const auto& akt = common_ctx().AktLokset;
-  if (!akt) return;
-  if (const Integer row = Row_Of_Setnummer(akt->Setnummer)) select_row(row);
+  const Integer row = akt ? Row_Of_Setnummer(akt->Setnummer) : 0;
+  if (row) select_row(row);
+  return row != 0;
 }
 
 void Lokset_Window::RedrawSets() {

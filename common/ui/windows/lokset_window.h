@@ -33,8 +33,9 @@ class Lokset_Window : public QWidget {
 
   // The list refilled, then row 1 selected and its set made current.
   virtual void RedrawSets();
-  // Selects the row of the current loco set and scrolls to it; the current set stays.
-  virtual void Select_Listitem_by_Setnummer_extern();
+  // Selects the row of the current loco set and scrolls to it; the current set stays. False
+  // (nothing changed) without a current set or without its row.
+  virtual bool Select_Listitem_by_Setnummer_extern();
 
   // ---- list services ----
   // 1-based index of the selected row, 0 without a selection.

@@ -112,11 +112,10 @@ void frm_Loks::RedrawSets() {
   Lokset_Window::RedrawSets();
 }
 
-void frm_Loks::Select_Listitem_by_Setnummer_extern() {
-  const auto& akt = ctx().AktLokset;
-  if (!akt || Row_Of_Setnummer(akt->Setnummer) == 0) return;
-  Lokset_Window::Select_Listitem_by_Setnummer_extern();
+bool frm_Loks::Select_Listitem_by_Setnummer_extern() {
+  if (!Lokset_Window::Select_Listitem_by_Setnummer_extern()) return false;
   Fill_Soundablauf_Combo();
+  return true;
 }
 
 void frm_Loks::Activate_Selected_Lokset() {

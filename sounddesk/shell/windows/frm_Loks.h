@@ -20,7 +20,7 @@ class frm_Loks : public Lokset_Window {
   QComboBox* combo_soundablauf = nullptr;
 
   void RedrawSets() override;
-  void Select_Listitem_by_Setnummer_extern() override;
+  bool Select_Listitem_by_Setnummer_extern() override;
   void cmd_add_lokset_Click(int kind) override;
   void lvw_loks_KeyDown(int key) override;
   void Delete_Lokset(Integer nr);
