@@ -45,7 +45,7 @@ cls_Loksets::Ptr cls_Loksets::Get_Obj(Integer n) {
   Ptr set = create ? create(n) : nullptr;
   if (!set) set = std::make_shared<cls_Lokset>();
   set->Setnummer = n;
-  set->Settyp = (n >= 1 && n <= 32) ? 0 : (n >= 101 && n <= 132) ? 1 : 2;
+  set->Settyp = Settyp_Of(n);
   Add_Lokset(set);
   return set;
 }
@@ -69,6 +69,12 @@ void cls_Loksets::change_Setnummer(Integer old_num, Integer new_num) {
   items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));
   set->Setnummer = new_num;
   Add_Lokset(set);
+}
+
+Long cls_Loksets::Settyp_Of(Integer n) {
+  if (n >= 1 && n <= 32) return 0;
+  if (n >= 101 && n <= 132) return 1;
+  return 2;
 }
 
 Integer cls_Loksets::Get_New_Setnum(Long kind) const {

@@ -37,6 +37,8 @@ class cls_Loksets {
   // Lowest free number of the kind (0 steam 1-32, 1 diesel 101-132, 2 CV set 201-232), 0 when all
   // 32 are used; std::out_of_range for another kind.
   Integer Get_New_Setnum(Long kind) const;
+  // The kind a set number's range gives: 0 steam 1-32, 1 diesel 101-132, 2 CV set otherwise.
+  static Long Settyp_Of(Integer n);
 
   void AktLokset_Save();
   void AktLokset_Restore();

@@ -11,7 +11,8 @@ namespace text_table_file {
 namespace {
 
 std::string row_line(int row) { return "StrNr = " + std::to_string(row); }
-std::string text_start(int lang) { return "Strings(StrNr, " + std::to_string(lang) + ") = \""; }
+// The start of a text's line, before its quoted text.
+std::string text_start(int lang) { return "Strings(StrNr, " + std::to_string(lang) + ") = "; }
 
 // Reads the UTF-8 text of the file from a position on.
 class Reader {
@@ -102,7 +103,7 @@ std::string Export_Bytes() {
   for (int row = 0; row < kTextRows; ++row) {
     out += row_line(row) + "\r\n";
     for (int lang = 0; lang < kTextLanguages; ++lang) {
-      out += text_start(lang).substr(0, text_start(lang).size() - 1);
+      out += text_start(lang);
       append_quoted(out, Strings(row, lang));
       out += "\r\n";
     }
@@ -119,7 +120,7 @@ Import_Result Import_Bytes(std::string_view bytes) {
     if (!in.line(line) || !row_number_is(line, row)) return r;
     std::array<std::string, kTextLanguages> texts;
     for (int lang = 0; lang < kTextLanguages; ++lang)
-      if (!in.take(text_start(lang)) || !in.quoted(texts[static_cast<std::size_t>(lang)])) return r;
+      if (!in.take(text_start(lang) + '"') || !in.quoted(texts[static_cast<std::size_t>(lang)])) return r;
     // The empty line between blocks; the last block may end the file without it.
     if (!in.at_end() && (!in.line(line) || !line.empty())) return r;
     for (int lang = 0; lang < kTextLanguages; ++lang) set_Strings(row, lang, texts[static_cast<std::size_t>(lang)]);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/cv/cls_Loksets.h"
 #include "common/platform/context.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -65,7 +66,7 @@ void cls_Lokset::Copy_Obj(cls_Lokset& dest) const {
 std::shared_ptr<::cls_Lokset> Create_Lokset(Integer setnr) {
   auto set = std::make_shared<cls_Lokset>();
   set->Setnummer = setnr;
-  set->Settyp = (setnr >= 1 && setnr <= 32) ? 0 : (setnr >= 101 && setnr <= 132) ? 1 : 2;
+  set->Settyp = ::cls_Loksets::Settyp_Of(setnr);
   return set;
 }
 

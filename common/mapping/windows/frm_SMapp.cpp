@@ -38,14 +38,6 @@ constexpr int kGroupsHeight = 39300;
 constexpr int kHoldMs = 300;
 constexpr int kSidewaysTwips = 50;
 
-
-template <class W>
-W* make(QWidget* parent, const QString& name, int left, int top, int width, int height, const std::string& text = {}) {
-  W* w = ui::make_twips<W>(parent, name, left, top, width, height);
-  if (!text.empty()) ui::set_caption(w, text);
-  return w;
-}
-
 }  // namespace
 
 frm_SMapp::frm_SMapp(QWidget* owner, std::shared_ptr<SMapp_Host> host, bool close_doku)
@@ -74,36 +66,36 @@ frm_SMapp::frm_SMapp(QWidget* owner, std::shared_ptr<SMapp_Host> host, bool clos
 frm_SMapp::~frm_SMapp() = default;
 
 void frm_SMapp::build_fixed_part() {
-  auto* outputs = make<QGroupBox>(this, "Frame_Outputs", 120, 120, 7695, 3495, "Ausgänge");
-  make<QLabel>(outputs, "lab_ausgang_name", 720, 360, 1815, 255, "Ausgangs-Name");
-  lab_FA[0] = make<QLabel>(outputs, ui::indexed_name("lab_FA", 0), 200, 630, 495, 255);
-  txt_FA_Name[0] = make<QLineEdit>(outputs, ui::indexed_name("txt_FA_Name", 0), 720, 600, 2535, 315);
-  chk_nmra[0] = make<QCheckBox>(outputs, ui::indexed_name("chk_nmra", 0), 3360, 630, 255, 255);
+  auto* outputs = ui::make_twips<QGroupBox>(this, "Frame_Outputs", 120, 120, 7695, 3495, "Ausgänge");
+  ui::make_twips<QLabel>(outputs, "lab_ausgang_name", 720, 360, 1815, 255, "Ausgangs-Name");
+  lab_FA[0] = ui::make_twips<QLabel>(outputs, ui::indexed_name("lab_FA", 0), 200, 630, 495, 255);
+  txt_FA_Name[0] = ui::make_twips<QLineEdit>(outputs, ui::indexed_name("txt_FA_Name", 0), 720, 600, 2535, 315);
+  chk_nmra[0] = ui::make_twips<QCheckBox>(outputs, ui::indexed_name("chk_nmra", 0), 3360, 630, 255, 255);
 
-  auto* nmra = make<QGroupBox>(this, "Frame2", 7920, 120, 2415, 2655, "NMRA Mapping");
-  auto* key = make<QGroupBox>(nmra, "Frame3", 240, 360, 1935, 855, "Taste");
-  combo_NTaste = make<QComboBox>(key, "combo_NTaste", 600, 360, 735, 315);
-  auto* dir = make<QGroupBox>(nmra, "Frame1", 240, 1320, 1935, 1095, "Fahrrichtung");
+  auto* nmra = ui::make_twips<QGroupBox>(this, "Frame2", 7920, 120, 2415, 2655, "NMRA Mapping");
+  auto* key = ui::make_twips<QGroupBox>(nmra, "Frame3", 240, 360, 1935, 855, "Taste");
+  combo_NTaste = ui::make_twips<QComboBox>(key, "combo_NTaste", 600, 360, 735, 315);
+  auto* dir = ui::make_twips<QGroupBox>(nmra, "Frame1", 240, 1320, 1935, 1095, "Fahrrichtung");
   const char* directions[] = {"Beide Richtungen", "Nur Vorwärts", "Nur Rückwärts"};
   for (int i = 0; i < 3; ++i) {
-    opt_richtung[static_cast<std::size_t>(i)] =
-        make<QRadioButton>(dir, ui::indexed_name("opt_richtung", i), 120, 240 + 240 * i, 1695, 255, directions[i]);
+    opt_richtung[static_cast<std::size_t>(i)] = ui::make_twips<QRadioButton>(
+        dir, ui::indexed_name("opt_richtung", i), 120, 240 + 240 * i, 1695, 255, directions[i]);
     connect(opt_richtung[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, ui::guarded([this](bool on) {
               if (on) Update_NMRA_Anzeige();
             }));
   }
   connect(combo_NTaste, &QComboBox::currentIndexChanged, this, ui::guarded([this](int) { Update_NMRA_Anzeige(); }));
 
-  auto* pwm = make<QGroupBox>(this, "frame_PWM", 10440, 120, 2655, 2655);
+  auto* pwm = ui::make_twips<QGroupBox>(this, "frame_PWM", 10440, 120, 2655, 2655);
   PWM = new SM_PWM_Frame(pwm, true);
   PWM->Bind(&image_.Tab.Zusatz);
 
-  cmd_reset = make<QPushButton>(this, "cmd_reset", 8880, 3120, 2415, 495, "Alle Gruppen zurücksetzen !");
+  cmd_reset = ui::make_twips<QPushButton>(this, "cmd_reset", 8880, 3120, 2415, 495, "Alle Gruppen zurücksetzen !");
   connect(cmd_reset, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_reset_Click(); }));
 
-  pic_SM_window = make<QWidget>(this, "pic_SM_window", 120, 3840, 12255, kInnerHeight - 4035);
-  pic_SM_gruppen = make<QWidget>(pic_SM_window, "pic_SM_gruppen", -120, -120, 13095, 39500);
-  VScroll1 = make<QScrollBar>(this, "VScroll1", 12360, 3840, 255, kInnerHeight - 4035);
+  pic_SM_window = ui::make_twips<QWidget>(this, "pic_SM_window", 120, 3840, 12255, kInnerHeight - 4035);
+  pic_SM_gruppen = ui::make_twips<QWidget>(pic_SM_window, "pic_SM_gruppen", -120, -120, 13095, 39500);
+  VScroll1 = ui::make_twips<QScrollBar>(this, "VScroll1", 12360, 3840, 255, kInnerHeight - 4035);
   VScroll1->setOrientation(Qt::Vertical);
   VScroll1->setRange(0, 100);
   connect(VScroll1, &QScrollBar::valueChanged, this, [this](int) { ui::run_guarded([this] { VScroll1_Change(); }); });
@@ -124,7 +116,8 @@ void frm_SMapp::Update_Namen() {
 
 void frm_SMapp::Draw_SM_Gruppen() {
   for (int g = 0; g <= 16; ++g) {
-    auto* frame = make<QGroupBox>(pic_SM_gruppen, ui::indexed_name("Frame_SM", g), 200, 120 + 2300 * g, 12015, 2295);
+    auto* frame =
+        ui::make_twips<QGroupBox>(pic_SM_gruppen, ui::indexed_name("Frame_SM", g), 200, 120 + 2300 * g, 12015, 2295);
     auto* row = new SM_Group_Row(frame, g, SM_Editor_Row);
     row->Bind(&image_.Tab.Gruppen[static_cast<std::size_t>(g)]);
     row->on_move = [this, g](int step) {
@@ -175,9 +168,12 @@ void frm_SMapp::Draw_FA_Objekte() {
       const int n = 8 * c + r;
       if (n < 1 || n > 14) continue;
       const auto N = static_cast<std::size_t>(n);
-      txt_FA_Name[N] = make<QLineEdit>(panel, ui::indexed_name("txt_FA_Name", n), 720 + 3900 * c, 600 + 350 * r, 2535, 315);
-      lab_FA[N] = make<QLabel>(panel, ui::indexed_name("lab_FA", n), 200 + 3900 * c, 630 + 350 * r, 495, 255);
-      if (n <= 13) chk_nmra[N] = make<QCheckBox>(panel, ui::indexed_name("chk_nmra", n), 3360 + 3900 * c, 630 + 350 * r, 255, 255);
+      txt_FA_Name[N] = ui::make_twips<QLineEdit>(panel, ui::indexed_name("txt_FA_Name", n), 720 + 3900 * c,
+                                                 600 + 350 * r, 2535, 315);
+      lab_FA[N] = ui::make_twips<QLabel>(panel, ui::indexed_name("lab_FA", n), 200 + 3900 * c, 630 + 350 * r, 495, 255);
+      if (n <= 13)
+        chk_nmra[N] =
+            ui::make_twips<QCheckBox>(panel, ui::indexed_name("chk_nmra", n), 3360 + 3900 * c, 630 + 350 * r, 255, 255);
     }
   for (int i = 0; i <= 14; ++i) {
     QLineEdit* box = txt_FA_Name[static_cast<std::size_t>(i)];

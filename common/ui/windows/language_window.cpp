@@ -28,20 +28,9 @@ std::string lw_stored(const QString& text) {
   return t.replace("\n", "\r\n").toStdString();
 }
 
-void lw_message(const std::string& text, const std::string& title, ui::MsgIcon icon = ui::MsgIcon::None) {
-  common_ctx().dialogs().message(text, title, icon, ui::MsgButtons::OK);
-}
-
 bool lw_confirmed(const std::string& text, const std::string& title) {
   return common_ctx().dialogs().message(text, title, ui::MsgIcon::None, ui::MsgButtons::OKCancel) !=
          ui::MsgResult::Cancel;
-}
-
-template <class W>
-W* lw_make(QWidget* parent, const QString& name, int left, int top, int width, int height, const std::string& text = {}) {
-  W* w = ui::make_twips<W>(parent, name, left, top, width, height);
-  if (!text.empty()) ui::set_caption(w, text);
-  return w;
 }
 
 }  // namespace
@@ -51,25 +40,27 @@ Language_Window::Language_Window(QWidget* owner) : QWidget(owner, Qt::Window), o
   setWindowTitle("Sprachen");
   setAttribute(Qt::WA_DeleteOnClose);
 
-  Frame1 = lw_make<QGroupBox>(this, "Frame1", 120, 120, 5055, 675, "Angezeigte Sprache");
+  Frame1 = ui::make_twips<QGroupBox>(this, "Frame1", 120, 120, 5055, 675, "Angezeigte Sprache");
   const char* languages[3] = {"Deutsch", "Englisch", "Französisch"};
   for (int i = 0; i < 3; ++i)
-    opt_sprache[i] = lw_make<QRadioButton>(Frame1, ui::indexed_name("opt_sprache", i), 120 + 1620 * i, 300, 1560, 285, languages[i]);
-  Label1 = lw_make<QLabel>(this, "Label1", 120, 915, 735, 255, "Filter:");
-  txt_filter = lw_make<QLineEdit>(this, "txt_filter", 900, 870, 4275, 345);
-  Label2 = lw_make<QLabel>(this, "Label2", 120, 1320, 2500, 255, "Gefundene Texte:");
-  lst_strings = lw_make<QListWidget>(this, "lst_strings", 120, 1590, 5055, 5025);
+    opt_sprache[i] = ui::make_twips<QRadioButton>(Frame1, ui::indexed_name("opt_sprache", i), 120 + 1620 * i, 300, 1560,
+                                                  285, languages[i]);
+  Label1 = ui::make_twips<QLabel>(this, "Label1", 120, 915, 735, 255, "Filter:");
+  txt_filter = ui::make_twips<QLineEdit>(this, "txt_filter", 900, 870, 4275, 345);
+  Label2 = ui::make_twips<QLabel>(this, "Label2", 120, 1320, 2500, 255, "Gefundene Texte:");
+  lst_strings = ui::make_twips<QListWidget>(this, "lst_strings", 120, 1590, 5055, 5025);
 
   QLabel** language_labels[3] = {&Label3, &Label4, &Label5};
   const char* language_label_names[3] = {"Label3", "Label4", "Label5"};
   const char* language_label_texts[3] = {"Deutsch:", "Englisch:", "Französisch:"};
   for (int i = 0; i < 3; ++i) {
     *language_labels[i] =
-        lw_make<QLabel>(this, language_label_names[i], 5400, 120 + 720 * i, 1335, 255, language_label_texts[i]);
-    txt_change[i] = lw_make<QPlainTextEdit>(this, ui::indexed_name("txt_change", i), 6840, 120 + 720 * i, 5295, 615);
+        ui::make_twips<QLabel>(this, language_label_names[i], 5400, 120 + 720 * i, 1335, 255, language_label_texts[i]);
+    txt_change[i] =
+        ui::make_twips<QPlainTextEdit>(this, ui::indexed_name("txt_change", i), 6840, 120 + 720 * i, 5295, 615);
   }
-  cmd_export = lw_make<QPushButton>(this, "cmd_export", 7560, 6000, 3255, 495, "Export");
-  cmd_import = lw_make<QPushButton>(this, "cmd_import", 10920, 6000, 1215, 495, "Import");
+  cmd_export = ui::make_twips<QPushButton>(this, "cmd_export", 7560, 6000, 3255, 495, "Export");
+  cmd_import = ui::make_twips<QPushButton>(this, "cmd_import", 10920, 6000, 1215, 495, "Import");
 
   using ui::guarded;
   for (int i = 0; i < 3; ++i) {
@@ -88,12 +79,14 @@ Language_Window::Language_Window(QWidget* owner) : QWidget(owner, Qt::Window), o
 
 Language_Window::~Language_Window() = default;
 
+void Language_Window::message(const std::string& text, const std::string& title, ui::MsgIcon icon) {
+  common_ctx().dialogs().message(text, title, icon, ui::MsgButtons::OK);
+}
+
 void Language_Window::Form_Load() {
   if (owner_) mod_monitor::Center_On_Owner(owner_, this);
-  QRadioButton* current = opt_sprache[common_ctx().Sprache];
-  // Checking the option runs its handler; an option already checked is applied all the same.
-  if (current->isChecked()) opt_sprache_Click(common_ctx().Sprache);
-  else current->setChecked(true);
+  // No option is checked yet: checking the current language's runs its handler.
+  opt_sprache[common_ctx().Sprache]->setChecked(true);
   Fill_List();
   Select_First_Item();
   texts_changed_ = false;
@@ -146,17 +139,17 @@ void Language_Window::cmd_export_Click() {
   const std::string path = Export_Path();
   if (File_Exists(path) && !lw_confirmed("Datei Überschreiben?", "Export")) return;
   if (safe_file::write_file(path, Export_Bytes()) != safe_file::Failure::None) {
-    lw_message("Fehler beim Speichern!", "Export", ui::MsgIcon::Critical);
+    message("Fehler beim Speichern!", "Export", ui::MsgIcon::Critical);
     return;
   }
-  lw_message("Werte gespeichert in " + path, "Export");
+  message("Werte gespeichert in " + path, "Export");
 }
 
 void Language_Window::cmd_import_Click() {
   if (texts_changed_ && !lw_confirmed("Geänderte Werte überschreiben?", "Import")) return;
   const auto bytes = safe_file::read_all(Export_Path());
   if (!bytes || !Import_Bytes(*bytes).ok) {
-    lw_message("Fehler beim Laden!", Import_Error_Title(), ui::MsgIcon::Critical);
+    message("Fehler beim Laden!", Import_Error_Title(), ui::MsgIcon::Critical);
     return;
   }
   Fill_List();

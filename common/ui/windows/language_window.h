@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/dialogs.h"
 #include "common/platform/vb.h"
 #include "common/ui/text_table_file.h"
 
@@ -67,6 +68,8 @@ class Language_Window : public QWidget {
   virtual QString Entry_Text(const QString& german, int row) const;
   // The title of the import's error message.
   virtual std::string Import_Error_Title() const { return "Import"; }
+  // A message with an OK button.
+  static void message(const std::string& text, const std::string& title, ui::MsgIcon icon = ui::MsgIcon::None);
 
   QWidget* owner_ = nullptr;
 

@@ -42,7 +42,7 @@ void Lokset_Window::Init_Label_Edit() {
   objLabelEdit->Init(this, lvw_loks);
   connect(objLabelEdit.get(), &LabelEdit::TextChanged, this,
           ui::guarded([this](Integer col, Integer row, const std::string& old_text, const std::string& new_text) {
-            Label_Text_Changed(col, row, old_text, new_text);
+            objLabelEdit_TextChanged(col, row, old_text, new_text);
           }));
   connect(objLabelEdit.get(), &LabelEdit::EditEnd, this, ui::guarded([this] { objLabelEdit_EditEnd(); }));
 }
@@ -70,13 +70,12 @@ Integer Lokset_Window::Row_Of_Setnummer(Integer nr) const {
 }
 
 void Lokset_Window::Fill_Lokset_List() {
-  Integer remembered = Get_Selected_Index();
+  const Integer remembered = Get_Selected_Index();
   {
     const QSignalBlocker block(lvw_loks);
     lvw_loks->clear();
     for (const auto& set : Akt_Project().Loksets) Add_Lokset_Row(set->Setnummer);
   }
-  remembered = std::min<Integer>(remembered, static_cast<Integer>(lvw_loks->topLevelItemCount()));
   Select_Row_By_Index(remembered);
 }
 
@@ -100,10 +99,11 @@ void Lokset_Window::Select_First_Set() {
   Activate_Selected_Lokset();
 }
 
-void Lokset_Window::Select_Listitem_by_Setnummer_extern() {
+bool Lokset_Window::Select_Listitem_by_Setnummer_extern() {
   const auto& akt = common_ctx().AktLokset;
-  if (!akt) return;
-  if (const Integer row = Row_Of_Setnummer(akt->Setnummer)) select_row(row);
+  const Integer row = akt ? Row_Of_Setnummer(akt->Setnummer) : 0;
+  if (row) select_row(row);
+  return row != 0;
 }
 
 void Lokset_Window::RedrawSets() {
@@ -119,6 +119,22 @@ void Lokset_Window::lvw_loks_Click(int row) {
 
 void Lokset_Window::Row_Clicked(int) { Activate_Selected_Lokset(); }
 
+void Lokset_Window::objLabelEdit_TextChanged(Integer col, Integer row, const std::string&,
+                                             const std::string& new_text) {
+  auto* item = lvw_loks->topLevelItem(row - 1);
+  if (!item) return;
+  const auto nr = static_cast<Integer>(item->data(0, Qt::UserRole).toInt());
+  auto& sets = Akt_Project().Loksets;
+  if (!sets.Exists_Lokset(nr)) return;
+  if (col == 0) {
+    if (Try_Change_Setnummer(nr, new_text)) Fill_Lokset_List();
+  } else if (col == 1) {
+    sets.Item(std::to_string(nr))->set_Name(new_text);
+    item->setText(1, ui::q(new_text));
+  }
+  Lokset_Edited();
+}
+
 void Lokset_Window::objLabelEdit_EditEnd() {
   Activate_Selected_Lokset();
   lvw_loks->setFocus();
@@ -126,12 +142,11 @@ void Lokset_Window::objLabelEdit_EditEnd() {
 
 void Lokset_Window::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow() && objLabelEdit) {
-    objLabelEdit->Reset_LastZeile();
-    lvw_loks->setFocus();
-  }
+  if (e->type() == QEvent::ActivationChange && isActiveWindow() && objLabelEdit) Form_Activate();
   if (e->type() == QEvent::LanguageChange) Apply_Texts();
 }
+
+void Lokset_Window::Form_Activate() { objLabelEdit->Reset_LastZeile(); }
 
 void Lokset_Window::closeEvent(QCloseEvent* e) {
   ui::run_guarded([this] { Form_Unload(); });

@@ -33,8 +33,9 @@ class Lokset_Window : public QWidget {
 
   // The list refilled, then row 1 selected and its set made current.
   virtual void RedrawSets();
-  // Selects the row of the current loco set and scrolls to it; the current set stays.
-  virtual void Select_Listitem_by_Setnummer_extern();
+  // Selects the row of the current loco set and scrolls to it; the current set stays. False
+  // (nothing changed) without a current set or without its row.
+  virtual bool Select_Listitem_by_Setnummer_extern();
 
   // ---- list services ----
   // 1-based index of the selected row, 0 without a selection.
@@ -55,7 +56,12 @@ class Lokset_Window : public QWidget {
   void lvw_loks_Click(int row);
   virtual void lvw_loks_KeyDown(int key) = 0;
   virtual void cmd_add_lokset_Click(int kind) = 0;
+  // In-place edit of row (1-based): column 0 renumbers the set (Try_Change_Setnummer) and refills
+  // the list, column 1 renames it; either way Lokset_Edited follows. Nothing for a row without a set.
+  void objLabelEdit_TextChanged(Integer col, Integer row, const std::string& old_text, const std::string& new_text);
   void objLabelEdit_EditEnd();
+  // The program's rule for the set number typed over old_num; true when the set was renumbered.
+  virtual bool Try_Change_Setnummer(Integer old_num, const std::string& new_text) = 0;
 
  protected:
   // columns: the list's column count; the caller lays out and captions the controls.
@@ -68,9 +74,11 @@ class Lokset_Window : public QWidget {
   // What a click on a row does (default: Activate_Selected_Lokset).
   virtual void Row_Clicked(int row);
   virtual void Add_Lokset_Row(Integer setnummer) = 0;
-  virtual void Label_Text_Changed(Integer col, Integer row, const std::string& old_text,
-                                  const std::string& new_text) = 0;
+  // After an in-place edit: the loco-set menu rebuilt and the project marked modified.
+  virtual void Lokset_Edited() = 0;
   virtual void Apply_Texts() = 0;
+  // The window became the active one: the next click on a row starts no edit.
+  virtual void Form_Activate();
   // While the window unloads, before the cell editor is released.
   virtual void Form_Unload() {}
   // Row i (1-based) selected and scrolled into view, nothing else.

@@ -19,12 +19,11 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/label_edit.h"
+#include "common/ui/windows/qt_text.h"
 #include "common/ui/windows/window_placement.h"
 #include "cvdesk/shell/cvdesk_context.h"
 
 namespace {
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // A whole number written with digits only (a leading sign refused); nullopt otherwise.
 std::optional<long> whole_number(const std::string& text) {
@@ -32,8 +31,6 @@ std::optional<long> whole_number(const std::string& text) {
   if (!std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return std::nullopt;
   return std::stol(text);
 }
-
-bool in(long n, long lo, long hi) { return n >= lo && n <= hi; }
 
 }  // namespace
 
@@ -63,10 +60,10 @@ frm_Loks::frm_Loks(QWidget* owner, std::function<void(Integer)> select_set)
 frm_Loks::~frm_Loks() = default;
 
 void frm_Loks::Apply_Texts() {
-  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(qs(Txt(361 + k)));
-  Label2->setText(qs(Txt(365)));
-  setWindowTitle(qs(Txt(366)));
-  lvw_loks->setHeaderLabels({"SetNr", qs(Txt(402)), qs(Txt(495))});
+  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(ui::q(Txt(361 + k)));
+  Label2->setText(ui::q(Txt(365)));
+  setWindowTitle(ui::q(Txt(366)));
+  lvw_loks->setHeaderLabels({"SetNr", ui::q(Txt(402)), ui::q(Txt(495))});
 }
 
 void frm_Loks::Add_Lokset_Row(Integer n) {
@@ -74,7 +71,7 @@ void frm_Loks::Add_Lokset_Row(Integer n) {
   std::string kind = "-";
   if (set->Settyp == 0) kind = "Dampfset " + std::to_string(n);
   if (set->Settyp == 1) kind = "Dieselset " + std::to_string(n);
-  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), qs(set->Name()), qs(kind)});
+  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), ui::q(set->Name()), ui::q(kind)});
   item->setData(0, Qt::UserRole, static_cast<int>(n));
 }
 
@@ -123,41 +120,21 @@ bool frm_Loks::Try_Change_Setnummer(Integer old_num, const std::string& new_text
   if (!sets.Exists_Lokset(old_num)) return false;
   const auto parsed = whole_number(new_text);
   // A number that is no whole number from 1 to 255 cannot be stored with the set: refused.
-  if (!parsed || !in(*parsed, 1, 255)) return false;
+  if (!parsed || *parsed < 1 || *parsed > 255) return false;
   const auto n = static_cast<Integer>(*parsed);
   if (sets.Exists_Lokset(n)) return false;
-  bool allowed = false;
-  switch (sets.Item(std::to_string(old_num))->Settyp) {
-    case 0: allowed = in(n, 1, 32); break;
-    case 1: allowed = in(n, 101, 132); break;
-    case 2:
-      allowed = Akt_Project().CDecoder.Flashtyp() == 4 ? n >= 10 : !in(n, 1, 32) && !in(n, 101, 132);
-      break;
-    default: break;
-  }
+  const Long typ = sets.Item(std::to_string(old_num))->Settyp;
+  // A CV set of an FT decoder takes any number from 10; the others keep to their kind's range.
+  const bool allowed =
+      (typ == 2 && Akt_Project().CDecoder.Flashtyp() == 4) ? n >= 10 : cls_Loksets::Settyp_Of(n) == typ;
   if (!allowed) return false;
   sets.change_Setnummer(old_num, n);
   return true;
 }
 
-void frm_Loks::objLabelEdit_TextChanged(Integer col, Integer row, const std::string& text) {
-  auto* item = lvw_loks->topLevelItem(row - 1);
-  if (!item) return;
-  const Integer s = static_cast<Integer>(item->data(0, Qt::UserRole).toInt());
-  auto& sets = Akt_Project().Loksets;
-  if (!sets.Exists_Lokset(s)) return;
-  if (col == 0) {
-    if (Try_Change_Setnummer(s, text)) Fill_Lokset_List();
-  } else if (col == 1) {
-    sets.Item(std::to_string(s))->set_Name(text);
-    item->setText(1, qs(text));
-  }
+void frm_Loks::Lokset_Edited() {
   Update_Lokset_Menu();
   cvdesk::ctx().Project_Modified = true;
-}
-
-void frm_Loks::Label_Text_Changed(Integer col, Integer row, const std::string&, const std::string& new_text) {
-  objLabelEdit_TextChanged(col, row, new_text);
 }
 
 void frm_Loks::Form_Unload() {

@@ -15,17 +15,16 @@ class frm_Loks : public Lokset_Window {
   explicit frm_Loks(QWidget* owner, std::function<void(Integer)> select_set);
   ~frm_Loks() override;
 
-  void objLabelEdit_TextChanged(Integer col, Integer row, const std::string& text);
   void cmd_add_lokset_Click(int kind) override;
   void lvw_loks_KeyDown(int key) override;
-  // The set-number rule of an in-place edit; true when the set was renumbered.
-  bool Try_Change_Setnummer(Integer old_num, const std::string& new_text);
+  // A whole number from 1 to 255 within the set's range (a CV set of an FT decoder: from 10).
+  bool Try_Change_Setnummer(Integer old_num, const std::string& new_text) override;
 
  protected:
   void Activate_Selected_Lokset() override;
   void Row_Clicked(int row) override;
   void Add_Lokset_Row(Integer setnummer) override;
-  void Label_Text_Changed(Integer col, Integer row, const std::string& old_text, const std::string& new_text) override;
+  void Lokset_Edited() override;
   void Apply_Texts() override;
   void Form_Unload() override;
 

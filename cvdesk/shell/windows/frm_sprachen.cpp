@@ -32,10 +32,6 @@ namespace {
 using design::make;
 using R = main_layout::Rect;
 
-void message(const std::string& text, const std::string& title, ui::MsgIcon icon = ui::MsgIcon::None) {
-  common_ctx().dialogs().message(text, title, icon, ui::MsgButtons::OK);
-}
-
 }  // namespace
 
 frm_sprachen::frm_sprachen(Frm_Main* main) : Language_Window(main), main_(main) {

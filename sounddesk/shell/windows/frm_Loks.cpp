@@ -18,6 +18,7 @@
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/qt_text.h"
 #include "common/ui/windows/window_placement.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/project/cls_Lokset.h"
@@ -27,10 +28,6 @@
 
 namespace sounddesk {
 namespace {
-
-QString loks_qs(const std::string& s) { return QString::fromStdString(s); }
-
-bool loks_in(Integer n, Integer lo, Integer hi) { return n >= lo && n <= hi; }
 
 cls_Lokset* Loks_Lokset_Of(Integer nr) {
   auto& sets = Akt_Project().Loksets;
@@ -73,11 +70,11 @@ frm_Loks::frm_Loks(QWidget* owner) : Lokset_Window(owner, 2) {
 frm_Loks::~frm_Loks() = default;
 
 void frm_Loks::Apply_Texts() {
-  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(loks_qs(Txt(361 + k)));
-  Label1_2->setText(loks_qs(Txt(364)));
-  Label2->setText(loks_qs(Txt(365)));
-  setWindowTitle(loks_qs(Txt(366)));
-  lvw_loks->setHeaderLabels({"SetNr", loks_qs(Txt(402))});
+  for (int k = 0; k < 3; ++k) cmd_add_lokset[k]->setText(ui::q(Txt(361 + k)));
+  Label1_2->setText(ui::q(Txt(364)));
+  Label2->setText(ui::q(Txt(365)));
+  setWindowTitle(ui::q(Txt(366)));
+  lvw_loks->setHeaderLabels({"SetNr", ui::q(Txt(402))});
 }
 
 void frm_Loks::Setup_Form() {
@@ -91,6 +88,11 @@ void frm_Loks::Setup_Form() {
   if (const auto& akt = ctx().AktLokset) Select_Row_By_Index(akt->Index);
 }
 
+void frm_Loks::Form_Activate() {
+  Lokset_Window::Form_Activate();
+  lvw_loks->setFocus();
+}
+
 void frm_Loks::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   if (isMinimized()) return;
@@ -101,7 +103,7 @@ void frm_Loks::resizeEvent(QResizeEvent* e) {
 
 void frm_Loks::Add_Lokset_Row(Integer n) {
   const auto set = Akt_Project().Loksets.Item(std::to_string(n));
-  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), loks_qs(set->Name())});
+  auto* item = new QTreeWidgetItem(lvw_loks, {QString::number(n), ui::q(set->Name())});
   item->setData(0, Qt::UserRole, static_cast<int>(n));
 }
 
@@ -110,11 +112,10 @@ void frm_Loks::RedrawSets() {
   Lokset_Window::RedrawSets();
 }
 
-void frm_Loks::Select_Listitem_by_Setnummer_extern() {
-  const auto& akt = ctx().AktLokset;
-  if (!akt || Row_Of_Setnummer(akt->Setnummer) == 0) return;
-  Lokset_Window::Select_Listitem_by_Setnummer_extern();
+bool frm_Loks::Select_Listitem_by_Setnummer_extern() {
+  if (!Lokset_Window::Select_Listitem_by_Setnummer_extern()) return false;
   Fill_Soundablauf_Combo();
+  return true;
 }
 
 void frm_Loks::Activate_Selected_Lokset() {
@@ -134,11 +135,11 @@ void frm_Loks::Fill_Soundablauf_Combo() {
     if (akt->Settyp == 0) {
       for (int s = 0; s < 32; ++s)
         if (c.DSets[static_cast<std::size_t>(s)].used != 0)
-          combo_soundablauf->addItem(loks_qs(c.DSets[static_cast<std::size_t>(s)].NAME), s);
+          combo_soundablauf->addItem(ui::q(c.DSets[static_cast<std::size_t>(s)].NAME), s);
     } else if (akt->Settyp == 1) {
       for (int d = 0; d < 32; ++d)
         if (c.DiSets[static_cast<std::size_t>(d)].used != 0)
-          combo_soundablauf->addItem(loks_qs(c.DiSets[static_cast<std::size_t>(d)].NAME), d + 32);
+          combo_soundablauf->addItem(ui::q(c.DiSets[static_cast<std::size_t>(d)].NAME), d + 32);
     } else if (akt->Settyp == 2) {
       combo_soundablauf->addItem("-", 0);
     }
@@ -183,39 +184,21 @@ void frm_Loks::combo_soundablauf_Change() {
 bool frm_Loks::Change_Lokset_Number(Integer old_num, Integer new_num) {
   auto& sets = Akt_Project().Loksets;
   if (!sets.Exists_Lokset(old_num) || sets.Exists_Lokset(new_num)) return false;
-  bool allowed = true;
-  switch (sets.Item(std::to_string(old_num))->Settyp) {
-    case 0: allowed = loks_in(new_num, 1, 32); break;
-    case 1: allowed = loks_in(new_num, 101, 132); break;
-    case 2: allowed = !loks_in(new_num, 1, 32) && !loks_in(new_num, 101, 132); break;
-    default: break;
-  }
-  if (!allowed) return false;
+  // A set of another kind than the three keeps no range.
+  const Long typ = sets.Item(std::to_string(old_num))->Settyp;
+  if (typ >= 0 && typ <= 2 && cls_Loksets::Settyp_Of(new_num) != typ) return false;
   sets.change_Setnummer(old_num, new_num);
   return true;
 }
 
-void frm_Loks::Label_Text_Changed(Integer col, Integer row, const std::string& old_text,
-                                  const std::string& new_text) {
-  objLabelEdit_TextChanged(col, row, old_text, new_text);
+bool frm_Loks::Try_Change_Setnummer(Integer old_num, const std::string& new_text) {
+  // A number outside the Integer range cannot be a set number: refused like any other.
+  const double value = vb::Val(new_text);
+  return std::isfinite(value) && value >= -32768.5 && value < 32767.5 &&
+         Change_Lokset_Number(old_num, vb::CInt(value));
 }
 
-void frm_Loks::objLabelEdit_TextChanged(Integer col, Integer row, const std::string&, const std::string& new_text) {
-  auto* item = lvw_loks->topLevelItem(row - 1);
-  if (!item) return;
-  const auto nr = static_cast<Integer>(item->data(0, Qt::UserRole).toInt());
-  cls_Lokset* set = Loks_Lokset_Of(nr);
-  if (!set) return;
-  if (col == 0) {
-    // A number outside the Integer range cannot be a set number: refused like any other.
-    const double value = vb::Val(new_text);
-    if (std::isfinite(value) && value >= -32768.5 && value < 32767.5 &&
-        Change_Lokset_Number(nr, vb::CInt(value)))
-      Fill_Lokset_List();
-  } else if (col == 1) {
-    set->set_Name(new_text);
-    item->setText(1, loks_qs(new_text));
-  }
+void frm_Loks::Lokset_Edited() {
   Update_Lokset_Menu();
   Set_Modified(true);
 }

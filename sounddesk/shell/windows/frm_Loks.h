@@ -20,15 +20,15 @@ class frm_Loks : public Lokset_Window {
   QComboBox* combo_soundablauf = nullptr;
 
   void RedrawSets() override;
-  void Select_Listitem_by_Setnummer_extern() override;
+  bool Select_Listitem_by_Setnummer_extern() override;
   void cmd_add_lokset_Click(int kind) override;
   void lvw_loks_KeyDown(int key) override;
   void Delete_Lokset(Integer nr);
   void Fill_Soundablauf_Combo();
   void combo_soundablauf_Click();
   void combo_soundablauf_Change();
-  // In-place edit of row (1-based): column 0 the set number, column 1 the name.
-  void objLabelEdit_TextChanged(Integer col, Integer row, const std::string& old_text, const std::string& new_text);
+  // The number typed as vb::Val reads it, then Change_Lokset_Number.
+  bool Try_Change_Setnummer(Integer old_num, const std::string& new_text) override;
   // Renumbers loco set old_num within its kind's range; false (nothing changed) when refused.
   static bool Change_Lokset_Number(Integer old_num, Integer new_num);
 
@@ -39,8 +39,10 @@ class frm_Loks : public Lokset_Window {
  protected:
   void Activate_Selected_Lokset() override;
   void Add_Lokset_Row(Integer setnummer) override;
-  void Label_Text_Changed(Integer col, Integer row, const std::string& old_text, const std::string& new_text) override;
+  void Lokset_Edited() override;
   void Apply_Texts() override;
+  // The list takes the focus as well.
+  void Form_Activate() override;
   void resizeEvent(QResizeEvent* e) override;
 
  private:

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "common/cv/Lokset_Menu.h"
@@ -174,17 +175,32 @@ TEST_F(LoksWindow, SetNumbersFollowTheKindRules) {
   EXPECT_TRUE(sets.Exists_Lokset(10));
   // Edited in place: the list follows in number order.
   f->RedrawSets();
-  f->objLabelEdit_TextChanged(0, 1, "31");
+  f->objLabelEdit_TextChanged(0, 1, "7", "31");
   EXPECT_EQ(column(0), (std::vector<std::string>{"7", "10", "31", "120"}));
 }
 
 TEST_F(LoksWindow, RenamingARowUpdatesModelMenuAndMark) {
   c().Project_Modified = false;
-  f->objLabelEdit_TextChanged(1, 2, "Lok B");
+  f->objLabelEdit_TextChanged(1, 2, "", "Lok B");
   EXPECT_EQ(P().Loksets.Item("2")->Name(), "Lok B");
   EXPECT_EQ(column(1)[1], "Lok B");
   EXPECT_EQ(c().mnu_Loks[1].Caption, "Lok B");
   EXPECT_TRUE(c().Project_Modified);
+}
+
+TEST_F(LoksWindow, BecomingActiveAgainLeavesTheFocusWhereItWas) {
+  const auto activate = [](QWidget& win) {
+    win.show();
+    win.activateWindow();
+    return QTest::qWaitForWindowActive(&win);
+  };
+  ASSERT_TRUE(activate(*f));
+  f->cmd_add_lokset[0]->setFocus();
+  ASSERT_EQ(f->focusWidget(), f->cmd_add_lokset[0]);
+  QWidget other;
+  ASSERT_TRUE(activate(other));
+  ASSERT_TRUE(activate(*f));
+  EXPECT_EQ(f->focusWidget(), f->cmd_add_lokset[0]);
 }
 
 TEST_F(LoksWindow, FollowsTheMenuAndClearsTheFlagOnClose) {

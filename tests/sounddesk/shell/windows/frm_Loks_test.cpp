@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "common/platform/twips.h"
@@ -251,6 +252,23 @@ TEST_F(SdLoksWindow, SoundSetListPicksAndRenamesTheSetOfTheSelectedLoco) {
   select(f, 3);
   EXPECT_EQ(combo(f), QStringList{"-"});
   EXPECT_EQ(f.combo_soundablauf->currentIndex(), 0);
+}
+
+TEST_F(SdLoksWindow, BecomingActiveAgainFocusesTheList) {
+  three_sets();
+  frm_Loks& f = open();
+  const auto activate = [](QWidget& win) {
+    win.show();
+    win.activateWindow();
+    return QTest::qWaitForWindowActive(&win);
+  };
+  ASSERT_TRUE(activate(f));
+  f.cmd_add_lokset[0]->setFocus();
+  ASSERT_EQ(f.focusWidget(), f.cmd_add_lokset[0]);
+  QWidget other;
+  ASSERT_TRUE(activate(other));
+  ASSERT_TRUE(activate(f));
+  EXPECT_EQ(f.focusWidget(), f.lvw_loks);
 }
 
 }  // namespace sd_loks_test
