@@ -209,7 +209,7 @@ void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mod
     if (mode == 2) {
       const Integer di = Wagon_Block();
       if (di == 0) {
-        c.dialogs().message(Txt(285), "Warnung", ui::MsgIcon::Critical);
+        c.dialogs().message(Txt(285), OwnText("title_warning"), ui::MsgIcon::Critical);
         break;
       }
       if (di > c.Max_Sample_Nr) c.Max_Sample_Nr = static_cast<Integer>(di + 3);
@@ -225,7 +225,7 @@ void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mod
 
     const Integer di = Sample_Number_For(name);
     if (di == 0) {
-      c.dialogs().message(Txt(285), "Warnung", ui::MsgIcon::Critical);
+      c.dialogs().message(Txt(285), OwnText("title_warning"), ui::MsgIcon::Critical);
       break;
     }
     if (di > c.Max_Sample_Nr) c.Max_Sample_Nr = di;

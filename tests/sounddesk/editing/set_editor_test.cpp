@@ -241,7 +241,20 @@ TEST_F(SdSetRules, AFullSampleTableIsReported) {
   Assign_Dropped_Sample("Neu.wav", 0, 0, 0, 0);
   ASSERT_EQ(dialogs().records().size(), 1u);
   EXPECT_EQ(dialogs().records()[0].text, Txt(285));
+  EXPECT_EQ(dialogs().records()[0].title, "Warnung");
   EXPECT_EQ(steam(0, 0, 0, 0), 0);
+  // The message speaks the user's language, for a set drop and for the wagon block alike.
+  c().Sprache = 1;
+  for (const Byte mode : {Byte{0}, Byte{2}}) {
+    for (Integer n = 1; n <= 256; ++n) add_sample(n, 3, n);  // the drop released them
+    dialogs().answer_message(ui::MsgResult::OK);
+    Assign_Dropped_Sample("Neu.wav", 0, 0, mode, 0);
+    ASSERT_EQ(dialogs().records().size(), mode == 0 ? 2u : 3u);
+    EXPECT_EQ(dialogs().records().back().text, Txt(285)) << int(mode);
+    EXPECT_EQ(dialogs().records().back().title, "Warning") << int(mode);
+  }
+  EXPECT_EQ(steam(0, 0, 0, 0), 0);
+  EXPECT_EQ(set(1).AblaufSounds.Sample(7), 0);
 }
 
 TEST_F(SdSetRules, DieselAndWagonDrops) {
