@@ -6,6 +6,7 @@
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
+#include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/project/cls_Lokset.h"
@@ -66,11 +67,6 @@ Integer Wagon_Block() {
 void Fill_From_Reader(Sample_Rec& r, const Wav_Info& w, const std::string& name, Integer art) {
   r = Sample_From_Wav(w, name, ctx().Prj_Subdir, art);
   r.LOOP = w.CueFound;
-}
-
-std::string File_Name_Of(const std::string& file) {
-  const auto slash = file.find_last_of("\\/");
-  return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
 template <class Set>
@@ -202,7 +198,7 @@ void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mod
   level = std::min<Byte>(level, 2);
   // A numbered series comes round again with the next file; it ends at slot 16 at the latest.
   for (int round = 0; round < 17; ++round) {
-    const std::string name = File_Name_Of(file);
+    const std::string name = Get_File_Name(file);
     const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
     if (name.empty() || w.ErrNum > 0) break;
 

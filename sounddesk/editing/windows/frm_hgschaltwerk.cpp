@@ -45,11 +45,6 @@ Integer& hg_position(Integer set, Integer position) {
 
 }  // namespace
 
-std::string HG_File_Name(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
 std::string HG_Series_File(const std::string& path, Integer number) {
   std::string stem = path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
   while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
@@ -234,7 +229,7 @@ void frm_hgschaltwerk::Import_HG_Sample(const std::string& file, Integer r) {
   Integer series = 1;
   std::string path = file;
   for (;;) {
-    const std::string name = HG_File_Name(path);
+    const std::string name = Get_File_Name(path);
     const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
     if (w.ErrNum > 0) {
       c.dialogs().message(w.ErrText, OwnText("title_error"), ui::MsgIcon::Critical);

@@ -30,8 +30,6 @@ inline constexpr Integer kLastHGPosition = 32;
 // The file a numbered series goes on with: the path without its extension and the digits before
 // it, then the number and ".wav" ("a/HG1.wav", 2 -> "a/HG2.wav").
 std::string HG_Series_File(const std::string& path, Integer number);
-// The part of a path after its last separator ("/" or "\").
-std::string HG_File_Name(const std::string& path);
 
 class frm_hgschaltwerk : public QDialog {
   Q_OBJECT
