@@ -37,17 +37,10 @@ void Mark_Set_Sample(Integer n) {
 bool Is_Digit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
 
 // Sample number for a dropped file of modes 0 and 1: the record of the same file keeps its number;
-// else the next above the highest, or the first free one once 256 is reached. 0: none left.
+// else a new one. 0: none left.
 Integer Sample_Number_For(const std::string& name) {
-  auto& c = ctx();
-  for (Integer n = kFirstSystemSound - 1; n >= 1; --n) {
-    const Sample_Rec& r = c.Samples[ix(n)];
-    if (r.ART > 0 && r.PFAD + r.NAME == c.Prj_Subdir + name) return n;
-  }
-  if (c.Max_Sample_Nr < 256) return static_cast<Integer>(c.Max_Sample_Nr + 1);
-  for (Integer n = 1; n < kFirstSystemSound; ++n)
-    if (c.Samples[ix(n)].ART == 0) return n;
-  return 0;
+  const Integer same = Find_Project_Sample(ctx().Prj_Subdir, name);
+  return same > 0 ? same : Next_Sample_Number();
 }
 
 // The wagon block of four: the current loco set's sequence sound 7, or the first four free records.

@@ -28,6 +28,7 @@
 #include "sounddesk/editing/windows/samples_page.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/project/cls_Lokset.h"
+#include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/project/wav_file.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -36,8 +37,6 @@ namespace sounddesk {
 namespace {
 
 QPointer<frm_hgschaltwerk> hg_window;
-
-constexpr Integer kLastProjectSample = 256;
 
 Integer& hg_position(Integer set, Integer position) {
   return ctx().HGSets.at(static_cast<std::size_t>(set)).sample.at(static_cast<std::size_t>(position));
@@ -235,15 +234,10 @@ void frm_hgschaltwerk::Import_HG_Sample(const std::string& file, Integer r) {
       c.dialogs().message(w.ErrText, OwnText("title_error"), ui::MsgIcon::Critical);
       return;
     }
-    Integer k = 0;
-    for (Integer i = 1; i <= kLastProjectSample; ++i) {
-      const Sample_Rec& s = c.Samples[static_cast<std::size_t>(i)];
-      if (s.ART > 0 && s.PFAD + s.NAME == c.Prj_Subdir + name) k = i;
-    }
-    if (k == 0) {
-      for (Integer i = 1; i <= kLastProjectSample && k == 0; ++i)
-        if (c.Samples[static_cast<std::size_t>(i)].ART == 0) k = i;
-    }
+    // The record of the same file keeps its number; else the lowest free one.
+    Integer k = Find_Project_Sample(c.Prj_Subdir, name);
+    for (Integer i = 1; i < kFirstSystemSound && k == 0; ++i)
+      if (c.Samples[static_cast<std::size_t>(i)].ART == 0) k = i;
     if (k == 0) {
       c.dialogs().message(Txt(285), OwnText("title_warning"), ui::MsgIcon::Critical);
       break;

@@ -22,8 +22,6 @@ class QMimeData;
 
 namespace sounddesk {
 
-// The tap-changer sample type.
-inline constexpr Integer kTapChangerArt = 136;
 // The positions of a set: 0..31 and the end sound 32.
 inline constexpr Integer kLastHGPosition = 32;
 
