@@ -166,6 +166,25 @@ std::array<Steam_Column, 10> Steam_Button_Colours(const DSet_Rec& d) {
   return cols;
 }
 
+const char* Colour_Of(Set_Colour c) {
+  switch (c) {
+    case Set_Colour::M: return "rgb(50, 255, 50)";
+    case Set_Colour::H: return "rgb(255, 100, 100)";
+    case Set_Colour::L: return "rgb(150, 150, 255)";
+    default: return "rgb(200, 200, 200)";
+  }
+}
+
+const char* Level_Letter(Integer level) {
+  static const char* const letters[] = {"M", "L", "H"};
+  return letters[std::clamp<Integer>(level, 0, 2)];
+}
+
+Set_Colour Level_Colour(Integer level) {
+  static const Set_Colour colours[] = {Set_Colour::M, Set_Colour::L, Set_Colour::H};
+  return colours[std::clamp<Integer>(level, 0, 2)];
+}
+
 Integer Series_Slot_Number(const std::string& name) {
   const std::size_t L = name.size();
   if (L < 5) return 0;

@@ -18,7 +18,7 @@ bool steam_set_holds(const DSet_Rec& d, Integer s) {
   for (Integer st = 0; st <= d.STUFEN; ++st)
     for (Integer l = 0; l <= 2; ++l)
       for (Integer k = 0; k <= d.SLOTS; ++k)
-        if (d.sample.at(upkeep_at(st + 10 * (l + 3 * k))) == s) return true;
+        if (d.sample.at(Steam_Entry(st, l, k)) == s) return true;
   return false;
 }
 

@@ -54,6 +54,11 @@ struct DSet_Rec {
   std::array<Integer, 30> StartSlot{};
 };
 
+// The place of sample(step, level, slot) in DSet_Rec::sample.
+inline constexpr std::size_t Steam_Entry(Integer step, Integer level, Integer slot) {
+  return static_cast<std::size_t>(step + 10 * (level + 3 * slot));
+}
+
 struct DiSet_Rec {
   std::array<Integer, 64> sample{};
   std::string NAME;

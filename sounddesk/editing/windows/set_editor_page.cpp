@@ -45,22 +45,9 @@ QString item_name(const char* name, int i) { return QStringLiteral("%1(%2)").arg
 constexpr int kFrameTop = 4800;
 constexpr int kPictureTop = 5880;
 
-// Program-wide colours of the set editor.
-constexpr const char* kColEmpty = "rgb(200, 200, 200)";
-constexpr const char* kColM = "rgb(50, 255, 50)";
-constexpr const char* kColH = "rgb(255, 100, 100)";
-constexpr const char* kColL = "rgb(150, 150, 255)";
+// Program-wide colours of the set editor (the buttons' colours: Colour_Of).
 constexpr const char* kTimeRed = "rgb(255, 150, 150)";
 constexpr const char* kPictureBack = "rgb(255, 255, 192)";
-
-const char* Colour_Of(Set_Colour c) {
-  switch (c) {
-    case Set_Colour::M: return kColM;
-    case Set_Colour::H: return kColH;
-    case Set_Colour::L: return kColL;
-    default: return kColEmpty;
-  }
-}
 
 void Set_Back(QWidget* w, const char* colour) {
   w->setStyleSheet(colour ? QStringLiteral("background-color: %1;").arg(colour) : QString());
@@ -533,11 +520,10 @@ void Set_Editor::Show_Step_Slots() {
   if (!c.Schedule_Active) return;
   const Long level = std::clamp<Long>(c.Sel_Level, 0, 2);
   const Integer step = std::clamp<Integer>(c.Sel_Step, 0, 9);
-  static const char* const letters[] = {"M", "L", "H"};
-  static const char* const colours[] = {kColM, kColL, kColH};
-  ui::set_caption(lab_ds, letters[level] + std::to_string(step + 1));
-  Set_Back(lab_ds, colours[level]);
-  Set_Back(Lab_DaDiSamples, colours[level]);
+  const char* colour = Colour_Of(Level_Colour(static_cast<Integer>(level)));
+  ui::set_caption(lab_ds, Level_Letter(static_cast<Integer>(level)) + std::to_string(step + 1));
+  Set_Back(lab_ds, colour);
+  Set_Back(Lab_DaDiSamples, colour);
   const DSet_Rec& d = Steam_Set();
   for (Integer k = 0; k < 16; ++k) {
     const Integer m = d.sample[Steam_Entry(step, static_cast<Integer>(level), k)];
@@ -606,7 +592,7 @@ void Set_Editor::Show_Diesel_Set() {
   }
   const Integer j = std::max<Integer>(n - 1, 0);
   if (j < 9) txt_gfakt[el(j)]->setText(QString::number(d.SCHWELLE_b[el(j + 1)]));
-  for (Integer i = 0; i < 63; ++i) Set_Back(com_diesel[el(i)], Diesel_Entry_Set(d, i) ? kColM : kColEmpty);
+  for (Integer i = 0; i < 63; ++i) Set_Back(com_diesel[el(i)], Colour_Of(Diesel_Entry_Set(d, i) ? Set_Colour::M : Set_Colour::Empty));
   const Diesel_Layout l = Diesel_Set_Layout(d);
   for (std::size_t i = 0; i < 63; ++i) Apply_Place(com_diesel[i], l.com_diesel[i]);
   for (std::size_t i = 0; i < 19; ++i) {

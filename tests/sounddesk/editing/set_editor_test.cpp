@@ -153,6 +153,20 @@ TEST_F(SdSetRules, SteamButtonColoursShowOwnSamplesOfALevel) {
   EXPECT_EQ(cols[2], (Steam_Column{}));
 }
 
+TEST_F(SdSetRules, LevelsHaveTheirLetterAndColour) {
+  const struct {
+    Integer level;
+    const char* letter;
+    const char* colour;
+  } cases[] = {{0, "M", "rgb(50, 255, 50)"},    {1, "L", "rgb(150, 150, 255)"}, {2, "H", "rgb(255, 100, 100)"},
+               {-1, "M", "rgb(50, 255, 50)"},   {3, "H", "rgb(255, 100, 100)"}};
+  for (const auto& k : cases) {
+    EXPECT_STREQ(Level_Letter(k.level), k.letter) << k.level;
+    EXPECT_STREQ(Colour_Of(Level_Colour(k.level)), k.colour) << k.level;
+  }
+  EXPECT_STREQ(Colour_Of(Set_Colour::Empty), "rgb(200, 200, 200)");
+}
+
 TEST_F(SdSetRules, SeriesNumbersAndFilesFollowTheName) {
   const std::pair<const char*, Integer> numbers[] = {{"Zug_07.wav", 7}, {"Zug_12.wav", 12}, {"Zug9.wav", 9},
                                                      {"Zug_20.wav", 0}, {"Zug_16.wav", 16}, {"a.wav", 0},
