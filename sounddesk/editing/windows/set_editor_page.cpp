@@ -20,6 +20,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
+#include "common/ui/windows/qt_text.h"
 #include "common/ui/windows/twips_place.h"
 #include "sounddesk/editing/set_editor.h"
 #include "sounddesk/editing/set_fields.h"
@@ -39,7 +40,6 @@ namespace {
 using ui::make_twips;
 
 std::size_t el(Integer i) { return static_cast<std::size_t>(i); }
-QString item_name(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 // The frame's row lies above the set pictures, its controls at their designed lefts.
 constexpr int kFrameTop = 4800;
@@ -95,9 +95,9 @@ Set_Editor::Set_Editor(QWidget* page, Samples_Page* samples) : QObject(page), pa
 
   lab_set = make_twips<QLabel>(page, "lab_set", 3840, kFrameTop + 600, 945, 255);
   combo_sets = make_twips<QComboBox>(page, "combo_sets", 4800, kFrameTop + 540, 2655, 315);
-  Label4[1] = make_twips<QLabel>(page, item_name("Label4", 1), 7605, kFrameTop + 600, 945, 255);
+  Label4[1] = make_twips<QLabel>(page, ui::indexed_name("Label4", 1), 7605, kFrameTop + 600, 945, 255);
   combo_anz_stufen = make_twips<QComboBox>(page, "combo_anz_stufen", 8565, kFrameTop + 540, 1455, 315);
-  Label4[2] = make_twips<QLabel>(page, item_name("Label4", 2), 10125, kFrameTop + 600, 1140, 255);
+  Label4[2] = make_twips<QLabel>(page, ui::indexed_name("Label4", 2), 10125, kFrameTop + 600, 1140, 255);
   combo_slots = make_twips<QComboBox>(page, "combo_slots", 11280, kFrameTop + 540, 1095, 315);
   Combo_Typ = make_twips<QComboBox>(page, "Combo_Typ", 11280, kFrameTop + 540, 2175, 315);
   combo_anz_stufen->installEventFilter(this);
@@ -106,7 +106,7 @@ Set_Editor::Set_Editor(QWidget* page, Samples_Page* samples) : QObject(page), pa
   Lab_DaDiSamples = make_twips<QLabel>(page, "Lab_DaDiSamples", 9600, 4320, 2175, 255);
   lab_ds = make_twips<QLabel>(page, "lab_ds", 11280, 4320, 1095, 255);
   for (int k = 0; k < 16; ++k) {
-    txt_dampfslots[el(k)] = make_twips<QLineEdit>(page, item_name("txt_dampfslots", k), 9600, 4560, 3415, 375);
+    txt_dampfslots[el(k)] = make_twips<QLineEdit>(page, ui::indexed_name("txt_dampfslots", k), 9600, 4560, 3415, 375);
     txt_dampfslots[el(k)]->setReadOnly(true);
   }
   Build_Steam_Editor();
@@ -138,7 +138,7 @@ void Set_Editor::Build_Steam_Editor() {
   const Row rows[] = {{&cmd_a, "cmd_a", "H", 720, 2}, {&cmd_d, "cmd_d", "M", 1560, 0}, {&cmd_c, "cmd_c", "L", 2400, 1}};
   for (const Row& r : rows)
     for (int i = 0; i < 10; ++i) {
-      auto* b = make_twips<QPushButton>(Pic_Dampf, item_name(r.name, i), 360 + 960 * i, r.top, 495, 495);
+      auto* b = make_twips<QPushButton>(Pic_Dampf, ui::indexed_name(r.name, i), 360 + 960 * i, r.top, 495, 495);
       b->setText(QString("%1%2").arg(r.letter).arg(i + 1));
       b->setAcceptDrops(true);
       b->installEventFilter(this);
@@ -151,7 +151,7 @@ void Set_Editor::Build_Steam_Editor() {
               }));
     }
   for (int i = 0; i < 9; ++i) {
-    QLineEdit* box = make_twips<QLineEdit>(Pic_Dampf, item_name("txt1", i), 840 + 960 * i, 1680, 495, 285);
+    QLineEdit* box = make_twips<QLineEdit>(Pic_Dampf, ui::indexed_name("txt1", i), 840 + 960 * i, 1680, 495, 285);
     txt1[el(i)] = box;
     Bind_Value_Box(box, [this, i](std::string& text) {
       txt1_Change(static_cast<Integer>(i), text);
@@ -167,12 +167,12 @@ void Set_Editor::Build_Diesel_Editor() {
   Pic_Diesel = make_twips<QWidget>(Picture1, "Pic_Diesel", 0, 0, 32200, 2775);
   Pic_Diesel->setAttribute(Qt::WA_StyledBackground);
   Set_Back(Pic_Diesel, kPictureBack);
-  com_diesel[0] = make_twips<QPushButton>(Pic_Diesel, item_name("com_diesel", 0), 120, 720, 615, 615);
+  com_diesel[0] = make_twips<QPushButton>(Pic_Diesel, ui::indexed_name("com_diesel", 0), 120, 720, 615, 615);
   com_diesel[0]->setText("Start");
-  Txt2[0] = make_twips<QLineEdit>(Pic_Diesel, item_name("Txt2", 0), 4800, 360, 735, 285);
-  lab_gschwell[0] = make_twips<QLabel>(Pic_Diesel, item_name("lab_gschwell", 0), 4200, 2280, 735, 255);
-  txt_gfakt[0] = make_twips<QLineEdit>(Pic_Diesel, item_name("txt_gfakt", 0), 2400, 360, 735, 285);
-  lab_gfakt[0] = make_twips<QLabel>(Pic_Diesel, item_name("lab_gfakt", 0), 2400, 120, 735, 255);
+  Txt2[0] = make_twips<QLineEdit>(Pic_Diesel, ui::indexed_name("Txt2", 0), 4800, 360, 735, 285);
+  lab_gschwell[0] = make_twips<QLabel>(Pic_Diesel, ui::indexed_name("lab_gschwell", 0), 4200, 2280, 735, 255);
+  txt_gfakt[0] = make_twips<QLineEdit>(Pic_Diesel, ui::indexed_name("txt_gfakt", 0), 2400, 360, 735, 285);
+  lab_gfakt[0] = make_twips<QLabel>(Pic_Diesel, ui::indexed_name("lab_gfakt", 0), 2400, 120, 735, 255);
   lab_gschwell[0]->setText("Schwelle");
   lab_gfakt[0]->setText("Faktor");
   Combo_Speedlimit = make_twips<QComboBox>(Pic_Diesel, "Combo_Speedlimit", 240, 2160, 1215, 315);
@@ -196,7 +196,7 @@ void Set_Editor::Build_Diesel_Editor() {
   // The wide caption breaks between its words, as a button's caption wraps.
   for (int k = 0; k < 4; ++k) {
     const Wagon& w = wagons[k];
-    auto* b = make_twips<QPushButton>(Picture2, item_name("com_wagen", k), w.left, w.top, w.width, w.height);
+    auto* b = make_twips<QPushButton>(Picture2, ui::indexed_name("com_wagen", k), w.left, w.top, w.width, w.height);
     b->setText(QString::fromUtf8(w.caption));
     b->setAcceptDrops(true);
     b->installEventFilter(this);
@@ -274,7 +274,7 @@ void Set_Editor::Create_Set_Controls() {
     using W = std::remove_pointer_t<typename std::decay_t<decltype(array)>::value_type>;
     for (int i = 1; i < count; ++i) {
       auto* w = new W(array[0]->parentWidget());
-      w->setObjectName(item_name(name, i));
+      w->setObjectName(ui::indexed_name(name, i));
       w->resize(array[0]->size());
       if constexpr (std::is_same_v<W, QLabel>) w->setText(array[0]->text());
       const Twips_Place p = Place_Diesel_Control(static_cast<Long>(twips::from_px(array[0]->x())),
