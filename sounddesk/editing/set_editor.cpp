@@ -20,8 +20,6 @@ namespace {
 
 std::size_t ix(Integer i) { return static_cast<std::size_t>(i); }
 
-cls_Lokset* Edited_Lokset() { return Akt_Project().Loksets.Count() > 0 ? Akt_Sound_Lokset() : nullptr; }
-
 Sample_Rec* Sample_At(Integer n) {
   if (n < 0 || n >= kSampleCount) return nullptr;
   return &ctx().Samples[ix(n)];
@@ -79,6 +77,16 @@ void Place_Set(Twips_Place& p, Long left, Long top, Long width, Long height) {
 }
 
 }  // namespace
+
+// ---- the set being edited ----
+
+cls_Lokset* Edited_Lokset() { return Akt_Project().Loksets.Count() > 0 ? Akt_Sound_Lokset() : nullptr; }
+
+Integer Edited_Set_Index() { return std::clamp<Integer>(ctx().Soundset_Listindex, 0, 31); }
+DSet_Rec& Edited_Steam_Set() { return ctx().DSets[ix(Edited_Set_Index())]; }
+DiSet_Rec& Edited_Diesel_Set() { return ctx().DiSets[ix(Edited_Set_Index())]; }
+
+bool Edited_Set_Named() { return ctx().Soundset_Listindex >= 0 && ctx().Soundset_Listindex <= 31; }
 
 // ---- set list and counts ----
 
@@ -206,7 +214,6 @@ std::string Series_Next_File(const std::string& file, Integer next) {
 
 void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mode, Integer step_list_index) {
   auto& c = ctx();
-  const Integer s = std::clamp<Integer>(c.Soundset_Listindex, 0, 31);
   level = std::min<Byte>(level, 2);
   // A numbered series comes round again with the next file; it ends at slot 16 at the latest.
   for (int round = 0; round < 17; ++round) {
@@ -242,14 +249,14 @@ void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mod
     r.ID = Sample_ID_From_Name(name, true);
 
     if (mode == 1) {
-      DiSet_Rec& d = c.DiSets[ix(s)];
+      DiSet_Rec& d = Edited_Diesel_Set();
       d.used = -1;
       if (index >= 0 && index < 64) d.sample[ix(index)] = di;
       Set_Modified(true);
       break;
     }
 
-    DSet_Rec& d = c.DSets[ix(s)];
+    DSet_Rec& d = Edited_Steam_Set();
     const Integer step = std::clamp<Integer>(index, 0, 9);
     const Integer n = Series_Slot_Number(name);
     Integer next = 0;
@@ -392,9 +399,8 @@ void Copy_Set() {
   auto& c = ctx();
   cls_Lokset* l = Edited_Lokset();
   if (!l) return;
-  const Integer s = std::clamp<Integer>(c.Soundset_Listindex, 0, 31);
-  if (l->Settyp == 0) c.Clip_DSet = c.DSets[ix(s)];
-  else if (l->Settyp == 1) c.Clip_DiSet = c.DiSets[ix(s)];
+  if (l->Settyp == 0) c.Clip_DSet = Edited_Steam_Set();
+  else if (l->Settyp == 1) c.Clip_DiSet = Edited_Diesel_Set();
   else return;
   c.Clip_Settyp = l->Settyp;
   c.Clip_Valid = true;
@@ -404,13 +410,14 @@ bool Paste_Set() {
   auto& c = ctx();
   cls_Lokset* l = Edited_Lokset();
   if (!c.Clip_Valid || !l || c.Clip_Settyp != l->Settyp) return false;
-  const Integer s = std::clamp<Integer>(c.Soundset_Listindex, 0, 31);
   if (l->Settyp == 0) {
-    c.DSets[ix(s)] = c.Clip_DSet;
-    Clear_Free_Entries(c.DSets[ix(s)], c.DSets[ix(s)].sample.size());
+    DSet_Rec& d = Edited_Steam_Set();
+    d = c.Clip_DSet;
+    Clear_Free_Entries(d, d.sample.size());
   } else {
-    c.DiSets[ix(s)] = c.Clip_DiSet;
-    Clear_Free_Entries(c.DiSets[ix(s)], c.DiSets[ix(s)].sample.size());
+    DiSet_Rec& d = Edited_Diesel_Set();
+    d = c.Clip_DiSet;
+    Clear_Free_Entries(d, d.sample.size());
   }
   Set_Modified(true);
   return true;

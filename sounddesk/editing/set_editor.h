@@ -16,6 +16,19 @@
 
 namespace sounddesk {
 
+class cls_Lokset;
+
+// ---- the set being edited ----
+
+// The loco set whose sound set the editor edits: the current one; none without loco sets.
+cls_Lokset* Edited_Lokset();
+// The set the editor shows (Soundset_Listindex); an index outside 0..31 takes the nearest set.
+Integer Edited_Set_Index();
+DSet_Rec& Edited_Steam_Set();
+DiSet_Rec& Edited_Diesel_Set();
+// Soundset_Listindex names a set (0..31). The value fields store nothing when it does not.
+bool Edited_Set_Named();
+
 // ---- set list and counts ----
 
 // The 32 entries of the set list for a kind (0 steam, 1 diesel): "-> " and the name for the set of

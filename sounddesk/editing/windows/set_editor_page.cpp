@@ -53,12 +53,6 @@ void Set_Back(QWidget* w, const char* colour) {
   w->setStyleSheet(colour ? QStringLiteral("background-color: %1;").arg(colour) : QString());
 }
 
-cls_Lokset* Page_Lokset() { return Akt_Project().Loksets.Count() > 0 ? Akt_Sound_Lokset() : nullptr; }
-
-Integer Shown_Set() { return std::clamp<Integer>(ctx().Soundset_Listindex, 0, 31); }
-DSet_Rec& Steam_Set() { return ctx().DSets[el(Shown_Set())]; }
-DiSet_Rec& Diesel_Set() { return ctx().DiSets[el(Shown_Set())]; }
-
 // The first file of a file list (text/uri-list); empty when the data carry none.
 std::string Dropped_File(const QMimeData* data) {
   if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
@@ -260,7 +254,7 @@ void Set_Editor::Apply_Captions() {
 }
 
 Long Set_Editor::Kind() const {
-  cls_Lokset* l = Page_Lokset();
+  cls_Lokset* l = Edited_Lokset();
   return l ? l->Settyp : 2;
 }
 
@@ -336,7 +330,7 @@ void Set_Editor::Show_Set_Controls(bool show) {
 
 void Set_Editor::Reset_Soundset_Listindex() {
   auto& c = ctx();
-  cls_Lokset* l = Page_Lokset();
+  cls_Lokset* l = Edited_Lokset();
   if (!l || l->Settyp == 2) return;
   if (l->Soundablauftyp() > 0) {
     c.Setlist_Updating = true;
@@ -364,22 +358,22 @@ void Set_Editor::Akt_Anz_Stufen_Combo() {
   combo_anz_stufen->clear();
   if (kind == 0) {
     for (int i = 1; i <= 10; ++i) combo_anz_stufen->addItem(QString::number(i));
-    combo_anz_stufen->setCurrentIndex(Steam_Set().STUFEN);
+    combo_anz_stufen->setCurrentIndex(Edited_Steam_Set().STUFEN);
   } else {
     for (int i = 0; i <= 20; ++i) combo_anz_stufen->addItem(QString::number(i));
-    combo_anz_stufen->setCurrentIndex(Diesel_Set().STUFEN);
+    combo_anz_stufen->setCurrentIndex(Edited_Diesel_Set().STUFEN);
   }
   combo_anz_stufen->setUpdatesEnabled(true);
 }
 
 void Set_Editor::Akt_Soundablauf() {
   auto& c = ctx();
-  if (!c.Schedule_Active || !Page_Lokset()) return;
+  if (!c.Schedule_Active || !Edited_Lokset()) return;
   Event_Lock_Raised lock;
   for (QComboBox* b : {combo_anz_stufen, combo_slots, Combo_Typ}) ui::set_Tag(b, "noevent");
   const Long kind = Kind();
   if (kind == 0) {
-    const DSet_Rec& d = Steam_Set();
+    const DSet_Rec& d = Edited_Steam_Set();
     if (combo_anz_stufen->count() > d.STUFEN) combo_anz_stufen->setCurrentIndex(d.STUFEN);
     combo_slots->show();
     combo_slots->setCurrentIndex(Slots_List_Index(d.SLOTS));
@@ -391,7 +385,7 @@ void Set_Editor::Akt_Soundablauf() {
     ui::set_caption(Label4[2], Txt(4));
     Combo_Typ->hide();
   } else if (kind == 1) {
-    const DiSet_Rec& d = Diesel_Set();
+    const DiSet_Rec& d = Edited_Diesel_Set();
     if (combo_anz_stufen->count() > d.STUFEN) combo_anz_stufen->setCurrentIndex(d.STUFEN);
     combo_slots->hide();
     Show_Diesel_Set();
@@ -413,7 +407,7 @@ void Set_Editor::Akt_Soundablauf() {
 
 void Set_Editor::Show_Diesel_Slot() {
   for (int k = 1; k < 16; ++k) txt_dampfslots[el(k)]->hide();
-  const Integer m = Diesel_Set().sample[0];
+  const Integer m = Edited_Diesel_Set().sample[0];
   txt_dampfslots[0]->show();
   txt_dampfslots[0]->setText(
       QString::fromStdString(m >= 0 && m < kSampleCount ? ctx().Samples[el(m)].NAME : std::string()));
@@ -426,14 +420,14 @@ void Set_Editor::combo_anz_stufen_Click() {
   if (n < 0) return;
   const Long kind = Kind();
   if (kind == 0) {
-    DSet_Rec& d = Steam_Set();
+    DSet_Rec& d = Edited_Steam_Set();
     if (d.STUFEN != n) {
       d.STUFEN = static_cast<Integer>(std::min(n, 9));
       Set_Modified(true);
     }
     Show_Steam_Set();
   } else if (kind == 1) {
-    DiSet_Rec& d = Diesel_Set();
+    DiSet_Rec& d = Edited_Diesel_Set();
     const Integer limited = Limit_Steps_For_Type(d.TYP, static_cast<Integer>(n));
     if (limited != n) {
       Select_Quietly(combo_anz_stufen, limited);
@@ -454,7 +448,7 @@ void Set_Editor::combo_slots_Click() {
   auto& c = ctx();
   if (ui::Tag(combo_slots) == "noevent" || c.Event_Lock > 0 || !c.Schedule_Active || Kind() != 0) return;
   if (combo_slots->currentIndex() < 0) return;
-  if (Set_Chuff_Count(Steam_Set(), static_cast<Integer>(combo_slots->currentIndex()))) Set_Modified(true);
+  if (Set_Chuff_Count(Edited_Steam_Set(), static_cast<Integer>(combo_slots->currentIndex()))) Set_Modified(true);
   Show_Step_Slots();
 }
 
@@ -487,7 +481,7 @@ bool Set_Editor::Steam_Drop(Integer level, Integer index, const QMimeData* data)
 }
 
 void Set_Editor::Show_Steam_Set() {
-  const DSet_Rec& d = Steam_Set();
+  const DSet_Rec& d = Edited_Steam_Set();
   const Integer n = d.STUFEN;
   for (int i = 0; i < 10; ++i) {
     const bool shown = i <= n;
@@ -510,7 +504,7 @@ void Set_Editor::Show_Steam_Set() {
 }
 
 void Set_Editor::Recolour_Times() {
-  const DSet_Rec& d = Steam_Set();
+  const DSet_Rec& d = Edited_Steam_Set();
   for (Integer i = 1; i < d.STUFEN && i < 9; ++i) Set_Back(txt1[el(i)], Steam_Time_Out_Of_Order(d, i) ? kTimeRed : nullptr);
 }
 
@@ -524,7 +518,7 @@ void Set_Editor::Show_Step_Slots() {
   ui::set_caption(lab_ds, Level_Letter(static_cast<Integer>(level)) + std::to_string(step + 1));
   Set_Back(lab_ds, colour);
   Set_Back(Lab_DaDiSamples, colour);
-  const DSet_Rec& d = Steam_Set();
+  const DSet_Rec& d = Edited_Steam_Set();
   for (Integer k = 0; k < 16; ++k) {
     const Integer m = d.sample[Steam_Entry(step, static_cast<Integer>(level), k)];
     txt_dampfslots[el(k)]->setText(QString::fromStdString(m > 0 && m < kSampleCount ? c.Samples[el(m)].NAME : std::string()));
@@ -543,14 +537,14 @@ void Set_Editor::Show_Changed_Set() {
 
 void Set_Editor::mnu_cls_dampf_Click() {
   if (!ctx().Schedule_Active) return;
-  Clear_Steam_Set(Shown_Set());
+  Clear_Steam_Set(Edited_Set_Index());
   cmd_d_Click(0);
   Show_Changed_Set();
 }
 
 void Set_Editor::mnu_del_dampf_Click() {
   if (!ctx().Schedule_Active) return;
-  Remove_Steam_Set(Shown_Set());
+  Remove_Steam_Set(Edited_Set_Index());
   Purge_Unused_Samples();
   cmd_d_Click(0);
   Show_Changed_Set();
@@ -558,7 +552,7 @@ void Set_Editor::mnu_del_dampf_Click() {
 
 void Set_Editor::mnu_cls_diesel_Click() {
   if (!ctx().Schedule_Active) return;
-  Clear_Diesel_Set(Shown_Set());
+  Clear_Diesel_Set(Edited_Set_Index());
   txt_dampfslots[0]->clear();
   Show_Changed_Set();
 }
@@ -584,7 +578,7 @@ void Set_Editor::mnu_set_paste_Click() {
 // ---- diesel editor ----
 
 void Set_Editor::Show_Diesel_Set() {
-  const DiSet_Rec& d = Diesel_Set();
+  const DiSet_Rec& d = Edited_Diesel_Set();
   const Integer n = std::clamp<Integer>(d.STUFEN, 0, 20);
   for (Integer i = 0; i <= n - 2 && i < 19; ++i) {
     Txt2[el(i)]->setText(QString::number(d.SCHWELLE_a[el(i + 1)]));
@@ -607,7 +601,7 @@ void Set_Editor::com_diesel_Click(Integer index) {
   auto& c = ctx();
   if (!c.Schedule_Active || Step_Click_Busy > 0) return;
   ++Step_Click_Busy;
-  const Integer m = Diesel_Set().sample[el(index)];
+  const Integer m = Edited_Diesel_Set().sample[el(index)];
   const Sample_Rec& r = c.Samples[el(m >= 0 && m < kSampleCount ? m : 0)];
   txt_dampfslots[0]->setText(QString::fromStdString(r.NAME));
   Play_Step(c.Prj_Dir + r.PFAD + r.NAME);
@@ -634,7 +628,7 @@ void Set_Editor::Preview_Ended() {
 void Set_Editor::com_diesel_MouseDown(Integer index, QPoint at_pos) {
   auto& c = ctx();
   if (!c.Schedule_Active || !samples_) return;
-  const Integer m = Diesel_Set().sample[el(index)];
+  const Integer m = Edited_Diesel_Set().sample[el(index)];
   if (m <= 0 || m >= kSampleCount) return;
   const Sample_Rec& r = c.Samples[el(m)];
   if (r.ART < kSetSampleArt || r.NAME.empty()) return;
@@ -643,7 +637,7 @@ void Set_Editor::com_diesel_MouseDown(Integer index, QPoint at_pos) {
   if (samples_->Popup_Choice == 1) {
     if (c.Show_Loop_Editor) c.Show_Loop_Editor(m, false);
   } else if (samples_->Popup_Choice == 2) {
-    Diesel_Set().sample[el(index)] = 0;
+    Edited_Diesel_Set().sample[el(index)] = 0;
     Set_Modified(true);
     Purge_Unused_Samples();
     Akt_Soundablauf();
@@ -662,7 +656,7 @@ bool Set_Editor::com_diesel_OLEDragDrop(Integer index, const QMimeData* data) {
 
 void Set_Editor::com_wagen_Click(Integer index) {
   auto& c = ctx();
-  cls_Lokset* l = Page_Lokset();
+  cls_Lokset* l = Edited_Lokset();
   if (!l) return;
   const Integer w = l->AblaufSounds.Sample(7);
   if (w < 0 || w + index >= kSampleCount) return;
@@ -681,7 +675,7 @@ bool Set_Editor::com_wagen_OLEDragDrop(Integer index, const QMimeData* data) {
 
 void Set_Editor::combo_anz_stufen_LostFocus() {
   if (Kind() != 1) return;
-  if (Clear_Beyond_Step_Range(Diesel_Set())) Set_Modified(true);
+  if (Clear_Beyond_Step_Range(Edited_Diesel_Set())) Set_Modified(true);
 }
 
 void Set_Editor::Combo_Typ_Click() {
@@ -689,7 +683,7 @@ void Set_Editor::Combo_Typ_Click() {
   if (ui::Tag(Combo_Typ) == "noevent" || c.Event_Lock > 0 || Kind() != 1 || Combo_Typ->count() == 0) return;
   const int typ = std::max(Combo_Typ->currentIndex(), 0);
   if (typ == 2 && combo_anz_stufen->currentIndex() >= 5) combo_anz_stufen->setCurrentIndex(4);
-  DiSet_Rec& d = Diesel_Set();
+  DiSet_Rec& d = Edited_Diesel_Set();
   if (d.TYP != typ) {
     d.TYP = typ;
     Set_Modified(true);
@@ -698,7 +692,7 @@ void Set_Editor::Combo_Typ_Click() {
 }
 
 void Set_Editor::Show_Diesel_Type() {
-  if (Kind() == 1 && Combo_Typ->count() > 0) Select_Quietly(Combo_Typ, static_cast<int>(Diesel_Set().TYP));
+  if (Kind() == 1 && Combo_Typ->count() > 0) Select_Quietly(Combo_Typ, static_cast<int>(Edited_Diesel_Set().TYP));
   Akt_Soundablauf();
 }
 
