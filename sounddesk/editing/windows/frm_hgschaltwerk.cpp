@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalBlocker>
-#include <QUrl>
 #include <cctype>
 
 #include "common/platform/dialogs.h"
@@ -168,15 +167,8 @@ void frm_hgschaltwerk::Show_HG_Set() {
 }
 
 void frm_hgschaltwerk::Fill_Folders() {
-  auto& c = ctx();
-  lst_dirs->clear();
-  if (!c.Prj_Subdir.empty()) lst_dirs->addItem("..");
-  std::vector<std::string> dirs, files;
-  const bool listed = List_Sample_Folder(c.Prj_Dir + c.Prj_Subdir, dirs, files);
-  for (const auto& d : dirs) lst_dirs->addItem(ui::q(d));
-  File1->clear();
-  if (listed)
-    for (const auto& f : files) File1->addItem(ui::q(f));
+  // A folder that cannot be listed shows no files of the one before.
+  if (!Fill_Folder_Lists(lst_dirs, File1)) File1->clear();
 }
 
 void frm_hgschaltwerk::lst_dirs_DblClick() {
@@ -212,11 +204,9 @@ void frm_hgschaltwerk::mnu_HG_loop_Click() {
 }
 
 bool frm_hgschaltwerk::txt_samples_OLEDragDrop(int index, const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
-  const QUrl url = data->urls().first();
-  const QString local = url.isLocalFile() ? url.toLocalFile() : url.path();
-  if (local.isEmpty()) return false;
-  Import_HG_Sample(local.toStdString(), static_cast<Integer>(index));
+  const std::string file = First_Dropped_File(data);
+  if (file.empty()) return false;
+  Import_HG_Sample(file, static_cast<Integer>(index));
   return true;
 }
 

@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QUrl>
 #include <algorithm>
 #include <type_traits>
 
@@ -51,13 +50,6 @@ constexpr const char* kPictureBack = "rgb(255, 255, 192)";
 
 void Set_Back(QWidget* w, const char* colour) {
   w->setStyleSheet(colour ? QStringLiteral("background-color: %1;").arg(colour) : QString());
-}
-
-// The first file of a file list (text/uri-list); empty when the data carry none.
-std::string Dropped_File(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
-  const QUrl url = data->urls().first();
-  return (url.isLocalFile() ? url.toLocalFile() : url.path()).toStdString();
 }
 
 // Sets a combo's index with its own click ignored.
@@ -473,7 +465,7 @@ void Set_Editor::cmd_d_Click(Integer index) {
 }
 
 bool Set_Editor::Steam_Drop(Integer level, Integer index, const QMimeData* data) {
-  const std::string file = Dropped_File(data);
+  const std::string file = First_Dropped_File(data);
   if (file.empty()) return false;
   Assign_Dropped_Sample(file, static_cast<Byte>(level), index, 0, static_cast<Integer>(combo_anz_stufen->currentIndex()));
   Run_Hook(ctx().Hooks.cmd_file_Click);
@@ -647,7 +639,7 @@ void Set_Editor::com_diesel_MouseDown(Integer index, QPoint at_pos) {
 }
 
 bool Set_Editor::com_diesel_OLEDragDrop(Integer index, const QMimeData* data) {
-  const std::string file = Dropped_File(data);
+  const std::string file = First_Dropped_File(data);
   if (file.empty()) return false;
   Assign_Dropped_Sample(file, 0, index, 1, -1);
   Run_Hook(ctx().Hooks.cmd_file_Click);
@@ -666,7 +658,7 @@ void Set_Editor::com_wagen_Click(Integer index) {
 }
 
 bool Set_Editor::com_wagen_OLEDragDrop(Integer index, const QMimeData* data) {
-  const std::string file = Dropped_File(data);
+  const std::string file = First_Dropped_File(data);
   if (file.empty()) return false;
   Assign_Dropped_Sample(file, 0, index, 2, -1);
   Run_Hook(ctx().Hooks.cmd_file_Click);
