@@ -591,8 +591,7 @@ void Set_Editor::Show_Diesel_Set() {
 
 void Set_Editor::com_diesel_Click(Integer index) {
   auto& c = ctx();
-  if (!c.Schedule_Active || Step_Click_Busy > 0) return;
-  ++Step_Click_Busy;
+  if (!c.Schedule_Active || Step_Click_Busy()) return;
   const Integer m = Edited_Diesel_Set().sample[el(index)];
   const Sample_Rec& r = c.Samples[el(m >= 0 && m < kSampleCount ? m : 0)];
   txt_dampfslots[0]->setText(QString::fromStdString(r.NAME));
@@ -606,15 +605,13 @@ void Set_Editor::Play_Step(const std::string& path) {
     return;
   }
   if (samples_) samples_->Play_Wav_File(path);
-  --Step_Click_Busy;
 }
 
 void Set_Editor::Preview_Ended() {
-  if (Step_Click_Busy <= 0 || pending_path_.empty()) return;
+  if (!Step_Click_Busy()) return;
   const std::string path = std::move(pending_path_);
   pending_path_.clear();
   if (samples_) samples_->Play_Wav_File(path);
-  --Step_Click_Busy;
 }
 
 void Set_Editor::com_diesel_MouseDown(Integer index, QPoint at_pos) {
