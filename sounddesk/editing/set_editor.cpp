@@ -145,6 +145,7 @@ bool Set_Diesel_Step_Count(DiSet_Rec& d, Integer n) {
 bool Clear_Beyond_Step_Range(DiSet_Rec& d) {
   const Long limit = d.TYP == 2 ? 3L * d.STUFEN + 3 : 3L * d.STUFEN + 2;
   bool changed = false;
+  // Every hidden entry up to the last button (62): the purge frees the records they point to.
   for (Integer i = 0; i <= 62; ++i)
     if (i > limit && d.sample[ix(i)] != 0) {
       d.sample[ix(i)] = 0;
