@@ -6,6 +6,7 @@
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
+#include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/project/cls_Lokset.h"
@@ -18,8 +19,6 @@ namespace sounddesk {
 namespace {
 
 std::size_t ix(Integer i) { return static_cast<std::size_t>(i); }
-
-cls_Lokset* Edited_Lokset() { return Akt_Project().Loksets.Count() > 0 ? Akt_Sound_Lokset() : nullptr; }
 
 Sample_Rec* Sample_At(Integer n) {
   if (n < 0 || n >= kSampleCount) return nullptr;
@@ -36,17 +35,10 @@ void Mark_Set_Sample(Integer n) {
 bool Is_Digit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
 
 // Sample number for a dropped file of modes 0 and 1: the record of the same file keeps its number;
-// else the next above the highest, or the first free one once 256 is reached. 0: none left.
+// else a new one. 0: none left.
 Integer Sample_Number_For(const std::string& name) {
-  auto& c = ctx();
-  for (Integer n = kFirstSystemSound - 1; n >= 1; --n) {
-    const Sample_Rec& r = c.Samples[ix(n)];
-    if (r.ART > 0 && r.PFAD + r.NAME == c.Prj_Subdir + name) return n;
-  }
-  if (c.Max_Sample_Nr < 256) return static_cast<Integer>(c.Max_Sample_Nr + 1);
-  for (Integer n = 1; n < kFirstSystemSound; ++n)
-    if (c.Samples[ix(n)].ART == 0) return n;
-  return 0;
+  const Integer same = Find_Project_Sample(ctx().Prj_Subdir, name);
+  return same > 0 ? same : Next_Sample_Number();
 }
 
 // The wagon block of four: the current loco set's sequence sound 7, or the first four free records.
@@ -68,11 +60,6 @@ void Fill_From_Reader(Sample_Rec& r, const Wav_Info& w, const std::string& name,
   r.LOOP = w.CueFound;
 }
 
-std::string File_Name_Of(const std::string& file) {
-  const auto slash = file.find_last_of("\\/");
-  return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
 template <class Set>
 void Clear_Free_Entries(Set& set, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -90,6 +77,16 @@ void Place_Set(Twips_Place& p, Long left, Long top, Long width, Long height) {
 }
 
 }  // namespace
+
+// ---- the set being edited ----
+
+cls_Lokset* Edited_Lokset() { return Akt_Project().Loksets.Count() > 0 ? Akt_Sound_Lokset() : nullptr; }
+
+Integer Edited_Set_Index() { return std::clamp<Integer>(ctx().Soundset_Listindex, 0, 31); }
+DSet_Rec& Edited_Steam_Set() { return ctx().DSets[ix(Edited_Set_Index())]; }
+DiSet_Rec& Edited_Diesel_Set() { return ctx().DiSets[ix(Edited_Set_Index())]; }
+
+bool Edited_Set_Named() { return ctx().Soundset_Listindex >= 0 && ctx().Soundset_Listindex <= 31; }
 
 // ---- set list and counts ----
 
@@ -148,6 +145,7 @@ bool Set_Diesel_Step_Count(DiSet_Rec& d, Integer n) {
 bool Clear_Beyond_Step_Range(DiSet_Rec& d) {
   const Long limit = d.TYP == 2 ? 3L * d.STUFEN + 3 : 3L * d.STUFEN + 2;
   bool changed = false;
+  // Every hidden entry up to the last button (62): the purge frees the records they point to.
   for (Integer i = 0; i <= 62; ++i)
     if (i > limit && d.sample[ix(i)] != 0) {
       d.sample[ix(i)] = 0;
@@ -177,6 +175,25 @@ std::array<Steam_Column, 10> Steam_Button_Colours(const DSet_Rec& d) {
   return cols;
 }
 
+const char* Colour_Of(Set_Colour c) {
+  switch (c) {
+    case Set_Colour::M: return "rgb(50, 255, 50)";
+    case Set_Colour::H: return "rgb(255, 100, 100)";
+    case Set_Colour::L: return "rgb(150, 150, 255)";
+    default: return "rgb(200, 200, 200)";
+  }
+}
+
+const char* Level_Letter(Integer level) {
+  static const char* const letters[] = {"M", "L", "H"};
+  return letters[std::clamp<Integer>(level, 0, 2)];
+}
+
+Set_Colour Level_Colour(Integer level) {
+  static const Set_Colour colours[] = {Set_Colour::M, Set_Colour::L, Set_Colour::H};
+  return colours[std::clamp<Integer>(level, 0, 2)];
+}
+
 Integer Series_Slot_Number(const std::string& name) {
   const std::size_t L = name.size();
   if (L < 5) return 0;
@@ -198,18 +215,17 @@ std::string Series_Next_File(const std::string& file, Integer next) {
 
 void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mode, Integer step_list_index) {
   auto& c = ctx();
-  const Integer s = std::clamp<Integer>(c.Soundset_Listindex, 0, 31);
   level = std::min<Byte>(level, 2);
   // A numbered series comes round again with the next file; it ends at slot 16 at the latest.
   for (int round = 0; round < 17; ++round) {
-    const std::string name = File_Name_Of(file);
+    const std::string name = Get_File_Name(file);
     const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
     if (name.empty() || w.ErrNum > 0) break;
 
     if (mode == 2) {
       const Integer di = Wagon_Block();
       if (di == 0) {
-        c.dialogs().message(Txt(285), "Warnung", ui::MsgIcon::Critical);
+        c.dialogs().message(Txt(285), OwnText("title_warning"), ui::MsgIcon::Critical);
         break;
       }
       if (di > c.Max_Sample_Nr) c.Max_Sample_Nr = static_cast<Integer>(di + 3);
@@ -225,7 +241,7 @@ void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mod
 
     const Integer di = Sample_Number_For(name);
     if (di == 0) {
-      c.dialogs().message(Txt(285), "Warnung", ui::MsgIcon::Critical);
+      c.dialogs().message(Txt(285), OwnText("title_warning"), ui::MsgIcon::Critical);
       break;
     }
     if (di > c.Max_Sample_Nr) c.Max_Sample_Nr = di;
@@ -234,14 +250,14 @@ void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mod
     r.ID = Sample_ID_From_Name(name, true);
 
     if (mode == 1) {
-      DiSet_Rec& d = c.DiSets[ix(s)];
+      DiSet_Rec& d = Edited_Diesel_Set();
       d.used = -1;
       if (index >= 0 && index < 64) d.sample[ix(index)] = di;
       Set_Modified(true);
       break;
     }
 
-    DSet_Rec& d = c.DSets[ix(s)];
+    DSet_Rec& d = Edited_Steam_Set();
     const Integer step = std::clamp<Integer>(index, 0, 9);
     const Integer n = Series_Slot_Number(name);
     Integer next = 0;
@@ -384,9 +400,8 @@ void Copy_Set() {
   auto& c = ctx();
   cls_Lokset* l = Edited_Lokset();
   if (!l) return;
-  const Integer s = std::clamp<Integer>(c.Soundset_Listindex, 0, 31);
-  if (l->Settyp == 0) c.Clip_DSet = c.DSets[ix(s)];
-  else if (l->Settyp == 1) c.Clip_DiSet = c.DiSets[ix(s)];
+  if (l->Settyp == 0) c.Clip_DSet = Edited_Steam_Set();
+  else if (l->Settyp == 1) c.Clip_DiSet = Edited_Diesel_Set();
   else return;
   c.Clip_Settyp = l->Settyp;
   c.Clip_Valid = true;
@@ -396,13 +411,14 @@ bool Paste_Set() {
   auto& c = ctx();
   cls_Lokset* l = Edited_Lokset();
   if (!c.Clip_Valid || !l || c.Clip_Settyp != l->Settyp) return false;
-  const Integer s = std::clamp<Integer>(c.Soundset_Listindex, 0, 31);
   if (l->Settyp == 0) {
-    c.DSets[ix(s)] = c.Clip_DSet;
-    Clear_Free_Entries(c.DSets[ix(s)], c.DSets[ix(s)].sample.size());
+    DSet_Rec& d = Edited_Steam_Set();
+    d = c.Clip_DSet;
+    Clear_Free_Entries(d, d.sample.size());
   } else {
-    c.DiSets[ix(s)] = c.Clip_DiSet;
-    Clear_Free_Entries(c.DiSets[ix(s)], c.DiSets[ix(s)].sample.size());
+    DiSet_Rec& d = Edited_Diesel_Set();
+    d = c.Clip_DiSet;
+    Clear_Free_Entries(d, d.sample.size());
   }
   Set_Modified(true);
   return true;

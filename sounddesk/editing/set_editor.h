@@ -3,8 +3,8 @@
 // the steam buttons' colours, the diesel editor's two button layouts in twips, the import of a
 // dropped WAV file (with the numbered series of a steam step) and the set clipboard.
 //
-// A steam entry (step 0..9, level 0 M / 1 L / 2 H, slot 0..15) sits at step + 10 x (level + 3 x
-// slot); a diesel entry i (0..62) belongs to step button com_diesel(i).
+// A steam entry (step 0..9, level 0 M / 1 L / 2 H, slot 0..15) sits at Steam_Entry (records.h); a
+// diesel entry i (0..62) belongs to step button com_diesel(i).
 
 #include <array>
 #include <optional>
@@ -16,9 +16,18 @@
 
 namespace sounddesk {
 
-inline constexpr std::size_t Steam_Entry(Integer step, Integer level, Integer slot) {
-  return static_cast<std::size_t>(step + 10 * (level + 3 * slot));
-}
+class cls_Lokset;
+
+// ---- the set being edited ----
+
+// The loco set whose sound set the editor edits: the current one; none without loco sets.
+cls_Lokset* Edited_Lokset();
+// The set the editor shows (Soundset_Listindex); an index outside 0..31 takes the nearest set.
+Integer Edited_Set_Index();
+DSet_Rec& Edited_Steam_Set();
+DiSet_Rec& Edited_Diesel_Set();
+// Soundset_Listindex names a set (0..31). The value fields store nothing when it does not.
+bool Edited_Set_Named();
 
 // ---- set list and counts ----
 
@@ -51,6 +60,11 @@ struct Steam_Column {
   bool operator==(const Steam_Column&) const = default;
 };
 std::array<Steam_Column, 10> Steam_Button_Colours(const DSet_Rec& d);
+// The style-sheet colour of a set button's colour.
+const char* Colour_Of(Set_Colour c);
+// A steam level's letter and colour: 0 "M", 1 "L", 2 "H"; a level outside 0..2 takes the nearest.
+const char* Level_Letter(Integer level);
+Set_Colour Level_Colour(Integer level);
 
 // The chuff slot a file name numbers (see Assign_Dropped_Sample): "Zug_07.wav" 7, "Zug_12.wav" 12,
 // "Zug9.wav" 9, "Zug_20.wav" 0.

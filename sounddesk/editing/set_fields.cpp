@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/project/Module_ksq.h"
+#include "sounddesk/editing/set_editor.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
 namespace sounddesk {
@@ -32,18 +33,6 @@ Field_Edit Cut_To_Range(std::string text, Long lo, Long hi) {
     text.pop_back();
   }
   return {text, 0, false};
-}
-
-DSet_Rec* Shown_Steam_Set() {
-  auto& c = ctx();
-  if (c.Soundset_Listindex < 0 || c.Soundset_Listindex >= static_cast<Integer>(c.DSets.size())) return nullptr;
-  return &c.DSets[static_cast<std::size_t>(c.Soundset_Listindex)];
-}
-
-DiSet_Rec* Shown_Diesel_Set() {
-  auto& c = ctx();
-  if (c.Soundset_Listindex < 0 || c.Soundset_Listindex >= static_cast<Integer>(c.DiSets.size())) return nullptr;
-  return &c.DiSets[static_cast<std::size_t>(c.Soundset_Listindex)];
 }
 
 void Store(Integer& field, Integer value) {
@@ -77,24 +66,21 @@ void txt1_Change(Integer i, std::string& text) {
   if (!c.Schedule_Active || c.Event_Lock > 0 || text.empty() || i < 0 || i > 8) return;
   const Field_Edit e = Steam_Time_Edit(text);
   text = e.text;
-  DSet_Rec* set = Shown_Steam_Set();
-  if (e.store && set) Store(set->time[static_cast<std::size_t>(i)], e.value);
+  if (e.store && Edited_Set_Named()) Store(Edited_Steam_Set().time[static_cast<std::size_t>(i)], e.value);
 }
 
 void Txt2_Change(Integer i, std::string& text) {
   if (ctx().Event_Lock > 0 || i < 0 || i > 18) return;
   const Field_Edit e = Threshold_Edit(text);
   text = e.text;
-  DiSet_Rec* set = Shown_Diesel_Set();
-  if (e.store && set) Store(set->SCHWELLE_a[static_cast<std::size_t>(i + 1)], e.value);
+  if (e.store && Edited_Set_Named()) Store(Edited_Diesel_Set().SCHWELLE_a[static_cast<std::size_t>(i + 1)], e.value);
 }
 
 void txt_gfakt_Change(Integer i, std::string& text) {
   if (ctx().Event_Lock > 0 || text.empty() || i < 0 || i > 18) return;
   const Field_Edit e = Factor_Edit(text);
   text = e.text;
-  DiSet_Rec* set = Shown_Diesel_Set();
-  if (e.store && set) Store(set->SCHWELLE_b[static_cast<std::size_t>(i + 1)], e.value);
+  if (e.store && Edited_Set_Named()) Store(Edited_Diesel_Set().SCHWELLE_b[static_cast<std::size_t>(i + 1)], e.value);
 }
 
 bool Steam_Time_Out_Of_Order(const DSet_Rec& set, Integer j) {

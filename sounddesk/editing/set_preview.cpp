@@ -6,14 +6,6 @@
 
 namespace sounddesk {
 
-namespace {
-
-std::size_t chuff_index(Integer step, Integer level, Integer slot) {
-  return static_cast<std::size_t>(step + 10 * (level + 3 * slot));
-}
-
-}  // namespace
-
 Integer Chuff_Interval_Of(Integer speed_pos) { return static_cast<Integer>(5200 / (104 - speed_pos)); }
 
 std::string Speed_Label(Integer target) {
@@ -36,8 +28,8 @@ Integer Chuff_Level(Integer speed_pos, Integer target) {
 
 Integer Chuff_Sample(const DSet_Rec& set, Integer step, Integer level, Integer slot) {
   if (step < 0 || step > 9 || level < 0 || level > 2 || slot < 0 || slot > 15) return 0;
-  const Integer s = set.sample[chuff_index(step, level, slot)];
-  if (level > 0 && s == 0) return set.sample[chuff_index(step, 0, slot)];
+  const Integer s = set.sample[Steam_Entry(step, level, slot)];
+  if (level > 0 && s == 0) return set.sample[Steam_Entry(step, 0, slot)];
   return s;
 }
 

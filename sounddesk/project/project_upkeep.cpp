@@ -18,7 +18,7 @@ bool steam_set_holds(const DSet_Rec& d, Integer s) {
   for (Integer st = 0; st <= d.STUFEN; ++st)
     for (Integer l = 0; l <= 2; ++l)
       for (Integer k = 0; k <= d.SLOTS; ++k)
-        if (d.sample.at(upkeep_at(st + 10 * (l + 3 * k))) == s) return true;
+        if (d.sample.at(Steam_Entry(st, l, k)) == s) return true;
   return false;
 }
 
@@ -77,6 +77,23 @@ void Set_CV_Value(Long cv, Long value) {
 
 Integer Abl_CV_Pair_To_Index(Integer p) { return cls_Abl_Sounds::Abl_CV_Pair_To_Index(p); }
 
+Integer Next_Sample_Number() {
+  auto& c = ctx();
+  if (c.Max_Sample_Nr < kFirstSystemSound - 1) return static_cast<Integer>(c.Max_Sample_Nr + 1);
+  for (Integer n = 1; n < kFirstSystemSound; ++n)
+    if (c.Samples[upkeep_at(n)].ART == 0) return n;
+  return 0;
+}
+
+Integer Find_Project_Sample(const std::string& subdir, const std::string& name) {
+  const auto& c = ctx();
+  for (Integer n = kFirstSystemSound - 1; n >= 1; --n) {
+    const Sample_Rec& r = c.Samples[upkeep_at(n)];
+    if (r.ART > 0 && r.PFAD + r.NAME == subdir + name) return n;
+  }
+  return 0;
+}
+
 bool Is_Sample_Used(Integer s) {
   auto& c = ctx();
   if (c.Samples.at(upkeep_at(s)).ART == kSystemSoundArt) return true;
@@ -121,7 +138,7 @@ void Purge_Unused_Samples() {
     if (seq7 >= 1 && s >= seq7 && s < seq7 + 4) used = true;
     if (switch_gear_holds(s)) {
       used = true;
-      rec.ART = 136;
+      rec.ART = kTapChangerArt;
     }
     if (!used) rec.ART = 0;
   }

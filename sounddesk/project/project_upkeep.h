@@ -4,6 +4,8 @@
 // CV values are read with the common Get_CV_Wert (common/link/mod_helpers.h); the change flag is
 // the common Set_Modified, whose caption hook the main window sets.
 
+#include <string>
+
 #include "common/platform/vb.h"
 
 namespace sounddesk {
@@ -20,6 +22,12 @@ void Update_Elements_From_CV(Long cv, Long value);
 Integer Abl_CV_Pair_To_Index(Integer p);
 
 bool Is_Sample_Used(Integer s);
+// The number a new sample gets: Max_Sample_Nr + 1 below 256, else the lowest free number 1..256;
+// 0 when every number is taken.
+Integer Next_Sample_Number();
+// The highest project sample (1..256) in use that was taken from file name in folder subdir; 0
+// when none was.
+Integer Find_Project_Sample(const std::string& subdir, const std::string& name);
 // Frees (ART 0) every sample 1..256 that neither List3, a used steam or diesel set, a switch-gear
 // set nor sequence sound 7 of the current loco set (its sample and the three after it) holds;
 // switch-gear samples become type 136.

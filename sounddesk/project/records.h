@@ -14,6 +14,7 @@ inline constexpr Integer kSampleCount = 260;      // 0..259
 inline constexpr Integer kFirstSystemSound = 257;  // 257 ok, 258 error, 259 200 Hz
 inline constexpr Integer kSystemSoundArt = 254;
 inline constexpr Integer kSetSampleArt = 255;      // samples of steam and diesel/electric sets
+inline constexpr Integer kTapChangerArt = 136;     // samples of the switch-gear (tap-changer) sets
 
 struct Sample_Rec {
   Integer ART = 0;      // sample type; 0 = free
@@ -52,6 +53,11 @@ struct DSet_Rec {
   std::array<Integer, 480> sample{};
   std::array<Integer, 30> StartSlot{};
 };
+
+// The place of sample(step, level, slot) in DSet_Rec::sample.
+inline constexpr std::size_t Steam_Entry(Integer step, Integer level, Integer slot) {
+  return static_cast<std::size_t>(step + 10 * (level + 3 * slot));
+}
 
 struct DiSet_Rec {
   std::array<Integer, 64> sample{};

@@ -16,6 +16,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
+#include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
 namespace sounddesk {
@@ -49,14 +50,6 @@ const std::array<frm_addwav::Type_Button, frm_addwav::kTypeButtons>& frm_addwav:
       {2, 117, 141}, {2, 118, 142}, {2, 189, 138}, {2, 190, 139}, {2, 191, 140},
   }};
   return buttons;
-}
-
-Integer Next_Sample_Number() {
-  auto& c = ctx();
-  if (c.Max_Sample_Nr < 256) return static_cast<Integer>(c.Max_Sample_Nr + 1);
-  for (Integer n = 1; n <= 256; ++n)
-    if (c.Samples[static_cast<std::size_t>(n)].ART == 0) return n;
-  return 0;
 }
 
 frm_addwav::frm_addwav(QWidget* parent) : QDialog(parent) {

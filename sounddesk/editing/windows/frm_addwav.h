@@ -83,8 +83,4 @@ class frm_addwav : public QDialog {
   int selected_ = 0;
 };
 
-// The number a new sample gets: Max_Sample_Nr + 1 below 256, else the lowest free number 1..256;
-// 0 when every number is taken.
-Integer Next_Sample_Number();
-
 }  // namespace sounddesk

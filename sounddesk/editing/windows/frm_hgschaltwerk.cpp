@@ -13,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSignalBlocker>
-#include <QUrl>
 #include <cctype>
 
 #include "common/platform/dialogs.h"
@@ -28,6 +27,7 @@
 #include "sounddesk/editing/windows/samples_page.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/project/cls_Lokset.h"
+#include "sounddesk/project/project_upkeep.h"
 #include "sounddesk/project/wav_file.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -37,18 +37,11 @@ namespace {
 
 QPointer<frm_hgschaltwerk> hg_window;
 
-constexpr Integer kLastProjectSample = 256;
-
 Integer& hg_position(Integer set, Integer position) {
   return ctx().HGSets.at(static_cast<std::size_t>(set)).sample.at(static_cast<std::size_t>(position));
 }
 
 }  // namespace
-
-std::string HG_File_Name(const std::string& path) {
-  const std::size_t cut = path.find_last_of("/\\");
-  return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 std::string HG_Series_File(const std::string& path, Integer number) {
   std::string stem = path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
@@ -174,15 +167,8 @@ void frm_hgschaltwerk::Show_HG_Set() {
 }
 
 void frm_hgschaltwerk::Fill_Folders() {
-  auto& c = ctx();
-  lst_dirs->clear();
-  if (!c.Prj_Subdir.empty()) lst_dirs->addItem("..");
-  std::vector<std::string> dirs, files;
-  const bool listed = List_Sample_Folder(c.Prj_Dir + c.Prj_Subdir, dirs, files);
-  for (const auto& d : dirs) lst_dirs->addItem(ui::q(d));
-  File1->clear();
-  if (listed)
-    for (const auto& f : files) File1->addItem(ui::q(f));
+  // A folder that cannot be listed shows no files of the one before.
+  if (!Fill_Folder_Lists(lst_dirs, File1)) File1->clear();
 }
 
 void frm_hgschaltwerk::lst_dirs_DblClick() {
@@ -218,11 +204,9 @@ void frm_hgschaltwerk::mnu_HG_loop_Click() {
 }
 
 bool frm_hgschaltwerk::txt_samples_OLEDragDrop(int index, const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
-  const QUrl url = data->urls().first();
-  const QString local = url.isLocalFile() ? url.toLocalFile() : url.path();
-  if (local.isEmpty()) return false;
-  Import_HG_Sample(local.toStdString(), static_cast<Integer>(index));
+  const std::string file = First_Dropped_File(data);
+  if (file.empty()) return false;
+  Import_HG_Sample(file, static_cast<Integer>(index));
   return true;
 }
 
@@ -234,21 +218,16 @@ void frm_hgschaltwerk::Import_HG_Sample(const std::string& file, Integer r) {
   Integer series = 1;
   std::string path = file;
   for (;;) {
-    const std::string name = HG_File_Name(path);
+    const std::string name = Get_File_Name(path);
     const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
     if (w.ErrNum > 0) {
       c.dialogs().message(w.ErrText, OwnText("title_error"), ui::MsgIcon::Critical);
       return;
     }
-    Integer k = 0;
-    for (Integer i = 1; i <= kLastProjectSample; ++i) {
-      const Sample_Rec& s = c.Samples[static_cast<std::size_t>(i)];
-      if (s.ART > 0 && s.PFAD + s.NAME == c.Prj_Subdir + name) k = i;
-    }
-    if (k == 0) {
-      for (Integer i = 1; i <= kLastProjectSample && k == 0; ++i)
-        if (c.Samples[static_cast<std::size_t>(i)].ART == 0) k = i;
-    }
+    // The record of the same file keeps its number; else the lowest free one.
+    Integer k = Find_Project_Sample(c.Prj_Subdir, name);
+    for (Integer i = 1; i < kFirstSystemSound && k == 0; ++i)
+      if (c.Samples[static_cast<std::size_t>(i)].ART == 0) k = i;
     if (k == 0) {
       c.dialogs().message(Txt(285), OwnText("title_warning"), ui::MsgIcon::Critical);
       break;

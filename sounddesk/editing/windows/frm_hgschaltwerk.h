@@ -22,16 +22,12 @@ class QMimeData;
 
 namespace sounddesk {
 
-// The tap-changer sample type.
-inline constexpr Integer kTapChangerArt = 136;
 // The positions of a set: 0..31 and the end sound 32.
 inline constexpr Integer kLastHGPosition = 32;
 
 // The file a numbered series goes on with: the path without its extension and the digits before
 // it, then the number and ".wav" ("a/HG1.wav", 2 -> "a/HG2.wav").
 std::string HG_Series_File(const std::string& path, Integer number);
-// The part of a path after its last separator ("/" or "\").
-std::string HG_File_Name(const std::string& path);
 
 class frm_hgschaltwerk : public QDialog {
   Q_OBJECT

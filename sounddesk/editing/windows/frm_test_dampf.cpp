@@ -18,6 +18,7 @@
 #include "common/ui/windows/qt_text.h"
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
+#include "sounddesk/editing/set_editor.h"
 #include "sounddesk/editing/set_preview.h"
 #include "sounddesk/project/cls_Lokset.h"
 #include "sounddesk/shell/sounddesk_context.h"
@@ -185,16 +186,12 @@ frm_test_dampf* frm_test_dampf::Show_Preview(Integer kind, QWidget* owner) {
 
 frm_test_dampf* frm_test_dampf::Instance() { return preview_window.data(); }
 
-std::size_t frm_test_dampf::chuff_at(Integer step, Integer level, Integer slot) {
-  return static_cast<std::size_t>(step + 10 * (level + 3 * slot));
-}
-
 const cls_WavStreams::Ptr& frm_test_dampf::Chuff_Buffer(Integer step, Integer level, Integer slot) const {
-  return chuff_buffers_.at(chuff_at(step, level, slot));
+  return chuff_buffers_.at(Steam_Entry(step, level, slot));
 }
 
 const std::string& frm_test_dampf::Chuff_File(Integer step, Integer level, Integer slot) const {
-  return chuff_files_.at(chuff_at(step, level, slot));
+  return chuff_files_.at(Steam_Entry(step, level, slot));
 }
 
 void frm_test_dampf::Form_Load() {
@@ -333,7 +330,7 @@ void frm_test_dampf::Set_Selection() {
       for (Integer slot = 0; slot <= last_slot; ++slot) {
         const Integer s = Chuff_Sample(d, step, level, slot);
         const std::string file = sample_file(s > 0 ? s : kErrorSound);
-        const std::size_t at = chuff_at(step, level, slot);
+        const std::size_t at = Steam_Entry(step, level, slot);
         chuff_files_[at] = file;
         auto found = loaded.find(file);
         if (found == loaded.end()) found = loaded.emplace(file, Create_Buffer(file)).first;
@@ -388,11 +385,8 @@ void frm_test_dampf::Timer1_Timer() {
 }
 
 void frm_test_dampf::Show_Level(Integer level, Integer step) {
-  static const char* const letters[3] = {"M", "L", "H"};
-  static const int colours[3][3] = {{50, 255, 50}, {150, 150, 255}, {255, 100, 100}};
-  const auto l = static_cast<std::size_t>(std::clamp<Integer>(level, 0, 2));
-  cmd_anz->setText(QString::fromLatin1(letters[l]) + QString::number(step + 1));
-  cmd_anz->setStyleSheet(style_rgb(colours[l][0], colours[l][1], colours[l][2]));
+  cmd_anz->setText(QString::fromLatin1(Level_Letter(level)) + QString::number(step + 1));
+  cmd_anz->setStyleSheet(QStringLiteral("background-color: %1;").arg(Colour_Of(Level_Colour(level))));
 }
 
 void frm_test_dampf::txt_cv3_Change() {

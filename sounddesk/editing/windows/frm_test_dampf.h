@@ -118,7 +118,6 @@ class frm_test_dampf : public QDialog {
   Integer Group_Volume(Group group, int i) const;
   void Set_Group_Volume(Group group, int i, Integer v);
   QSlider* Volume_Slider(Group group, int i) const;
-  static std::size_t chuff_at(Integer step, Integer level, Integer slot);
 
   cls_WavPlayer player_;
   std::array<cls_WavStreams::Ptr, 480> chuff_buffers_{};

@@ -227,21 +227,33 @@ bool Samples_Page::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+std::string First_Dropped_File(const QMimeData* data) {
+  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
+  const QUrl url = data->urls().first();
+  return (url.isLocalFile() ? url.toLocalFile() : url.path()).toStdString();
+}
+
+bool Fill_Folder_Lists(QListWidget* dirs, QListWidget* files) {
+  const auto& c = ctx();
+  dirs->clear();
+  if (!c.Prj_Subdir.empty()) dirs->addItem("..");
+  std::vector<std::string> sub, wavs;
+  if (!List_Sample_Folder(c.Prj_Dir + c.Prj_Subdir, sub, wavs)) return false;
+  for (const auto& d : sub) dirs->addItem(QString::fromStdString(d));
+  const QString kept = files->currentItem() ? files->currentItem()->text() : QString();
+  files->clear();
+  for (const auto& f : wavs) files->addItem(QString::fromStdString(f));
+  if (!kept.isEmpty()) {
+    const auto found = files->findItems(kept, Qt::MatchExactly);
+    if (!found.isEmpty()) files->setCurrentItem(found.first());
+  }
+  return true;
+}
+
 void Samples_Page::akt_dirs() {
   auto& c = ctx();
   const std::string folder = c.Prj_Dir + c.Prj_Subdir;
-  lst_dirs->clear();
-  if (!c.Prj_Subdir.empty()) lst_dirs->addItem("..");
-  std::vector<std::string> dirs, files;
-  if (!List_Sample_Folder(folder, dirs, files)) return;
-  for (const auto& d : dirs) lst_dirs->addItem(QString::fromStdString(d));
-  const QString kept = File1->currentItem() ? File1->currentItem()->text() : QString();
-  File1->clear();
-  for (const auto& f : files) File1->addItem(QString::fromStdString(f));
-  if (!kept.isEmpty()) {
-    const auto found = File1->findItems(kept, Qt::MatchExactly);
-    if (!found.isEmpty()) File1->setCurrentItem(found.first());
-  }
+  if (!Fill_Folder_Lists(lst_dirs, File1)) return;
   if (c.frm_main) c.frm_main->Update_Caption();
   lab_akt_verz->setText(QString::fromStdString(folder));
   if (c.Sample_Folder_Changed) c.Sample_Folder_Changed(folder);
@@ -287,11 +299,8 @@ bool Samples_Page::Preview_Playing() const {
 }
 
 bool Samples_Page::List3_OLEDragDrop(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return false;
   auto& c = ctx();
-  const QUrl url = data->urls().first();
-  const QString local = url.isLocalFile() ? url.toLocalFile() : url.path();
-  const std::string name = QFileInfo(local).fileName().toStdString();
+  const std::string name = QFileInfo(QString::fromStdString(First_Dropped_File(data))).fileName().toStdString();
   if (name.empty()) return false;
   const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
   if (w.ErrNum > 0) {

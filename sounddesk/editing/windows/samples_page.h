@@ -114,6 +114,13 @@ class Wav_File_List : public QListWidget {
   QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
 };
 
+// The first file of dropped data (text/uri-list); empty when the data carry none.
+std::string First_Dropped_File(const QMimeData* data);
+// Fills a folder browser for the browsed folder: dirs with ".." (below the project folder) and the
+// sub-folders, files with the WAV files, keeping the file chosen. False when the folder cannot be
+// listed; files is left as it was then.
+bool Fill_Folder_Lists(QListWidget* dirs, QListWidget* files);
+
 // The browsed folder's sub-folders and WAV files ("*.wav" in any case), each sorted by name;
 // symbolic links are left out. False when the folder cannot be listed.
 bool List_Sample_Folder(const std::string& folder, std::vector<std::string>& dirs, std::vector<std::string>& files);

@@ -10,7 +10,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QUrl>
 #include <algorithm>
 #include <type_traits>
 
@@ -20,6 +19,7 @@
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
+#include "common/ui/windows/qt_text.h"
 #include "common/ui/windows/twips_place.h"
 #include "sounddesk/editing/set_editor.h"
 #include "sounddesk/editing/set_fields.h"
@@ -39,44 +39,17 @@ namespace {
 using ui::make_twips;
 
 std::size_t el(Integer i) { return static_cast<std::size_t>(i); }
-QString item_name(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 // The frame's row lies above the set pictures, its controls at their designed lefts.
 constexpr int kFrameTop = 4800;
 constexpr int kPictureTop = 5880;
 
-// Program-wide colours of the set editor.
-constexpr const char* kColEmpty = "rgb(200, 200, 200)";
-constexpr const char* kColM = "rgb(50, 255, 50)";
-constexpr const char* kColH = "rgb(255, 100, 100)";
-constexpr const char* kColL = "rgb(150, 150, 255)";
+// Program-wide colours of the set editor (the buttons' colours: Colour_Of).
 constexpr const char* kTimeRed = "rgb(255, 150, 150)";
 constexpr const char* kPictureBack = "rgb(255, 255, 192)";
 
-const char* Colour_Of(Set_Colour c) {
-  switch (c) {
-    case Set_Colour::M: return kColM;
-    case Set_Colour::H: return kColH;
-    case Set_Colour::L: return kColL;
-    default: return kColEmpty;
-  }
-}
-
 void Set_Back(QWidget* w, const char* colour) {
   w->setStyleSheet(colour ? QStringLiteral("background-color: %1;").arg(colour) : QString());
-}
-
-cls_Lokset* Page_Lokset() { return Akt_Project().Loksets.Count() > 0 ? Akt_Sound_Lokset() : nullptr; }
-
-Integer Shown_Set() { return std::clamp<Integer>(ctx().Soundset_Listindex, 0, 31); }
-DSet_Rec& Steam_Set() { return ctx().DSets[el(Shown_Set())]; }
-DiSet_Rec& Diesel_Set() { return ctx().DiSets[el(Shown_Set())]; }
-
-// The first file of a file list (text/uri-list); empty when the data carry none.
-std::string Dropped_File(const QMimeData* data) {
-  if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
-  const QUrl url = data->urls().first();
-  return (url.isLocalFile() ? url.toLocalFile() : url.path()).toStdString();
 }
 
 // Sets a combo's index with its own click ignored.
@@ -108,9 +81,9 @@ Set_Editor::Set_Editor(QWidget* page, Samples_Page* samples) : QObject(page), pa
 
   lab_set = make_twips<QLabel>(page, "lab_set", 3840, kFrameTop + 600, 945, 255);
   combo_sets = make_twips<QComboBox>(page, "combo_sets", 4800, kFrameTop + 540, 2655, 315);
-  Label4[1] = make_twips<QLabel>(page, item_name("Label4", 1), 7605, kFrameTop + 600, 945, 255);
+  Label4[1] = make_twips<QLabel>(page, ui::indexed_name("Label4", 1), 7605, kFrameTop + 600, 945, 255);
   combo_anz_stufen = make_twips<QComboBox>(page, "combo_anz_stufen", 8565, kFrameTop + 540, 1455, 315);
-  Label4[2] = make_twips<QLabel>(page, item_name("Label4", 2), 10125, kFrameTop + 600, 1140, 255);
+  Label4[2] = make_twips<QLabel>(page, ui::indexed_name("Label4", 2), 10125, kFrameTop + 600, 1140, 255);
   combo_slots = make_twips<QComboBox>(page, "combo_slots", 11280, kFrameTop + 540, 1095, 315);
   Combo_Typ = make_twips<QComboBox>(page, "Combo_Typ", 11280, kFrameTop + 540, 2175, 315);
   combo_anz_stufen->installEventFilter(this);
@@ -119,7 +92,7 @@ Set_Editor::Set_Editor(QWidget* page, Samples_Page* samples) : QObject(page), pa
   Lab_DaDiSamples = make_twips<QLabel>(page, "Lab_DaDiSamples", 9600, 4320, 2175, 255);
   lab_ds = make_twips<QLabel>(page, "lab_ds", 11280, 4320, 1095, 255);
   for (int k = 0; k < 16; ++k) {
-    txt_dampfslots[el(k)] = make_twips<QLineEdit>(page, item_name("txt_dampfslots", k), 9600, 4560, 3415, 375);
+    txt_dampfslots[el(k)] = make_twips<QLineEdit>(page, ui::indexed_name("txt_dampfslots", k), 9600, 4560, 3415, 375);
     txt_dampfslots[el(k)]->setReadOnly(true);
   }
   Build_Steam_Editor();
@@ -151,7 +124,7 @@ void Set_Editor::Build_Steam_Editor() {
   const Row rows[] = {{&cmd_a, "cmd_a", "H", 720, 2}, {&cmd_d, "cmd_d", "M", 1560, 0}, {&cmd_c, "cmd_c", "L", 2400, 1}};
   for (const Row& r : rows)
     for (int i = 0; i < 10; ++i) {
-      auto* b = make_twips<QPushButton>(Pic_Dampf, item_name(r.name, i), 360 + 960 * i, r.top, 495, 495);
+      auto* b = make_twips<QPushButton>(Pic_Dampf, ui::indexed_name(r.name, i), 360 + 960 * i, r.top, 495, 495);
       b->setText(QString("%1%2").arg(r.letter).arg(i + 1));
       b->setAcceptDrops(true);
       b->installEventFilter(this);
@@ -164,7 +137,7 @@ void Set_Editor::Build_Steam_Editor() {
               }));
     }
   for (int i = 0; i < 9; ++i) {
-    QLineEdit* box = make_twips<QLineEdit>(Pic_Dampf, item_name("txt1", i), 840 + 960 * i, 1680, 495, 285);
+    QLineEdit* box = make_twips<QLineEdit>(Pic_Dampf, ui::indexed_name("txt1", i), 840 + 960 * i, 1680, 495, 285);
     txt1[el(i)] = box;
     Bind_Value_Box(box, [this, i](std::string& text) {
       txt1_Change(static_cast<Integer>(i), text);
@@ -180,12 +153,12 @@ void Set_Editor::Build_Diesel_Editor() {
   Pic_Diesel = make_twips<QWidget>(Picture1, "Pic_Diesel", 0, 0, 32200, 2775);
   Pic_Diesel->setAttribute(Qt::WA_StyledBackground);
   Set_Back(Pic_Diesel, kPictureBack);
-  com_diesel[0] = make_twips<QPushButton>(Pic_Diesel, item_name("com_diesel", 0), 120, 720, 615, 615);
+  com_diesel[0] = make_twips<QPushButton>(Pic_Diesel, ui::indexed_name("com_diesel", 0), 120, 720, 615, 615);
   com_diesel[0]->setText("Start");
-  Txt2[0] = make_twips<QLineEdit>(Pic_Diesel, item_name("Txt2", 0), 4800, 360, 735, 285);
-  lab_gschwell[0] = make_twips<QLabel>(Pic_Diesel, item_name("lab_gschwell", 0), 4200, 2280, 735, 255);
-  txt_gfakt[0] = make_twips<QLineEdit>(Pic_Diesel, item_name("txt_gfakt", 0), 2400, 360, 735, 285);
-  lab_gfakt[0] = make_twips<QLabel>(Pic_Diesel, item_name("lab_gfakt", 0), 2400, 120, 735, 255);
+  Txt2[0] = make_twips<QLineEdit>(Pic_Diesel, ui::indexed_name("Txt2", 0), 4800, 360, 735, 285);
+  lab_gschwell[0] = make_twips<QLabel>(Pic_Diesel, ui::indexed_name("lab_gschwell", 0), 4200, 2280, 735, 255);
+  txt_gfakt[0] = make_twips<QLineEdit>(Pic_Diesel, ui::indexed_name("txt_gfakt", 0), 2400, 360, 735, 285);
+  lab_gfakt[0] = make_twips<QLabel>(Pic_Diesel, ui::indexed_name("lab_gfakt", 0), 2400, 120, 735, 255);
   lab_gschwell[0]->setText("Schwelle");
   lab_gfakt[0]->setText("Faktor");
   Combo_Speedlimit = make_twips<QComboBox>(Pic_Diesel, "Combo_Speedlimit", 240, 2160, 1215, 315);
@@ -209,7 +182,7 @@ void Set_Editor::Build_Diesel_Editor() {
   // The wide caption breaks between its words, as a button's caption wraps.
   for (int k = 0; k < 4; ++k) {
     const Wagon& w = wagons[k];
-    auto* b = make_twips<QPushButton>(Picture2, item_name("com_wagen", k), w.left, w.top, w.width, w.height);
+    auto* b = make_twips<QPushButton>(Picture2, ui::indexed_name("com_wagen", k), w.left, w.top, w.width, w.height);
     b->setText(QString::fromUtf8(w.caption));
     b->setAcceptDrops(true);
     b->installEventFilter(this);
@@ -273,7 +246,7 @@ void Set_Editor::Apply_Captions() {
 }
 
 Long Set_Editor::Kind() const {
-  cls_Lokset* l = Page_Lokset();
+  cls_Lokset* l = Edited_Lokset();
   return l ? l->Settyp : 2;
 }
 
@@ -287,7 +260,7 @@ void Set_Editor::Create_Set_Controls() {
     using W = std::remove_pointer_t<typename std::decay_t<decltype(array)>::value_type>;
     for (int i = 1; i < count; ++i) {
       auto* w = new W(array[0]->parentWidget());
-      w->setObjectName(item_name(name, i));
+      w->setObjectName(ui::indexed_name(name, i));
       w->resize(array[0]->size());
       if constexpr (std::is_same_v<W, QLabel>) w->setText(array[0]->text());
       const Twips_Place p = Place_Diesel_Control(static_cast<Long>(twips::from_px(array[0]->x())),
@@ -349,7 +322,7 @@ void Set_Editor::Show_Set_Controls(bool show) {
 
 void Set_Editor::Reset_Soundset_Listindex() {
   auto& c = ctx();
-  cls_Lokset* l = Page_Lokset();
+  cls_Lokset* l = Edited_Lokset();
   if (!l || l->Settyp == 2) return;
   if (l->Soundablauftyp() > 0) {
     c.Setlist_Updating = true;
@@ -377,22 +350,22 @@ void Set_Editor::Akt_Anz_Stufen_Combo() {
   combo_anz_stufen->clear();
   if (kind == 0) {
     for (int i = 1; i <= 10; ++i) combo_anz_stufen->addItem(QString::number(i));
-    combo_anz_stufen->setCurrentIndex(Steam_Set().STUFEN);
+    combo_anz_stufen->setCurrentIndex(Edited_Steam_Set().STUFEN);
   } else {
     for (int i = 0; i <= 20; ++i) combo_anz_stufen->addItem(QString::number(i));
-    combo_anz_stufen->setCurrentIndex(Diesel_Set().STUFEN);
+    combo_anz_stufen->setCurrentIndex(Edited_Diesel_Set().STUFEN);
   }
   combo_anz_stufen->setUpdatesEnabled(true);
 }
 
 void Set_Editor::Akt_Soundablauf() {
   auto& c = ctx();
-  if (!c.Schedule_Active || !Page_Lokset()) return;
+  if (!c.Schedule_Active || !Edited_Lokset()) return;
   Event_Lock_Raised lock;
   for (QComboBox* b : {combo_anz_stufen, combo_slots, Combo_Typ}) ui::set_Tag(b, "noevent");
   const Long kind = Kind();
   if (kind == 0) {
-    const DSet_Rec& d = Steam_Set();
+    const DSet_Rec& d = Edited_Steam_Set();
     if (combo_anz_stufen->count() > d.STUFEN) combo_anz_stufen->setCurrentIndex(d.STUFEN);
     combo_slots->show();
     combo_slots->setCurrentIndex(Slots_List_Index(d.SLOTS));
@@ -404,7 +377,7 @@ void Set_Editor::Akt_Soundablauf() {
     ui::set_caption(Label4[2], Txt(4));
     Combo_Typ->hide();
   } else if (kind == 1) {
-    const DiSet_Rec& d = Diesel_Set();
+    const DiSet_Rec& d = Edited_Diesel_Set();
     if (combo_anz_stufen->count() > d.STUFEN) combo_anz_stufen->setCurrentIndex(d.STUFEN);
     combo_slots->hide();
     Show_Diesel_Set();
@@ -426,7 +399,7 @@ void Set_Editor::Akt_Soundablauf() {
 
 void Set_Editor::Show_Diesel_Slot() {
   for (int k = 1; k < 16; ++k) txt_dampfslots[el(k)]->hide();
-  const Integer m = Diesel_Set().sample[0];
+  const Integer m = Edited_Diesel_Set().sample[0];
   txt_dampfslots[0]->show();
   txt_dampfslots[0]->setText(
       QString::fromStdString(m >= 0 && m < kSampleCount ? ctx().Samples[el(m)].NAME : std::string()));
@@ -439,14 +412,14 @@ void Set_Editor::combo_anz_stufen_Click() {
   if (n < 0) return;
   const Long kind = Kind();
   if (kind == 0) {
-    DSet_Rec& d = Steam_Set();
+    DSet_Rec& d = Edited_Steam_Set();
     if (d.STUFEN != n) {
       d.STUFEN = static_cast<Integer>(std::min(n, 9));
       Set_Modified(true);
     }
     Show_Steam_Set();
   } else if (kind == 1) {
-    DiSet_Rec& d = Diesel_Set();
+    DiSet_Rec& d = Edited_Diesel_Set();
     const Integer limited = Limit_Steps_For_Type(d.TYP, static_cast<Integer>(n));
     if (limited != n) {
       Select_Quietly(combo_anz_stufen, limited);
@@ -467,7 +440,7 @@ void Set_Editor::combo_slots_Click() {
   auto& c = ctx();
   if (ui::Tag(combo_slots) == "noevent" || c.Event_Lock > 0 || !c.Schedule_Active || Kind() != 0) return;
   if (combo_slots->currentIndex() < 0) return;
-  if (Set_Chuff_Count(Steam_Set(), static_cast<Integer>(combo_slots->currentIndex()))) Set_Modified(true);
+  if (Set_Chuff_Count(Edited_Steam_Set(), static_cast<Integer>(combo_slots->currentIndex()))) Set_Modified(true);
   Show_Step_Slots();
 }
 
@@ -492,7 +465,7 @@ void Set_Editor::cmd_d_Click(Integer index) {
 }
 
 bool Set_Editor::Steam_Drop(Integer level, Integer index, const QMimeData* data) {
-  const std::string file = Dropped_File(data);
+  const std::string file = First_Dropped_File(data);
   if (file.empty()) return false;
   Assign_Dropped_Sample(file, static_cast<Byte>(level), index, 0, static_cast<Integer>(combo_anz_stufen->currentIndex()));
   Run_Hook(ctx().Hooks.cmd_file_Click);
@@ -500,7 +473,7 @@ bool Set_Editor::Steam_Drop(Integer level, Integer index, const QMimeData* data)
 }
 
 void Set_Editor::Show_Steam_Set() {
-  const DSet_Rec& d = Steam_Set();
+  const DSet_Rec& d = Edited_Steam_Set();
   const Integer n = d.STUFEN;
   for (int i = 0; i < 10; ++i) {
     const bool shown = i <= n;
@@ -523,7 +496,7 @@ void Set_Editor::Show_Steam_Set() {
 }
 
 void Set_Editor::Recolour_Times() {
-  const DSet_Rec& d = Steam_Set();
+  const DSet_Rec& d = Edited_Steam_Set();
   for (Integer i = 1; i < d.STUFEN && i < 9; ++i) Set_Back(txt1[el(i)], Steam_Time_Out_Of_Order(d, i) ? kTimeRed : nullptr);
 }
 
@@ -533,12 +506,11 @@ void Set_Editor::Show_Step_Slots() {
   if (!c.Schedule_Active) return;
   const Long level = std::clamp<Long>(c.Sel_Level, 0, 2);
   const Integer step = std::clamp<Integer>(c.Sel_Step, 0, 9);
-  static const char* const letters[] = {"M", "L", "H"};
-  static const char* const colours[] = {kColM, kColL, kColH};
-  ui::set_caption(lab_ds, letters[level] + std::to_string(step + 1));
-  Set_Back(lab_ds, colours[level]);
-  Set_Back(Lab_DaDiSamples, colours[level]);
-  const DSet_Rec& d = Steam_Set();
+  const char* colour = Colour_Of(Level_Colour(static_cast<Integer>(level)));
+  ui::set_caption(lab_ds, Level_Letter(static_cast<Integer>(level)) + std::to_string(step + 1));
+  Set_Back(lab_ds, colour);
+  Set_Back(Lab_DaDiSamples, colour);
+  const DSet_Rec& d = Edited_Steam_Set();
   for (Integer k = 0; k < 16; ++k) {
     const Integer m = d.sample[Steam_Entry(step, static_cast<Integer>(level), k)];
     txt_dampfslots[el(k)]->setText(QString::fromStdString(m > 0 && m < kSampleCount ? c.Samples[el(m)].NAME : std::string()));
@@ -557,14 +529,14 @@ void Set_Editor::Show_Changed_Set() {
 
 void Set_Editor::mnu_cls_dampf_Click() {
   if (!ctx().Schedule_Active) return;
-  Clear_Steam_Set(Shown_Set());
+  Clear_Steam_Set(Edited_Set_Index());
   cmd_d_Click(0);
   Show_Changed_Set();
 }
 
 void Set_Editor::mnu_del_dampf_Click() {
   if (!ctx().Schedule_Active) return;
-  Remove_Steam_Set(Shown_Set());
+  Remove_Steam_Set(Edited_Set_Index());
   Purge_Unused_Samples();
   cmd_d_Click(0);
   Show_Changed_Set();
@@ -572,7 +544,7 @@ void Set_Editor::mnu_del_dampf_Click() {
 
 void Set_Editor::mnu_cls_diesel_Click() {
   if (!ctx().Schedule_Active) return;
-  Clear_Diesel_Set(Shown_Set());
+  Clear_Diesel_Set(Edited_Set_Index());
   txt_dampfslots[0]->clear();
   Show_Changed_Set();
 }
@@ -598,7 +570,7 @@ void Set_Editor::mnu_set_paste_Click() {
 // ---- diesel editor ----
 
 void Set_Editor::Show_Diesel_Set() {
-  const DiSet_Rec& d = Diesel_Set();
+  const DiSet_Rec& d = Edited_Diesel_Set();
   const Integer n = std::clamp<Integer>(d.STUFEN, 0, 20);
   for (Integer i = 0; i <= n - 2 && i < 19; ++i) {
     Txt2[el(i)]->setText(QString::number(d.SCHWELLE_a[el(i + 1)]));
@@ -606,7 +578,7 @@ void Set_Editor::Show_Diesel_Set() {
   }
   const Integer j = std::max<Integer>(n - 1, 0);
   if (j < 9) txt_gfakt[el(j)]->setText(QString::number(d.SCHWELLE_b[el(j + 1)]));
-  for (Integer i = 0; i < 63; ++i) Set_Back(com_diesel[el(i)], Diesel_Entry_Set(d, i) ? kColM : kColEmpty);
+  for (Integer i = 0; i < 63; ++i) Set_Back(com_diesel[el(i)], Colour_Of(Diesel_Entry_Set(d, i) ? Set_Colour::M : Set_Colour::Empty));
   const Diesel_Layout l = Diesel_Set_Layout(d);
   for (std::size_t i = 0; i < 63; ++i) Apply_Place(com_diesel[i], l.com_diesel[i]);
   for (std::size_t i = 0; i < 19; ++i) {
@@ -619,9 +591,8 @@ void Set_Editor::Show_Diesel_Set() {
 
 void Set_Editor::com_diesel_Click(Integer index) {
   auto& c = ctx();
-  if (!c.Schedule_Active || Step_Click_Busy > 0) return;
-  ++Step_Click_Busy;
-  const Integer m = Diesel_Set().sample[el(index)];
+  if (!c.Schedule_Active || Step_Click_Busy()) return;
+  const Integer m = Edited_Diesel_Set().sample[el(index)];
   const Sample_Rec& r = c.Samples[el(m >= 0 && m < kSampleCount ? m : 0)];
   txt_dampfslots[0]->setText(QString::fromStdString(r.NAME));
   Play_Step(c.Prj_Dir + r.PFAD + r.NAME);
@@ -634,21 +605,19 @@ void Set_Editor::Play_Step(const std::string& path) {
     return;
   }
   if (samples_) samples_->Play_Wav_File(path);
-  --Step_Click_Busy;
 }
 
 void Set_Editor::Preview_Ended() {
-  if (Step_Click_Busy <= 0 || pending_path_.empty()) return;
+  if (!Step_Click_Busy()) return;
   const std::string path = std::move(pending_path_);
   pending_path_.clear();
   if (samples_) samples_->Play_Wav_File(path);
-  --Step_Click_Busy;
 }
 
 void Set_Editor::com_diesel_MouseDown(Integer index, QPoint at_pos) {
   auto& c = ctx();
   if (!c.Schedule_Active || !samples_) return;
-  const Integer m = Diesel_Set().sample[el(index)];
+  const Integer m = Edited_Diesel_Set().sample[el(index)];
   if (m <= 0 || m >= kSampleCount) return;
   const Sample_Rec& r = c.Samples[el(m)];
   if (r.ART < kSetSampleArt || r.NAME.empty()) return;
@@ -657,7 +626,7 @@ void Set_Editor::com_diesel_MouseDown(Integer index, QPoint at_pos) {
   if (samples_->Popup_Choice == 1) {
     if (c.Show_Loop_Editor) c.Show_Loop_Editor(m, false);
   } else if (samples_->Popup_Choice == 2) {
-    Diesel_Set().sample[el(index)] = 0;
+    Edited_Diesel_Set().sample[el(index)] = 0;
     Set_Modified(true);
     Purge_Unused_Samples();
     Akt_Soundablauf();
@@ -667,7 +636,7 @@ void Set_Editor::com_diesel_MouseDown(Integer index, QPoint at_pos) {
 }
 
 bool Set_Editor::com_diesel_OLEDragDrop(Integer index, const QMimeData* data) {
-  const std::string file = Dropped_File(data);
+  const std::string file = First_Dropped_File(data);
   if (file.empty()) return false;
   Assign_Dropped_Sample(file, 0, index, 1, -1);
   Run_Hook(ctx().Hooks.cmd_file_Click);
@@ -676,7 +645,7 @@ bool Set_Editor::com_diesel_OLEDragDrop(Integer index, const QMimeData* data) {
 
 void Set_Editor::com_wagen_Click(Integer index) {
   auto& c = ctx();
-  cls_Lokset* l = Page_Lokset();
+  cls_Lokset* l = Edited_Lokset();
   if (!l) return;
   const Integer w = l->AblaufSounds.Sample(7);
   if (w < 0 || w + index >= kSampleCount) return;
@@ -686,7 +655,7 @@ void Set_Editor::com_wagen_Click(Integer index) {
 }
 
 bool Set_Editor::com_wagen_OLEDragDrop(Integer index, const QMimeData* data) {
-  const std::string file = Dropped_File(data);
+  const std::string file = First_Dropped_File(data);
   if (file.empty()) return false;
   Assign_Dropped_Sample(file, 0, index, 2, -1);
   Run_Hook(ctx().Hooks.cmd_file_Click);
@@ -695,7 +664,7 @@ bool Set_Editor::com_wagen_OLEDragDrop(Integer index, const QMimeData* data) {
 
 void Set_Editor::combo_anz_stufen_LostFocus() {
   if (Kind() != 1) return;
-  if (Clear_Beyond_Step_Range(Diesel_Set())) Set_Modified(true);
+  if (Clear_Beyond_Step_Range(Edited_Diesel_Set())) Set_Modified(true);
 }
 
 void Set_Editor::Combo_Typ_Click() {
@@ -703,7 +672,7 @@ void Set_Editor::Combo_Typ_Click() {
   if (ui::Tag(Combo_Typ) == "noevent" || c.Event_Lock > 0 || Kind() != 1 || Combo_Typ->count() == 0) return;
   const int typ = std::max(Combo_Typ->currentIndex(), 0);
   if (typ == 2 && combo_anz_stufen->currentIndex() >= 5) combo_anz_stufen->setCurrentIndex(4);
-  DiSet_Rec& d = Diesel_Set();
+  DiSet_Rec& d = Edited_Diesel_Set();
   if (d.TYP != typ) {
     d.TYP = typ;
     Set_Modified(true);
@@ -712,7 +681,7 @@ void Set_Editor::Combo_Typ_Click() {
 }
 
 void Set_Editor::Show_Diesel_Type() {
-  if (Kind() == 1 && Combo_Typ->count() > 0) Select_Quietly(Combo_Typ, static_cast<int>(Diesel_Set().TYP));
+  if (Kind() == 1 && Combo_Typ->count() > 0) Select_Quietly(Combo_Typ, static_cast<int>(Edited_Diesel_Set().TYP));
   Akt_Soundablauf();
 }
 

@@ -127,7 +127,8 @@ class Set_Editor : public QObject {
 
   QPointer<QWidget> page_;
   QPointer<Samples_Page> samples_;
-  Integer Step_Click_Busy = 0;
+  // A diesel entry's sample waits for the preview playing now; step clicks are ignored meanwhile.
+  bool Step_Click_Busy() const { return !pending_path_.empty(); }
   std::string pending_path_;
 };
 

@@ -11,6 +11,7 @@
 #include "common/platform/twips.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/editing/windows/frm_addwav.h"
+#include "sounddesk/project/project_upkeep.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tests/support/modal_driver.h"
 

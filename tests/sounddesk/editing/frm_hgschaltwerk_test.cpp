@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/editing/windows/frm_hgschaltwerk.h"
 #include "sounddesk/editing/windows/frm_test_dampf.h"
@@ -31,8 +32,8 @@ using sounddesk::frm_hgschaltwerk;
 TEST(SdTapChangerNames, SeriesFilesAndNames) {
   EXPECT_EQ(sounddesk::HG_Series_File("/p/a/HG1.wav", 2), "/p/a/HG2.wav");
   EXPECT_EQ(sounddesk::HG_Series_File("/p/a/HG19.WAV", 20), "/p/a/HG20.wav");
-  EXPECT_EQ(sounddesk::HG_File_Name("C:\\p\\HG1.wav"), "HG1.wav");
-  EXPECT_EQ(sounddesk::HG_File_Name("/p/q/HG1.wav"), "HG1.wav");
+  EXPECT_EQ(Get_File_Name("C:\\p\\HG1.wav"), "HG1.wav");
+  EXPECT_EQ(Get_File_Name("/p/q/HG1.wav"), "HG1.wav");
 }
 
 class SdTapChanger : public sdtest::SounddeskTest {

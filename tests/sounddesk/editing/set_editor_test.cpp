@@ -153,6 +153,20 @@ TEST_F(SdSetRules, SteamButtonColoursShowOwnSamplesOfALevel) {
   EXPECT_EQ(cols[2], (Steam_Column{}));
 }
 
+TEST_F(SdSetRules, LevelsHaveTheirLetterAndColour) {
+  const struct {
+    Integer level;
+    const char* letter;
+    const char* colour;
+  } cases[] = {{0, "M", "rgb(50, 255, 50)"},    {1, "L", "rgb(150, 150, 255)"}, {2, "H", "rgb(255, 100, 100)"},
+               {-1, "M", "rgb(50, 255, 50)"},   {3, "H", "rgb(255, 100, 100)"}};
+  for (const auto& k : cases) {
+    EXPECT_STREQ(Level_Letter(k.level), k.letter) << k.level;
+    EXPECT_STREQ(Colour_Of(Level_Colour(k.level)), k.colour) << k.level;
+  }
+  EXPECT_STREQ(Colour_Of(Set_Colour::Empty), "rgb(200, 200, 200)");
+}
+
 TEST_F(SdSetRules, SeriesNumbersAndFilesFollowTheName) {
   const std::pair<const char*, Integer> numbers[] = {{"Zug_07.wav", 7}, {"Zug_12.wav", 12}, {"Zug9.wav", 9},
                                                      {"Zug_20.wav", 0}, {"Zug_16.wav", 16}, {"a.wav", 0},
@@ -241,7 +255,20 @@ TEST_F(SdSetRules, AFullSampleTableIsReported) {
   Assign_Dropped_Sample("Neu.wav", 0, 0, 0, 0);
   ASSERT_EQ(dialogs().records().size(), 1u);
   EXPECT_EQ(dialogs().records()[0].text, Txt(285));
+  EXPECT_EQ(dialogs().records()[0].title, "Warnung");
   EXPECT_EQ(steam(0, 0, 0, 0), 0);
+  // The message speaks the user's language, for a set drop and for the wagon block alike.
+  c().Sprache = 1;
+  for (const Byte mode : {Byte{0}, Byte{2}}) {
+    for (Integer n = 1; n <= 256; ++n) add_sample(n, 3, n);  // the drop released them
+    dialogs().answer_message(ui::MsgResult::OK);
+    Assign_Dropped_Sample("Neu.wav", 0, 0, mode, 0);
+    ASSERT_EQ(dialogs().records().size(), mode == 0 ? 2u : 3u);
+    EXPECT_EQ(dialogs().records().back().text, Txt(285)) << int(mode);
+    EXPECT_EQ(dialogs().records().back().title, "Warning") << int(mode);
+  }
+  EXPECT_EQ(steam(0, 0, 0, 0), 0);
+  EXPECT_EQ(set(1).AblaufSounds.Sample(7), 0);
 }
 
 TEST_F(SdSetRules, DieselAndWagonDrops) {

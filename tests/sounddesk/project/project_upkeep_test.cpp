@@ -81,6 +81,26 @@ TEST_F(Upkeep, SampleUsedChecks) {
   EXPECT_TRUE(Is_Sample_Used(257));
 }
 
+TEST_F(Upkeep, AFileFindsTheSampleTakenFromIt) {
+  const struct {
+    Integer n;
+    const char* pfad;
+    const char* name;
+    Integer art;
+  } records[] = {{12, "Dampf/", "Pfiff.wav", 3}, {30, "Dampf/", "Pfiff.wav", kSetSampleArt},
+                 {40, "Diesel/", "Motor.wav", 12}, {50, "Dampf/", "Motor.wav", 0}};
+  for (const auto& r : records) {
+    auto& s = c().Samples[static_cast<std::size_t>(r.n)];
+    s.ART = r.art;
+    s.PFAD = r.pfad;
+    s.NAME = r.name;
+  }
+  EXPECT_EQ(Find_Project_Sample("Dampf/", "Pfiff.wav"), 30);  // the highest of two
+  EXPECT_EQ(Find_Project_Sample("Diesel/", "Motor.wav"), 40);
+  EXPECT_EQ(Find_Project_Sample("Dampf/", "Motor.wav"), 0);   // a free record is no sample
+  EXPECT_EQ(Find_Project_Sample("", "Pfiff.wav"), 0);
+}
+
 TEST_F(Upkeep, RemovingASteamSetMovesTheOthersDown) {
   for (Integer i = 3; i <= 5; ++i) {
     DSet_Rec& d = c().DSets[static_cast<std::size_t>(i)];
