@@ -25,6 +25,7 @@
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
 #include "sounddesk/device/windows/filter_window.h"
+#include "sounddesk/device/windows/frm_conn.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
 
@@ -32,7 +33,6 @@ namespace sounddesk {
 
 struct SounddeskContext::Console_Forms {
   ui::FormInstance<frm_Fahrpult> console;
-  Debug_List log;
 };
 
 namespace {
@@ -302,7 +302,7 @@ void frm_Fahrpult::closeEvent(QCloseEvent* e) {
     Show_Notstop();
     Timer_FS_test.stop();
     windows_.Close();
-    forms().log.Close();
+    Debug_Trace().Close();
   });
   auto& c = ctx();
   c.Frm_Fahrpult_open = false;
@@ -318,9 +318,9 @@ void frm_Fahrpult::changeEvent(QEvent* e) {
   else Unhook_MouseWheel(this);
 }
 
-void frm_Fahrpult::Print_List(const std::string& line) { forms().log.Print_List(line); }
+void frm_Fahrpult::Print_List(const std::string& line) { Debug_Trace().Print_List(line); }
 
-void frm_Fahrpult::cmd_debug_Click() { forms().log.Show(); }
+void frm_Fahrpult::cmd_debug_Click() { Debug_Trace().Show(); }
 
 // ---- throttle ----
 
@@ -501,10 +501,7 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
 frm_Fahrpult* Console_Window() { return forms().console.get(); }
 
 void Show_Console() {
-  auto& f = forms();
-  auto* main = static_cast<QWidget*>(ctx().frm_main);
-  if (!f.log.Main_Window) f.log.Main_Window = [] { return static_cast<QWidget*>(ctx().frm_main); };
-  frm_Fahrpult& w = f.console.instance(main);
+  frm_Fahrpult& w = forms().console.instance(static_cast<QWidget*>(ctx().frm_main));
   w.show();
   w.raise();
   w.activateWindow();

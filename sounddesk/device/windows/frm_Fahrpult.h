@@ -122,8 +122,8 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
   Integer sweep_speed_ = 0, sweep_step_ = 6, sweep_end_ = 126;
 };
 
-// The console's one instance (made on first use) and its log window; the device menu entry and
-// Ctrl+F show it.
+// The console's one instance (made on first use); the device menu entry and Ctrl+F show it. Its
+// trace lines and its log button go to the program's debug trace (Debug_Trace).
 frm_Fahrpult* Console_Window();
 void Show_Console();
 // Fills the main window's console entry and the CV tab's hook.
