@@ -223,7 +223,8 @@ class SounddeskContext : public CommonContext {
   // The folder the samples tab browses changed: the switch-gear window's file list follows it.
   std::function<void(const std::string& folder)> Sample_Folder_Changed;
   // ---- CV tab ----
-  // The device console's CV number box takes the CV the CV tab selects (set while it is open).
+  // The device console's CV number box takes the CV the CV tab selects; the tab uses it while
+  // Frm_Fahrpult_open is set (the console sets both at its load and clears both when it unloads).
   std::function<void(Long cv)> Console_Show_CV;
 
   // ---- external program and manuals ----
