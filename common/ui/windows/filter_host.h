@@ -74,8 +74,15 @@ class Current_Project_Filter : public Filter_Project {
   Folders folders_;
 };
 
+// The folders over the common context's filter folder, the folder "Speichern unter" falls back to
+// (save_as_dir; unset: the common context's desktop) and the program's own standard and last
+// filter folders (settings it keeps), each reached when it is asked for.
+Current_Project_Filter::Folders Current_Project_Folders(std::function<std::string&()> std_dir,
+                                                        std::function<std::string&()> last_dir,
+                                                        std::function<std::string()> save_as_dir = nullptr);
+
 // The project side over the current project, with the common context's filter and desktop
-// folders and the program's own standard and last filter folders (settings it keeps).
+// folders and the program's own standard and last filter folders.
 std::shared_ptr<Filter_Project> Make_Current_Project_Filter(std::string& std_dir, std::string& last_dir);
 
 }  // namespace filter_ui
