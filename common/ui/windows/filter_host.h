@@ -38,6 +38,8 @@ class Filter_Project {
   // False, after telling the user why, when the project cannot take the filter CVs (its table
   // lacks the filter page); nothing is stored then.
   virtual bool Can_Take_Filter() { return true; }
+  // The editor's stages evaluate half the sample rate as it stands (else just below it).
+  virtual bool Exact_Half() const { return false; }
   // Folders of the file dialogs: the default filter folder, the folder "Speichern unter" starts
   // in without the two below (the desktop; sounddesk: its projects folder), the standard filter
   // folder chosen in the settings (empty: none) and the folder of the last filter file.

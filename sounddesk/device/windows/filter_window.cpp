@@ -22,6 +22,7 @@ class Sound_Filter_Project : public filter_ui::Current_Project_Filter {
  public:
   using Current_Project_Filter::Current_Project_Filter;
   void SetCVWithUndo(Long n, Integer value) override { Set_CV_Value(n, value); }
+  bool Exact_Half() const override { return true; }
   bool Can_Take_Filter() override {
     auto& c = ctx();
     bool all = c.AktProject != nullptr;
@@ -56,7 +57,6 @@ std::shared_ptr<filter_ui::Filter_Project> Filter_Project() {
 frm_TR_Filter* Create_Filter_Editor(bool online, QWidget* parent) {
   auto* w = new frm_TR_Filter(Filter_Project(), parent);
   w->Online = online ? vb::True : vb::False;
-  for (cls_filter& st : w->Filterstufen) st.Exact_Half = true;
   return w;
 }
 
