@@ -69,7 +69,7 @@ QGroupBox* console_frame(QWidget* parent, const char* name, const QString& title
 
 }  // namespace
 
-frm_Fahrpult::frm_Fahrpult(QWidget* owner) : QWidget(owner, Qt::Window) {
+frm_Fahrpult::frm_Fahrpult(QWidget* owner) : QWidget(owner, Qt::Window), project_(Filter_Project()) {
   setObjectName("frm_Fahrpult");
   setAttribute(Qt::WA_DeleteOnClose);
   Build_Controls();
@@ -172,7 +172,7 @@ void frm_Fahrpult::Build_Controls() {
   cmd_debug = console_button(w, "cmd_debug", "Log\nFenster\nöffnen", 9240, 960, 735, 735);
 
   boxes_ = std::make_unique<ui::POM_CV_Boxes>(
-      txt_cv_nummer, txt_cv_wert, [](Long n) { return Filter_Project()->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
+      txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
 
   // ---- handlers ----
   auto on_text = [this](QLineEdit* box, auto handler) {
@@ -455,7 +455,7 @@ void frm_Fahrpult::cmd_Prog_CV_Click() {
   if (boxes_->Refused()) return;
   if (!FP_Send_CV(CV_Number(), CV_Value())) return;
   cmd_Prog_CV->setStyleSheet(QString());
-  windows_.Show_Write(Filter_Project(), this, this, CV_Number(), CV_Value());
+  windows_.Show_Write(project_, this, this, CV_Number(), CV_Value());
   txt_cv_wert->selectAll();
   txt_cv_wert->setFocus();
 }

@@ -113,6 +113,8 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
   void Set_Address_Text(Long adresse);
   void Print_List(const std::string& line);
 
+  // The project side of the CV boxes' values and the change list, made once with the console.
+  std::shared_ptr<filter_ui::Filter_Project> project_;
   std::unique_ptr<ui::POM_CV_Boxes> boxes_;
   ui::Cab_Windows windows_;
   bool loaded_ = false;
