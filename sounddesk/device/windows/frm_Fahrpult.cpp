@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,11 +47,6 @@ SounddeskContext::Console_Forms& forms() {
   auto& c = ctx();
   if (!c.Console) c.Console = std::make_shared<SounddeskContext::Console_Forms>();
   return *c.Console;
-}
-
-// The box's number, rounded; no number gives 0.
-Long box_number(const QLineEdit* box) {
-  return vb::CLng(std::clamp(vb::Val(box->text().toStdString()), -1e9, 1e9));
 }
 
 QPushButton* console_button(QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h) {
@@ -172,7 +166,7 @@ void frm_Fahrpult::Build_Controls() {
   cmd_debug = console_button(w, "cmd_debug", "Log\nFenster\nöffnen", 9240, 960, 735, 735);
 
   boxes_ = std::make_unique<ui::POM_CV_Boxes>(
-      txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
+      this, txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
 
   // ---- handlers ----
   auto on_text = [this](QLineEdit* box, auto handler) {
@@ -180,8 +174,6 @@ void frm_Fahrpult::Build_Controls() {
   };
   on_text(txt_adr, &frm_Fahrpult::txt_adr_Change);
   on_text(txt_adr_neu, &frm_Fahrpult::txt_adr_neu_Change);
-  connect(txt_cv_nummer, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { boxes_->txt_cv_nummer_Change(); }); });
-  connect(txt_cv_wert, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { boxes_->txt_cv_wert_Change(); }); });
   connect(txt_intervall, &QLineEdit::textChanged, this,
           [this](const QString& t) { ui::run_guarded([&] { Link.Set_Interval(t.toStdString()); }); });
   connect(sli_speed, &QSlider::valueChanged, this, [this] {
@@ -212,7 +204,7 @@ void frm_Fahrpult::Build_Controls() {
   special(cmd_suche, Console::kSearch253, 20);
   special(cmd_suche2, Console::kSearchXF2, 20);
 
-  for (QLineEdit* box : {txt_adr, txt_adr_neu, txt_cv_nummer, txt_cv_wert}) box->installEventFilter(this);
+  for (QLineEdit* box : {txt_adr, txt_adr_neu}) box->installEventFilter(this);
   sli_speed->installEventFilter(this);
 }
 
@@ -404,7 +396,7 @@ void frm_Fahrpult::Check_OW_Click(QCheckBox* box) {
 }
 
 void frm_Fahrpult::txt_adr_Change() {
-  const Long a = box_number(txt_adr);
+  const Long a = ui::number_of(txt_adr->text());
   if (a < 0 || a > Console::kMaxAdresse) {
     txt_adr->setText("3");
     return;
@@ -415,15 +407,15 @@ void frm_Fahrpult::txt_adr_Change() {
 void frm_Fahrpult::Set_Address_Text(Long adresse) { txt_adr->setText(QString::number(adresse)); }
 
 void frm_Fahrpult::txt_adr_neu_Change() {
-  if (box_number(txt_adr_neu) > Console::kMaxAdresse) {
+  if (ui::number_of(txt_adr_neu->text()) > Console::kMaxAdresse) {
     txt_adr_neu->setText(QString::number(Console::kMaxAdresse));
     txt_adr_neu->selectAll();
   }
-  Link.Neue_Adresse = box_number(txt_adr_neu);
+  Link.Neue_Adresse = ui::number_of(txt_adr_neu->text());
 }
 
 void frm_Fahrpult::txt_adr_neu_LostFocus() {
-  if (txt_adr_neu->text().isEmpty() || box_number(txt_adr_neu) == 0) txt_adr_neu->setText("3");
+  if (txt_adr_neu->text().isEmpty() || ui::number_of(txt_adr_neu->text()) == 0) txt_adr_neu->setText("3");
 }
 
 void frm_Fahrpult::cmd_short_adr_Click() { Link.Select(Console::kNewAddress, 2); }
@@ -473,25 +465,11 @@ void frm_Fahrpult::cmd_TR_Filter_Click() {
 bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
   // The wheel drives the slider through the console's wheel hook alone, never twice.
   if (watched == sli_speed && e->type() == QEvent::Wheel) return true;
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return QWidget::eventFilter(watched, e);
-  switch (e->type()) {
-    case QEvent::KeyPress: {
-      bool taken = false;
-      ui::run_guarded([&] { taken = boxes_->Key(box, *static_cast<QKeyEvent*>(e)); });
-      if (taken) return true;
-      break;
-    }
-    case QEvent::FocusIn:
-      boxes_->Focus_In(box);
-      if (box == txt_adr_neu || box == txt_adr) QTimer::singleShot(0, box, &QLineEdit::selectAll);
-      break;
-    case QEvent::FocusOut:
-      boxes_->Focus_Out(box);
-      if (box == txt_adr_neu) ui::run_guarded([this] { txt_adr_neu_LostFocus(); });
-      break;
-    default:
-      break;
+  // The CV boxes follow their keys and focus themselves; the address boxes select all on entry.
+  if (watched == txt_adr || watched == txt_adr_neu) {
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    if (e->type() == QEvent::FocusOut && box == txt_adr_neu) ui::run_guarded([this] { txt_adr_neu_LostFocus(); });
   }
   return QWidget::eventFilter(watched, e);
 }
