@@ -259,7 +259,7 @@ void frm_Fahrpult::cmd_start_Click() {
   Link.Reset_Functions();
   Show_Lok_State();
   Print_List("Start");
-  if (Link.Port_Open()) return;
+  // An open port stays as it is.
   Link.Connect();
 }
 
@@ -275,8 +275,10 @@ void frm_Fahrpult::Show_Lok_State() {
 }
 
 void frm_Fahrpult::cmd_stop_Click() {
-  if (Link.Connected && Link.Notstop_On == 0) cmd_notstop_Click();
+  // The console switches the emergency stop on before it lets go of the track; the slider and
+  // the buttons then show it.
   Link.Disconnect();
+  Show_Lok_State();
 }
 
 void frm_Fahrpult::closeEvent(QCloseEvent* e) {
