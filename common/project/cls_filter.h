@@ -35,7 +35,8 @@ class cls_filter {
   // The response in dB divided by 24 (the half height of the editor's curve); f = 0.5 is taken
   // as 0.499 unless Exact_Half is set.
   Single calcMagdB(Single f) const;
-  // sounddesk's stages evaluate half the sample rate as it stands.
+  // Set by the filter editor from its project side (sounddesk's stages evaluate half the sample
+  // rate as it stands).
   bool Exact_Half = false;
 
  private:

@@ -62,9 +62,11 @@ class Console {
   // The address box follows a new address (address change, a write of CV 1).
   std::function<void(Long adresse)> Address_Changed;
 
-  // Opens the port and switches the track output on; true when the device answered.
+  // Opens the port and switches the track output on; true when the device answered. An open port
+  // is left as it is (the answer is whether it is connected).
   bool Connect();
-  // "Aus": the two closing packets when connected, then the port is closed.
+  // "Aus": when connected, the emergency stop (unless it is on) and the two closing packets, then
+  // the port is closed.
   void Disconnect();
   // The closing sequence of the window: queue flush, emergency stop packets, "SUSIV2", port closed.
   void Close();

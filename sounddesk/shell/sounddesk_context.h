@@ -223,7 +223,8 @@ class SounddeskContext : public CommonContext {
   // The folder the samples tab browses changed: the switch-gear window's file list follows it.
   std::function<void(const std::string& folder)> Sample_Folder_Changed;
   // ---- CV tab ----
-  // The device console's CV number box takes the CV the CV tab selects (set while it is open).
+  // The device console's CV number box takes the CV the CV tab selects; the tab uses it while
+  // Frm_Fahrpult_open is set (the console sets both at its load and clears both when it unloads).
   std::function<void(Long cv)> Console_Show_CV;
 
   // ---- external program and manuals ----
@@ -247,7 +248,8 @@ class SounddeskContext : public CommonContext {
   // ---- interface window and audio filter ----
   // Device path of the USB interface, set by frm_conn's port search and opened by its link.
   std::string Interface_Comport;
-  // The program's debug trace (Frm_Debug_List), made on first use by Debug_Trace().
+  // The program's debug trace (Frm_Debug_List) of frm_conn and the device console, made on first
+  // use by Debug_Trace().
   std::shared_ptr<Debug_List> DCC_Log;
   // ---- device console ----
   // The console window is loaded (set at the end of its loading, cleared when it unloads).
@@ -258,7 +260,7 @@ class SounddeskContext : public CommonContext {
   static constexpr const char* kConsole_Boot_Entry_Default =
       "105:75;106:79;107:82;106:86;107:0;106:0;107:0;106:0;107:0";
   std::string Console_Boot_Entry = kConsole_Boot_Entry_Default;
-  // The console window and its log window, made on first use (sounddesk/device/windows).
+  // The console window, made on first use (sounddesk/device/windows).
   struct Console_Forms;
   std::shared_ptr<Console_Forms> Console;
   // ---- grid script editor ----

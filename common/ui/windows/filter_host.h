@@ -38,6 +38,8 @@ class Filter_Project {
   // False, after telling the user why, when the project cannot take the filter CVs (its table
   // lacks the filter page); nothing is stored then.
   virtual bool Can_Take_Filter() { return true; }
+  // The editor's stages evaluate half the sample rate as it stands (else just below it).
+  virtual bool Exact_Half() const { return false; }
   // Folders of the file dialogs: the default filter folder, the folder "Speichern unter" starts
   // in without the two below (the desktop; sounddesk: its projects folder), the standard filter
   // folder chosen in the settings (empty: none) and the folder of the last filter file.
@@ -74,8 +76,15 @@ class Current_Project_Filter : public Filter_Project {
   Folders folders_;
 };
 
+// The folders over the common context's filter folder, the folder "Speichern unter" falls back to
+// (save_as_dir; unset: the common context's desktop) and the program's own standard and last
+// filter folders (settings it keeps), each reached when it is asked for.
+Current_Project_Filter::Folders Current_Project_Folders(std::function<std::string&()> std_dir,
+                                                        std::function<std::string&()> last_dir,
+                                                        std::function<std::string()> save_as_dir = nullptr);
+
 // The project side over the current project, with the common context's filter and desktop
-// folders and the program's own standard and last filter folders (settings it keeps).
+// folders and the program's own standard and last filter folders.
 std::shared_ptr<Filter_Project> Make_Current_Project_Filter(std::string& std_dir, std::string& last_dir);
 
 }  // namespace filter_ui

@@ -92,6 +92,7 @@ void Paint_Filter_Curve(QPainter& p, int w, int h, const std::array<QPointF, 256
 frm_TR_Filter::frm_TR_Filter(std::shared_ptr<filter_ui::Filter_Project> project, QWidget* parent)
     : QMainWindow(parent), project_(std::move(project)) {
   setObjectName("frm_TR_Filter");
+  for (cls_filter& st : Filterstufen) st.Exact_Half = project_->Exact_Half();
   auto* body = new QWidget(this);
   setCentralWidget(body);
   mnu_settings = menuBar()->addMenu(QString());

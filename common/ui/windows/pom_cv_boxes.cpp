@@ -5,21 +5,47 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "common/ui/handler_guard.h"
+
 namespace ui {
 
-namespace {
-
-// The box's number, rounded; a text without a number gives 0.
 Long number_of(const QString& text) {
   const double v = std::clamp(vb::Val(text.toStdString()), -1e9, 1e9);
   return vb::CLng(v);
 }
 
-}  // namespace
+POM_CV_Boxes::POM_CV_Boxes(QObject* context, QLineEdit* number, QLineEdit* value,
+                           std::function<Integer(Long)> project_value, std::function<void()> prog)
+    : QObject(context), number_(number), value_(value), project_value_(std::move(project_value)), prog_(std::move(prog)) {
+  connect(number_, &QLineEdit::textChanged, this, [this] { run_guarded([this] { txt_cv_nummer_Change(); }); });
+  connect(value_, &QLineEdit::textChanged, this, [this] { run_guarded([this] { txt_cv_wert_Change(); }); });
+  number_->installEventFilter(this);
+  value_->installEventFilter(this);
+}
 
-POM_CV_Boxes::POM_CV_Boxes(QLineEdit* number, QLineEdit* value, std::function<Integer(Long)> project_value,
-                           std::function<void()> prog)
-    : number_(number), value_(value), project_value_(std::move(project_value)), prog_(std::move(prog)) {}
+bool POM_CV_Boxes::Holds(const QObject* o) const { return o && (o == number_ || o == value_); }
+
+bool POM_CV_Boxes::eventFilter(QObject* watched, QEvent* e) {
+  auto* box = Holds(watched) ? static_cast<QLineEdit*>(watched) : nullptr;
+  if (!box) return QObject::eventFilter(watched, e);
+  switch (e->type()) {
+    case QEvent::KeyPress: {
+      bool taken = false;
+      run_guarded([&] { taken = Key(box, *static_cast<QKeyEvent*>(e)); });
+      if (taken) return true;
+      break;
+    }
+    case QEvent::FocusIn:
+      Focus_In(box);
+      break;
+    case QEvent::FocusOut:
+      Focus_Out(box);
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, e);
+}
 
 void POM_CV_Boxes::txt_cv_nummer_Change() {
   if (Edit_Guard) return;

@@ -2,8 +2,11 @@
 // The CV number and value boxes of a cab's programming on the main, shared by cvdesk's cab and
 // sounddesk's device console. The number box keeps 1 to 1024 and fills the value box with the
 // project's value of that CV; the value box keeps a plain decimal 0 to 255. Each box rewrites the
-// other under Edit_Guard. The window forwards its keys and focus changes of the two boxes here.
+// other under Edit_Guard. The object follows its two boxes itself (their text changes, keys and
+// focus changes); the window holds it and destroys it before its controls.
 
+#include <QObject>
+#include <QString>
 #include <functional>
 
 #include "common/platform/vb.h"
@@ -13,10 +16,14 @@ class QLineEdit;
 
 namespace ui {
 
-class POM_CV_Boxes {
+// A box's number, rounded; a text without a number gives 0.
+Long number_of(const QString& text);
+
+class POM_CV_Boxes : public QObject {
  public:
-  // project_value: the project's value of a CV; prog: what Enter in the value box does.
-  POM_CV_Boxes(QLineEdit* number, QLineEdit* value, std::function<Integer(Long)> project_value,
+  // context: the window of the boxes (the object's parent); project_value: the project's value of
+  // a CV; prog: what Enter in the value box does.
+  POM_CV_Boxes(QObject* context, QLineEdit* number, QLineEdit* value, std::function<Integer(Long)> project_value,
                std::function<void()> prog);
 
   Long CV_Number = 0;
@@ -36,6 +43,11 @@ class POM_CV_Boxes {
   void Focus_Out(QLineEdit* box);
   // The write the boxes hold is refused: CV 0, CV 1 with 0 (the short address), an empty box.
   bool Refused() const;
+  // o is one of the two boxes.
+  bool Holds(const QObject* o) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   QLineEdit* number_;

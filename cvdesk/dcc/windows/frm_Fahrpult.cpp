@@ -247,9 +247,7 @@ void frm_Fahrpult::Build_Controls() {
   connect(cmd_wr_bit, &QPushButton::clicked, this,
           ui::guarded([this](bool) { Queue_Three(st_.DCC_Commands.Bit_Prog(adresse_, 1, 4, 7, 1)); }));
   cv_boxes_ = std::make_unique<ui::POM_CV_Boxes>(
-      txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
-  connect(txt_cv_nummer, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { txt_cv_nummer_Change(); }); });
-  connect(txt_cv_wert, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { txt_cv_wert_Change(); }); });
+      this, txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
   connect(cmd_Prog_CV, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_Prog_CV_Click(); }));
   connect(cmd_cv_read, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_cv_read_Click(); }));
 
@@ -540,30 +538,20 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
       // it then travels up to the parents.
       QWidget* target = focusWidget() ? focusWidget() : this;
       if (watched != target) break;
+      // The CV boxes take their keys themselves.
+      if (cv_boxes_->Holds(watched)) break;
       bool consumed = false;
-      if (watched == txt_cv_nummer || watched == txt_cv_wert) {
-        bool taken = false;
-        ui::run_guarded([&] { taken = cv_boxes_->Key(static_cast<QLineEdit*>(watched), *k); });
-        if (taken) return true;
-        break;
-      }
       ui::run_guarded([&] { consumed = Handle_Key(k->key(), k->modifiers()); });
       if (consumed) return true;
       break;
     }
     case QEvent::FocusIn:
       if (watched == txt_adr) adr_focused_ = true;
-      if (watched == txt_cv_nummer || watched == txt_cv_wert) {
-        cv_focused_ = true;
-        cv_boxes_->Focus_In(static_cast<QLineEdit*>(watched));
-      }
+      if (cv_boxes_->Holds(watched)) cv_focused_ = true;
       break;
     case QEvent::FocusOut:
       if (watched == txt_adr) ui::run_guarded([this] { txt_adr_LostFocus(); });
-      if (watched == txt_cv_nummer || watched == txt_cv_wert) {
-        cv_focused_ = false;
-        cv_boxes_->Focus_Out(static_cast<QLineEdit*>(watched));
-      }
+      if (cv_boxes_->Holds(watched)) cv_focused_ = false;
       break;
     case QEvent::MouseButtonDblClick:
       // The second click of a double click turns the direction once more; taken here, it cannot
@@ -624,10 +612,6 @@ void frm_Fahrpult::Set_POM_Panel(bool open) {
     Picture1->setFocus();
   }
 }
-
-void frm_Fahrpult::txt_cv_nummer_Change() { cv_boxes_->txt_cv_nummer_Change(); }
-
-void frm_Fahrpult::txt_cv_wert_Change() { cv_boxes_->txt_cv_wert_Change(); }
 
 void frm_Fahrpult::CV_Number_Step(int delta) { cv_boxes_->Step(delta); }
 

@@ -109,8 +109,6 @@ class frm_Fahrpult : public Fahrpult, public iMouseWheel, public filter_ui::Filt
   // ---- programming on the main ----
   void Set_POM_Panel(bool open);
   bool POM_Panel_Open() const { return pom_open_; }
-  void txt_cv_nummer_Change();
-  void txt_cv_wert_Change();
   void CV_Number_Step(int delta);
   void cmd_Prog_CV_Click();
   void cmd_cv_read_Click();

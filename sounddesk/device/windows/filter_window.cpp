@@ -22,6 +22,7 @@ class Sound_Filter_Project : public filter_ui::Current_Project_Filter {
  public:
   using Current_Project_Filter::Current_Project_Filter;
   void SetCVWithUndo(Long n, Integer value) override { Set_CV_Value(n, value); }
+  bool Exact_Half() const override { return true; }
   bool Can_Take_Filter() override {
     auto& c = ctx();
     bool all = c.AktProject != nullptr;
@@ -47,20 +48,15 @@ QPointer<QMainWindow>& editor_owner() {
 }  // namespace
 
 std::shared_ptr<filter_ui::Filter_Project> Filter_Project() {
-  filter_ui::Current_Project_Filter::Folders f;
-  f.filter_path = [] { return ctx().Filter_Path; };
   // "Speichern unter" starts in the projects folder when no filter folder is known.
-  f.desktop_path = [] { return ctx().Projects_Path; };
-  f.std_dir = [] { return ctx().StdFilterdir; };
-  f.last_dir = [] { return ctx().LastFilterdir; };
-  f.set_last_dir = [](const std::string& folder) { ctx().LastFilterdir = folder; };
-  return std::make_shared<Sound_Filter_Project>(std::move(f));
+  return std::make_shared<Sound_Filter_Project>(filter_ui::Current_Project_Folders(
+      []() -> std::string& { return ctx().StdFilterdir; }, []() -> std::string& { return ctx().LastFilterdir; },
+      [] { return ctx().Projects_Path; }));
 }
 
 frm_TR_Filter* Create_Filter_Editor(bool online, QWidget* parent) {
   auto* w = new frm_TR_Filter(Filter_Project(), parent);
   w->Online = online ? vb::True : vb::False;
-  for (cls_filter& st : w->Filterstufen) st.Exact_Half = true;
   return w;
 }
 

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +24,7 @@
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
 #include "sounddesk/device/windows/filter_window.h"
+#include "sounddesk/device/windows/frm_conn.h"
 #include "sounddesk/shell/sounddesk_context.h"
 #include "sounddesk/shell/windows/frm_main.h"
 
@@ -32,7 +32,6 @@ namespace sounddesk {
 
 struct SounddeskContext::Console_Forms {
   ui::FormInstance<frm_Fahrpult> console;
-  Debug_List log;
 };
 
 namespace {
@@ -50,11 +49,6 @@ SounddeskContext::Console_Forms& forms() {
   return *c.Console;
 }
 
-// The box's number, rounded; no number gives 0.
-Long box_number(const QLineEdit* box) {
-  return vb::CLng(std::clamp(vb::Val(box->text().toStdString()), -1e9, 1e9));
-}
-
 QPushButton* console_button(QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h) {
   auto* b = ui::make_twips<QPushButton>(parent, name, l, t, w, h);
   b->setText(text);
@@ -69,7 +63,7 @@ QGroupBox* console_frame(QWidget* parent, const char* name, const QString& title
 
 }  // namespace
 
-frm_Fahrpult::frm_Fahrpult(QWidget* owner) : QWidget(owner, Qt::Window) {
+frm_Fahrpult::frm_Fahrpult(QWidget* owner) : QWidget(owner, Qt::Window), project_(Filter_Project()) {
   setObjectName("frm_Fahrpult");
   setAttribute(Qt::WA_DeleteOnClose);
   Build_Controls();
@@ -172,7 +166,7 @@ void frm_Fahrpult::Build_Controls() {
   cmd_debug = console_button(w, "cmd_debug", "Log\nFenster\nöffnen", 9240, 960, 735, 735);
 
   boxes_ = std::make_unique<ui::POM_CV_Boxes>(
-      txt_cv_nummer, txt_cv_wert, [](Long n) { return Filter_Project()->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
+      this, txt_cv_nummer, txt_cv_wert, [this](Long n) { return project_->Wert(n); }, [this] { cmd_Prog_CV_Click(); });
 
   // ---- handlers ----
   auto on_text = [this](QLineEdit* box, auto handler) {
@@ -180,8 +174,6 @@ void frm_Fahrpult::Build_Controls() {
   };
   on_text(txt_adr, &frm_Fahrpult::txt_adr_Change);
   on_text(txt_adr_neu, &frm_Fahrpult::txt_adr_neu_Change);
-  connect(txt_cv_nummer, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { boxes_->txt_cv_nummer_Change(); }); });
-  connect(txt_cv_wert, &QLineEdit::textChanged, this, [this] { ui::run_guarded([this] { boxes_->txt_cv_wert_Change(); }); });
   connect(txt_intervall, &QLineEdit::textChanged, this,
           [this](const QString& t) { ui::run_guarded([&] { Link.Set_Interval(t.toStdString()); }); });
   connect(sli_speed, &QSlider::valueChanged, this, [this] {
@@ -212,7 +204,7 @@ void frm_Fahrpult::Build_Controls() {
   special(cmd_suche, Console::kSearch253, 20);
   special(cmd_suche2, Console::kSearchXF2, 20);
 
-  for (QLineEdit* box : {txt_adr, txt_adr_neu, txt_cv_nummer, txt_cv_wert}) box->installEventFilter(this);
+  for (QLineEdit* box : {txt_adr, txt_adr_neu}) box->installEventFilter(this);
   sli_speed->installEventFilter(this);
 }
 
@@ -267,7 +259,7 @@ void frm_Fahrpult::cmd_start_Click() {
   Link.Reset_Functions();
   Show_Lok_State();
   Print_List("Start");
-  if (Link.Port_Open()) return;
+  // An open port stays as it is.
   Link.Connect();
 }
 
@@ -283,8 +275,10 @@ void frm_Fahrpult::Show_Lok_State() {
 }
 
 void frm_Fahrpult::cmd_stop_Click() {
-  if (Link.Connected && Link.Notstop_On == 0) cmd_notstop_Click();
+  // The console switches the emergency stop on before it lets go of the track; the slider and
+  // the buttons then show it.
   Link.Disconnect();
+  Show_Lok_State();
 }
 
 void frm_Fahrpult::closeEvent(QCloseEvent* e) {
@@ -302,7 +296,7 @@ void frm_Fahrpult::closeEvent(QCloseEvent* e) {
     Show_Notstop();
     Timer_FS_test.stop();
     windows_.Close();
-    forms().log.Close();
+    Debug_Trace().Close();
   });
   auto& c = ctx();
   c.Frm_Fahrpult_open = false;
@@ -318,9 +312,9 @@ void frm_Fahrpult::changeEvent(QEvent* e) {
   else Unhook_MouseWheel(this);
 }
 
-void frm_Fahrpult::Print_List(const std::string& line) { forms().log.Print_List(line); }
+void frm_Fahrpult::Print_List(const std::string& line) { Debug_Trace().Print_List(line); }
 
-void frm_Fahrpult::cmd_debug_Click() { forms().log.Show(); }
+void frm_Fahrpult::cmd_debug_Click() { Debug_Trace().Show(); }
 
 // ---- throttle ----
 
@@ -404,7 +398,7 @@ void frm_Fahrpult::Check_OW_Click(QCheckBox* box) {
 }
 
 void frm_Fahrpult::txt_adr_Change() {
-  const Long a = box_number(txt_adr);
+  const Long a = ui::number_of(txt_adr->text());
   if (a < 0 || a > Console::kMaxAdresse) {
     txt_adr->setText("3");
     return;
@@ -415,15 +409,15 @@ void frm_Fahrpult::txt_adr_Change() {
 void frm_Fahrpult::Set_Address_Text(Long adresse) { txt_adr->setText(QString::number(adresse)); }
 
 void frm_Fahrpult::txt_adr_neu_Change() {
-  if (box_number(txt_adr_neu) > Console::kMaxAdresse) {
+  if (ui::number_of(txt_adr_neu->text()) > Console::kMaxAdresse) {
     txt_adr_neu->setText(QString::number(Console::kMaxAdresse));
     txt_adr_neu->selectAll();
   }
-  Link.Neue_Adresse = box_number(txt_adr_neu);
+  Link.Neue_Adresse = ui::number_of(txt_adr_neu->text());
 }
 
 void frm_Fahrpult::txt_adr_neu_LostFocus() {
-  if (txt_adr_neu->text().isEmpty() || box_number(txt_adr_neu) == 0) txt_adr_neu->setText("3");
+  if (txt_adr_neu->text().isEmpty() || ui::number_of(txt_adr_neu->text()) == 0) txt_adr_neu->setText("3");
 }
 
 void frm_Fahrpult::cmd_short_adr_Click() { Link.Select(Console::kNewAddress, 2); }
@@ -455,7 +449,7 @@ void frm_Fahrpult::cmd_Prog_CV_Click() {
   if (boxes_->Refused()) return;
   if (!FP_Send_CV(CV_Number(), CV_Value())) return;
   cmd_Prog_CV->setStyleSheet(QString());
-  windows_.Show_Write(Filter_Project(), this, this, CV_Number(), CV_Value());
+  windows_.Show_Write(project_, this, this, CV_Number(), CV_Value());
   txt_cv_wert->selectAll();
   txt_cv_wert->setFocus();
 }
@@ -473,25 +467,11 @@ void frm_Fahrpult::cmd_TR_Filter_Click() {
 bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
   // The wheel drives the slider through the console's wheel hook alone, never twice.
   if (watched == sli_speed && e->type() == QEvent::Wheel) return true;
-  auto* box = qobject_cast<QLineEdit*>(watched);
-  if (!box) return QWidget::eventFilter(watched, e);
-  switch (e->type()) {
-    case QEvent::KeyPress: {
-      bool taken = false;
-      ui::run_guarded([&] { taken = boxes_->Key(box, *static_cast<QKeyEvent*>(e)); });
-      if (taken) return true;
-      break;
-    }
-    case QEvent::FocusIn:
-      boxes_->Focus_In(box);
-      if (box == txt_adr_neu || box == txt_adr) QTimer::singleShot(0, box, &QLineEdit::selectAll);
-      break;
-    case QEvent::FocusOut:
-      boxes_->Focus_Out(box);
-      if (box == txt_adr_neu) ui::run_guarded([this] { txt_adr_neu_LostFocus(); });
-      break;
-    default:
-      break;
+  // The CV boxes follow their keys and focus themselves; the address boxes select all on entry.
+  if (watched == txt_adr || watched == txt_adr_neu) {
+    auto* box = static_cast<QLineEdit*>(watched);
+    if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    if (e->type() == QEvent::FocusOut && box == txt_adr_neu) ui::run_guarded([this] { txt_adr_neu_LostFocus(); });
   }
   return QWidget::eventFilter(watched, e);
 }
@@ -501,10 +481,7 @@ bool frm_Fahrpult::eventFilter(QObject* watched, QEvent* e) {
 frm_Fahrpult* Console_Window() { return forms().console.get(); }
 
 void Show_Console() {
-  auto& f = forms();
-  auto* main = static_cast<QWidget*>(ctx().frm_main);
-  if (!f.log.Main_Window) f.log.Main_Window = [] { return static_cast<QWidget*>(ctx().frm_main); };
-  frm_Fahrpult& w = f.console.instance(main);
+  frm_Fahrpult& w = forms().console.instance(static_cast<QWidget*>(ctx().frm_main));
   w.show();
   w.raise();
   w.activateWindow();

@@ -113,6 +113,8 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
   void Set_Address_Text(Long adresse);
   void Print_List(const std::string& line);
 
+  // The project side of the CV boxes' values and the change list, made once with the console.
+  std::shared_ptr<filter_ui::Filter_Project> project_;
   std::unique_ptr<ui::POM_CV_Boxes> boxes_;
   ui::Cab_Windows windows_;
   bool loaded_ = false;
@@ -122,8 +124,8 @@ class frm_Fahrpult : public QWidget, public iMouseWheel, public filter_ui::Filte
   Integer sweep_speed_ = 0, sweep_step_ = 6, sweep_end_ = 126;
 };
 
-// The console's one instance (made on first use) and its log window; the device menu entry and
-// Ctrl+F show it.
+// The console's one instance (made on first use); the device menu entry and Ctrl+F show it. Its
+// trace lines and its log button go to the program's debug trace (Debug_Trace).
 frm_Fahrpult* Console_Window();
 void Show_Console();
 // Fills the main window's console entry and the CV tab's hook.

@@ -2,12 +2,16 @@
 
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "sounddesk/shell/sounddesk_context.h"
+#include "sounddesk/shell/windows/frm_main.h"
 
 namespace sounddesk {
 
 Debug_List& Debug_Trace() {
   auto& c = ctx();
-  if (!c.DCC_Log) c.DCC_Log = std::make_shared<Debug_List>();
+  if (!c.DCC_Log) {
+    c.DCC_Log = std::make_shared<Debug_List>();
+    c.DCC_Log->Main_Window = [] { return static_cast<QWidget*>(ctx().frm_main); };
+  }
   return *c.DCC_Log;
 }
 

@@ -16,7 +16,8 @@ class Debug_List;
 
 namespace sounddesk {
 
-// The program's debug trace (Frm_Debug_List), made on first use.
+// The program's debug trace (Frm_Debug_List), made on first use and placed beside the main
+// window: frm_conn's and the device console's trace lines, shown by the console's log button.
 Debug_List& Debug_Trace();
 
 class frm_conn : public QWidget {

@@ -120,7 +120,10 @@ void Frm_Main::Attach_CV_Tab() {
     c.Hinweis_CV_angezeigt = true;
     c.dialogs().message(OwnText("sd_cv_check_hint"), OwnText("sd_hint_title"), ui::MsgIcon::Information);
   };
-  CV_Page->Cab_Show_CV = [](Long n) { if (ctx().Console_Show_CV) ctx().Console_Show_CV(n); };
+  CV_Page->Cab_Show_CV = [](Long n) {
+    auto& c = ctx();
+    if (c.Frm_Fahrpult_open && c.Console_Show_CV) c.Console_Show_CV(n);
+  };
   CV_Page->Show_SMapp = [] { cv_entry_hook("mnu_Korva_Mapping"); };
   CV_Page->Show_Filter = [] { cv_entry_hook("mnu_Audio_Filter"); };
   connect(cmd_exp, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_exp_Click(); }));

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -18,11 +19,13 @@
 #include "common/platform/serial_control.h"
 #include "common/platform/ticks.h"
 #include "common/platform/twips.h"
+#include "common/ui/windows/Frm_Debug_List.h"
 #include "common/ui/windows/frm_CV_List.h"
 #include "common/ui/windows/frm_TR_Filter.h"
 #include "common/ui/windows/mod_scroll.h"
 #include "common/ui/windows/cv_page.h"
 #include "sounddesk/device/windows/frm_Fahrpult.h"
+#include "sounddesk/device/windows/frm_conn.h"
 #include "tests/sounddesk/device/windows/sd_device_fixture.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tools/devsim/dcc_interface.h"
@@ -99,6 +102,25 @@ TEST_F(ConsoleWindow, OpensConnectedAndChainsPacketsBySync) {
   EXPECT_GT(run(100).size(), 20u);
   EXPECT_EQ(w.txt_cv_nummer->text(), "266");
   EXPECT_EQ(w.findChild<QLineEdit*>("txt_intervall")->text(), "50");
+}
+
+TEST_F(ConsoleWindow, ItsLogButtonShowsTheOneTraceThatFrmConnWritesToo) {
+  sounddesk::Show_Console();
+  frm_Fahrpult* w = sounddesk::Console_Window();
+  ASSERT_NE(w, nullptr);
+  w->cmd_debug->click();
+  Frm_Debug_List* list = sounddesk::Debug_Trace().Window();
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(list->isVisible());
+  // Shown, the log is on: the console's "Ein" and frm_conn's trace land in the same list.
+  w->cmd_start->click();
+  sounddesk::frm_conn conn;
+  conn.LogDebug("from frm_conn");
+  auto has = [&](const char* line) { return !list->List1->findItems(line, Qt::MatchExactly).isEmpty(); };
+  EXPECT_TRUE(has("Start"));
+  EXPECT_TRUE(has("from frm_conn"));
+  close(*w);
+  EXPECT_EQ(sounddesk::Debug_Trace().Window(), nullptr);
 }
 
 TEST_F(ConsoleWindow, AnOkAfterTheRetryConnectsWithTwoDccEin) {

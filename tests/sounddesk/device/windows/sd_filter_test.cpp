@@ -199,6 +199,18 @@ TEST_F(SdFilter, CurveEndsAtHalfTheRate) {
   EXPECT_FLOAT_EQ(static_cast<float>(pts[255].y()), 100.0f - 100.0f * st.calcMagdB(0.5f));
 }
 
+// The choice belongs to sounddesk's project side: an editor made directly on it has it too, one
+// on the common project side has not.
+TEST_F(SdFilter, HalfTheRateComesWithTheProjectSide) {
+  frm_TR_Filter direct(sounddesk::Filter_Project());
+  std::string std_dir, last_dir;
+  frm_TR_Filter common(filter_ui::Make_Current_Project_Filter(std_dir, last_dir));
+  for (int n = 0; n < 6; ++n) {
+    EXPECT_TRUE(direct.Filterstufen[n].Exact_Half) << n;
+    EXPECT_FALSE(common.Filterstufen[n].Exact_Half) << n;
+  }
+}
+
 // "Speichern unter" without a standard or last filter folder starts in the projects folder.
 TEST_F(SdFilter, SaveAsStartsInTheProjectsFolder) {
   c().Projects_Path = tmp() + "Projekte/";
