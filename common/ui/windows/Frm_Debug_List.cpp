@@ -26,6 +26,7 @@ Debug_List::Debug_List() { Lines.set_Logging(false); }
 
 Debug_List::~Debug_List() {
   form_.reset();
+  for (const QPointer<Frm_Debug_List>& w : made_) delete w.data();
   Lines.on_change = nullptr;
 }
 
@@ -39,6 +40,8 @@ void Debug_List::Print_List(const std::string& line) {
 Frm_Debug_List& Debug_List::Load() {
   if (Frm_Debug_List* w = form_.get()) return *w;
   Frm_Debug_List& w = form_.instance(*this);
+  std::erase_if(made_, [](const QPointer<Frm_Debug_List>& m) { return m.isNull(); });
+  made_.emplace_back(&w);
   w.Form_Load();
   return w;
 }

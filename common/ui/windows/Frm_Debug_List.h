@@ -10,9 +10,11 @@
 // Appending never scrolls; once a second, when lines came, the list is emptied if it holds more
 // than 30000 lines and its last line is selected, which brings the newest into view.
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/link/log_list.h"
 #include "common/platform/ticks.h"
@@ -54,6 +56,8 @@ class Debug_List {
 
  private:
   ui::FormInstance<Frm_Debug_List> form_;
+  // Every window made, also one unloaded but not yet destroyed: none outlives the log it shows.
+  std::vector<QPointer<Frm_Debug_List>> made_;
 };
 
 class Frm_Debug_List : public QWidget {

@@ -38,9 +38,11 @@ class ZentraleStory : public MainWindowTest, public ::testing::WithParamInterfac
     serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
   }
   void TearDown() override {
+    // The window goes before the context that holds the command station its cab talks to, as at
+    // the program's end.
+    w.reset();
     install<CvdeskContext>();
     settle();
-    w.reset();
     serial::set_port_source(nullptr);
     unsetenv("EXTRA_SERIAL_PORTS");
     server.reset();

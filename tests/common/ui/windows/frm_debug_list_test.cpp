@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 
@@ -44,6 +45,16 @@ class DebugList : public testenv::ContextTest {
   std::unique_ptr<Debug_List> log;
   std::unique_ptr<QWidget> main;
 };
+
+TEST_F(DebugList, AnUnloadedWindowNotYetDestroyedGoesWithTheLog) {
+  QPointer<Frm_Debug_List> window = &log->Load();
+  ui::unload_now(window);  // forgotten at once, destroyed later
+  EXPECT_EQ(log->Window(), nullptr);
+  EXPECT_FALSE(window.isNull());
+  log.reset();
+  EXPECT_TRUE(window.isNull()) << "the window would reach into the log that is gone";
+  settle();
+}
 
 TEST_F(DebugList, LinesBeforeTheFirstLoadAreDropped) {
   log->Print_List("early");
