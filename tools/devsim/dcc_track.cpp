@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "cvdesk/accessory/weva_defaults.h"
+#include "tools/devsim/decoder_facts.h"
 
 namespace devsim {
 
@@ -110,7 +110,7 @@ int DccAccessory::decoder_address() const {
 DccAccessory make_weva(int address) {
   DccAccessory a;
   a.weva = true;
-  for (const auto& r : weva::kDefaults)
+  for (const auto& r : kWevaFactoryCvs)
     for (int cv = r.first; cv <= r.last; ++cv) a.decoder.write_cv(cv, static_cast<std::uint8_t>(r.value));
   a.decoder.write_cv(1, static_cast<std::uint8_t>(address & 63));
   a.decoder.write_cv(9, static_cast<std::uint8_t>((address >> 6) & 31));

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "common/cv/mod_decodertypen.h"
+#include "tools/devsim/decoder_facts.h"
 #include "tools/devsim/device_check.h"
 
 namespace devsim {
@@ -45,7 +45,7 @@ void LoadingDevice::receive(const Bytes& bytes) {
 
 int LoadingDevice::highest_cv() const {
   if (max_cv > 0) return max_cv;
-  return Decoder_Type_Row_of(static_cast<Integer>(decoder.type_id)).Max_CV;
+  return highest_cv_of_type(decoder.type_id);
 }
 
 std::uint8_t LoadingDevice::susi_check(const Bytes& f, std::size_t from, std::size_t to) const {
