@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"

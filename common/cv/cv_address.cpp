@@ -1,6 +1,6 @@
 #include "common/cv/cv_address.h"
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/project/cls_project.h"
 
 namespace cvaddr {

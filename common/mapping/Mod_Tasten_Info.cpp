@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/context.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"

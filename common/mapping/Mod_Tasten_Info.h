@@ -5,7 +5,7 @@
 // Numbering: a key index is 0 F0, 1..28 F1..F28, 29 MAN, -1 none; a key code (as CVs store a key)
 // is 1..28 F1..F28, 29 F0, 30 MAN, 0 none; an output index is 0 FA0v, 1 FA0r, 2..14 FA1..FA13;
 // a key-sound row is 0..18 F1..F19, 19 F0, 20..28 F20..F28. (Key and output names, Set_Bit and
-// Clear_Bit are common/script/key_names.h and common/link/mod_helpers.h.)
+// Clear_Bit are common/script/key_names.h and common/cv/bit_helpers.h.)
 
 #include <array>
 #include <string>

@@ -1,6 +1,7 @@
 #include "common/mapping/mod_sm_gruppen.h"
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/platform/context.h"
 #include "common/platform/maker.h"
 #include "common/project/cls_project.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
-namespace {
+#include "common/platform/path_pieces.h"
 
-constexpr std::string_view kSeparators = "\\/";
+namespace {
 
 // 2^n as a Long: no bit for a negative n, an overflow beyond bit 30.
 long long power_of_two(long long n) {
@@ -16,15 +16,9 @@ long long power_of_two(long long n) {
 
 }  // namespace
 
-std::string Get_Path(std::string_view path) {
-  const auto pos = path.find_last_of(kSeparators);
-  return pos == std::string_view::npos ? std::string() : std::string(path.substr(0, pos + 1));
-}
+std::string Get_Path(std::string_view path) { return Pfad_ohne_Datei(path); }
 
-std::string Get_File_Name(std::string_view path) {
-  const auto pos = path.find_last_of(kSeparators);
-  return std::string(pos == std::string_view::npos ? path : path.substr(pos + 1));
-}
+std::string Get_File_Name(std::string_view path) { return Datei_ohne_Pfad(path); }
 
 std::string Strip_Extension(std::string_view name) {
   return std::string(name.substr(0, name.rfind('.')));
@@ -87,4 +81,13 @@ bool Create_Folder_Path(const std::string& path) {
   if (parent == path || !Create_Folder_Path(parent)) return false;
   std::filesystem::create_directory(path);
   return Folder_Exists(path);
+}
+
+Text_Range_Result Text_Range(std::string_view text, Integer min, Integer max) {
+  Text_Range_Result r;
+  std::string now(text);
+  if (vb::Val(now) > max) r.replaced = now = std::to_string(max);
+  if (vb::Val(now) < min) r.replaced = now = std::to_string(min);
+  r.value = vb::CInt(vb::Val(now));
+  return r;
 }

@@ -3,6 +3,7 @@
 // of CV values, and file and folder tests. (The functions over loaded windows, Is_Form_Loaded and
 // Unload_Form_By_Name, are in common/ui/windows/form_registry.h.)
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,3 +48,15 @@ bool Folder_Exists(const std::string& path);
 // empty or relative path whose first folder is missing, or when the folder could not be made;
 // an error of the creation itself (access denied) throws std::filesystem::filesystem_error.
 bool Create_Folder_Path(const std::string& path);
+
+// ---- range check of a number typed into a text box ----
+// What the check does to a box's text: the number it stands for (rounded to a 16-bit whole
+// number, halves to even) and, when the text was out of range, the text that replaces it (the
+// caller selects all of it).
+struct Text_Range_Result {
+  Integer value = 0;
+  std::optional<std::string> replaced;
+};
+// The leading number of the text (0 when it starts with none) above max becomes max, below min
+// becomes min; a text within the range stays exactly as typed.
+Text_Range_Result Text_Range(std::string_view text, Integer min, Integer max);

@@ -1,6 +1,6 @@
 #include "cvdesk/accessory/cls_Weva.h"
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/ui/mod_functions.h"
 #include "cvdesk/accessory/weva_defaults.h"
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"

@@ -1,6 +1,6 @@
 #include "cvdesk/mapping/feature_drawing.h"
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/project/cls_project.h"
 #include "common/ui/crystal_colors.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/mapping/mod_sm_gruppen.h"
 #include "common/platform/context.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/vb.h"
 
 namespace sound_params {

@@ -1,6 +1,6 @@
 #include "sounddesk/editing/key_info_strings.h"
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"

@@ -4,7 +4,7 @@
 // an identical run shared), then the slots samples already had while still free, then the lowest
 // free ones. Slots 1..256 are handed out; 257..259 are the system sounds' own.
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/vb.h"
 
 namespace sounddesk {

@@ -1,6 +1,6 @@
 #include "sounddesk/project/Module1.h"
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/platform/codepage.h"
 #include "common/project/Mod_Sound.h"
 #include "common/project/Module_ksq.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Upkeep of sounddesk's project: entering one CV value with its effects on the sound elements,
 // whether a sample is used, freeing the sample records nothing uses, clearing and removing sets.
-// CV values are read with the common Get_CV_Wert (common/link/mod_helpers.h); the change flag is
+// CV values are read with the common Get_CV_Wert (common/project/project_cvs.h); the change flag is
 // the common Set_Modified, whose caption hook the main window sets.
 
 #include <string>

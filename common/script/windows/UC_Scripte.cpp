@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/context.h"
 #include "common/platform/twips.h"
 #include "common/script/cls_script_coll.h"

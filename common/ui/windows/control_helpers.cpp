@@ -11,7 +11,8 @@
 #include <QRadioButton>
 #include <QVariant>
 
-#include "common/link/mod_helpers.h"
+#include "common/ui/mod_functions.h"
+#include "common/mapping/effect_list.h"
 #include "common/ui/windows/CrystalButton.h"
 
 namespace {

@@ -20,7 +20,7 @@
 
 #include "common/cv/Lokset_Menu.h"
 #include "common/cv/cls_undo_coll.h"
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/platform/codepage.h"
 #include "common/platform/context.h"
 #include "common/platform/twips.h"

@@ -1,7 +1,7 @@
 #include "common/ui/windows/filter_host.h"
 
 #include "common/cv/cls_undo_coll.h"
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/context.h"
 #include "common/project/Module_ksq.h"
 

@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"

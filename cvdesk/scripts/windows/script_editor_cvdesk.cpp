@@ -1,7 +1,7 @@
 #include "cvdesk/scripts/windows/script_editor_cvdesk.h"
 
 #include "common/cv/cls_undo_coll.h"
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/project/Module_ksq.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/platform/twips.h"
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
 #include "cvdesk/shell/main_layout.h"

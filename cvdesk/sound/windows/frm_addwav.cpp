@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/link/mod_helpers.h"
+#include "common/platform/path_pieces.h"
 #include "common/platform/twips.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"

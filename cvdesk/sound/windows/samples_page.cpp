@@ -8,7 +8,8 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-#include "common/link/mod_helpers.h"
+#include "common/platform/path_pieces.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Mod_Sound.h"
 #include "common/project/Module_ksq.h"

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/project/cls_project.h"
 #include "common/script/key_names.h"

@@ -1,6 +1,6 @@
 #include "sounddesk/scripts/windows/script_editor_sounddesk.h"
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/ticks.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
+#include "common/platform/path_pieces.h"
+#include "common/project/project_cvs.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"

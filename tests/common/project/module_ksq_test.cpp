@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 #include "common/platform/maker.h"
 #include "common/project/Module_ksq.h"
 #include "tests/common/project/project_fixture.h"

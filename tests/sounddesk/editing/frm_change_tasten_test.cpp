@@ -5,7 +5,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "sounddesk/editing/windows/frm_change_tasten.h"
 #include "tests/sounddesk/editing/sound_pages_fixture.h"

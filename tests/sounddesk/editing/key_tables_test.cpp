@@ -2,7 +2,6 @@
 // the NMRA mapping, the mapping groups with the MAN row, input mapping and old key numbers.
 #include <gtest/gtest.h>
 
-#include "common/link/mod_helpers.h"
 #include "common/mapping/Mod_Tasten_Info.h"
 #include "common/mapping/mod_sm_gruppen.h"
 #include "sounddesk/project/Module1.h"

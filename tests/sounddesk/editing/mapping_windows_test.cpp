@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/mapping/windows/frm_SMapp.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "common/platform/twips.h"
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/project/Module_ksq.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "tests/sounddesk/editing/sound_pages_fixture.h"

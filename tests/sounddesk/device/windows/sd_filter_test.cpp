@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/cv/cls_CV_coll.h"
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Mod_Filter.h"

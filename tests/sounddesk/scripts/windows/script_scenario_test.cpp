@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "common/link/mod_helpers.h"
+#include "common/project/project_cvs.h"
 #include "common/project/Module_ksq.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"

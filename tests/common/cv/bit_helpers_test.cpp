@@ -1,7 +1,7 @@
 // Setting and clearing one bit of a CV value.
 #include <gtest/gtest.h>
 
-#include "common/link/mod_helpers.h"
+#include "common/cv/bit_helpers.h"
 
 namespace {
 
