@@ -510,7 +510,7 @@ void cls_ksq_file::RTU_File_schreiben() {
       run.part = "ksq_part_image";
       const long long length = run.buf.pos;
       const long long capacity = Get_Flash_Size(c.Akt_Flashtyp);
-      if (capacity <= 0 || length >= Max_Image_Len) throw Abort{};
+      if (capacity <= 0 || length >= Max_Image_Len) throw std::length_error("sound image");  // no flash holds it
       if (length > capacity) {
         respond(Txt(385) + std::to_string(length * 100 / capacity) + Txt(386));
         failed_ = true;

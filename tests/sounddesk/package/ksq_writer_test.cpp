@@ -302,6 +302,10 @@ TEST_F(KsqWriter, FailuresEndWithAbbruchAndKeepTheOldFile) {
   EXPECT_TRUE(r.said(OwnText("ksq_part_not_storable") + " " + OwnText("ksq_part_set_names")));
   set(3).set_Name("kurz");
   EXPECT_FALSE(write(3).failed);
+  // No flash type: no flash holds the image.
+  r = write(0);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(r.said(OwnText("ksq_part_not_storable") + " " + OwnText("ksq_part_image")));
   Project_Scripts().Item(1).ScriptState(0).set_Parameter(3, 300);
   r = write(3);
   EXPECT_TRUE(r.failed);
