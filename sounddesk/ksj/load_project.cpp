@@ -146,17 +146,27 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   found.clamp("Event2Akt", s.Event2Akt, 0, 255);
 }
 
-// The values of the used diesel sets that the package holds in narrower fields than the project:
-// the speed limit and the pantograph switch share one byte (limit x 8 + switch), the type and the
-// thresholds take one byte each.
-void check_diesel_sets(std::vector<std::string>& lines) {
+// The values of the used sound sets that the package holds in narrower fields than the project:
+// a steam step's time becomes one byte (255 - time / 3.5); a diesel set's speed limit and
+// pantograph switch share one byte (limit x 8 + switch), its steps, type and thresholds take one
+// byte each.
+void check_sound_sets(std::vector<std::string>& lines) {
   auto& c = ctx();
+  for (std::size_t i = 0; i < c.DSets.size(); ++i) {
+    DSet_Rec& d = c.DSets[i];
+    if (d.used == 0) continue;
+    Record_Findings found{lines, "DSet " + std::to_string(i)};
+    // The last step's time is written as 0 whatever it holds.
+    for (Integer k = 0; k < d.STUFEN; ++k)
+      found.clamp("Zeit " + std::to_string(k), d.time.at(static_cast<std::size_t>(k)), 0, 892);
+  }
   for (std::size_t i = 0; i < c.DiSets.size(); ++i) {
     DiSet_Rec& d = c.DiSets[i];
     if (d.used == 0) continue;
     Record_Findings found{lines, "DiSet " + std::to_string(i)};
     found.clamp("SPEEDLIM", c.SpeedLim.at(32 + i), 0, 31);
     found.clamp("PANTOAUS", c.PantoAus.at(32 + i), 0, 7);
+    found.clamp("STUFEN", d.STUFEN, 0, 255);
     found.clamp("TYP", d.TYP, 0, 255);
     for (std::size_t k = 1; k < d.SCHWELLE_a.size(); ++k) {
       found.clamp("SCHWELLE " + std::to_string(k), d.SCHWELLE_a[k], 0, 255);
@@ -200,7 +210,7 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
       c.Samples[static_cast<std::size_t>(n)].ART = 0;
     }
   }
-  check_diesel_sets(lines);
+  check_sound_sets(lines);
   if (!lines.empty() && c.frm_sample_fehlen) c.frm_sample_fehlen(lines);
   for (Integer n = 1; n <= std::min<Integer>(c.Max_Sample_Nr, kSampleCount - 1); ++n) {
     const Integer art = c.Samples[static_cast<std::size_t>(n)].ART;

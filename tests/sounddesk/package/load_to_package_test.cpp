@@ -58,6 +58,11 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
            "\"/Lokset\"\r\n\"DiSet\"\r\n\"NUMMER\",0\r\n\"NAME\",\"D\"\r\n\"STUFEN\",2\r\n\"SAMPLE\",0,2\r\n"
            "\"TYP\",0\r\n\"PANTOAUS\",0\r\n\"SPEEDLIM\",80\r\n\"/DiSet\"\r\n",
        {"DiSet 0", "  SPEEDLIM 80: " + clamped + " 31"}},
+      {"steam step time -50",
+       ltp_sample(2, "st.wav", 255, 300) +
+           "\"DSet\"\r\n\"NUMMER\",0\r\n\"NAME\",\"S\"\r\n\"STUFEN\",1\r\n\"SLOTS\",0\r\n"
+           "2\r\n2\r\n2\r\n-50\r\n2\r\n2\r\n2\r\n0\r\n\"PANTOAUS\",0\r\n\"/DSet\"\r\n",
+       {"DSet 0", "  Zeit 0 -50: " + clamped + " 0"}},
       {"no sample data",
        ltp_sample(2, "leer.wav", 1, 300),
        {prj() + "leer.wav", "  SIZE 0: " + OwnText("sd_load_no_sample_data")}},
@@ -71,6 +76,7 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   wav("a.wav", 400);
   wav("b.wav", 300);
   wav("d.wav", 300);
+  wav("st.wav", 300);
   wav("leer.wav", -1);
   wav("schnell.wav", 1500, 44100);
   wav("cue.wav", 1500, 44100, 3000);
