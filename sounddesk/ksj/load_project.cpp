@@ -7,6 +7,7 @@
 #include "common/cv/cv_address.h"
 #include "common/platform/recent_files.h"
 #include "common/project/Module_ksq.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
 #include "common/project/ksj_text.h"
 #include "common/ui/text_table.h"
@@ -175,6 +176,25 @@ void check_sound_sets(std::vector<std::string>& lines) {
   }
 }
 
+// A CV set's number travels as one byte, 0 being the decoder's own set: a CV set numbered
+// otherwise moves to a free number a package can hold.
+void check_cv_set_numbers(std::vector<std::string>& lines) {
+  auto& sets = Akt_Project().Loksets;
+  std::vector<Integer> outside;
+  for (const auto& set : sets)
+    if (set->Settyp == 2 && !Package_Holds_Lokset(set->Setnummer)) outside.push_back(set->Setnummer);
+  for (Integer n : outside) {
+    Integer free = sets.Get_New_Setnum(2);
+    for (Integer k = 1; free == 0 && k <= 255; ++k)
+      if (cls_Loksets::Settyp_Of(k) == 2 && !sets.Exists_Lokset(k)) free = k;
+    if (free == 0) continue;
+    Record_Findings found{lines, "Lokset " + std::to_string(n)};
+    Integer number = n;
+    found.clamp("NUMMER", number, 1, 255, free);
+    sets.change_Setnummer(n, free);
+  }
+}
+
 }  // namespace
 
 std::string Sample_Path(Integer n) {
@@ -211,6 +231,7 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
     }
   }
   check_sound_sets(lines);
+  check_cv_set_numbers(lines);
   if (!lines.empty() && c.frm_sample_fehlen) c.frm_sample_fehlen(lines);
   for (Integer n = 1; n <= std::min<Integer>(c.Max_Sample_Nr, kSampleCount - 1); ++n) {
     const Integer art = c.Samples[static_cast<std::size_t>(n)].ART;

@@ -63,6 +63,9 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
            "\"DSet\"\r\n\"NUMMER\",0\r\n\"NAME\",\"S\"\r\n\"STUFEN\",1\r\n\"SLOTS\",0\r\n"
            "2\r\n2\r\n2\r\n-50\r\n2\r\n2\r\n2\r\n0\r\n\"PANTOAUS\",0\r\n\"/DSet\"\r\n",
        {"DSet 0", "  Zeit 0 -50: " + clamped + " 0"}},
+      {"CV set 0",
+       "\"Lokset\"\r\n\"NUMMER\",0\r\n\"NAME\",\"CVs\"\r\n\"ABLAUFTYP\",\"KEIN\"\r\n\"/Lokset\"\r\n",
+       {"Lokset 0", "  NUMMER 0: " + clamped + " 201"}},
       {"no sample data",
        ltp_sample(2, "leer.wav", 1, 300),
        {prj() + "leer.wav", "  SIZE 0: " + OwnText("sd_load_no_sample_data")}},
