@@ -214,7 +214,8 @@ bool frm_Loks::Try_Change_Setnummer(Integer old_num, const std::string& new_text
   // A number outside the Integer range cannot be a set number: refused like any other, and for a
   // CV set with the reason.
   const double value = vb::Val(new_text);
-  if (std::isfinite(value) && value >= -32768.5 && value < 32767.5) return Change_Lokset_Number(old_num, vb::CInt(value));
+  if (std::isfinite(value) && value >= -32768.5 && value < 32767.5)
+    return Change_Lokset_Number(old_num, vb::CInt(value));
   if (loks_is_cv_set(old_num)) loks_say_cv_set_range();
   return false;
 }

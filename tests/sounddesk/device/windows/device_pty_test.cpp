@@ -305,7 +305,8 @@ TEST_F(SdDevicePty, ReadCvsFillsTheProjectAndIdentifyTakesNothingOver) {
 TEST_F(SdDevicePty, ReadCvsGoesOverTheChosenTransport) {
   auto rails = decoder_device(5);
   rails->susi_port = false;
-  for (int n = 1; n <= 1024; ++n) rails->decoder.cv[static_cast<std::size_t>(n - 1)] = static_cast<std::uint8_t>((n * 5 + 2) % 256);
+  for (int n = 1; n <= 1024; ++n)
+    rails->decoder.cv[static_cast<std::size_t>(n - 1)] = static_cast<std::uint8_t>((n * 5 + 2) % 256);
   rails->decoder.cv[30] = 0;
   rails->decoder.cv[31] = 1;
   rails->decoder.set_manufacturer(13);
