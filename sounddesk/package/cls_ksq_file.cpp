@@ -38,8 +38,10 @@ constexpr long long kSectionRoom = 1 << 20;
 
 // Ends the run through the failure path; the message (if any) was already raised.
 struct Abort {};
-// A fault in the sample data: its own message, then the failure path.
-struct Sample_Data_Error {};
+// A fault in the sample data: its own message with the sample's file, then the failure path.
+struct Sample_Data_Error {
+  std::string file;  // "" when no one sample is at fault
+};
 
 std::size_t at(Integer i) { return static_cast<std::size_t>(i); }
 
@@ -236,10 +238,13 @@ struct cls_ksq_file::Run {
 
   // ---- sample data ----
 
-  std::vector<std::uint8_t> wav_file(Integer i) {
+  std::string sample_file(Integer i) const {
     const Sample_Rec& s = c.Samples[at(i)];
-    const std::string path = i >= kFirstSystemSound ? c.Shared_Data_Path + s.NAME : c.Prj_Dir + s.PFAD + s.NAME;
-    auto bytes = safe_file::read_bytes(with_slashes(path));
+    return with_slashes(i >= kFirstSystemSound ? c.Shared_Data_Path + s.NAME : c.Prj_Dir + s.PFAD + s.NAME);
+  }
+
+  std::vector<std::uint8_t> wav_file(Integer i) {
+    auto bytes = safe_file::read_bytes(sample_file(i));
     if (!bytes) throw Sample_Data_Error{};
     return std::move(*bytes);
   }
@@ -309,9 +314,9 @@ struct cls_ksq_file::Run {
         try {
           Write_Record(i);
         } catch (const Sample_Data_Error&) {
-          throw;
+          throw Sample_Data_Error{sample_file(i)};
         } catch (const std::exception&) {
-          throw Sample_Data_Error{};
+          throw Sample_Data_Error{sample_file(i)};
         }
         ticks::do_events();
       }
@@ -547,8 +552,9 @@ void cls_ksq_file::RTU_File_schreiben() {
     }
     progress(100);
     return;
-  } catch (const Sample_Data_Error&) {
+  } catch (const Sample_Data_Error& e) {
     respond("Fehler beim Sampledaten verarbeiten!");
+    if (!e.file.empty()) respond(e.file);
   } catch (const Abort&) {
   } catch (const std::exception&) {
     // A value that does not fit its field: the part it belongs to.

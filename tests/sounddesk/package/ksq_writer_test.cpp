@@ -279,8 +279,9 @@ TEST_F(KsqWriter, FailuresEndWithAbbruchAndKeepTheOldFile) {
   std::filesystem::remove(prj() + "wav/s2.wav");
   Package_Run r = write(3);
   EXPECT_TRUE(r.failed);
-  ASSERT_GE(r.lines.size(), 2u);
-  EXPECT_EQ(r.lines[r.lines.size() - 2], "Fehler beim Sampledaten verarbeiten!");
+  ASSERT_GE(r.lines.size(), 3u);
+  EXPECT_EQ(r.lines[r.lines.size() - 3], "Fehler beim Sampledaten verarbeiten!");
+  EXPECT_EQ(r.lines[r.lines.size() - 2], prj() + "wav/s2.wav");  // the sample at fault
   EXPECT_EQ(r.lines.back(), Txt(194));
   EXPECT_EQ(testenv::read_file(package_path()), "old package");
   EXPECT_EQ(common_ctx().AktLokset, project().Loksets.Get_Obj(3));  // the loco set current before
