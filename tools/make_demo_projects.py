@@ -88,9 +88,10 @@ def sample_record(k, number, name, art, frames, info):
 
 
 def func_record(k, lok, key, sample, loop=0):
-    # Key F0 is stored as number 256, key Fk (k >= 1) as k - 1.
+    # Key F0 is stored as number 256, key Fk (k >= 1) as k - 1. LAUTST is a volume index 0..10,
+    # 0 the full volume.
     k.record("Func", ("LOK", lok), ("NUMMER", 256 if key == 0 else key - 1), ("SAMPLE", sample),
-             ("LAUTST", 100), ("LOOP", loop), ("SHORT", 0), ("VW", 1), ("RW", 1), ("FS", 0), ("LOOPCNT", 0))
+             ("LAUTST", 0), ("LOOP", loop), ("SHORT", 0), ("VW", 1), ("RW", 1), ("FS", 0), ("LOOPCNT", 0))
 
 
 def head(k, decoder_type):

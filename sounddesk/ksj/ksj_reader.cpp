@@ -8,6 +8,7 @@
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_file.h"
 #include "common/script/script_host.h"
+#include "common/link/mod_helpers.h"
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/ksj/ksj_writer.h"
@@ -236,7 +237,7 @@ void Ksj_Pass::sample() {
       s.ID = Sample_ID_From_Name(s.NAME);
     } else if (key == "INFO") {
       s.INFO = text();
-      if (s.INFO.empty() || s.INFO == "Undefiniert") s.INFO = Strip_Extension(s.NAME);
+      if (s.INFO.empty() || s.INFO == "Undefiniert") s.INFO = Datei_ohne_Ext(s.NAME);
     } else if (key == "SIZE") {
       if (put(s.SIZE)) s.Event2Pos = s.SIZE - 1;
     } else if (key == "ART") put(s.ART);

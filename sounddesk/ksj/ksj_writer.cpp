@@ -1,5 +1,7 @@
 #include "sounddesk/ksj/ksj_writer.h"
 
+#include <filesystem>
+
 #include "common/platform/codepage.h"
 #include "common/platform/recent_files.h"
 #include "common/platform/safe_file.h"
@@ -315,9 +317,12 @@ Ksj_Save_Result Save_Ksj_File() {
     cp1252::from_utf8_in_place(text);
     // The whole file is made first; the old one is replaced only when the new one is complete.
     r.progress = "Datei öffnen";
-    const bool written = !c.Prj_File.empty() && safe_file::write_all(c.Prj_Dir + c.Prj_File, text);
+    const std::string path = c.Prj_Dir + c.Prj_File;
+    std::error_code ec;
+    r.replaced = !c.Prj_File.empty() && std::filesystem::exists(path, ec);
+    r.failure = c.Prj_File.empty() ? safe_file::Failure::Other : safe_file::write_file(path, text);
     kept_buffer = std::move(text);
-    if (!written) return r;
+    if (r.failure != safe_file::Failure::None) return r;
     r.progress = "Datei schließen";
   } catch (const std::exception&) {
     return r;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "common/platform/safe_file.h"
+
 namespace sounddesk {
 
 // The suite's version as project files carry it ("1.24.07").
@@ -15,6 +17,10 @@ struct Ksj_Save_Result {
   // The step reached ("Sets auswerten", "Datei öffnen", "Daten schreiben 1" ... "Datei schließen"):
   // shown when the save failed.
   std::string progress;
+  // Why the file could not be written; None when the save failed before it was written.
+  safe_file::Failure failure = safe_file::Failure::None;
+  // Whether a file of that name existed before (it is kept as it was when the save fails).
+  bool replaced = false;
 };
 
 // The whole file text (UTF-8) of the project in memory, written into buffer's room; progress

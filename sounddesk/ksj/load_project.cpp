@@ -1,12 +1,16 @@
 #include "sounddesk/ksj/load_project.h"
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 
 #include "common/cv/cv_address.h"
 #include "common/platform/recent_files.h"
 #include "common/project/Module_ksq.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
 #include "common/project/ksj_text.h"
+#include "common/ui/text_table.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/Mod_Loksets.h"
@@ -46,6 +50,30 @@ const char* finding_of(Long code) {
   }
 }
 
+// The finding lines of one record: its name once, then a line for each finding.
+struct Record_Findings {
+  std::vector<std::string>& lines;
+  std::string record;
+  bool listed = false;
+
+  void add(const std::string& finding) {
+    if (!listed) lines.push_back(record);
+    listed = true;
+    lines.push_back(finding);
+  }
+  // A value the package cannot hold is put to `to`, with a line naming the key and the value.
+  template <class T>
+  void clamp(const std::string& key, T& value, long long lo, long long hi, long long to) {
+    if (value >= lo && value <= hi) return;
+    add("  " + key + " " + std::to_string(value) + ": " + OwnText("sd_load_value_clamped") + " " + std::to_string(to));
+    value = static_cast<T>(to);
+  }
+  template <class T>
+  void clamp(const std::string& key, T& value, long long lo, long long hi) {
+    clamp(key, value, lo, hi, std::clamp<long long>(value, lo, hi));
+  }
+};
+
 void check_sample(Integer n, std::vector<std::string>& lines) {
   Sample_Rec& s = ctx().Samples[static_cast<std::size_t>(n)];
   const std::string path = Sample_Path(n);
@@ -74,25 +102,22 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   }
   s.SIZE = w.SampleCount;
   s.DATAPOS = w.DataStart;
+  Record_Findings found{lines, path};
+  if (s.SIZE <= 0) {
+    // A header that leaves no sample data: nothing a package could play.
+    found.add("  SIZE " + std::to_string(s.SIZE) + ": " + OwnText("sd_load_no_sample_data"));
+    s.ART = 0;
+    s.NAME.clear();
+    return;
+  }
   const Long last = s.SIZE - 1;
-  if (s.L1 > last) s.L1 = 0;
-  if (s.L2 > last) s.L2 = last;
-  if (s.L2 < s.L1) s.L2 = last;
-  if (s.L1 > s.L2) s.L1 = 0;
-  if (s.Event1Pos > last) s.Event1Pos = 0;
-  if (s.Event2Pos > last) s.Event2Pos = last;
-  if (s.LOOPCNT > 7 || s.LOOPCNT < 0) s.LOOPCNT = 0;
-  bool listed = false;
   if (w.Bits != s.RES) {
-    lines.push_back(path);
-    listed = true;
-    lines.push_back(w.Bits == 8 ? "  Auflösung -> 8Bit" : "  Auflösung -> 16Bit");
+    found.add(w.Bits == 8 ? "  Auflösung -> 8Bit" : "  Auflösung -> 16Bit");
     s.RES = w.Bits == 8 ? 8 : 16;
   }
   if (w.RateCode != s.SR) {
     if (s.SR == 2 && w.RateCode == 3) {
-      if (!listed) lines.push_back(path);
-      lines.push_back("  Samplerate 22kHz -> 44kHz");
+      found.add("  Samplerate 22kHz -> 44kHz");
       if (w.LoopStart > 0) s.L1 = w.LoopStart;
       else if (s.L1 * 2 < s.SIZE) s.L1 *= 2;
       if (w.LoopEnd < last) s.L2 = w.LoopEnd;
@@ -101,6 +126,72 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
       s.Event2Pos *= 2;
     }
     s.SR = w.RateCode;
+  }
+  // The clamps run after the conversion: a file shorter than twice its recorded length, or loop
+  // points of the file itself, must not leave a loop or event point outside the sample.
+  found.clamp("L1", s.L1, 0, LLONG_MAX, 0);
+  found.clamp("L2", s.L2, 0, LLONG_MAX, last);
+  found.clamp("Event1Pos", s.Event1Pos, 0, LLONG_MAX, 0);
+  found.clamp("Event2Pos", s.Event2Pos, 0, LLONG_MAX, 0);
+  if (s.L1 > last) s.L1 = 0;
+  if (s.L2 > last) s.L2 = last;
+  if (s.L2 < s.L1) s.L2 = last;
+  if (s.L1 > s.L2) s.L1 = 0;
+  if (s.Event1Pos > last) s.Event1Pos = 0;
+  if (s.Event2Pos > last) s.Event2Pos = last;
+  if (s.LOOPCNT > 7 || s.LOOPCNT < 0) s.LOOPCNT = 0;
+  // The event table holds each kind and action in one byte.
+  found.clamp("Event1Typ", s.Event1Typ, 0, 255);
+  found.clamp("Event1Akt", s.Event1Akt, 0, 255);
+  found.clamp("Event2Typ", s.Event2Typ, 0, 255);
+  found.clamp("Event2Akt", s.Event2Akt, 0, 255);
+}
+
+// The values of the used sound sets that the package holds in narrower fields than the project:
+// a steam step's time becomes one byte (255 - time / 3.5); a diesel set's speed limit and
+// pantograph switch share one byte (limit x 8 + switch), its steps, type and thresholds take one
+// byte each.
+void check_sound_sets(std::vector<std::string>& lines) {
+  auto& c = ctx();
+  for (std::size_t i = 0; i < c.DSets.size(); ++i) {
+    DSet_Rec& d = c.DSets[i];
+    if (d.used == 0) continue;
+    Record_Findings found{lines, "DSet " + std::to_string(i)};
+    // The last step's time is written as 0 whatever it holds.
+    for (Integer k = 0; k < d.STUFEN; ++k)
+      found.clamp("Zeit " + std::to_string(k), d.time.at(static_cast<std::size_t>(k)), 0, 892);
+  }
+  for (std::size_t i = 0; i < c.DiSets.size(); ++i) {
+    DiSet_Rec& d = c.DiSets[i];
+    if (d.used == 0) continue;
+    Record_Findings found{lines, "DiSet " + std::to_string(i)};
+    found.clamp("SPEEDLIM", c.SpeedLim.at(32 + i), 0, 31);
+    found.clamp("PANTOAUS", c.PantoAus.at(32 + i), 0, 7);
+    found.clamp("STUFEN", d.STUFEN, 0, 255);
+    found.clamp("TYP", d.TYP, 0, 255);
+    for (std::size_t k = 1; k < d.SCHWELLE_a.size(); ++k) {
+      found.clamp("SCHWELLE " + std::to_string(k), d.SCHWELLE_a[k], 0, 255);
+      found.clamp("SCHWELLE " + std::to_string(k), d.SCHWELLE_b[k], 0, 255);
+    }
+  }
+}
+
+// A CV set's number travels as one byte, 0 being the decoder's own set: a CV set numbered
+// otherwise moves to a free number a package can hold.
+void check_cv_set_numbers(std::vector<std::string>& lines) {
+  auto& sets = Akt_Project().Loksets;
+  std::vector<Integer> outside;
+  for (const auto& set : sets)
+    if (set->Settyp == 2 && !Package_Holds_Lokset(set->Setnummer)) outside.push_back(set->Setnummer);
+  for (Integer n : outside) {
+    Integer free = sets.Get_New_Setnum(2);
+    for (Integer k = 1; free == 0 && k <= 255; ++k)
+      if (cls_Loksets::Settyp_Of(k) == 2 && !sets.Exists_Lokset(k)) free = k;
+    if (free == 0) continue;
+    Record_Findings found{lines, "Lokset " + std::to_string(n)};
+    Integer number = n;
+    found.clamp("NUMMER", number, 1, 255, free);
+    sets.change_Setnummer(n, free);
   }
 }
 
@@ -139,6 +230,8 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
       c.Samples[static_cast<std::size_t>(n)].ART = 0;
     }
   }
+  check_sound_sets(lines);
+  check_cv_set_numbers(lines);
   if (!lines.empty() && c.frm_sample_fehlen) c.frm_sample_fehlen(lines);
   for (Integer n = 1; n <= std::min<Integer>(c.Max_Sample_Nr, kSampleCount - 1); ++n) {
     const Integer art = c.Samples[static_cast<std::size_t>(n)].ART;

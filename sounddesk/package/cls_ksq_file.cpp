@@ -1,6 +1,7 @@
 #include "sounddesk/package/cls_ksq_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "common/platform/ticks.h"
 #include "common/project/Mod_Sound.h"
 #include "common/project/Module_ksq.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/project/cls_ksq_header.h"
 #include "common/project/cls_project.h"
 #include "common/project/cvset_block.h"
@@ -36,8 +38,10 @@ constexpr long long kSectionRoom = 1 << 20;
 
 // Ends the run through the failure path; the message (if any) was already raised.
 struct Abort {};
-// A fault in the sample data: its own message, then the failure path.
-struct Sample_Data_Error {};
+// A fault in the sample data: its own message with the sample's file, then the failure path.
+struct Sample_Data_Error {
+  std::string file;  // "" when no one sample is at fault
+};
 
 std::size_t at(Integer i) { return static_cast<std::size_t>(i); }
 
@@ -66,6 +70,8 @@ struct cls_ksq_file::Run {
   Long event_table = 0;
   std::array<Long, kSampleCount> record{};  // image offset of each sample's data record
   std::array<double, kSampleCount> event_scale{};  // bytes of written data per sample point
+  // The part being laid out (a ksq_part text key): named when a value does not fit it.
+  const char* part = "ksq_part_image";
 
   Run(cls_ksq_file& writer, SounddeskContext& context) : w(writer), c(context), p(Akt_Project()) {}
 
@@ -232,10 +238,13 @@ struct cls_ksq_file::Run {
 
   // ---- sample data ----
 
-  std::vector<std::uint8_t> wav_file(Integer i) {
+  std::string sample_file(Integer i) const {
     const Sample_Rec& s = c.Samples[at(i)];
-    const std::string path = i >= kFirstSystemSound ? c.Shared_Data_Path + s.NAME : c.Prj_Dir + s.PFAD + s.NAME;
-    auto bytes = safe_file::read_bytes(with_slashes(path));
+    return with_slashes(i >= kFirstSystemSound ? c.Shared_Data_Path + s.NAME : c.Prj_Dir + s.PFAD + s.NAME);
+  }
+
+  std::vector<std::uint8_t> wav_file(Integer i) {
+    auto bytes = safe_file::read_bytes(sample_file(i));
     if (!bytes) throw Sample_Data_Error{};
     return std::move(*bytes);
   }
@@ -305,9 +314,9 @@ struct cls_ksq_file::Run {
         try {
           Write_Record(i);
         } catch (const Sample_Data_Error&) {
-          throw;
+          throw Sample_Data_Error{sample_file(i)};
         } catch (const std::exception&) {
-          throw Sample_Data_Error{};
+          throw Sample_Data_Error{sample_file(i)};
         }
         ticks::do_events();
       }
@@ -394,10 +403,14 @@ struct cls_ksq_file::Run {
   }
 
   void Write_Sections() {
+    part = "ksq_part_cv_list";
     WriteCvList();
+    part = "ksq_part_sample_names";
     Write_Sample_Names();
+    part = "ksq_part_author_name";
     header.Author_Name_Adress = file_pos();
     buf.add_text(c.Author_Name.empty() ? "unknown" : c.Author_Name);
+    part = "ksq_part_author_mail";
     header.Author_Mail_Adress = file_pos();
     buf.add_text(c.Author_Email.empty() ? "unknown" : c.Author_Email);
 
@@ -407,15 +420,21 @@ struct cls_ksq_file::Run {
       if (!s.Name().empty()) scripts.emplace_back(i, s.Name());
       ++i;
     }
+    part = "ksq_part_script_names";
     name_table(header.Zeiger_Scriptnamen, header.Anzahl_Scriptnamen, scripts);
+    part = "ksq_part_fa_names";
     name_table(header.Zeiger_FAnamen, header.Anzahl_FAnamen, texts_of(14, [&](Integer k) { return p.FA_Text(k); }));
+    part = "ksq_part_set_names";
     std::vector<std::pair<Integer, std::string>> sets;
     for (const auto& set : p.Loksets) sets.emplace_back(set->Setnummer, set->Name());
     name_table(header.Zeiger_Setnamen, header.Anzahl_Setnamen, sets);
+    part = "ksq_part_sm_names";
     name_table(header.Zeiger_SMnamen, header.Anzahl_SMnamen,
                texts_of(16, [&](Integer k) { return p.SM_Gruppen_Namen(k); }));
+    part = "ksq_part_ft_names";
     name_table(header.Zeiger_FTnamen, header.Anzahl_FTnamen, texts_of(29, [&](Integer k) { return p.TastenInfo(k); }));
 
+    part = "ksq_part_doku";
     const std::vector<std::uint8_t> doku = Doku_to_MsgPack(p.FA_Doku());
     if (!doku.empty()) {
       header.Zeiger_Doku = file_pos();
@@ -442,8 +461,15 @@ void cls_ksq_file::RTU_File_schreiben() {
   failed_ = false;
   SounddeskContext& c = ctx();
   Lokset_Guard keep_current;
+  const char* part_reached = "ksq_part_image";
   try {
     Run run(*this, c);
+    // The part reached stays known to the failure path below, after the run is gone.
+    struct Part_Watch {
+      Run& r;
+      const char*& out;
+      ~Part_Watch() { out = r.part; }
+    } watch{run, part_reached};
     cls_project& p = run.p;
     common_ctx().AktLokset = p.Loksets.Item(1);
     respond(Txt(384));
@@ -461,23 +487,35 @@ void cls_ksq_file::RTU_File_schreiben() {
     progress(1);
 
     run.MarkSampleReduction();
+    run.part = "ksq_part_project_name";
     run.Write_Project_Name();
+    run.part = "ksq_part_cv_values";
     run.Write_CV_Block();
+    run.part = "ksq_part_cv_sets";
     run.Write_CVSet_Block();
+    run.part = "ksq_part_steam_sets";
     run.Write_Steam_Sets();
+    run.part = "ksq_part_diesel_sets";
     run.Write_Diesel_Sets();
+    run.part = "ksq_part_loco_sets";
     run.Write_Loksets();
+    run.part = "ksq_part_switch_gear";
     run.Write_Switch_Gear();
+    run.part = "ksq_part_sample_events";
     run.Reserve_Event_Table();
+    run.part = "ksq_part_scripts";
     run.WriteScriptBlock();
 
     if (!CV_Only) {
       progress(2);
+      run.part = "ksq_part_samples";
       run.WriteSampleData();
+      run.part = "ksq_part_sample_events";
       run.WriteEventTable();
+      run.part = "ksq_part_image";
       const long long length = run.buf.pos;
       const long long capacity = Get_Flash_Size(c.Akt_Flashtyp);
-      if (capacity <= 0 || length >= Max_Image_Len) throw Abort{};
+      if (capacity <= 0 || length >= Max_Image_Len) throw std::length_error("sound image");  // no flash holds it
       if (length > capacity) {
         respond(Txt(385) + std::to_string(length * 100 / capacity) + Txt(386));
         failed_ = true;
@@ -486,6 +524,7 @@ void cls_ksq_file::RTU_File_schreiben() {
       run.buf.put8(2196, (length >> 16) & 0xFF);
       run.buf.put8(2197, (length >> 8) & 0xFF);
       progress(98);
+      run.part = "ksq_part_samples";
       run.WriteSampleDirectory();
       progress(99);
       run.Write_Sections();
@@ -502,13 +541,24 @@ void cls_ksq_file::RTU_File_schreiben() {
     }
     file.insert(file.end(), body.begin(), body.end());
     const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
-    if (safe_file::write_file(File_Name, bytes) != safe_file::Failure::None) throw Abort{};
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(File_Name, ec);
+    const safe_file::Failure failure = safe_file::write_file(File_Name, bytes);
+    if (failure != safe_file::Failure::None) {
+      respond(OwnText("ksq_save_failed") + " " + File_Name);
+      respond(Write_Failure_Text(failure));
+      if (existed && failure != safe_file::Failure::Is_Folder) respond(OwnText("save_previous_kept"));
+      throw Abort{};
+    }
     progress(100);
     return;
-  } catch (const Sample_Data_Error&) {
+  } catch (const Sample_Data_Error& e) {
     respond("Fehler beim Sampledaten verarbeiten!");
+    if (!e.file.empty()) respond(e.file);
   } catch (const Abort&) {
   } catch (const std::exception&) {
+    // A value that does not fit its field: the part it belongs to.
+    respond(OwnText("ksq_part_not_storable") + " " + OwnText(part_reached));
   }
   // The failure path: nothing is written, so an older package stays as it was.
   failed_ = true;

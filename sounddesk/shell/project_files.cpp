@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_file.h"
 #include "common/project/Module_ksq.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
 #include "common/project/folder_zip.h"
 #include "common/ui/text_table.h"
@@ -79,8 +81,15 @@ void open_path(const std::string& path) {
   Refresh_All();
 }
 
+// "The project could not be saved:", the file, and why: the write's cause, or the step the
+// save stopped at when the file was never written.
 void show_save_failure(const Ksj_Save_Result& r) {
-  if (!r.ok) dlg().message(r.progress, "Error", ui::MsgIcon::Critical);
+  if (r.ok) return;
+  const auto& c = ctx();
+  std::string why = r.failure == safe_file::Failure::None ? r.progress : Write_Failure_Text(r.failure);
+  if (r.replaced && r.failure != safe_file::Failure::Is_Folder) why += "\n" + OwnText("save_previous_kept");
+  dlg().message(OwnText("ksq_save_failed") + "\n" + c.Prj_Dir + c.Prj_File + "\n" + why, "Error",
+                ui::MsgIcon::Critical);
 }
 
 }  // namespace
@@ -99,16 +108,17 @@ void Close_Tool_Windows() {
   Run_Hook(ctx().Unload_Tool_Windows);
 }
 
-void Ask_Save_Project() {
+bool Ask_Save_Project() {
   auto& c = ctx();
-  if (!c.Project_Modified) return;
+  if (!c.Project_Modified) return true;
   if (dlg().message(Txt(198), c.Prj_File, ui::MsgIcon::None, ui::MsgButtons::YesNo) == ui::MsgResult::Yes)
-    mnu_prj_speichern_Click();
+    return mnu_prj_speichern_Click();
+  return true;
 }
 
-void Prepare_Project_Change() {
+bool Prepare_Project_Change() {
   Close_Tool_Windows();
-  Ask_Save_Project();
+  return Ask_Save_Project();
 }
 
 void Refresh_All() {
@@ -129,7 +139,7 @@ void Refresh_All() {
 
 void New_Project() {
   auto& c = ctx();
-  Prepare_Project_Change();
+  if (!Prepare_Project_Change()) return;
   c.StartMode = 0;
   const auto path = dlg().save_file(ksj_request(c.Std_Projekt_Pfad, "", kKsjSaveFilter));
   if (!path || path->empty()) {
@@ -154,7 +164,7 @@ void New_Project() {
 
 void mnu_prj_laden_Click() {
   auto& c = ctx();
-  Prepare_Project_Change();
+  if (!Prepare_Project_Change()) return;
   c.StartMode = 0;
   const auto path = dlg().open_file(ksj_request(c.Std_Projekt_Pfad, "", kKsjOpenFilter));
   if (!path || path->empty()) {
@@ -165,7 +175,7 @@ void mnu_prj_laden_Click() {
 }
 
 void Open_Recent_Project(const std::string& path) {
-  Prepare_Project_Change();
+  if (!Prepare_Project_Change()) return;
   open_path(path);
 }
 
@@ -233,7 +243,7 @@ void mnu_prj_speichern_unter_Click() {
 }
 
 void mnu_prj_speichern_zip_Click() {
-  Prepare_Project_Change();
+  if (!Prepare_Project_Change()) return;
   Zip_Project();
 }
 

@@ -16,8 +16,10 @@ inline constexpr const char* kKsjSaveFilter = "Korva Projektdatei (*.ksj)|*.ksj"
 std::string Caption_Text();
 
 void Close_Tool_Windows();
-void Ask_Save_Project();
-void Prepare_Project_Change();
+// Both false when the user chose to save and the save failed: the change of project then stops,
+// the edited project staying open and changed.
+bool Ask_Save_Project();
+bool Prepare_Project_Change();
 void Refresh_All();
 
 void New_Project();                                // mnu_prj_neu_Click

@@ -102,6 +102,7 @@ void LoadingDevice::rail_byte(std::uint8_t b) {
 }
 
 void LoadingDevice::susi_byte(std::uint8_t b) {
+  if (!susi_port) return;
   if (b != 0x00) return;  // a frame starts with its zero header
   frame_ = {b};
   susi_ = true;

@@ -55,6 +55,8 @@ class LoadingDevice : public UpdateDevice {
   int highest_cv() const;
   // Check mode of the SUSI frames (1 the CRC-8, 0 the XOR).
   int susi_check_mode = 1;
+  // False: a decoder without SUSI, which answers on the rails only (SUSI frames go unanswered).
+  bool susi_port = true;
 
   // ---- faults ----
   // From the first frame of this page on the device answers no page frame any more and stores

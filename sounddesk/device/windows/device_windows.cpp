@@ -230,6 +230,8 @@ class Read_Values : public devlink::CvProject {
 // Shows the CV window for a read or a type query and waits, with the event loop running, until
 // the user closed it; true when the job completed.
 bool run_cv_window(bool type_only, std::shared_ptr<devlink::CvProject> project = nullptr) {
+  // The shared CV window reads over the transport of the common context: the one the user chose.
+  common_ctx().SUSI_Aktiv = ctx().SUSI_Soundload_Aktiv;
   Frm_Download& d = Device_Forms().download.instance(main_window());
   d.Project = std::move(project);
   d.Upload = false;

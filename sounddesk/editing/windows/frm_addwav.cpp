@@ -12,6 +12,7 @@
 #include "common/project/Module_ksq.h"
 #include "common/project/sample_texts.h"
 #include "common/ui/handler_guard.h"
+#include "common/link/mod_helpers.h"
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
@@ -160,7 +161,7 @@ void frm_addwav::Form_Load() {
     txt_infos->setText(QString::fromStdString(s.INFO));
   } else {
     selected_ = 0;
-    txt_infos->setText(QString::fromStdString(Strip_Extension(Wav_Name)));
+    txt_infos->setText(QString::fromStdString(Datei_ohne_Ext(Wav_Name)));
   }
   cmdTyp_Click(selected_);
 

@@ -18,6 +18,7 @@
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"
 #include "common/ui/handler_guard.h"
+#include "common/link/mod_helpers.h"
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
@@ -236,7 +237,7 @@ void frm_hgschaltwerk::Import_HG_Sample(const std::string& file, Integer r) {
     Sample_Rec& s = c.Samples[static_cast<std::size_t>(k)];
     s = Sample_From_Wav(w, name, c.Prj_Subdir, kTapChangerArt);
     s.LOOP = w.CueFound;
-    s.INFO = Strip_Extension(name);
+    s.INFO = Datei_ohne_Ext(name);
     s.ID = Sample_ID_From_Name(name, true);
     if (r > 0) {
       hg_position(n, r) = k;

@@ -15,6 +15,7 @@
 #include "common/platform/mod_monitor.h"
 #include "common/platform/twips.h"
 #include "common/project/Module_ksq.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
@@ -181,21 +182,42 @@ void frm_Loks::combo_soundablauf_Change() {
   Set_Modified(true);
 }
 
+namespace {
+
+bool loks_is_cv_set(Integer n) {
+  auto& sets = Akt_Project().Loksets;
+  return sets.Exists_Lokset(n) && sets.Item(std::to_string(n))->Settyp == 2;
+}
+
+// A package holds CV sets 1 to 255 only: any other number would make every package build fail.
+void loks_say_cv_set_range() {
+  ctx().dialogs().message(OwnText("sd_cvset_number_range"), OwnText("sd_hint_title"), ui::MsgIcon::Exclamation);
+}
+
+}  // namespace
+
 bool frm_Loks::Change_Lokset_Number(Integer old_num, Integer new_num) {
   auto& sets = Akt_Project().Loksets;
   if (!sets.Exists_Lokset(old_num) || sets.Exists_Lokset(new_num)) return false;
   // A set of another kind than the three keeps no range.
   const Long typ = sets.Item(std::to_string(old_num))->Settyp;
   if (typ >= 0 && typ <= 2 && cls_Loksets::Settyp_Of(new_num) != typ) return false;
+  if (typ == 2 && !Package_Holds_Lokset(new_num)) {
+    loks_say_cv_set_range();
+    return false;
+  }
   sets.change_Setnummer(old_num, new_num);
   return true;
 }
 
 bool frm_Loks::Try_Change_Setnummer(Integer old_num, const std::string& new_text) {
-  // A number outside the Integer range cannot be a set number: refused like any other.
+  // A number outside the Integer range cannot be a set number: refused like any other, and for a
+  // CV set with the reason.
   const double value = vb::Val(new_text);
-  return std::isfinite(value) && value >= -32768.5 && value < 32767.5 &&
-         Change_Lokset_Number(old_num, vb::CInt(value));
+  if (std::isfinite(value) && value >= -32768.5 && value < 32767.5)
+    return Change_Lokset_Number(old_num, vb::CInt(value));
+  if (loks_is_cv_set(old_num)) loks_say_cv_set_range();
+  return false;
 }
 
 void frm_Loks::Lokset_Edited() {

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/link/mod_helpers.h"
 #include "common/platform/codepage.h"
 #include "common/project/Module_ksq.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
+#include "common/ui/mod_functions.h"
 #include "sounddesk/ksj/ksj_reader.h"
 #include "sounddesk/ksj/ksj_writer.h"
 #include "sounddesk/ksj/load_project.h"
@@ -186,6 +188,29 @@ TEST_F(KsjFile, ReaderChecksSampleKindsAndNumbers) {
   EXPECT_EQ(set(1).ZufGen.IntervalMin(1), 255);
   EXPECT_EQ(set(1).ReedSounds.Sample(0), 2);
   EXPECT_EQ(set(1).ReedSounds.LoopDauer(0), 0);  // 70000 does not fit 16 bits: only that key dropped
+}
+
+// A sample without its own info text is named after its file: sounddesk keeps a name whose only
+// "." is its first character whole, where cvdesk's rule leaves nothing of it.
+TEST_F(KsjFile, SampleInfoFromTheFileNameKeepsALeadingPoint) {
+  struct Case {
+    const char* file;
+    const char* cvdesk;
+    const char* sounddesk;
+  } cases[] = {{".wav", "", ".wav"}, {"a.b.wav", "a.b", "a.b"}, {"pfiff", "pfiff", "pfiff"}};
+  c().Prj_Dir = tmp();
+  std::string text = "\"Version\"\r\n\"KLV\",\"1.24.00\"\r\n\"/Version\"\r\n";
+  Integer n = 1;
+  for (const auto& k : cases) {
+    EXPECT_EQ(Strip_Extension(k.file), k.cvdesk) << k.file;
+    EXPECT_EQ(Datei_ohne_Ext(k.file), k.sounddesk) << k.file;
+    write_wav(tmp() + k.file, 100);
+    text += "\"Sample\"\r\n\"NUMMER\"," + std::to_string(n++) + "\r\n\"NAME\",\"" + k.file +
+            "\"\r\n\"INFO\",\"\"\r\n\"ART\",2\r\n\"SR\",2\r\n\"RES\",16\r\n\"/Sample\"\r\n";
+  }
+  ASSERT_TRUE(load_text(text));
+  n = 1;
+  for (const auto& k : cases) EXPECT_EQ(c().Samples[static_cast<std::size_t>(n++)].INFO, k.sounddesk) << k.file;
 }
 
 TEST_F(KsjFile, NewerVersionIsReportedAndReadAsNewFormat) {

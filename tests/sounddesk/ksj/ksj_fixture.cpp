@@ -102,7 +102,7 @@ void KsjTest::build_rich_project(const std::string& folder) {
     di.SCHWELLE_b[static_cast<std::size_t>(k)] = static_cast<Integer>(k * 5);
   }
   c().PantoAus[33] = 1;
-  c().SpeedLim[33] = 80;
+  c().SpeedLim[33] = 3;  // "Limit CV51"
   c().HGSets[32].sample[32] = 7;  // set 32, entry 32 only
   c().HGSets[32].HGVOLUME = 4;
   c().HGSets[2].sample[0] = 7;

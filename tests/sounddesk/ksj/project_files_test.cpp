@@ -5,6 +5,7 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/platform/recent_files.h"
 #include "common/project/Module_ksq.h"
@@ -200,6 +201,51 @@ TEST_F(ProjectFiles, ChangedProjectIsOfferedForSavingFirst) {
   EXPECT_EQ(dialogs().records()[0].text, Txt(198));
   EXPECT_EQ(dialogs().records()[0].title, "Rich.ksj");
   EXPECT_FALSE(c().Project_Modified);
+}
+
+// Answering "Ja" to the save question and the save failing stops the change: the edited project
+// stays open and changed, and the message names the file and why it could not be written.
+TEST_F(ProjectFiles, FailedSaveStopsTheChangeAndKeepsTheEdits) {
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+  } cases[] = {{"new", [] { New_Project(); }},
+               {"open", [] { mnu_prj_laden_Click(); }},
+               {"recent", [&] { Open_Recent_Project(tmp() + "orig/Rich.ksj"); }},
+               {"zip", [] { mnu_prj_speichern_zip_Click(); }}};
+  // A folder where the project file should be: the write cannot replace it.
+  fs::create_directories(tmp() + "orig/blocked.ksj");
+  for (const auto& k : cases) {
+    c().Prj_File = "blocked.ksj";
+    set(1).set_Name("Bearbeitet");
+    Set_Modified(true);
+    dialogs().clear();
+    dialogs().answer_message(ui::MsgResult::Yes);
+    dialogs().answer_message(ui::MsgResult::OK);
+    k.run();
+    const auto& r = dialogs().records();
+    ASSERT_EQ(r.size(), 2u) << k.name;  // the question and the failure: no file dialog, no zip message
+    EXPECT_EQ(r[1].text, OwnText("ksq_save_failed") + "\n" + tmp() + "orig/blocked.ksj\n" +
+                             OwnText("save_cause_is_folder"))
+        << k.name;
+    EXPECT_TRUE(c().Project_Modified) << k.name;
+    EXPECT_EQ(c().Prj_Dir, tmp() + "orig/") << k.name;
+    EXPECT_EQ(c().Prj_File, "blocked.ksj") << k.name;
+    EXPECT_EQ(set(1).Name(), "Bearbeitet") << k.name;
+    EXPECT_EQ(project().Loksets.Count(), 3) << k.name;
+  }
+  EXPECT_FALSE(is_file(tmp() + "orig/orig.zip"));
+}
+
+// The save names the file and the cause, not only the step it stopped at.
+TEST_F(ProjectFiles, FailedSaveNamesTheFileAndTheCause) {
+  c().Prj_Dir = tmp() + "orig/gone/";  // a folder that does not exist: nothing to replace
+  dialogs().answer_message(ui::MsgResult::OK);
+  EXPECT_FALSE(mnu_prj_speichern_Click());
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records()[0].text,
+            OwnText("ksq_save_failed") + "\n" + tmp() + "orig/gone/Rich.ksj\n" + OwnText("save_cause_other"));
+  EXPECT_EQ(dialogs().records()[0].title, "Error");
 }
 
 TEST_F(ProjectFiles, NewProjectWritesNoFileAndShowsItsTitle) {

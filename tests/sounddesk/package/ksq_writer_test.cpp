@@ -279,8 +279,9 @@ TEST_F(KsqWriter, FailuresEndWithAbbruchAndKeepTheOldFile) {
   std::filesystem::remove(prj() + "wav/s2.wav");
   Package_Run r = write(3);
   EXPECT_TRUE(r.failed);
-  ASSERT_GE(r.lines.size(), 2u);
-  EXPECT_EQ(r.lines[r.lines.size() - 2], "Fehler beim Sampledaten verarbeiten!");
+  ASSERT_GE(r.lines.size(), 3u);
+  EXPECT_EQ(r.lines[r.lines.size() - 3], "Fehler beim Sampledaten verarbeiten!");
+  EXPECT_EQ(r.lines[r.lines.size() - 2], prj() + "wav/s2.wav");  // the sample at fault
   EXPECT_EQ(r.lines.back(), Txt(194));
   EXPECT_EQ(testenv::read_file(package_path()), "old package");
   EXPECT_EQ(common_ctx().AktLokset, project().Loksets.Get_Obj(3));  // the loco set current before
@@ -293,15 +294,23 @@ TEST_F(KsqWriter, FailuresEndWithAbbruchAndKeepTheOldFile) {
   EXPECT_TRUE(r.said("Fehler beim Sampledaten verarbeiten!"));
   common_ctx().Samplerate_Library = "libsamplerate.so.0";
 
-  // A set name beyond 255 characters, and a script parameter beyond a byte.
+  // A set name beyond 255 characters, and a script parameter beyond a byte: the list names the
+  // part that cannot hold the value.
   set(3).set_Name(std::string(256, 'x'));
   r = write(3);
   EXPECT_TRUE(r.failed);
   EXPECT_EQ(r.lines.back(), Txt(194));
+  EXPECT_TRUE(r.said(OwnText("ksq_part_not_storable") + " " + OwnText("ksq_part_set_names")));
   set(3).set_Name("kurz");
   EXPECT_FALSE(write(3).failed);
+  // No flash type: no flash holds the image.
+  r = write(0);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(r.said(OwnText("ksq_part_not_storable") + " " + OwnText("ksq_part_image")));
   Project_Scripts().Item(1).ScriptState(0).set_Parameter(3, 300);
-  EXPECT_TRUE(write(3).failed);
+  r = write(3);
+  EXPECT_TRUE(r.failed);
+  EXPECT_TRUE(r.said(OwnText("ksq_part_not_storable") + " " + OwnText("ksq_part_scripts")));
   Project_Scripts().Item(1).ScriptState(0).set_Parameter(3, 0);
 
   // A CV without a value that fits its byte is refused, not written as 0.
@@ -311,6 +320,29 @@ TEST_F(KsqWriter, FailuresEndWithAbbruchAndKeepTheOldFile) {
   EXPECT_TRUE(r.failed);
   EXPECT_TRUE(r.said(OwnText("sd_ksq_cv_without_value") + " 3"));
   EXPECT_GT(testenv::read_file(package_path()).size(), 100u);
+}
+
+// A package that cannot be written names the file and the cause.
+TEST_F(KsqWriter, AFailedWriteNamesTheFileAndTheCause) {
+  rich_project();
+  make_current(3);
+  const struct {
+    std::string file;
+    std::string cause;
+  } cases[] = {{tmp() + "ordner.ksq", OwnText("save_cause_is_folder")},
+               {tmp() + "fehlt/out.ksq", OwnText("save_cause_other")}};
+  std::filesystem::create_directories(tmp() + "ordner.ksq");
+  for (const auto& k : cases) {
+    sdtest::Package_Run r;
+    sounddesk::cls_ksq_file w;
+    w.File_Name = k.file;
+    w.Response = [&](const std::string& t) { r.lines.push_back(t); };
+    EXPECT_TRUE(w.Write_ksq()) << k.file;
+    ASSERT_GE(r.lines.size(), 3u) << k.file;
+    EXPECT_EQ(r.lines[r.lines.size() - 3], OwnText("ksq_save_failed") + " " + k.file);
+    EXPECT_EQ(r.lines[r.lines.size() - 2], k.cause);
+    EXPECT_EQ(r.lines.back(), Txt(194));
+  }
 }
 
 TEST_F(KsqWriter, SampleNamesAndCountsTakeSixteenBits) {

@@ -10,6 +10,7 @@
 
 #include "common/platform/known_folders.h"
 #include "common/project/cls_project.h"
+#include "sounddesk/ksj/ksj_writer.h"
 #include "sounddesk/ksj/load_project.h"
 #include "sounddesk/shell/settings.h"
 #include "sounddesk/shell/windows/frm_main.h"
@@ -78,6 +79,36 @@ TEST_F(SdDemoProjects, EachLoadsWithEverySampleAndItsSoundSet) {
     EXPECT_EQ(c().Samples[static_cast<std::size_t>(first)].ART, 255) << k.file;
     EXPECT_GT(c().Samples[static_cast<std::size_t>(first)].SIZE, 0) << k.file;
     EXPECT_FALSE(c().Project_Modified) << k.file;
+  }
+}
+
+// Each demo holds only values the reader keeps: loaded and saved again into another folder, it
+// gives back every line of its file in order. Only the slot numbers (FNR) are the load's own, and
+// the writer may add records of its own.
+TEST_F(SdDemoProjects, EachSavesBackEveryRecordAndValue) {
+  const struct {
+    const char* folder;
+    const char* file;
+  } cases[] = {{kDefault_Project_Folder, kDefault_Project_File}, {kSecond_Project_Folder, kSecond_Project_File}};
+  for (const auto& k : cases) {
+    load(k.folder, k.file);
+    const std::string shipped = testenv::read_file(c().Prj_Dir + c().Prj_File);
+    ASSERT_FALSE(shipped.empty()) << k.file;
+    c().Prj_Dir = tmp() + "saved_" + k.folder + "/";
+    std::filesystem::create_directories(c().Prj_Dir);
+    ASSERT_TRUE(Save_Ksj_File().ok) << k.file;
+    const std::string saved = testenv::read_file(c().Prj_Dir + c().Prj_File);
+    std::size_t at = 0, from = 0;
+    while (from < shipped.size()) {
+      std::size_t end = shipped.find("\r\n", from);
+      if (end == std::string::npos) end = shipped.size();
+      const std::string line = shipped.substr(from, end - from) + "\r\n";
+      from = end + 2;
+      if (line.rfind("\"FNR\",", 0) == 0) continue;
+      const std::size_t found = saved.find(line, at);
+      ASSERT_NE(found, std::string::npos) << k.file << ": " << line;
+      at = found + line.size();
+    }
   }
 }
 

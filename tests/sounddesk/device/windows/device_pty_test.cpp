@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <mutex>
 
 #include "common/cv/cls_CV.h"
@@ -297,6 +298,38 @@ TEST_F(SdDevicePty, ReadCvsFillsTheProjectAndIdentifyTakesNothingOver) {
   EXPECT_TRUE(c().Project_Modified);
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(funcs, 1);
+}
+
+// The CV window goes over the transport the user chose: with SUSI off a decoder that answers on
+// the rails only is read completely and no SUSI frame is sent; with SUSI on it speaks SUSI.
+TEST_F(SdDevicePty, ReadCvsGoesOverTheChosenTransport) {
+  auto rails = decoder_device(5);
+  rails->susi_port = false;
+  for (int n = 1; n <= 1024; ++n)
+    rails->decoder.cv[static_cast<std::size_t>(n - 1)] = static_cast<std::uint8_t>((n * 5 + 2) % 256);
+  rails->decoder.cv[30] = 0;
+  rails->decoder.cv[31] = 1;
+  rails->decoder.set_manufacturer(13);
+  c().Comport = serve(rails, "ttyRails", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  ok_when_cv_window_done();
+  dialogs().answer_message(ui::MsgResult::OK);
+  trigger("mnu_read_cv");
+  EXPECT_FALSE(Device_Forms().download.get()->User_Abbruch);
+  EXPECT_EQ(Akt_Project().CV(3), (3 * 5 + 2) % 256);
+  {
+    std::lock_guard<std::recursive_mutex> lock(rails->mutex());
+    EXPECT_EQ(std::count(rails->commands().begin(), rails->commands().end(), "SUSIV2"), 0);
+    EXPECT_GT(rails->reads.size(), 100u);
+  }
+
+  auto susi = decoder_device(5);
+  c().Comport = serve(susi, "ttySusi", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = true;
+  trigger("mnu_Decodertyp_Abfragen");
+  EXPECT_FALSE(Device_Forms().download.get()->User_Abbruch);
+  std::lock_guard<std::recursive_mutex> lock(susi->mutex());
+  EXPECT_EQ(std::count(susi->commands().begin(), susi->commands().end(), "SUSIV2"), 1);
 }
 
 TEST_F(SdDevicePty, AFailedReadLeavesTheProjectAsItWas) {

@@ -112,25 +112,37 @@ TEST_F(SdLoksWindow, SetNumberEditsKeepToTheKindsRange) {
   set(5);
   Update_Lokset_Menu();
   frm_Loks& f = open();
+  // A CV set takes only numbers a package can hold (1 to 255) and says why it refuses others;
+  // the other refusals stay silent.
   struct Case {
     Integer from;
     const char* typed;
     bool moved;
     Integer to;
+    bool told = false;
   } cases[] = {
-      {3, "40", false, 0},  {3, "5", false, 0},    {3, "7", true, 7},        {7, "3.6", true, 4},
-      {101, "33", false, 0}, {101, "132", true, 132}, {201, "0", true, 0},   {0, "150", true, 150},
-      {150, "20", false, 0}, {150, "120", false, 0}, {150, "99999", false, 0}, {150, "x", true, 0},
+      {3, "40", false, 0},   {3, "5", false, 0},         {3, "7", true, 7},           {7, "3.6", true, 4},
+      {101, "33", false, 0}, {101, "132", true, 132},    {201, "0", false, 0, true},  {201, "150", true, 150},
+      {150, "20", false, 0}, {150, "120", false, 0},     {150, "99999", false, 0, true}, {150, "x", false, 0, true},
+      {150, "-4", false, 0, true}, {150, "256", false, 0, true}, {150, "255", true, 255},
   };
   for (const Case& k : cases) {
     Set_Modified(false);
+    dialogs().clear();
+    if (k.told) dialogs().answer_message(ui::MsgResult::OK);
     const int row = f.lvw_loks->indexOfTopLevelItem(
                         f.lvw_loks->findItems(QString::number(k.from), Qt::MatchExactly, 0).value(0)) +
                     1;
     ASSERT_GT(row, 0) << k.typed;
     f.objLabelEdit_TextChanged(0, static_cast<Integer>(row), std::to_string(k.from), k.typed);
     EXPECT_EQ(project().Loksets.Exists_Lokset(k.from), !k.moved) << k.from << " -> " << k.typed;
-    if (k.moved) EXPECT_TRUE(project().Loksets.Exists_Lokset(k.to)) << k.typed;
+    if (k.moved) {
+      EXPECT_TRUE(project().Loksets.Exists_Lokset(k.to)) << k.typed;
+    }
+    ASSERT_EQ(dialogs().records().size(), k.told ? 1u : 0u) << k.typed;
+    if (k.told) {
+      EXPECT_EQ(dialogs().records()[0].text, OwnText("sd_cvset_number_range")) << k.typed;
+    }
     EXPECT_TRUE(c().Project_Modified) << k.typed;
     // The list shows the collection in its order, refused or not.
     QStringList numbers;
