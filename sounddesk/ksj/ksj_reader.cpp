@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/path_pieces.h"
 #include "common/project/cls_project.h"
 #include "common/project/ksj_text.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_file.h"
 #include "common/script/script_host.h"
-#include "common/link/mod_helpers.h"
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/ksj/ksj_writer.h"

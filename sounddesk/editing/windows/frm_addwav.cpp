@@ -9,10 +9,10 @@
 #include <QStyleOptionButton>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/path_pieces.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/sample_texts.h"
 #include "common/ui/handler_guard.h"
-#include "common/link/mod_helpers.h"
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"

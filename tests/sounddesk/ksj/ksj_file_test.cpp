@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/link/mod_helpers.h"
 #include "common/platform/codepage.h"
+#include "common/platform/path_pieces.h"
 #include "common/project/Module_ksq.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
