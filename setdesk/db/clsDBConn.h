@@ -17,6 +17,7 @@
 
 namespace sqldb {
 class Database;
+class Error;
 }
 class cls_Sets_Coll;
 class cls_CV_Set;
@@ -98,6 +99,11 @@ class clsDBConn {
   void DB_Rename_CVSet(const std::string& name, Integer number);
   void DB_Del_CVSet(Long SetID);
 
+  // Why sets cannot go into a decoder or an export (empty when they can): a set number outside
+  // 0..255, a CV number outside 1..1024 or a value outside 0..255. The text names the set and the
+  // CV. SetID 0: every set of the database. A failed read is a DB_Error.
+  std::string Range_Refusal(Long SetID = 0);
+
   // ---- CV values ----
   Integer Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID);
   void DB_Save_CVWert(CVWert_Rec& rec);
@@ -128,6 +134,8 @@ class clsDBConn {
  private:
   sqldb::Database& db();
   [[noreturn]] void fail(const char* own_text_key);
+  // A failed write: the message, the file and the cause, in the user's words.
+  [[noreturn]] void fail_write(const char* own_text_key, const sqldb::Error& e);
   bool connected() const { return Connection_Active && db_ != nullptr; }
   bool current() const { return connected() && akt_set_id_ != 0; }
   Long fill_scriptstates(cls_script_coll& scripts, Long n);

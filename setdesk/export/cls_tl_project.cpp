@@ -1,5 +1,6 @@
 #include "setdesk/export/cls_tl_project.h"
 
+#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "common/platform/safe_file.h"
 #include "common/project/cls_Sets_Coll.h"
 #include "common/ui/text_table.h"
+#include "setdesk/db/clsDBConn.h"
 #include "setdesk/db/cls_script_sets.h"
 #include "setdesk/setdesk_context.h"
 
@@ -138,20 +140,27 @@ bool Export_TL_Project(Long typ, const std::string& file_name) {
   auto& c = ctx();
   std::string reason;
   try {
-    cls_TL_project proj;
-    proj.Typ = typ;
-    c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll);
+    // Checked on the database itself: the set reader stops quietly at a value it cannot hold.
+    reason = c.DBConn.Range_Refusal();
     cls_Script_Sets scripts;
-    c.DBConn.Fill_Scripts_in_ScriptsObj(scripts);
-    reason = TL_Export_Refusal(c.CVSets_Coll, scripts);
     if (reason.empty()) {
+      c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll);
+      c.DBConn.Fill_Scripts_in_ScriptsObj(scripts);
+      reason = TL_Export_Refusal(c.CVSets_Coll, scripts);
+    }
+    if (reason.empty()) {
+      cls_TL_project proj;
+      proj.Typ = typ;
       proj.Set_DCC_Set(c.CVSets_Coll);
       proj.Set_Script_Set(scripts);
       cls_KSQ_TL writer;
       reason = writer.Write_KSQ(file_name, proj);
     }
+  } catch (const DB_Error& e) {
+    reason = e.what();  // worded for the user
   } catch (const std::exception& e) {
-    reason = OwnText("setdesk_tl_write_failed") + " " + e.what();
+    std::fprintf(stderr, "TL export failed: %s\n", e.what());
+    reason = OwnText("setdesk_tl_write_failed");
   }
   if (reason.empty()) return true;
   c.dialogs().message(OwnText("setdesk_tl_not_exported") + "\n" + reason, "Achtung", ui::MsgIcon::Exclamation);
