@@ -75,8 +75,11 @@ class clsDBConn {
   bool Connection_Active = false;
 
   // Opens and upgrades the file on a connection of its own; only when that worked does it replace
-  // the open database. False (the open database, if any, stays) when the file is missing, is no
-  // CV-set database or cannot be upgraded; Last_Error() says why, in the user's words.
+  // the open database. Before the upgrade writes anything, every table and column the program
+  // reads must be there (or be one the upgrade adds) and every value must fit its field. False
+  // (the open database, if any, stays; a refused file keeps its bytes) when the file is missing,
+  // is no CV-set database, is locked by another program or cannot be upgraded; Last_Error() names
+  // the file and says why, in the user's words.
   bool Connection_Start(const std::string& FileName);
   void Connection_Close();
   const std::string& File_Name() const { return file_name_; }
