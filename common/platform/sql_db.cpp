@@ -38,6 +38,13 @@ Value from_variant(const QVariant& v) {
 
 std::string sql_describe(const QSqlError& e) { return e.text().toStdString(); }
 
+// The failure as an Error with SQLite's primary result code (the driver may give an extended one).
+Error sql_error(const QSqlError& e, const std::string& prefix = {}) {
+  bool ok = false;
+  const int code = e.nativeErrorCode().toInt(&ok);
+  return Error(prefix + sql_describe(e), ok ? (code & 0xFF) : 0);
+}
+
 }  // namespace
 
 // ---- Row ----
@@ -83,10 +90,10 @@ void Database::open_connection(const std::string& path) {
     const QFileInfo info(QString::fromStdString(path));
     if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) db.setConnectOptions("QSQLITE_OPEN_READONLY");
     if (!db.open()) {
-      const std::string why = sql_describe(db.lastError());
+      Error why = sql_error(db.lastError(), "cannot open " + path + ": ");
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(QString::fromStdString(name_));
-      throw Error("cannot open " + path + ": " + why);
+      throw why;
     }
   }
   open_ = true;
@@ -130,9 +137,9 @@ QSqlQuery run(const std::string& name, bool open, const std::string& sql, const 
   if (!open) throw Error("the database is not open");
   QSqlQuery q(QSqlDatabase::database(QString::fromStdString(name), false));
   q.setForwardOnly(true);
-  if (!q.prepare(QString::fromStdString(sql))) throw Error(sql_describe(q.lastError()));
+  if (!q.prepare(QString::fromStdString(sql))) throw sql_error(q.lastError());
   for (const Value& p : params) q.addBindValue(to_variant(p));
-  if (!q.exec()) throw Error(sql_describe(q.lastError()));
+  if (!q.exec()) throw sql_error(q.lastError());
   return q;
 }
 
@@ -147,14 +154,14 @@ struct Prepared::Impl {
 Prepared::Prepared(Database& db, const std::string& sql) : impl_(std::make_unique<Impl>()) {
   if (!db.open_) throw Error("the database is not open");
   impl_->q = QSqlQuery(QSqlDatabase::database(QString::fromStdString(db.name_), false));
-  if (!impl_->q.prepare(QString::fromStdString(sql))) throw Error(sql_describe(impl_->q.lastError()));
+  if (!impl_->q.prepare(QString::fromStdString(sql))) throw sql_error(impl_->q.lastError());
 }
 
 Prepared::~Prepared() = default;
 
 long long Prepared::exec(const std::vector<Value>& params) {
   for (std::size_t i = 0; i < params.size(); ++i) impl_->q.bindValue(static_cast<int>(i), to_variant(params[i]));
-  if (!impl_->q.exec()) throw Error(sql_describe(impl_->q.lastError()));
+  if (!impl_->q.exec()) throw sql_error(impl_->q.lastError());
   return impl_->q.numRowsAffected();
 }
 
@@ -170,7 +177,7 @@ std::vector<Row> Database::query(const std::string& sql, const std::vector<Value
     for (int i = 0; i < rec.count(); ++i) values.push_back(from_variant(q.value(i)));
     rows.emplace_back(names, std::move(values));
   }
-  if (q.lastError().isValid()) throw Error(sql_describe(q.lastError()));
+  if (q.lastError().isValid()) throw sql_error(q.lastError());
   return rows;
 }
 

@@ -15,7 +15,16 @@ namespace sqldb {
 
 class Error : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit Error(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+  // SQLite's primary result code; 0 when this layer itself refused.
+  int code() const { return code_; }
+  // Another connection or program holds a lock on the file.
+  bool locked() const { return code_ == 5 || code_ == 6; }
+  // The file is no SQLite database.
+  bool not_a_database() const { return code_ == 26; }
+
+ private:
+  int code_ = 0;
 };
 
 // NULL, a whole number or a text.

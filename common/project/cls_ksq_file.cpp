@@ -573,7 +573,7 @@ void cls_ksq_file::Leer_ksq_file() {
   header_ = cls_ksq_header{};
   header_.Kennung = Sound_Kennung;
   ctx.AktProject = project_;
-  ctx.AktLokset = project_->Loksets.Get_Obj(201);
+  ctx.AktLokset = project_->Loksets.Get_Obj(kEmpty_Project_Lokset);
   project_->CDecoder.set_Flashtyp(3);
 }
 

@@ -88,5 +88,13 @@ bool Load_TLProject_from_Flashdata(cls_project& p, std::vector<std::uint8_t> dat
       result = true;
     }
   }
+  // The windows work on a current loco set: a file whose sets gave none opens with the one an
+  // empty project has.
+  if (!common_ctx().AktLokset) {
+    if (p.Loksets.Count() > 0)
+      p.Loksets.AktLokset_Set_First();
+    else
+      common_ctx().AktLokset = p.Loksets.Get_Obj(kEmpty_Project_Lokset);
+  }
   return result;
 }

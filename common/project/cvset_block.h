@@ -33,7 +33,11 @@ void Read_CVSet_Block(cls_project& p, const std::vector<std::uint8_t>& data, Lon
 // caller restores it. No loco sets, or a block above 32767 bytes, is an error.
 std::vector<std::uint8_t> Make_CVSet_Block(cls_project& p);
 
+// The loco set an empty project works on.
+inline constexpr Integer kEmpty_Project_Lokset = 201;
+
 // Takes a TL image: Flashdata := data, flash type 4, then the CV-set block that "dcc" names.
 // False when there is no "main" entry above 0 or no "dcc" entry. A top-level or contents map that
-// cannot be parsed is an error to the caller.
+// cannot be parsed is an error to the caller. Afterwards there is a current loco set: the last
+// one read, else the first of the project, else the empty project's (created).
 bool Load_TLProject_from_Flashdata(cls_project& p, std::vector<std::uint8_t> data);

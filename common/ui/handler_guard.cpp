@@ -28,10 +28,23 @@ std::string error_message(std::exception_ptr error) {
   } catch (const records::PastEnd&) {
     return OwnText("error_past_end");
   } catch (const std::exception& e) {
-    if (*e.what()) return e.what();
+    // Our errors carry a message of the text tables; any other text is the program's inside and
+    // goes to the log only.
+    if (*e.what() && Begins_With_Table_Text(e.what())) return e.what();
+    if (*e.what()) return OwnText("error_internal");
   } catch (...) {
   }
   return OwnText("error_unknown");
+}
+
+std::string internal_text(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    if (*e.what()) return e.what();
+  } catch (...) {
+  }
+  return error_message(error);
 }
 
 bool run_guarded(const std::function<void()>& handler) {
@@ -47,7 +60,7 @@ bool run_guarded(const std::function<void()>& handler) {
   // The context may have been replaced by the handler; reach the current one.
   common_ctx().Event_Lock = lock_on_entry;
   const std::string text = error_message(error);
-  std::fprintf(stderr, "error in an event handler: %s\n", text.c_str());
+  std::fprintf(stderr, "error in an event handler: %s\n", internal_text(error).c_str());
   common_ctx().dialogs().message(text, OwnText("title_error"), MsgIcon::Critical, MsgButtons::OK);
   return false;
 }

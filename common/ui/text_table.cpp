@@ -178,6 +178,19 @@ const std::string& OwnText(std::string_view key, int lang) {
   return it->second[checked_language(lang)];
 }
 
+bool Begins_With_Table_Text(std::string_view text) {
+  const auto begins = [text](const std::string& t) {
+    return !t.empty() && (t.size() >= 6 || t.size() == text.size()) && text.substr(0, t.size()) == t;
+  };
+  for (int lang = 0; lang < kTextLanguages; ++lang)
+    for (int row = 0; row < kTextRows; ++row)
+      if (begins(Strings(row, lang))) return true;
+  for (const auto& entry : own_table())
+    for (const std::string& t : entry.second)
+      if (begins(t)) return true;
+  return false;
+}
+
 void Fill_Strings() {
   the_table();
   own_table();

@@ -25,6 +25,9 @@ const std::string& Txt(int row);
 const std::string& OwnText(std::string_view key);
 // The same in a given language (0..2; anything else throws std::out_of_range).
 const std::string& OwnText(std::string_view key, int lang);
+// True when the text begins with a text of either table in any language (a message of ours, maybe
+// followed by details); texts shorter than 6 bytes count only as the whole text.
+bool Begins_With_Table_Text(std::string_view text);
 // Fills the table in all three languages (from the data compiled into the program). The texts are
 // read once per run, on the first call of this or of any reader above; calling it again costs
 // nothing and changes nothing.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "common/platform/sql_db.h"
 #include "common/project/cls_Sets_Coll.h"
+#include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
 #include "common/ui/text_table.h"
@@ -36,6 +38,99 @@ constexpr const char* kCreateScriptstates =
     "CONSTRAINT ScriptIDScripte FOREIGN KEY (ScriptID) REFERENCES Scripte (ScriptID) ON DELETE NO ACTION)";
 
 constexpr const char* kParColumns[] = {"Par1", "Par2", "Par3", "Par4", "Par5", "Par6", "Par7"};
+
+// The tables and columns setdesk reads, and the range of whole numbers each column's field holds
+// (the program's Byte, Integer and Long, and a script's state slots). Tables and columns that the
+// upgrade adds may be missing; everything else must be there.
+struct Db_Column_Rule {
+  const char* column;
+  bool added_by_upgrade;
+  long long lo;  // lo > hi: a text column, any value reads
+  long long hi;
+};
+struct Db_Table_Rule {
+  const char* table;
+  bool added_by_upgrade;
+  std::vector<Db_Column_Rule> columns;
+};
+
+constexpr long long kLongLo = -2147483648LL, kLongHi = 2147483647LL;
+constexpr long long kIntLo = -32768, kIntHi = 32767;
+
+const std::vector<Db_Table_Rule>& db_rules() {
+  static const std::vector<Db_Table_Rule> rules = {
+      {"Sets", false,
+       {{"SetID", false, kLongLo, kLongHi},
+        {"Name", false, 1, 0},
+        {"Nummer", true, kIntLo, kIntHi},
+        {"ResCV", true, kIntLo, kIntHi}}},
+      {"CVs", false,
+       {{"CVID", false, kLongLo, kLongHi},
+        {"SetID", false, kLongLo, kLongHi},
+        {"CVPageHi", false, 0, 255},
+        {"CVPageLo", false, 0, 255},
+        {"CVNr", false, kIntLo, kIntHi},
+        {"CVWert", false, kIntLo, kIntHi}}},
+      {"Scripte", true,
+       {{"ScriptID", false, kLongLo, kLongHi}, {"SetID", false, kLongLo, kLongHi}, {"ScriptName", false, 1, 0}}},
+      {"Scriptstates", true,
+       {{"ScriptID", false, kLongLo, kLongHi},
+        {"State", false, 0, cls_script::Max_States - 1},
+        {"Command", false, kLongLo, kLongHi},
+        {"Par1", false, kLongLo, kLongHi},
+        {"Par2", false, kLongLo, kLongHi},
+        {"Par3", false, kLongLo, kLongHi},
+        {"Par4", false, kLongLo, kLongHi},
+        {"Par5", true, kLongLo, kLongHi},
+        {"Par6", true, kLongLo, kLongHi},
+        {"Par7", true, kLongLo, kLongHi},
+        {"Info", false, 1, 0}}},
+  };
+  return rules;
+}
+
+std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+// What keeps the file from being read as a CV-set database, in the user's words; empty when
+// every table and column setdesk reads is there and every value fits its field. Only reads.
+std::string schema_fault(sqldb::Database& db) {
+  const auto tables = db.tables();
+  for (const auto& t : db_rules()) {
+    if (!has(tables, t.table)) {
+      if (t.added_by_upgrade) continue;
+      return OwnText("setdesk_db_missing_table") + " " + t.table;
+    }
+    const auto columns = db.columns(t.table);
+    for (const auto& c : t.columns) {
+      if (has(columns, c.column) || c.added_by_upgrade) continue;
+      return OwnText("setdesk_db_missing_column") + " " + t.table + "." + c.column;
+    }
+    for (const auto& c : t.columns) {
+      if (c.lo > c.hi || !has(columns, c.column)) continue;
+      const std::string col = quoted(c.column);
+      const auto bad = db.query("SELECT rowid AS r, CAST(" + col + " AS TEXT) AS v FROM " + quoted(t.table) +
+                                " WHERE typeof(" + col + ") NOT IN ('integer', 'null') OR " + col + " < ? OR " + col +
+                                " > ? LIMIT 1",
+                                {c.lo, c.hi});
+      if (bad.empty()) continue;
+      return OwnText("setdesk_db_bad_value") + " " + t.table + "." + c.column + ", " + bad.front().text("r") + ", " +
+             bad.front().text("v") + " (" + std::to_string(c.lo) + ".." + std::to_string(c.hi) + ")";
+    }
+  }
+  return {};
+}
+
+// The user's words for a failed opening: a lock, no database, a read-only file.
+std::string open_fault(const sqldb::Error& e) {
+  if (e.not_a_database()) return OwnText("setdesk_db_not_sqlite");
+  if (e.code() == 8) return OwnText("setdesk_db_read_only");  // SQLite's "read-only"
+  return {};
+}
+
+// The counter after a set's number: number + 1, held at the top of the range.
+long long next_set_counter(long long number) {
+  return number < std::numeric_limits<long long>::max() ? number + 1 : number;
+}
 
 // Brings a file up to the full schema, in one transaction: the script tables, the set number and
 // reset CV of the sets, then the last three state parameters. A file without "Sets" is refused.
@@ -161,14 +256,50 @@ sqldb::Database& clsDBConn::db() {
 
 void clsDBConn::fail(const char* own_text_key) { throw DB_Error(OwnText(own_text_key)); }
 
+void clsDBConn::fail_write(const char* own_text_key, const sqldb::Error& e) {
+  std::string cause;
+  if (e.locked())
+    cause = OwnText("setdesk_db_cause_locked");
+  else if (e.code() == 8)  // SQLite's "read-only"
+    cause = OwnText("setdesk_db_cause_read_only");
+  else if (e.code() == 13)  // SQLite's "full"
+    cause = OwnText("setdesk_db_cause_full");
+  else if (e.code() == 10)  // SQLite's "I/O error": the file could not be written
+    cause = OwnText("setdesk_db_cause_io");
+  else if (e.code() == 19)  // SQLite's "constraint": a rule of the database refused the change
+    cause = OwnText("setdesk_db_cause_refused");
+  else
+    cause = OwnText("setdesk_db_cause_other") + " " + std::to_string(e.code());
+  throw DB_Error(OwnText(own_text_key) + "\n" + file_name_ + "\n" + cause);
+}
+
 bool clsDBConn::Connection_Start(const std::string& FileName) {
   last_error_.clear();
   auto fresh = std::make_unique<sqldb::Database>();
+  bool refused = false;
+  std::string why;  // what is wrong with the file, when known
   try {
-    fresh->open(FileName);
-    upgrade(*fresh);
-  } catch (const sqldb::Error&) {
+    if (!std::filesystem::is_regular_file(FileName)) {
+      refused = true;
+      why = OwnText("setdesk_db_missing_file");
+    } else {
+      fresh->open(FileName);
+      // Everything is checked before the upgrade writes anything: a refused file keeps its bytes.
+      why = schema_fault(*fresh);
+      refused = !why.empty();
+      if (!refused) upgrade(*fresh);
+    }
+  } catch (const sqldb::Error& e) {
+    if (e.locked()) {
+      last_error_ = OwnText("setdesk_db_locked") + "\n" + FileName;
+      return false;
+    }
+    refused = true;
+    why = open_fault(e);
+  }
+  if (refused) {
     last_error_ = OwnText("setdesk_db_not_opened") + "\n" + FileName;
+    if (!why.empty()) last_error_ += "\n" + why;
     return false;
   }
   db_ = std::move(fresh);
@@ -210,7 +341,7 @@ void clsDBConn::Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer R
           number_written = number;
           number_given = true;
         }
-        counter = number + 1;
+        counter = next_set_counter(number);
         ListObj.push_back(List_Entry{std::to_string(number) + " - " + r.text("Name"), vb::ToLong(id)});
       }
       if (res_missing || number_given)
@@ -234,7 +365,7 @@ void clsDBConn::Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets) {
     long long counter = 10;
     for (const auto& r : db_->query("SELECT SetID, Name, Nummer, ResCV FROM Sets ORDER BY SetID")) {
       const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
-      counter = number + 1;
+      counter = next_set_counter(number);
       CVSets.Add_CVSet(r.text("Name"), to_integer(r.integer("ResCV")), to_integer(number),
                        vb::ToLong(r.integer("SetID")));
     }
@@ -260,7 +391,7 @@ Integer clsDBConn::Get_Set_Nummer(Long SetID) {
     long long counter = 10;
     for (const auto& r : db_->query("SELECT SetID, Nummer FROM Sets ORDER BY SetID")) {
       const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
-      counter = number + 1;
+      counter = next_set_counter(number);
       if (r.integer("SetID") == akt_set_id_) return to_integer(number);
     }
   } catch (const sqldb::Error&) {
@@ -305,7 +436,7 @@ Integer clsDBConn::DB_Get_Free_SetNr(Integer ResCV) {
   if (!connected()) return to_integer(candidate);
   try {
     for (const auto& r : db_->query("SELECT Nummer FROM Sets WHERE ResCV = ? ORDER BY SetID", {static_cast<long long>(ResCV)}))
-      if (!r.is_null("Nummer") && r.integer("Nummer") >= candidate) candidate = r.integer("Nummer") + 1;
+      if (!r.is_null("Nummer") && r.integer("Nummer") >= candidate) candidate = next_set_counter(r.integer("Nummer"));
   } catch (const sqldb::Error&) {
     fail("setdesk_db_read_failed");
   }
@@ -320,8 +451,8 @@ void clsDBConn::DB_Add_CVSet(const std::string& Name, Integer& Nummer, Integer R
     db_->exec("INSERT INTO Sets (Name, Nummer, ResCV) VALUES (?, ?, ?)",
               {Name, static_cast<long long>(Nummer), static_cast<long long>(ResCV)});
     t.commit();
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_write_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_write_failed", e);
   }
 }
 
@@ -335,8 +466,8 @@ void clsDBConn::DB_Rename_CVSet(const std::string& name, Integer number) {
     else
       db_->exec("UPDATE Sets SET Name = ? WHERE SetID = ?", {name, static_cast<long long>(akt_set_id_)});
     t.commit();
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_write_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_write_failed", e);
   }
 }
 
@@ -351,10 +482,40 @@ void clsDBConn::DB_Del_CVSet(Long SetID) {
     db_->exec("DELETE FROM CVs WHERE SetID = ?", {id});
     db_->exec("DELETE FROM Sets WHERE SetID = ?", {id});
     t.commit();
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_write_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_write_failed", e);
   }
   akt_set_id_ = 0;
+}
+
+std::string clsDBConn::Range_Refusal(Long SetID) {
+  if (!connected()) return {};
+  const auto set_text = [](long long number, const std::string& name) {
+    return "Set " + std::to_string(number) + " - " + name;
+  };
+  try {
+    std::map<long long, std::string> sets;  // SetID -> the set as the list names it
+    long long counter = 10;
+    for (const auto& r : db_->query("SELECT SetID, Name, Nummer FROM Sets ORDER BY SetID")) {
+      const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
+      counter = next_set_counter(number);
+      const long long id = r.integer("SetID");
+      if (SetID != 0 && id != SetID) continue;
+      if (number < 0 || number > 255)
+        return OwnText("setdesk_set_out_of_range") + "\n" + set_text(number, r.text("Name"));
+      sets[id] = set_text(number, r.text("Name"));
+    }
+    for (const auto& r : db_->query("SELECT SetID, CVNr, CVWert FROM CVs WHERE CVNr IS NULL OR CVNr < 1 OR CVNr > 1024 "
+                                    "OR CVWert < 0 OR CVWert > 255 ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
+      const auto it = sets.find(r.integer("SetID"));
+      if (it == sets.end()) continue;
+      return OwnText("setdesk_set_out_of_range") + "\n" + it->second + ", CV " + std::to_string(r.integer("CVNr")) +
+             " = " + std::to_string(r.integer("CVWert"));
+    }
+  } catch (const sqldb::Error&) {
+    fail("setdesk_db_read_failed");
+  }
+  return {};
 }
 
 // ---- CV values ----
@@ -399,8 +560,8 @@ void clsDBConn::DB_Save_CVWert(CVWert_Rec& rec) {
       db_->exec("UPDATE CVs SET CVWert = ? WHERE CVID = ?",
                 {static_cast<long long>(rec.CVWert), rows.front().integer("CVID")});
     t.commit();
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_write_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_write_failed", e);
   }
 }
 
@@ -439,8 +600,8 @@ void clsDBConn::DB_Del_CVWert(Long CVID) {
   if (!connected()) return;
   try {
     db_->exec("DELETE FROM CVs WHERE CVID = ?", {static_cast<long long>(CVID)});
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_write_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_write_failed", e);
   }
 }
 
@@ -523,8 +684,8 @@ void clsDBConn::DB_Add_Script(Long n) {
     const Long id = insert_script_row(s);
     t.commit();
     s.ScriptID = id;
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_scripts_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_scripts_failed", e);
   }
 }
 
@@ -536,8 +697,8 @@ void clsDBConn::DB_Save_Scriptstates(Long n) {
     sqldb::Transaction t(*db_);
     write_states(s, s.ScriptID);
     t.commit();
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_scripts_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_scripts_failed", e);
   }
 }
 
@@ -549,8 +710,8 @@ void clsDBConn::DB_Save_Script(cls_script& s) {
     write_states(s, id);
     t.commit();
     s.ScriptID = id;
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_scripts_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_scripts_failed", e);
   }
 }
 
@@ -564,8 +725,8 @@ void clsDBConn::DB_Add_Scripts(const std::vector<cls_script*>& scripts) {
       write_states(*s, ids.back());
     }
     t.commit();
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_scripts_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_scripts_failed", e);
   }
   for (std::size_t i = 0; i < scripts.size(); ++i) scripts[i]->ScriptID = ids[i];
 }
@@ -576,8 +737,8 @@ void clsDBConn::DB_Save_Script_Name(Long n) {
   try {
     db_->exec("UPDATE Scripte SET ScriptName = ? WHERE SetID = ? AND ScriptID = ?",
               {s.Name(), static_cast<long long>(akt_set_id_), static_cast<long long>(s.ScriptID)});
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_scripts_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_scripts_failed", e);
   }
 }
 
@@ -586,8 +747,8 @@ void clsDBConn::DB_Del_Scriptstates(Long n) {
   auto& d = db();
   try {
     delete_states(d, s.ScriptID);
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_scripts_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_scripts_failed", e);
   }
 }
 
@@ -599,8 +760,8 @@ void clsDBConn::DB_Del_Script(Long n) {
     delete_states(d, s.ScriptID);
     d.exec("DELETE FROM Scripte WHERE ScriptID = ?", {static_cast<long long>(s.ScriptID)});
     t.commit();
-  } catch (const sqldb::Error&) {
-    fail("setdesk_db_scripts_failed");
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_scripts_failed", e);
   }
   s.ScriptID = 0;
 }

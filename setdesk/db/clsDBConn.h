@@ -17,6 +17,7 @@
 
 namespace sqldb {
 class Database;
+class Error;
 }
 class cls_Sets_Coll;
 class cls_CV_Set;
@@ -74,8 +75,11 @@ class clsDBConn {
   bool Connection_Active = false;
 
   // Opens and upgrades the file on a connection of its own; only when that worked does it replace
-  // the open database. False (the open database, if any, stays) when the file is missing, is no
-  // CV-set database or cannot be upgraded; Last_Error() says why, in the user's words.
+  // the open database. Before the upgrade writes anything, every table and column the program
+  // reads must be there (or be one the upgrade adds) and every value must fit its field. False
+  // (the open database, if any, stays; a refused file keeps its bytes) when the file is missing,
+  // is no CV-set database, is locked by another program or cannot be upgraded; Last_Error() names
+  // the file and says why, in the user's words.
   bool Connection_Start(const std::string& FileName);
   void Connection_Close();
   const std::string& File_Name() const { return file_name_; }
@@ -97,6 +101,11 @@ class clsDBConn {
   Integer DB_Get_Free_SetNr(Integer ResCV);
   void DB_Rename_CVSet(const std::string& name, Integer number);
   void DB_Del_CVSet(Long SetID);
+
+  // Why sets cannot go into a decoder or an export (empty when they can): a set number outside
+  // 0..255, a CV number outside 1..1024 or a value outside 0..255. The text names the set and the
+  // CV. SetID 0: every set of the database. A failed read is a DB_Error.
+  std::string Range_Refusal(Long SetID = 0);
 
   // ---- CV values ----
   Integer Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID);
@@ -128,6 +137,8 @@ class clsDBConn {
  private:
   sqldb::Database& db();
   [[noreturn]] void fail(const char* own_text_key);
+  // A failed write: the message, the file and the cause, in the user's words.
+  [[noreturn]] void fail_write(const char* own_text_key, const sqldb::Error& e);
   bool connected() const { return Connection_Active && db_ != nullptr; }
   bool current() const { return connected() && akt_set_id_ != 0; }
   Long fill_scriptstates(cls_script_coll& scripts, Long n);

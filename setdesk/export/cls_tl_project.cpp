@@ -1,5 +1,7 @@
 #include "setdesk/export/cls_tl_project.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <string_view>
 
@@ -7,6 +9,7 @@
 #include "common/platform/safe_file.h"
 #include "common/project/cls_Sets_Coll.h"
 #include "common/ui/text_table.h"
+#include "setdesk/db/clsDBConn.h"
 #include "setdesk/db/cls_script_sets.h"
 #include "setdesk/setdesk_context.h"
 
@@ -87,7 +90,7 @@ std::vector<std::uint8_t> cls_TL_project::Get_Array() {
 
 std::vector<std::uint8_t> cls_KSQ_TL::KSQ_Bytes(cls_TL_project& project) {
   const std::vector<std::uint8_t> image = project.Get_Array();
-  std::vector<std::uint8_t> file(128, 0);
+  std::vector<std::uint8_t> file(128 + image.size(), 0);
   if (project.Typ == 0) {
     file[0] = 'T';
     file[1] = 'L';
@@ -101,7 +104,7 @@ std::vector<std::uint8_t> cls_KSQ_TL::KSQ_Bytes(cls_TL_project& project) {
     file[5 + i] = static_cast<std::uint8_t>(start >> (24 - 8 * i));
     file[9 + i] = static_cast<std::uint8_t>(len >> (24 - 8 * i));
   }
-  file.insert(file.end(), image.begin(), image.end());
+  std::copy(image.begin(), image.end(), file.begin() + 128);
   return file;
 }
 
@@ -138,20 +141,27 @@ bool Export_TL_Project(Long typ, const std::string& file_name) {
   auto& c = ctx();
   std::string reason;
   try {
-    cls_TL_project proj;
-    proj.Typ = typ;
-    c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll);
+    // Checked on the database itself: the set reader stops quietly at a value it cannot hold.
+    reason = c.DBConn.Range_Refusal();
     cls_Script_Sets scripts;
-    c.DBConn.Fill_Scripts_in_ScriptsObj(scripts);
-    reason = TL_Export_Refusal(c.CVSets_Coll, scripts);
     if (reason.empty()) {
+      c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll);
+      c.DBConn.Fill_Scripts_in_ScriptsObj(scripts);
+      reason = TL_Export_Refusal(c.CVSets_Coll, scripts);
+    }
+    if (reason.empty()) {
+      cls_TL_project proj;
+      proj.Typ = typ;
       proj.Set_DCC_Set(c.CVSets_Coll);
       proj.Set_Script_Set(scripts);
       cls_KSQ_TL writer;
       reason = writer.Write_KSQ(file_name, proj);
     }
+  } catch (const DB_Error& e) {
+    reason = e.what();  // worded for the user
   } catch (const std::exception& e) {
-    reason = OwnText("setdesk_tl_write_failed") + " " + e.what();
+    std::fprintf(stderr, "TL export failed: %s\n", e.what());
+    reason = OwnText("setdesk_tl_write_failed");
   }
   if (reason.empty()) return true;
   c.dialogs().message(OwnText("setdesk_tl_not_exported") + "\n" + reason, "Achtung", ui::MsgIcon::Exclamation);

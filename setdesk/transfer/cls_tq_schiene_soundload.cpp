@@ -93,6 +93,22 @@ void cls_TQ_Schiene_Soundload::Timing_Kalibrieren() {
   log("Timing    = " + std::to_string(c.Timing_Counter));
 }
 
+void cls_TQ_Schiene_Soundload::Switch_On_Update_Mode() {
+  auto& c = ctx();
+  wait_ticks(50);
+  log("Palo3 suchen");
+  host_->send_command("");
+  wait_ticks(10);
+  ticks::do_events();
+  host_->send_command(devlink::kCmdUpdateOn);
+  wait_ticks(50);
+  if (devlink::reply_ok(host_->read_all_text(), devlink::ReplyRule::Exact)) {
+    c.Lodra_Aktiv = true;
+    log("Palo3 gefunden");
+  }
+  if (c.Lodra_Aktiv) wait_ticks(20);
+}
+
 bool cls_TQ_Schiene_Soundload::Connect(void*) {
   auto& c = ctx();
   host_ = &Soundload_Host();
@@ -106,6 +122,7 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
   log("Öffne Port " + c.Comport);
 
   int attempt = 0;
+  bool shortened = false;  // the device was switched into update mode by an earlier job
   try {
     if (!host_->MSComm1.PortOpen()) {
       if (!host_->open_port(c.Comport, "38400,N,8,2")) {
@@ -118,19 +135,10 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
     host_->MSComm1.set_InputLen(0);
 
     if (!c.Lodra_Aktiv) {
-      wait_ticks(50);
       attempt = 1;
-      log("Palo3 suchen");
-      host_->send_command("");
-      wait_ticks(10);
-      ticks::do_events();
-      host_->send_command(devlink::kCmdUpdateOn);
-      wait_ticks(50);
-      if (devlink::reply_ok(host_->read_all_text(), devlink::ReplyRule::Exact)) {
-        c.Lodra_Aktiv = true;
-        log("Palo3 gefunden");
-      }
-      if (c.Lodra_Aktiv) wait_ticks(20);
+      Switch_On_Update_Mode();
+    } else {
+      shortened = true;
     }
     host_->set_phase(devlink::Phase::Rail);
     if (c.Timing_Counter == 0) Timing_Kalibrieren();
@@ -160,6 +168,24 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
     if (ReadCV(8) == NMRA_Manufacturer_ID) break;
     RTS_aus();
     ++attempt;
+    if (attempt == 3 && shortened) {
+      // A device restarted or plugged in again since that job has left update mode: switch it on
+      // once more with the full sequence before giving up.
+      shortened = false;
+      c.Lodra_Aktiv = false;
+      attempt = 1;
+      try {
+        host_->set_phase(devlink::Phase::Open);
+        host_->clear_input();
+        Switch_On_Update_Mode();
+        host_->set_phase(devlink::Phase::Rail);
+      } catch (const std::exception& e) {
+        log("Unerwarteter Fehler");
+        log(e.what());
+        return false;
+      }
+      continue;
+    }
     if (attempt == 3) {
       host_->close_port();
       return false;
@@ -287,6 +313,8 @@ Integer cls_TQ_Schiene_Soundload::Send_Read_Byte(const std::vector<std::uint8_t>
 bool cls_TQ_Schiene_Soundload::CVSetStart() { return Send_Acked(CVSet_Packet(0x08, 0, 0)); }
 
 bool cls_TQ_Schiene_Soundload::CVSetCV(Integer cv, Integer value) {
+  // The packet holds CVs 1..1024 and one value byte: anything else would reach another CV or value.
+  if (cv < 1 || cv > 1024 || value < 0 || value > 255) return false;
   const Integer a = static_cast<Integer>(cv - 1);
   return Send_Acked(CVSet_Packet(static_cast<std::uint8_t>(0x04 + a / 256), static_cast<std::uint8_t>(a % 256),
                                  static_cast<std::uint8_t>(value & 0xFF)));

@@ -63,6 +63,8 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   bool Send_Acked(const std::vector<std::uint8_t>& packet);
   Integer Send_Read_Byte(const std::vector<std::uint8_t>& packet);
   void Timing_Kalibrieren();
+  // The carriage return and the update-mode command; sets Lodra_Aktiv when the device agrees.
+  void Switch_On_Update_Mode();
   void log(const std::string& line);
   devlink::BitReadOptions bit_options(const char* bit_line);
 

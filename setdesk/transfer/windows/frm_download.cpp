@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/link/log_list.h"
+#include "common/platform/dialogs.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
 #include "setdesk/setdesk_context.h"
@@ -77,6 +78,15 @@ void Frm_Download::Start_Download_CVSet(Long set_id) {
   if (set_id > 0) akt_set_id_ = set_id;
   if (akt_set_id_ == 0) return;
   auto& c = ctx();
+  // A value the decoder cannot take is named before anything is sent.
+  if (const std::string refusal = c.DBConn.Range_Refusal(akt_set_id_); !refusal.empty()) {
+    c.Job_Art = 3;
+    update_repeat();
+    Clear_Decoder_Info();
+    Label1->setText("CV-Sets nicht geladen!");
+    c.dialogs().message(refusal, "Achtung", ui::MsgIcon::Exclamation);
+    return;
+  }
   c.Job_Art = 3;
   c.Download_Gestartet = true;
   job_aktiv_ = true;
@@ -181,6 +191,7 @@ void Frm_Download::Get_CVSet_Feature() {
 bool Frm_Download::CV_In_Set_Allowed(const CVWert_Rec& rec, Long klasse) {
   if (rec.CVPageHi > 0 || rec.CVPageLo > 3) return false;
   const Integer n = rec.CVNr;
+  if (n < 1 || n > 1024 || rec.CVWert < 0 || rec.CVWert > 255) return false;
   if (klasse == 1) {
     if (n == 26 || (n >= 98 && n <= 104) || (n >= 201 && n <= 249)) return false;
     if (n == 309 || n == 349 || n == 394 || (n >= 351 && n <= 353) || n == 355 || (n >= 430 && n <= 477) ||
@@ -229,7 +240,8 @@ void Frm_Download::Write_CVSet(Long set_id) {
       download_log(std::string("Write Set-CV ") + download_truth(ok));
       if (!ok) ++refused_;
     }
-    ProgressBar1->setValue(static_cast<int>(n * 100 / count));
+    // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
+    if (refused_ == 0) ProgressBar1->setValue(static_cast<int>(n * 100 / count));
     if (rec.IsLast) break;
   }
   c.DBConn.DB_Close_CVList();

@@ -42,8 +42,10 @@ TEST_F(HandlerGuard, ShowsTheErrorInTheUsersLanguage) {
 
 TEST_F(HandlerGuard, KindsOfErrors) {
   common_ctx().Sprache = 1;
-  EXPECT_EQ(shown_for([] { throw std::runtime_error("Die Datei ist beschädigt."); }).text,
-            "Die Datei ist beschädigt.");
+  // Our messages, also with details after them, are shown as they are.
+  const std::string ours = OwnText("error_file_access");
+  EXPECT_EQ(shown_for([&] { throw std::runtime_error(ours); }).text, ours);
+  EXPECT_EQ(shown_for([&] { throw std::runtime_error(ours + "\n/x/y"); }).text, ours + "\n/x/y");
   EXPECT_EQ(shown_for([] {
               throw std::filesystem::filesystem_error(
                   "mkdir", "/x/y", std::make_error_code(std::errc::permission_denied));
@@ -52,6 +54,17 @@ TEST_F(HandlerGuard, KindsOfErrors) {
   EXPECT_EQ(shown_for([] { throw records::TypeMismatch("x"); }).text, "Type mismatch");
   EXPECT_EQ(shown_for([] { throw records::PastEnd(); }).text, "Input past end of file");
   EXPECT_EQ(shown_for([] { throw std::bad_alloc(); }).text, "Out of memory");
+}
+
+TEST_F(HandlerGuard, TheProgramsInsideReachesTheLogNotTheUser) {
+  for (Integer lang : {0, 1, 2}) {
+    common_ctx().Sprache = lang;
+    for (const char* inside : {"no current loco set", "vector::_M_range_check: __n (which is 3) >= this->size()"}) {
+      EXPECT_EQ(shown_for([&] { throw std::runtime_error(inside); }).text, OwnText("error_internal", lang));
+      EXPECT_EQ(shown_for([&] { throw std::out_of_range(inside); }).text, OwnText("error_internal", lang));
+      EXPECT_EQ(ui::internal_text(std::make_exception_ptr(std::runtime_error(inside))), inside);
+    }
+  }
 }
 
 TEST_F(HandlerGuard, NormalHandlerShowsNothingAndKeepsItsState) {

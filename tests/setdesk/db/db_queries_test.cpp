@@ -249,7 +249,8 @@ TEST_F(DbQueries, FailedStateSavesRollBackWithATypedError) {
     db.DB_Save_Scriptstates(1);
     ADD_FAILURE() << "no error";
   } catch (const setdesk::DB_Error& e) {
-    EXPECT_EQ(std::string(e.what()), OwnText("setdesk_db_scripts_failed", 0));
+    EXPECT_EQ(std::string(e.what()), OwnText("setdesk_db_scripts_failed", 0) + "\n" + copy + "\n" +
+                                         OwnText("setdesk_db_cause_read_only", 0));
   }
   EXPECT_THROW(Put_CV(1, 1), setdesk::DB_Error);
   EXPECT_EQ(Sqlite(copy, "SELECT Command FROM Scriptstates;"), "5\n");

@@ -68,7 +68,8 @@ TEST_F(SdScriptModel, SavingAScriptIsOneTransaction) {
   auto t = scripttest::script("M", {st(24, {0, 1})});
   dialogs().answer_message(ui::MsgResult::OK);
   EXPECT_FALSE(setdesk::Save_Script_to_DB(*t));
-  EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_db_scripts_failed"));
+  EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_db_scripts_failed") + "\n" + db_path + "\n" +
+                                                 OwnText("setdesk_db_cause_refused"));
   EXPECT_EQ(dialogs().records().back().title, "Achtung");
   EXPECT_EQ(t->ScriptID, 0);
   EXPECT_EQ(Sqlite_Count(db_path, "SELECT count(*) FROM Scripte;"), 1);

@@ -342,7 +342,8 @@ TEST_F(SdScripts, ARefusedSaveKeepsTheEditorOpenAndChangesNothing) {
   dialogs().answer_message(ui::MsgResult::OK);
   QTest::mouseClick(e->findChild<QPushButton*>("cmd_ok"), Qt::LeftButton);
   settle();
-  EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_db_scripts_failed"));
+  EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_db_scripts_failed") + "\n" +
+                                                 c().DBConn.File_Name() + "\n" + OwnText("setdesk_db_cause_refused"));
   ASSERT_EQ(editor(), e);
   EXPECT_TRUE(c().Script_Open);
   EXPECT_TRUE(e->isVisible());

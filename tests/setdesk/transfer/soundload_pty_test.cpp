@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/link/byte_spacing.h"
@@ -21,12 +23,8 @@ class SoundloadPty : public sdtest::SetdeskTest {
   void SetUp() override {
     SetdeskTest::SetUp();
     devlink::set_default_spacing(std::make_shared<sdtest::SdSpacing>());
-    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
-    dev->decoder.set_manufacturer(13);
-    dev->decoder.type_id = 185;
-    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttysd", "Korva Lodra"));
+    start_device();
     ASSERT_NE(server, nullptr);
-    c().Comport = server->link_path();
     Fresh_Database();
     set_id = Add_Set("Lok", 10);
     for (int cv = 1; cv <= 20; ++cv) Put_CV(static_cast<Integer>(cv + 30), static_cast<Integer>(cv * 5));
@@ -38,6 +36,15 @@ class SoundloadPty : public sdtest::SetdeskTest {
     unsetenv("EXTRA_SERIAL_PORTS");
     devlink::set_default_spacing(nullptr);
     SetdeskTest::TearDown();
+  }
+  // A device just switched on (not in update mode) on the port the settings name.
+  void start_device() {
+    server.reset();
+    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    dev->decoder.set_manufacturer(13);
+    dev->decoder.type_id = 185;
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttysd", "Korva Lodra"));
+    if (server) c().Comport = server->link_path();
   }
   std::shared_ptr<devsim::LoadingDevice> dev;
   std::unique_ptr<devsim::PtyServer> server;
@@ -68,6 +75,28 @@ TEST_F(SoundloadPty, ADeviceThatVanishesMidSetIsNoSuccess) {
   w.Start_Download_CVSet(set_id);
   EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Sets nicht geladen!");
   EXPECT_FALSE(w.Job_Aktiv());
+  // The bar stays where the set stopped.
+  EXPECT_GT(w.ProgressBar1->value(), 0);
+  EXPECT_LT(w.ProgressBar1->value(), 100);
+}
+
+TEST_F(SoundloadPty, AJobAfterTheDeviceWasRestartedReachesIt) {
+  setdesk::Frm_Download& w = setdesk::Download_Window();
+  w.show();
+  w.Start_Download_CVSet(set_id);
+  ASSERT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Set geladen!");
+  ASSERT_TRUE(c().Lodra_Aktiv);
+
+  // The device is switched off and on again: it has left update mode.
+  start_device();
+  ASSERT_NE(server, nullptr);
+
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Set geladen!");
+  EXPECT_EQ(w.ProgressBar1->value(), 100);
+  std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+  EXPECT_EQ(dev->cvset.size(), 20u);
+  EXPECT_NE(std::find(dev->commands().begin(), dev->commands().end(), "WFXFT_ARM"), dev->commands().end());
 }
 
 }  // namespace

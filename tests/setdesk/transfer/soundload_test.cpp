@@ -82,14 +82,15 @@ TEST_F(Soundload, HandshakeAnswersAndVersions) {
   EXPECT_EQ(t.CRC_Mode, 0);
 }
 
-TEST_F(Soundload, AlreadyActiveTriesThreeTimesThenClosesThePort) {
+TEST_F(Soundload, AlreadyActiveTriesThreeTimesThenOnceMoreWithTheFullSequence) {
   c().Lodra_Aktiv = true;
   dev->set_mode(devsim::UpdateDevice::Mode::Update);
   dev->decoder.set_manufacturer(99);
   std::int64_t t0 = now();
   EXPECT_FALSE(t.Connect(nullptr));
-  EXPECT_TRUE(dev->commands().empty());
-  EXPECT_EQ(count_lines("Read CV8"), 3u);
+  // Three tries without the switch-on, then the switch-on and the two tries that follow it.
+  EXPECT_EQ(std::count(dev->commands().begin(), dev->commands().end(), "WFXFT_ARM"), 1);
+  EXPECT_EQ(count_lines("Read CV8"), 5u);
   EXPECT_EQ(bus->endpoint(port), nullptr);
   // Waits of 20 and then 40 ticks between the attempts.
   EXPECT_GE(now() - t0, 600);
@@ -187,6 +188,16 @@ TEST_F(Soundload, WritesASetIntoTheDecoder) {
   EXPECT_TRUE(t.CVSetEnd());
   EXPECT_EQ(dev->cvset, (std::vector<std::pair<int, int>>{{300, 7}, {1, 3}}));
   EXPECT_EQ(dev->cvset_ends, 1);
+}
+
+TEST_F(Soundload, ACvOrValueThePacketCannotHoldIsNeverSent) {
+  connect();
+  for (auto [cv, value] : std::vector<std::pair<Integer, Integer>>{{0, 5}, {1025, 5}, {-3, 5}, {1, 256}, {1, -1}}) {
+    EXPECT_FALSE(t.CVSetCV(cv, value)) << cv << " = " << value;
+  }
+  EXPECT_TRUE(dev->received().empty());
+  EXPECT_TRUE(t.CVSetCV(1024, 255));
+  EXPECT_EQ(dev->answers("cvset"), 1);
 }
 
 TEST_F(Soundload, ARefusedOrWrongAnswerIsSentFiveTimesThenFalse) {

@@ -449,7 +449,9 @@ TEST_F(MainWindow, FailedWriteShowsOneGermanMessage) {
     type_enter(m.txt_cv_wert, "1");
   }
   ASSERT_FALSE(dialogs().records().empty());
-  EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_db_write_failed", 0));
+  // The message names the file and the cause.
+  EXPECT_EQ(dialogs().records().back().text,
+            OwnText("setdesk_db_write_failed", 0) + "\n" + db() + "\n" + OwnText("setdesk_db_cause_io", 0));
   EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM CVs"), 0);
   EXPECT_EQ(m.lst_CVs->count(), 0);
 }

@@ -106,6 +106,41 @@ TEST_F(DownloadWindow, APageBeyondThreeIsNeverSent) {
   EXPECT_FALSE(Frm_Download::CV_In_Set_Allowed(rec, 1));
 }
 
+TEST_F(DownloadWindow, ACvOrValueOutsideItsRangeIsNeverAllowed) {
+  struct Case {
+    Integer cv;
+    Integer value;
+  };
+  for (Case k : {Case{0, 1}, Case{1025, 1}, Case{-1, 1}, Case{5, 256}, Case{5, -1}}) {
+    setdesk::CVWert_Rec rec;
+    rec.CVNr = k.cv;
+    rec.CVWert = k.value;
+    for (Long klasse : {1, 2, 3}) EXPECT_FALSE(Frm_Download::CV_In_Set_Allowed(rec, klasse)) << k.cv << " " << k.value;
+  }
+}
+
+TEST_F(DownloadWindow, AValueTheDecoderCannotTakeStopsTheSetBeforeAnythingIsSent) {
+  Put_CV(1, 3);
+  const Long second = Add_Set("Zweitlok", 11);
+  Put_CV(2, 4);
+  Put_CV(1, 256);
+  dialogs().answer_message(ui::MsgResult::OK);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(second);
+  ASSERT_FALSE(dialogs().records().empty());
+  EXPECT_EQ(dialogs().records().back().text,
+            OwnText("setdesk_set_out_of_range", 0) + "\nSet 11 - Zweitlok, CV 1 = 256");
+  EXPECT_EQ(bus->endpoint(port), nullptr);  // the port was never opened
+  EXPECT_EQ(dev->cvset_starts, 0);
+  EXPECT_TRUE(dev->cvset.empty());
+  EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!");
+  EXPECT_FALSE(w.Job_Aktiv());
+  // The other set still goes.
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(text("Label1"), "CV-Set geladen!");
+  EXPECT_EQ(dev->cvset, (CvList{{1, 3}}));
+}
+
 TEST_F(DownloadWindow, ADecoderWithoutSetsGetsNothing) {
   dev->cvset_feature = std::nullopt;
   Put_CV(1, 3);
@@ -124,6 +159,7 @@ TEST_F(DownloadWindow, ARefusedCvMeansTheSetWasNotLoaded) {
   EXPECT_EQ(dev->cvset_ends, 1);
   EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!");
   EXPECT_EQ(w.Refused_CVs(), 1);
+  EXPECT_EQ(w.ProgressBar1->value(), 33);  // where the set stopped
   EXPECT_TRUE(logged("Write Set-CV False"));
   EXPECT_TRUE(logged("Set-CVs nicht angenommen: 1"));
 }
