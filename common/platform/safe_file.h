@@ -49,7 +49,8 @@ Failure failure_of(int error_number);
 
 // Writes the file completely or leaves any old file (and its folder) as it was. An existing file
 // keeps its permissions; a symbolic link keeps pointing at the file it names, which is replaced.
-// A read-only file is not replaced, though its folder would allow it.
+// A read-only file, or one the user may not write, stays as it is even where its folder would let
+// the write replace it.
 Failure write_file(const std::string& path, std::string_view bytes);
 // The same, for callers that only need to know whether it worked.
 bool write_all(const std::string& path, std::string_view bytes);
