@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "common/link/byte_spacing.h"
+#include "common/link/port_messages.h"
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
 #include "common/platform/dialogs.h"
@@ -166,7 +167,12 @@ Update_Result Firmware_Update::run() {
            MSComm2.set_PortOpen(true);
   if (!opened) {
     v_.add_line(Texts(29));
-    Log("Error open Port");
+    // The port and the reason (with what to do about a refused permission) on screen: a user who
+    // sees only "cannot open" has nothing to go on.
+    const serial::OpenError& error = MSComm2.LastOpenError();
+    if (error.reason != serial::OpenFailure::None)
+      for (const std::string& line : devlink::port_open_failure_lines(c.Selected_Port, error)) v_.add_line(line);
+    Log("Error open Port " + c.Selected_Port + ": " + MSComm2.LastError());
     return Update_Result::F1_Port;
   }
   Log("Port " + c.Selected_Port + " geöffnet");

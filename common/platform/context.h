@@ -47,6 +47,8 @@ class CommonContext {
   Integer Sprache = 0;  // 0 German, 1 English, 2 French
   Long Event_Lock = 0;
   bool Prg_Closing = false;
+  // The user was told that the machine has no sound output (once per run).
+  bool No_Sound_Output_Told = false;
   // Names of the sample types 0..255 in the start-up language (filled by Apply_Sound_Names).
   std::array<std::string, 256> Std_Sound_Names;
   // Set by the main window: gives its function-keys menu entry a new caption. Empty until then.

@@ -124,6 +124,10 @@ Failure write_file(const std::string& path, std::string_view bytes) {
   struct stat old{};
   const bool exists = stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return Failure::Is_Folder;
+  // The rename below needs only the folder's permission; a file the user made read-only, or one
+  // they may not write, must stay all the same. The write bits decide for the administrator too.
+  if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Failure::Read_Only;
+  if (exists && access(target.c_str(), W_OK) != 0) return failure_of(errno);
 
   std::string temp;
   // A new file gets the usual permissions (the umask applies); a replaced one keeps its own.

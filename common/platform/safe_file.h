@@ -40,6 +40,7 @@ enum class Failure {
   None,           // written
   No_Space,       // the disk or the user's quota is full, or the file is larger than allowed
   Not_Permitted,  // no permission for the folder or the file, or a read-only file system
+  Read_Only,      // the file to replace is read-only (no one may write it); it stays as it was
   Is_Folder,      // the name is that of a folder
   Other,
 };
@@ -48,6 +49,8 @@ Failure failure_of(int error_number);
 
 // Writes the file completely or leaves any old file (and its folder) as it was. An existing file
 // keeps its permissions; a symbolic link keeps pointing at the file it names, which is replaced.
+// A read-only file, or one the user may not write, stays as it is even where its folder would let
+// the write replace it.
 Failure write_file(const std::string& path, std::string_view bytes);
 // The same, for callers that only need to know whether it worked.
 bool write_all(const std::string& path, std::string_view bytes);

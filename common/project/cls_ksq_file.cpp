@@ -582,6 +582,7 @@ std::string Write_Failure_Text(safe_file::Failure failure) {
     case safe_file::Failure::No_Space: return OwnText("save_cause_no_space");
     case safe_file::Failure::Not_Permitted: return OwnText("save_cause_not_permitted");
     case safe_file::Failure::Is_Folder: return OwnText("save_cause_is_folder");
+    case safe_file::Failure::Read_Only: return OwnText("save_cause_read_only");
     default: return OwnText("save_cause_other");
   }
 }

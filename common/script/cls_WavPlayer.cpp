@@ -12,6 +12,7 @@
 #include "common/project/Mod_Sound.h"
 #include "common/project/cls_sample.h"
 #include "common/script/volume_table.h"
+#include "common/ui/sound_output_notice.h"
 
 // ---- cls_Stream ----
 
@@ -260,6 +261,7 @@ bool cls_WavPlayer::WPPlay() {
     failed_ = true;
     return false;
   }
+  if (output_->is_null()) ui::Tell_No_Sound_Output();
   output_->stop();
   output_->set_position(0);
   last_half_ = 2;

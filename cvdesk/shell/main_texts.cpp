@@ -36,6 +36,10 @@ const std::vector<Caption>& Menu_Captions() {
       C("mnu_import_cv", 417),
       C("mnu_export_cv", 418),
       C("mnu_export_cv_clip", 134),
+      // The optional entries have no row in the text table: their captions read the same in every
+      // language.
+      Caption{"mnu_export_ksj", -1, {F("KSJ exportieren")}},
+      Caption{"mnu_show_gui", -1, {F("KORVA GUI")}},
       C("mnu_beenden", 419),
       C("mnu_flash_susi", 169),
       C("mnu_lodra_load_sound", 420),
@@ -53,6 +57,8 @@ const std::vector<Caption>& Menu_Captions() {
       C("mnu_Audio_Filter", 397),
       C("mnu_function_outputs", 406),
       C("mnu_function_keys", 408),
+      Caption{"mnu_ferro_cv_checker", -1, {F("Ferro CV Checker")}},
+      Caption{"mnu_sprachen", -1, {F("Sprachen")}},
       C("mnu_Lok", 416),
       C("mnu_Lok_uebersicht", 196),
       C("mnu_decoder", 64),

@@ -1,7 +1,9 @@
 #include "cvdesk/shell/mod_save_settings.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <variant>
 
 #include "common/platform/file_names.h"
@@ -131,6 +133,16 @@ void read_record(records::FieldReader& r, C& c, const std::string& key) {
   // Any other key reads nothing more: its value, if it has one, is the next key.
 }
 
+// The folder the file dialogs start in until the user has used one: the suite's folder in the
+// user's documents, where projects and databases are kept, and not the hidden settings folder.
+std::string suite_documents_folder(const C& c) {
+  if (c.Documents_Path.empty()) return c.Desktop_Path;
+  const std::string folder = c.Documents_Path + "Korva/";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);  // if it fails, the dialog finds its own way
+  return folder;
+}
+
 void set_defaults(C& c) {
   c.PelnoSpezialVersion = false;
   c.KsjExport = false;
@@ -148,7 +160,7 @@ void set_defaults(C& c) {
   c.Loop_Window_Width = 18675;
   c.Loop_Window_Height = 10500;
   c.SUSI_Aktiv = true;
-  c.Projektdir = c.Settings_Path;
+  c.Projektdir = suite_documents_folder(c);
   c.Projektdatei.clear();
   c.Recent_Files.clear();
   c.Fixe_Spalten.clear();
@@ -166,6 +178,8 @@ void LoadSettings() {
         read_record(r, c, key);
       }))
     return;
+  // Earlier versions stored the settings folder as the folder last used before any was.
+  if (c.Projektdir.empty() || c.Projektdir == c.Settings_Path) c.Projektdir = suite_documents_folder(c);
   settings_records::Fit_Main_Window(c.Main_Geometry);
   mod_monitor::Clamp_Window_Pos(c.Scriptwindow_Left, c.Scriptwindow_Width, c.Scriptwindow_Top,
                                 c.Script_Window_Height);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/link/port_messages.h"
 #include "flashdesk/mod_config.h"
 #include "tests/flashdesk/update_fixture.h"
 
@@ -397,8 +398,26 @@ TEST_F(FirmwareUpdateTest, OpeningAndFileFailures) {
   c().Selected_Port = "/dev/ttyNONE";
   choose_file({{.id = 200, .type = 1, .payload = devsim::software_pattern(64)}});
   EXPECT_EQ(run(), Update_Result::F1_Port);
-  EXPECT_EQ(view.lines, std::vector<std::string>{"Error opening Comm port"});
+  EXPECT_EQ(view.lines, (std::vector<std::string>{"Error opening Comm port",
+                                                  "The port /dev/ttyNONE cannot be opened: no such device."}));
   EXPECT_FALSE(view.busy);
+  // A refused permission: the reason and the group to join, in the user's language.
+  devsim::PortOptions refused;
+  refused.cannot_open = true;
+  refused.open_failure = serial::OpenFailure::PermissionDenied;
+  bus->add("/dev/ttyDENIED", "USB Serial Port", nullptr, refused);
+  c().Selected_Port = "/dev/ttyDENIED";
+  const Integer language = c().Sprache;
+  c().Sprache = 0;
+  EXPECT_EQ(run(), Update_Result::F1_Port);
+  std::vector<std::string> denied{Texts(29)};
+  for (const auto& line : devlink::port_open_failure_lines("/dev/ttyDENIED", {serial::OpenFailure::PermissionDenied, ""}))
+    denied.push_back(line);
+  EXPECT_EQ(view.lines, denied);
+  ASSERT_EQ(view.lines.size(), 3u);
+  EXPECT_NE(view.lines[1].find("Zugriff verweigert"), std::string::npos);
+  EXPECT_NE(view.lines[2].find("dialout"), std::string::npos);
+  c().Sprache = language;
   // The file went away after it was listed.
   c().Selected_Port = port;
   std::filesystem::remove(c().Software_File);

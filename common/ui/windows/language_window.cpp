@@ -11,6 +11,7 @@
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/safe_file.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
@@ -138,8 +139,13 @@ void Language_Window::txt_change_Change(int index) {
 void Language_Window::cmd_export_Click() {
   const std::string path = Export_Path();
   if (File_Exists(path) && !lw_confirmed("Datei Überschreiben?", "Export")) return;
-  if (safe_file::write_file(path, Export_Bytes()) != safe_file::Failure::None) {
-    message("Fehler beim Speichern!", "Export", ui::MsgIcon::Critical);
+  const bool existed = File_Exists(path);
+  const safe_file::Failure failure = safe_file::write_file(path, Export_Bytes());
+  if (failure != safe_file::Failure::None) {
+    // The file and the cause, so that the user knows what to mend.
+    std::string text = "Fehler beim Speichern!\n" + path + "\n" + Write_Failure_Text(failure);
+    if (existed && failure != safe_file::Failure::Is_Folder) text += "\n" + OwnText("save_previous_kept");
+    message(text, "Export", ui::MsgIcon::Critical);
     return;
   }
   message("Werte gespeichert in " + path, "Export");

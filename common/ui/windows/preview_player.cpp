@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/ui/sound_output_notice.h"
+
 Preview_Player::Preview_Player(QObject* parent) : QObject(parent) {}
 
 Preview_Player::~Preview_Player() { Stop(); }
@@ -50,6 +52,7 @@ void Preview_Player::set_caption(const std::string& c) {
 void Preview_Player::cmd_play_Click() {
   if (caption_ == "Play") {
     if (!output_ || length_ <= 0) return;
+    if (output_->is_null()) ui::Tell_No_Sound_Output();
     const bool loop = Loop_Ticked && Loop_Ticked();
     looping_ = loop;
     std::string c = loop ? "End Loop" : "End Sound";

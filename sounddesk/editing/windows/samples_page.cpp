@@ -23,6 +23,7 @@
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/sound_output_notice.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
@@ -290,6 +291,7 @@ void Samples_Page::Play_Wav_File(const std::string& path, double gain_db) {
   // A new preview replaces the one playing.
   preview_.reset();
   auto t = std::make_unique<TestSound>(PlayTestSound(path, c.Soundcard, audio_out::audio_backend(), gain_db));
+  if (t->status == TestSoundStatus::NoDevice) ui::Tell_No_Sound_Output();
   if (t->ok()) preview_ = std::move(t);
   if (Preview_Playing()) preview_watch_->start();
 }

@@ -64,6 +64,27 @@ TEST_F(SafeFileTest, AReplacedFileKeepsItsPermissionsAndLinks) {
   EXPECT_EQ(files_in_tmp(), 2);
 }
 
+TEST_F(SafeFileTest, AReadOnlyFileIsNotReplaced) {
+  const std::string file = tmp() + "a.bin";
+  testenv::write_file(file, "old");
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  const std::string link = tmp() + "link.bin";
+  ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+  for (const std::string& path : {file, link}) {
+    EXPECT_EQ(safe_file::write_file(path, "new"), Failure::Read_Only) << path;
+    EXPECT_FALSE(safe_file::write_all(path, "new")) << path;
+  }
+  EXPECT_EQ(testenv::read_file(file), "old");
+  struct stat st{};
+  ASSERT_EQ(stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(files_in_tmp(), 2) << "no temporary file left behind";
+  // Writable again, it is replaced.
+  ASSERT_EQ(chmod(file.c_str(), 0644), 0);
+  EXPECT_EQ(safe_file::write_file(file, "new"), Failure::None);
+  EXPECT_EQ(testenv::read_file(file), "new");
+}
+
 TEST_F(SafeFileTest, PiecesOfAFile) {
   const std::string path = tmp() + "p.bin";
   testenv::write_file(path, "0123456789");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "common/platform/mod_ini.h"
 #include "tests/cvdesk/shell/settings_fixture.h"
 #include "tests/support/write_failure.h"
@@ -20,13 +22,16 @@ TEST_F(SettingsTest, OnlyAFlagGivesTheDefaults) {
   c->ShowFerroChecker = true;
   c->StdCvdir = "/kept/";
   c->Recent_Files = {"/old.ksq"};
+  c->Documents_Path = home() + "Documents/";
   write_settings("\"PelnoSpezialVersion\"\r\n");
   LoadSettings();
 
   EXPECT_TRUE(c->PelnoSpezialVersion);
   EXPECT_FALSE(c->KsjExport);
   EXPECT_TRUE(c->SUSI_Aktiv);
-  EXPECT_EQ(c->Projektdir, c->Settings_Path);
+  // The file dialogs start in the suite's documents folder, not in the hidden settings folder.
+  EXPECT_EQ(c->Projektdir, home() + "Documents/Korva/");
+  EXPECT_TRUE(QDir(QString::fromStdString(c->Projektdir)).exists());
   EXPECT_EQ(c->Comport, "");
   EXPECT_EQ(c->Settings_File, settings_file());
   EXPECT_EQ(c->Script_Window_Height, 13665);
@@ -43,6 +48,26 @@ TEST_F(SettingsTest, OnlyAFlagGivesTheDefaults) {
   // Centred on the screen at its designed size.
   EXPECT_EQ(main.g.Left, 14400 - 6000);
   EXPECT_EQ(main.g.Top, 8100 - 4500);
+}
+
+TEST_F(SettingsTest, TheSettingsFolderStoredAsLastFolderGivesWayToTheDocuments) {
+  c->Documents_Path = home() + "Documents/";
+  const struct {
+    std::string stored;
+    std::string read;
+  } cases[] = {{c->Settings_Path, home() + "Documents/Korva/"},
+               {"", home() + "Documents/Korva/"},
+               {tmp(), tmp()}};
+  for (const auto& k : cases) {
+    write_settings("\"Projektdir\",\"" + k.stored + "\"\r\n");
+    LoadSettings();
+    EXPECT_EQ(c->Projektdir, k.read) << k.stored;
+  }
+  // Without a documents folder: the desktop.
+  c->Documents_Path.clear();
+  write_settings("\"Device\",1\r\n");
+  LoadSettings();
+  EXPECT_EQ(c->Projektdir, c->Desktop_Path);
 }
 
 TEST_F(SettingsTest, KeysAreExactAndUnknownKeysReadNothingMore) {

@@ -250,6 +250,15 @@ TEST_F(LoopEditorTest, PlayIsRefusedWhenTheOutputCannotBeOpened) {
   frm_loop& g = load();
   EXPECT_TRUE(g.cmd_play->isEnabled());
   EXPECT_TRUE(g.cmd_play->toolTip().isEmpty());
+  // Playing there says once that nothing is heard, in the user's language.
+  c().Sprache = 2;
+  const std::size_t before = dialogs().records().size();
+  dialogs().answer_message(ui::MsgResult::OK);
+  QTest::mouseClick(g.cmd_play, Qt::LeftButton);
+  ASSERT_EQ(dialogs().records().size(), before + 1);
+  EXPECT_EQ(dialogs().records().back().text, OwnText("no_sound_output", 2));
+  for (int k = 0; k < 2; ++k) QTest::mouseClick(g.cmd_play, Qt::LeftButton);  // stop, play again
+  EXPECT_EQ(dialogs().records().size(), before + 1);
 }
 
 TEST_F(LoopEditorTest, PlayLoopsThroughTheSinkAndTheCloseBoxWritesNothing) {

@@ -13,6 +13,7 @@
 
 #include "common/platform/audio_out.h"
 #include "common/platform/ticks.h"
+#include "common/ui/text_table.h"
 #include "sounddesk/editing/set_preview.h"
 #include "sounddesk/editing/windows/frm_test_dampf.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
@@ -273,6 +274,20 @@ TEST_F(SdSetPreview, AnUnusedSetMovesTheSliderDownAndStartingRebuildsTheBuffers)
   const auto driving = w->Chuff_Buffer(0, 0, 0);
   w->sld_speed->setValue(70);  // no longer from "STOP": the buffers stay
   EXPECT_EQ(w->Chuff_Buffer(0, 0, 0), driving);
+}
+
+TEST_F(SdSetPreview, WithoutASoundOutputTheFirstSoundSaysSoOnce) {
+  audio_out::set_audio_backend(std::make_shared<audio_out::MemoryBackend>(std::vector<std::string>{}));
+  lokset().FTasten.set_Sample(3, 2);
+  frm_test_dampf* w = open();
+  EXPECT_TRUE(dialogs().records().empty());  // opening plays nothing yet
+  c().Sprache = 1;
+  dialogs().answer_message(ui::MsgResult::OK);
+  w->cmd_play_f[3]->click();
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records()[0].text, OwnText("no_sound_output", 1));
+  w->cmd_play_f[3]->click();
+  EXPECT_EQ(dialogs().records().size(), 1u);
 }
 
 TEST_F(SdSetPreview, SingleSoundsPlayAtTheirVolumeAndSlidersMarkTheProject) {

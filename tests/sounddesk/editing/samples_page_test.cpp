@@ -243,6 +243,22 @@ TEST_F(SdSamplesPageTest, PreviewsPlayOnceAndAKeyAtItsVolume) {
   EXPECT_EQ(backend->sinks().size(), before);
 }
 
+TEST_F(SdSamplesPageTest, WithoutASoundOutputTheFirstPreviewSaysSoOnce) {
+  audio_out::set_audio_backend(std::make_shared<audio_out::MemoryBackend>(std::vector<std::string>{}));
+  c().Prj_Subdir = "Dampf/";
+  page->akt_dirs();
+  c().Sprache = 2;
+  dialogs().answer_message(ui::MsgResult::OK);
+  double_click(page->File1, "Zug_01.WAV");
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records()[0].text, OwnText("no_sound_output", 2));
+  EXPECT_EQ(dialogs().records()[0].icon, ui::MsgIcon::Information);
+  // Every later attempt is silent, as the log line is.
+  double_click(page->File1, "Zug_02.wav");
+  double_click(page->File1, "Zug_01.WAV");
+  EXPECT_EQ(dialogs().records().size(), 1u);
+}
+
 TEST_F(SdSamplesPageTest, PopupDeletesTheSampleAndFreesTheOutputSounds) {
   set(1);
   make_current(1);

@@ -149,6 +149,16 @@ TEST_F(ProjectTest, AFailedSaveKeepsFileNameMarkAndList) {
   EXPECT_EQ(c().Recent_Files, recent);
   EXPECT_EQ(cvdesk::Ksq_File().Active_Filename, a);
   EXPECT_EQ(QDir(QString::fromStdString(tmp())).entryList(QDir::Files).size(), 1);  // no stray file
+
+  // A file the user made read-only stays as it is, and the message says why.
+  ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(a), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  dialogs().answer_message(ui::MsgResult::OK);
+  EXPECT_FALSE(w->SaveProject(false, a, false));
+  EXPECT_EQ(last_dialog().text, OwnText("ksq_save_failed") + "\n" + a + "\n" + OwnText("save_cause_read_only") + "\n" +
+                                    OwnText("save_previous_kept"));
+  EXPECT_EQ(bytes(a), before);
+  EXPECT_TRUE(c().Project_Modified);
+  EXPECT_EQ(QDir(QString::fromStdString(tmp())).entryList(QDir::Files).size(), 1);
 }
 
 TEST_F(ProjectTest, OpenShowsWhatIsWrongWithAPackageAndSaveNamesIt) {

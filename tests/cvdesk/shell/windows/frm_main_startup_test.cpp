@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QRadioButton>
+#include <functional>
 
 #include "common/cv/cls_CV.h"
 #include "common/link/windows/frm_download.h"
@@ -85,6 +88,24 @@ TEST_F(StartupTest, SettingsShowTheOptionalMenus) {
   for (const char* shown : {"mnu_export_ksj", "mnu_show_gui", "mnu_ferro_cv_checker", "mnu_lodra_fahrpult2", "mnu_sprachen"})
     EXPECT_TRUE(action(shown)->isVisible()) << shown;
   EXPECT_FALSE(action("mnu_lodra_test_cv_read")->isVisible());
+
+  // Every entry the menu bar shows has a caption, in each language.
+  std::function<void(const QList<QAction*>&, int)> walk = [&](const QList<QAction*>& entries, int lang) {
+    for (QAction* a : entries) {
+      if (!a->isVisible() || a->isSeparator()) continue;
+      EXPECT_FALSE(a->text().trimmed().isEmpty()) << a->objectName().toStdString() << " language " << lang;
+      if (a->menu()) walk(a->menu()->actions(), lang);
+    }
+  };
+  for (int lang : {0, 1, 2}) {
+    c().Sprache = static_cast<Integer>(lang);
+    w->Apply_Main_Texts();
+    walk(w->menuBar()->actions(), lang);
+  }
+  EXPECT_EQ(action("mnu_export_ksj")->text(), "KSJ exportieren");
+  EXPECT_EQ(action("mnu_show_gui")->text(), "KORVA GUI");
+  EXPECT_EQ(action("mnu_ferro_cv_checker")->text(), "Ferro CV Checker");
+  EXPECT_EQ(action("mnu_sprachen")->text(), "Sprachen");
 }
 
 TEST_F(StartupTest, AMissingCvDefinitionFileIsReported) {

@@ -40,7 +40,7 @@ TEST_F(FrmMainTest, FirstStartInAFreshHome) {
   w->show();
   EXPECT_GE(c.Monitor_Count, 1);
   EXPECT_TRUE(is_dir(home() + "Documents/Korva/Filter"));
-  EXPECT_EQ(c.Projektdir, settings());
+  EXPECT_EQ(c.Projektdir, home() + "Documents/Korva/");  // the file dialogs' first folder
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(settings() + "cvdesk_Inits.ini")));
 
   EXPECT_TRUE(w->close());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -288,6 +289,21 @@ TEST_F(SprachenTest, ExportAndImportGiveBackTheTexts) {
   f.cmd_export->click();
   EXPECT_EQ(dialogs().records().back().text, "Datei Überschreiben?");
   EXPECT_EQ(testenv::read_file(path), before);
+
+  // A read-only file stays as it was; the message names it and the cause, in the user's language.
+  ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner));
+  for (Integer lang : {0, 2}) {
+    c->Sprache = lang;
+    dialogs().answer_message(ui::MsgResult::OK);  // "Datei Überschreiben?"
+    dialogs().answer_message(ui::MsgResult::OK);
+    f.cmd_export->click();
+    EXPECT_EQ(dialogs().records().back().text, "Fehler beim Speichern!\n" + path + "\n" +
+                                                   OwnText("save_cause_read_only") + "\n" + OwnText("save_previous_kept"));
+    EXPECT_EQ(dialogs().records().back().icon, ui::MsgIcon::Critical);
+    EXPECT_EQ(testenv::read_file(path), before);
+  }
+  c->Sprache = 0;
+  ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
 
   select_row(f, 410);
   f.txt_change[0]->setPlainText("Dateien");
