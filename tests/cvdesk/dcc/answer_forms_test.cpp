@@ -97,4 +97,15 @@ TEST_F(StationSync, NoSyncForASecondStopsTheLinkAndPowerOnConnectsAgain) {
   EXPECT_EQ(dev->overflows(), 0);
 }
 
+TEST_F(StationSync, AVanishedDeviceShowsNotConnected) {
+  dev->sync = true;
+  power_on();
+  run_for(100);
+  dev->vanish_after = dev->answers() + 3;
+  run_for(300);
+  EXPECT_FALSE(st().Comm.Send_DCC_Active());
+  EXPECT_EQ(status(), "Status: " + Txt(320));
+  EXPECT_FALSE(z().chk_Spg->isChecked());
+}
+
 }  // namespace

@@ -538,4 +538,23 @@ TEST_F(ConsolePty, CtrlFDrivesTheLocoAndProgWritesOnTheMain) {
   }));
 }
 
+TEST_F(ConsolePty, AnInterfaceThatGoesAwayShowsNotConnected) {
+  auto dev = std::make_shared<devsim::DccInterface>("lodra");
+  dev->sync = true;
+  dev->track.locos.push_back(devsim::DccLoco{});
+  devsim::PtyServer& server = serve(dev, "ttyDCC", "Korva Interface");
+  publish_ports();
+  c().Comport = server.link_path();
+  sounddesk::Show_Console();
+  frm_Fahrpult* w = sounddesk::Console_Window();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->Link.Connected);
+  server.vanish();
+  ticks::wait_until([&] { return !w->Link.Connected; }, 500);
+  EXPECT_FALSE(w->Link.Connected);
+  EXPECT_FALSE(w->Link.Port_Open());
+  EXPECT_EQ(w->Label1->text(), "Status: Nicht verbunden");
+  w->close();
+}
+
 }  // namespace console_window_test
