@@ -216,7 +216,8 @@ bool cls_comm::Send_DCC_EIN() {
     pacing_.reset();
     set_active(true);
     Timer_DCC_Timeout.start(50);
-    Timer_Watch.start(Sync_Pacing::kWatchMs);
+    // The plain link sends no packets: nothing to watch.
+    if (aussendung_) Timer_Watch.start(Sync_Pacing::kWatchMs);
     return true;
   }
   if (MSComm1.PortOpen()) MSComm1.set_PortOpen(false);
