@@ -57,10 +57,12 @@ cls_comm::cls_comm(const Debug_Log* log) : log_(log) {
   };
   rx_.on_overlong = [this] { LogDebug(OwnText("dcc_rx_line_too_long")); };
   Timer_DCC_Timeout.on_timeout = [this] { Timer_DCC_Timeout_Timer(); };
+  Timer_Watch.on_timeout = [this] { Timer_Watch_Timer(); };
 }
 
 cls_comm::~cls_comm() {
   Timer_DCC_Timeout.stop();
+  Timer_Watch.stop();
   MSComm1.OnComm = nullptr;
 }
 
@@ -122,6 +124,7 @@ bool cls_comm::Open_Com_Port() {
 
 void cls_comm::Close_Com_Port() {
   Timer_DCC_Timeout.stop();
+  Timer_Watch.stop();
   if (!aussendung_) {
     set_active(false);
     Send_Reset();
@@ -172,6 +175,7 @@ bool cls_comm::command(const std::string& word, Long wait_ms) {
 }
 
 void cls_comm::Connect() {
+  sync_lost_ = false;
   if (!Open_Com_Port()) return;
   Send_Reset();
   if (!Abbruch) Wait_Fixed(50);
@@ -209,8 +213,11 @@ bool cls_comm::Send_DCC_EIN() {
   if (Abbruch) return false;
   if (ok_) {
     LogDebug("OK");
+    pacing_.reset();
     set_active(true);
     Timer_DCC_Timeout.start(50);
+    // The plain link sends no packets: nothing to watch.
+    if (aussendung_) Timer_Watch.start(Sync_Pacing::kWatchMs);
     return true;
   }
   if (MSComm1.PortOpen()) MSComm1.set_PortOpen(false);
@@ -260,8 +267,12 @@ void cls_comm::RX_Command(const std::string& line) {
   } else if (!aussendung_) {
     // The plain link reads nothing else.
   } else if (t[0] == "senddcc") {
+    if (line == kSyncReply) pacing_.synced();
     if (t.size() > 1 && t[1].size() >= 2) {
-      DCC_Fill = static_cast<Integer>(vb::Val("&H" + t[1].substr(1, 2)));
+      if (line != kSyncReply) {
+        DCC_Fill = static_cast<Integer>(vb::Val("&H" + t[1].substr(1, 2)));
+        pacing_.level();
+      }
       if (!first_answer_) {
         first_answer_ = true;
         if (DCC_Timer_Interval() != 20) Change_DCC_Timer(20);
@@ -282,8 +293,11 @@ void cls_comm::RX_Command(const std::string& line) {
 
 void cls_comm::Send_DCC_Command() {
   if (!active_ || !aussendung_) return;
+  // A device in sync mode takes the next packet only after the sync for the one before.
+  if (!pacing_.may_send()) return;
   cls_dcc_cmd p = aussendung_->Get_DCC_Command();
   Send_String(p.Get_Send_String(DCC_Check()));
+  pacing_.sent(ticks::now_ms());
 }
 
 void cls_comm::Send_DCC_Command_test() {
@@ -303,9 +317,24 @@ void cls_comm::Timer_DCC_Timeout_Timer() {
   // The plain link starts and stops the timer but has nothing to send on it.
   if (!aussendung_) return;
   Timer_DCC_Timeout.stop();
+  // With syncs the device alone paces the packets: the send waits for the sync (Send_DCC_Command).
   Send_DCC_Command();
   // A close inside the send (the port was gone) leaves the timer stopped.
   if (active_) Timer_DCC_Timeout.start();
+}
+
+void cls_comm::Timer_Watch_Timer() {
+  if (!active_) {
+    Timer_Watch.stop();
+    return;
+  }
+  if (!MSComm1.PortOpen()) {
+    Close_Com_Port();
+  } else if (pacing_.overdue(ticks::now_ms())) {
+    sync_lost_ = true;
+    LogDebug(OwnText("dcc_no_sync"));
+    Close_Com_Port();
+  }
 }
 
 void cls_comm::MSComm1_OnComm() {
@@ -313,8 +342,8 @@ void cls_comm::MSComm1_OnComm() {
   const std::uint64_t before = lines_;
   while (MSComm1.PortOpen() && MSComm1.InBufferCount() > 0) rx_.feed(MSComm1.InputText());
   // Only a completed reply fetches a packet: a line arriving in pieces would otherwise send one
-  // packet per piece and overrun the device's buffer.
-  if (lines_ != before && DCC_Fill < 20) Send_DCC_Command();
+  // packet per piece and overrun the device's buffer. With syncs, only a sync frees the next.
+  if (lines_ != before && (pacing_.sync_mode() || DCC_Fill < 20)) Send_DCC_Command();
 }
 
 }  // namespace dcc

@@ -4,8 +4,9 @@
 // port, resets and identifies the device ("PING"), switches its track output on ("DCC_EIN"), then
 // hands it one packet at a time from the scheduler ("senddcc" lines), paced by a timer (50 ms after
 // "OK", 20 ms after the first packet answer, or as set) and by every reply that leaves the reported
-// buffer level below 20. "sendbidi" replies go to the RailCom decoder. Every step writes a line to
-// the log.
+// buffer level below 20. A device that answers "senddcc sync" instead of its level gets one packet
+// per sync, none from the timer, and a sync missing for a second stops the link (Sync_Pacing).
+// "sendbidi" replies go to the RailCom decoder. Every step writes a line to the log.
 //
 // Status: 0 closed, 1 port open, 2 PING sent, 3 PING answered, 4 DCC_EIN sent (stays 4 without
 // "OK"), 5 track output on, 6 DCC_AUS sent, 7 track output off. Send_DCC_Active runs from the "OK"
@@ -31,6 +32,7 @@
 #include "common/dcc/cls_dcc_cmd.h"
 #include "common/dcc/dcc_log.h"
 #include "common/dcc/rx_lines.h"
+#include "common/dcc/sync_pacing.h"
 #include "common/platform/serial_control.h"
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
@@ -105,6 +107,10 @@ class cls_comm {
   void Change_DCC_Timer(Long ms);
   Long DCC_Timer_Interval() const { return Timer_DCC_Timeout.interval(); }
   bool DCC_Timer_Running() const { return Timer_DCC_Timeout.is_active(); }
+  // The device answers "senddcc sync" (rather than its buffer level).
+  bool Sync_Mode() const { return pacing_.sync_mode(); }
+  // The link stopped by itself because a sync did not come (until the next Connect).
+  bool Sync_Lost() const { return sync_lost_; }
 
   // The receive event: assembles reply lines, hands each to RX_Command, then, when it completed
   // a line, writes the next packet at once if the reported level is below 20.
@@ -115,6 +121,8 @@ class cls_comm {
 
  private:
   void Timer_DCC_Timeout_Timer();
+  // Ends a running output whose port went away or whose device stopped sending syncs.
+  void Timer_Watch_Timer();
   bool command(const std::string& word, Long wait_ms);
   void LogDebug(const std::string& line) const;
   void Wait_Fixed(Long ms);
@@ -126,6 +134,9 @@ class cls_comm {
   const Debug_Log* log_;
   Rx_Lines rx_;
   ticks::Timer Timer_DCC_Timeout;
+  ticks::Timer Timer_Watch;
+  Sync_Pacing pacing_;
+  bool sync_lost_ = false;
   bool active_ = false;
   std::vector<std::pair<int, std::function<void(bool)>>> active_listeners_;
   int next_listener_ = 0;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "common/ui/text_table.h"
+
 namespace sounddesk {
 
 namespace {
@@ -43,7 +45,12 @@ std::optional<std::vector<Boot_Pair>> Parse_Boot_Entry(const std::string& text) 
 
 Console::Console() : Link(devlink::Wording{}) {
   Link.set_abort_flag(&Abort_Wait);
-  Tmr_DCC_Timeout.on_timeout = [this] { Send_Next_Packet(); };
+  // With syncs the interval sends nothing while a packet waits for its sync; it only starts the
+  // stream again after a state that sent nothing (no address in the box).
+  Tmr_DCC_Timeout.on_timeout = [this] {
+    if (pacing_.may_send()) Send_Next_Packet();
+  };
+  watch_.on_timeout = [this] { watch(); };
   rx_.on_line = [this](const std::string& line) { Process_Line(line); };
   rx_.on_overlong = [this] {
     log("RX line longer than " + std::to_string(dcc::Rx_Lines::kMaxLine) + " characters, rest dropped");
@@ -52,6 +59,7 @@ Console::Console() : Link(devlink::Wording{}) {
 
 Console::~Console() {
   Tmr_DCC_Timeout.stop();
+  watch_.stop();
   Link.MSComm1.OnComm = nullptr;
   close_port();
 }
@@ -64,6 +72,8 @@ void Console::log(const std::string& line) const {
 
 bool Console::Connect() {
   if (Port_Open()) return Connected;
+  sync_lost_ = false;
+  pacing_.reset();
   try {
     if (!Link.open_port(Port, kSettings)) {
       close_port();
@@ -96,7 +106,33 @@ bool Console::Connect() {
   if (Status_Changed) Status_Changed(true);
   Send_Next_Packet();
   Tmr_DCC_Timeout.start();
+  watch_.start(dcc::Sync_Pacing::kWatchMs);
   return true;
+}
+
+void Console::watch() {
+  if (!Connected) {
+    watch_.stop();
+    return;
+  }
+  if (!Port_Open()) link_lost(OwnText("dcc_port_lost"), false);
+  else if (pacing_.overdue(ticks::now_ms())) link_lost(OwnText("dcc_no_sync"), true);
+}
+
+void Console::link_lost(const std::string& cause, bool no_sync) {
+  Tmr_DCC_Timeout.stop();
+  watch_.stop();
+  Connected = false;
+  sync_lost_ = no_sync;
+  close_port();
+  log(cause);
+  FP_Reset_CV_Page();
+  if (Status_Changed) Status_Changed(false);
+}
+
+void Console::wait_for_sync() {
+  ticks::wait_until([this] { return pacing_.may_send() || !Port_Open(); },
+                    static_cast<long>(dcc::Sync_Pacing::kSyncTimeoutMs / 10), &Abort_Wait, 10);
 }
 
 int Console::Connect_Interval() const { return Interval_ms < 21 || Interval_ms >= 10000 ? 100 : Interval_ms; }
@@ -115,6 +151,8 @@ void Console::Disconnect() {
   close_port();
   log("Close COMM Port");
   Tmr_DCC_Timeout.stop();
+  watch_.stop();
+  sync_lost_ = false;
   // Whatever page the decoder holds now is no longer ours to know.
   FP_Reset_CV_Page();
   if (Status_Changed) Status_Changed(false);
@@ -146,6 +184,7 @@ void Console::Close() {
   Abort_Wait = true;
   ticks::do_events();
   Tmr_DCC_Timeout.stop();
+  watch_.stop();
 }
 
 void Console::close_port() {
@@ -156,16 +195,26 @@ void Console::close_port() {
 }
 
 void Console::Send_Line(const std::string& text) {
-  if (Port_Open()) Link.send_command(text);
+  // A port that went away, or a write that fails, ends the connection; otherwise the line is
+  // dropped while the port is closed.
+  const bool sent = Port_Open() && Link.send_command(text);
+  if (!sent && Connected) link_lost(OwnText("dcc_port_lost"), false);
 }
 
 void Console::receive() {
-  if (Link.MSComm1.CommEvent() != serial::comEvReceive) return;
+  const int event = Link.MSComm1.CommEvent();
+  if (event == serial::comEventDCB || event == serial::comEventTxFull) {
+    // The port reported a read or write error.
+    if (Connected) link_lost(OwnText("dcc_port_lost"), false);
+    return;
+  }
+  if (event != serial::comEvReceive) return;
   while (Port_Open() && Link.MSComm1.InBufferCount() > 0) rx_.feed(Link.MSComm1.InputText());
 }
 
 void Console::Process_Line(const std::string& line) {
-  if (line == "senddcc sync") {
+  if (line == dcc::kSyncReply) {
+    pacing_.synced();
     Tmr_DCC_Timeout.stop();
     if (Connected) {
       Send_Next_Packet();
@@ -173,6 +222,9 @@ void Console::Process_Line(const std::string& line) {
     }
   } else if (line == "OK") {
     Connected = true;
+  } else if (line.rfind("senddcc B", 0) == 0) {
+    // The device's other answer form, its buffer level: the interval timer paces the packets.
+    pacing_.level();
   }
 }
 
@@ -226,7 +278,16 @@ std::string Console::Packet_Line(dcc::cls_dcc_cmd packet) {
 
 void Console::Send_Next_Packet(bool always) {
   if (!Connected && !always) return;
-  if (auto p = Next_Packet()) Send_Line(Packet_Line(*p));
+  if (!pacing_.may_send()) {
+    // While connected, the sync of the packet under way sends the next one.
+    if (Connected) return;
+    // The closing packets wait for it; they go out even when it does not come.
+    wait_for_sync();
+  }
+  if (auto p = Next_Packet()) {
+    Send_Line(Packet_Line(*p));
+    pacing_.sent(ticks::now_ms());
+  }
 }
 
 // A special command's send: counted down whether or not a packet could be built, back to the

@@ -4,6 +4,10 @@
 // for the next), the locomotive state it turns into one packet per call, cycling through function
 // groups, speed and special modes, and its queue of writes on the main with the CV page it last sent.
 //
+// A device that answers "senddcc sync" gets the next packet only after the sync for the one before
+// (the interval timer sends nothing then); a sync missing for a second, a port that went away and a
+// failed write all end the connection, which "Ein" makes again as the first time.
+//
 // The console drives one address, the number in its address box. While that is not a locomotive
 // address (1 to 10239) no packet for an address and no write on the main goes out; the broadcast
 // states (the search packets and the emergency stop) still do.
@@ -17,6 +21,7 @@
 #include "common/dcc/cls_dcc_cmd.h"
 #include "common/dcc/cls_dcc_commands.h"
 #include "common/dcc/rx_lines.h"
+#include "common/dcc/sync_pacing.h"
 #include "common/link/tick_link.h"
 #include "common/platform/ticks.h"
 #include "common/platform/vb.h"
@@ -81,6 +86,9 @@ class Console {
   void Set_Interval(const std::string& text);
   // The timer interval used at connect: Interval_ms, or 100 when that is below 21 or 10000 or more.
   int Connect_Interval() const;
+  // The connection ended by itself because the device sent no sync (until the next Connect or "Aus").
+  bool Sync_Lost() const { return sync_lost_; }
+  bool Sync_Mode() const { return pacing_.sync_mode(); }
   // A received line was longer than Rx_Lines keeps.
   const dcc::Rx_Lines& RX_Buffer() const { return rx_; }
 
@@ -129,11 +137,20 @@ class Console {
   void log(const std::string& line) const;
   void receive();
   void close_port();
+  // Looks for a port that went away and a sync that did not come, while connected.
+  void watch();
+  // Ends a connection that broke: not connected, port closed, the cause logged and shown.
+  void link_lost(const std::string& cause, bool no_sync);
+  // Waits (a second at most) for the sync of the packet under way.
+  void wait_for_sync();
   std::optional<dcc::cls_dcc_cmd> pom_packet();
   std::optional<dcc::cls_dcc_cmd> counted(std::optional<dcc::cls_dcc_cmd> packet);
 
   dcc::cls_dcc_commands cmds_;
   dcc::Rx_Lines rx_;
+  dcc::Sync_Pacing pacing_;
+  ticks::Timer watch_;
+  bool sync_lost_ = false;
 };
 
 }  // namespace sounddesk

@@ -81,7 +81,13 @@ void DccInterface::command(const std::string& word) {
     send_line(name + " v" + version + " h" + revision, "ping");
   } else if (word == "DCC_EIN" || word == "DCC_AUS") {
     track_on_ = word == "DCC_EIN";
-    if (word == "DCC_AUS" || ++dcc_ein_ >= ok_from_ein) send_line("OK", "ok");
+    if (word == "DCC_AUS") {
+      send_line("OK", "ok");
+    } else if (++dcc_ein_ >= ok_from_ein) {
+      send_line("OK", "ok");
+      if (dcc_ein_ == std::max(ok_from_ein, 1) && unended_after_ok > 0)
+        send_unended(std::string(static_cast<std::size_t>(unended_after_ok), 'x'));
+    }
   } else if (word == "RESET") {
     track_on_ = false;
     buffer_.clear();

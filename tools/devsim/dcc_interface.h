@@ -48,6 +48,7 @@ class DccInterface : public UpdateDevice {
   int hold_fill = -1;           // report at least this buffer level
   int ok_from_ein = 1;          // "DCC_EIN" is answered "OK" from its n-th time on
   int sync_stop = 0;            // with sync: no "senddcc sync" from the n-th packet on (0 never)
+  int unended_after_ok = 0;     // after the first "OK" to "DCC_EIN": this many characters, never ended
   // ---- track ----
   std::size_t buffer_size = 32;
   // Time a packet takes on the track in microseconds: -1 from its bits, 0 none at all.

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "tools/devsim/help.h"
+
 namespace devsim {
 
 namespace {
@@ -61,7 +63,24 @@ bool parse_dcc_options(const std::vector<std::string>& args, DccSetup* setup, st
     else if (a == "--revision" && has_value) d.revision = args[++i];
     else if (a == "--sync") d.sync = true;
     else if (a == "--paced") setup->pty.paced = true;
-    else if (a == "--xor" && has_value && (args[i + 1] == "yes" || args[i + 1] == "no")) d.expect_check = args[++i] == "yes";
+    else if (a == "--ok-from-ein" && has_value) {
+      if (!whole(args[++i], 1, 1000, &v)) return fail("--ok-from-ein takes 1 to 1000");
+      d.ok_from_ein = static_cast<int>(v);
+    } else if (a == "--sync-stop" && has_value) {
+      if (!whole(args[++i], 1, 1000000000, &v)) return fail("--sync-stop takes a packet line number from 1");
+      d.sync_stop = static_cast<int>(v);
+    } else if (a == "--line-end" && has_value && (args[i + 1] == "cr" || args[i + 1] == "crlf")) {
+      d.line_end = args[++i] == "cr" ? "\r" : "\r\n";
+    } else if (a == "--split-ms" && has_value) {
+      if (!whole(args[++i], 0, 60000, &v)) return fail("--split-ms takes 0 to 60000 ms");
+      d.split_ms = static_cast<int>(v);
+    } else if (a == "--hold-fill" && has_value) {
+      if (!whole(args[++i], 0, 255, &v)) return fail("--hold-fill takes a level from 0 to 255");
+      d.hold_fill = static_cast<int>(v);
+    } else if (a == "--unended" && has_value) {
+      if (!whole(args[++i], 1, 100000, &v)) return fail("--unended takes 1 to 100000 characters");
+      d.unended_after_ok = static_cast<int>(v);
+    } else if (a == "--xor" && has_value && (args[i + 1] == "yes" || args[i + 1] == "no")) d.expect_check = args[++i] == "yes";
     else if (a == "--loco" && has_value) {
       if (!whole(args[++i], 1, 10239, &v)) return fail("--loco takes an address from 1 to 10239");
       loco_at(d.track, static_cast<int>(v));
@@ -101,15 +120,8 @@ int dcc_main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   DccSetup setup;
   std::string err;
-  if (!parse_dcc_options(args, &setup, &err)) {
-    std::fprintf(stderr,
-                 "devsim: %s\n"
-                 "usage: devsim --device dcc [--kind lodra|wenda|NAME] [--name TEXT] [--loco ADDR]...\n"
-                 "              [--accessory ADDR]... [--weva ADDR]... [--rerail ADDR:SECONDS]... [--xor yes|no] [--sync]\n"
-                 "              [--paced] [--link PATH | --dir FOLDER]\n",
-                 err.c_str());
-    return 2;
-  }
+  if (asks_for_help(argc, argv)) return print_help();
+  if (!parse_dcc_options(args, &setup, &err)) return print_usage_error(err);
   if (!use_default_link(&setup, &err)) {
     std::fprintf(stderr, "devsim: %s\n", err.c_str());
     return 1;

@@ -28,6 +28,7 @@
 #include <system_error>
 
 #include "tools/devsim/dcc_main.h"
+#include "tools/devsim/help.h"
 #include "tools/devsim/station_main.h"
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
@@ -39,18 +40,8 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void on_signal(int) { g_stop = 1; }
 
-int usage(const char* msg) {
-  if (msg) std::fprintf(stderr, "devsim: %s\n", msg);
-  std::fprintf(stderr,
-               "usage: devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE]\n"
-               "              [--paced] [--link PATH | --dir FOLDER] [--manufacturer ID] [--type-id ID]\n"
-               "              [--protocol N] [--erase-delay MS]\n"
-               "              [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]\n"
-               "               [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]\n"
-               "               [--no-decoder] [--vanish-after-block N]]\n"
-               "       devsim --device station [--address N] [--paced] [--link PATH | --dir FOLDER]\n");
-  return 2;
-}
+// The error and, below it, the help with every device's options (tools/devsim/help.cpp).
+int usage(const char* msg) { return devsim::print_usage_error(msg ? msg : "wrong call"); }
 
 // "N" or "N:K" (K defaults to 1).
 bool parse_block_times(const char* text, long* block, long* times) {
@@ -78,6 +69,7 @@ bool parse_number(const char* text, long* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (devsim::asks_for_help(argc, argv)) return devsim::print_help();
   for (int i = 1; i + 1 < argc; ++i)
   {
     if (std::string(argv[i]) == "--device" && std::string(argv[i + 1]) == "dcc") return devsim::dcc_main(argc, argv);
@@ -138,13 +130,12 @@ int main(int argc, char** argv) {
       faults.no_decoder = true;
     } else if (a == "--erase-delay" && (v = value("erase-delay"))) {
       if (!parse_number(v, &erase_delay) || erase_delay < 0) return usage("--erase-delay takes milliseconds");
-    } else if (a == "--help" || a == "-h") {
-      return usage(nullptr);
     } else {
       return usage(("unknown or incomplete option " + a).c_str());
     }
   }
-  if (device != "update") return usage("only --device update is simulated");
+  if (device.empty()) return usage("choose the device to simulate: --device update, dcc or station");
+  if (device != "update") return usage(("unknown device " + device + " (update, dcc or station)").c_str());
   if (!link.empty() && !dir.empty()) return usage("--link and --dir exclude each other");
   devsim::DeviceKind k;
   if (kind == "lodra") k = devsim::DeviceKind::Lodra;

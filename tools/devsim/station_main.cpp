@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tools/devsim/command_station.h"
+#include "tools/devsim/help.h"
 #include "tools/devsim/pty_server.h"
 
 namespace devsim {
@@ -18,15 +19,12 @@ namespace {
 volatile std::sig_atomic_t g_station_stop = 0;
 void on_station_signal(int) { g_station_stop = 1; }
 
-int station_usage(const char* msg) {
-  std::fprintf(stderr, "devsim: %s\nusage: devsim --device station [--address N] [--paced] [--link PATH | --dir FOLDER]\n",
-               msg);
-  return 2;
-}
+int station_usage(const char* msg) { return print_usage_error(msg); }
 
 }  // namespace
 
 int station_main(int argc, char** argv) {
+  if (asks_for_help(argc, argv)) return print_help();
   auto station = std::make_shared<CommandStation>();
   PtyServer::Options pty;
   pty.description = "Basa Command Station";

@@ -382,7 +382,9 @@ void frm_zentrale::Disconnect_DCC() {
 
 void frm_zentrale::Show_Connect_State(bool running) {
   set_guarded(chk_Spg, running);
-  lab_status->setText(QString::fromStdString("Status: " + Txt(running ? 321 : 320)));
+  // A link that stopped for want of syncs says so until the next connect.
+  const std::string state = running ? Txt(321) : st_.Comm.Sync_Lost() ? OwnText("dcc_status_no_sync") : Txt(320);
+  lab_status->setText(QString::fromStdString("Status: " + state));
 }
 
 void frm_zentrale::Show_Sammelstop_State() { set_guarded(chk_SSP, st_.DCC_Aussendung.Sammelstop()); }

@@ -253,7 +253,11 @@ void frm_Fahrpult::Form_Load() {
   c.Console_Show_CV = [this](Long cv) { txt_cv_nummer->setText(QString::number(cv)); };
 }
 
-void frm_Fahrpult::Show_Status(bool connected) { Label1->setText("Status: " + q(Txt(connected ? 321 : 320))); }
+void frm_Fahrpult::Show_Status(bool connected) {
+  // A connection that ended for want of syncs says so until the next connect.
+  const std::string state = connected ? Txt(321) : Link.Sync_Lost() ? OwnText("dcc_status_no_sync") : Txt(320);
+  Label1->setText("Status: " + q(state));
+}
 
 void frm_Fahrpult::cmd_start_Click() {
   Link.Reset_Functions();

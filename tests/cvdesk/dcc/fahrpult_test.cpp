@@ -321,7 +321,8 @@ TEST_F(FahrpultTest, RailComRowsShowWhatTheSimulatedDecoderReports) {
 TEST_F(FahrpultTest, DoubleClickOnTheDirectionPictureTurnsTheDirectionOnceMore) {
   frm_Fahrpult& cab = open();
   cab.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cab));
+  // On a machine busy with other test programs the window may take longer than the default 5 s.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cab, 30000));
   // Through the window system: the first click turns to reverse, the double click back to forward,
   // and releasing the second click turns nothing.
   const QPoint at = cab.Image1[0]->mapTo(&cab, cab.Image1[0]->rect().center());

@@ -38,8 +38,12 @@ class ZentraleStory : public MainWindowTest, public ::testing::WithParamInterfac
     serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
   }
   void TearDown() override {
-    // The window goes before the context that holds the command station its cab talks to, as at
-    // the program's end.
+    // As at the program's end, the command-station window and its cabs go while the station they
+    // talk to still lives: a cab left open would outlive this test's context, and the next test's
+    // shutdown would close it over a station that is gone.
+    if (frm_zentrale* z = c().Frm_Zentrale.get()) z->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The window goes before the context that holds the command station its cab talks to.
     w.reset();
     install<CvdeskContext>();
     settle();
@@ -48,9 +52,10 @@ class ZentraleStory : public MainWindowTest, public ::testing::WithParamInterfac
     server.reset();
     MainWindowTest::TearDown();
   }
-  // Waits (up to 3 s) for cond.
+  // Waits for cond, up to 10 s: it ends as soon as cond holds, and a machine busy with other
+  // test programs may take seconds to schedule the simulator's thread.
   static bool within(const std::function<bool()>& cond) {
-    ticks::wait_until(cond, 300);
+    ticks::wait_until(cond, 1000);
     return cond();
   }
   std::vector<std::vector<std::uint8_t>> track() {
@@ -191,9 +196,11 @@ TEST_F(ZentraleShutdown, ClosesTheWindowAndTheLink) {
   w->hooks.Set_DCC_Abort(false);
   EXPECT_FALSE(st.Comm.Abbruch);
 
+  // The abort flag ends the link's waits at once; the bound only catches a shutdown that hangs,
+  // so that a busy machine does not fail it.
   const auto t0 = ticks::now_ms();
   ASSERT_TRUE(w->ConfirmShutdown());
-  EXPECT_LT(ticks::now_ms() - t0, 1000);
+  EXPECT_LT(ticks::now_ms() - t0, 10000);
   settle();
   EXPECT_EQ(c().Frm_Zentrale.get(), nullptr);
   EXPECT_TRUE(st.Comm.Abbruch);

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "common/platform/ticks.h"
+#include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"

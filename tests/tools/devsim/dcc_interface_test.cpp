@@ -233,6 +233,13 @@ TEST_F(Dcc, FaultsOnItsAnswers) {
   EXPECT_EQ(answers[1].delay - answers[0].delay, 4);
 }
 
+TEST_F(Dcc, AnUnendedLineFollowsTheFirstOkOnly) {
+  d->ok_from_ein = 2;
+  d->unended_after_ok = 5;
+  send("DCC_EIN\rDCC_EIN\rDCC_EIN\r");
+  EXPECT_EQ(texts(), (std::vector<std::string>{"OK\r", "xxxxx", "OK\r"}));
+}
+
 struct OptionCase {
   const char* name;
   std::vector<std::string> args;

@@ -47,7 +47,7 @@ class ConsoleWindow : public sdtest::SounddeskTest {
     dev->packet_us = 0;
     dev->answer_delay_ms = 1;
     dev->track.locos.push_back(devsim::DccLoco{});
-    auto bus = std::make_shared<devsim::InProcessBus>();
+    bus = std::make_shared<devsim::InProcessBus>();
     bus->add("/dev/ttyDCC", "Korva Interface", dev);
     serial::set_port_source(bus);
     c().Comport = "/dev/ttyDCC";
@@ -87,7 +87,10 @@ class ConsoleWindow : public sdtest::SounddeskTest {
     return {t.begin() + static_cast<std::ptrdiff_t>(std::min(before, t.size())), t.end()};
   }
 
+  bool logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+
   std::unique_ptr<ticks::VirtualClock> clock;
+  std::shared_ptr<devsim::InProcessBus> bus;
   std::shared_ptr<devsim::DccInterface> dev;
   std::vector<std::string> log;
 };
@@ -169,16 +172,88 @@ TEST_F(ConsoleWindow, WithoutSyncTheTimerPacesOnePacketPerInterval) {
   EXPECT_LE(packets.size(), 21u);
 }
 
-TEST_F(ConsoleWindow, SyncWithheldFromPacketTwentyOnFallsBackToTheTimer) {
-  dev->sync_stop = 20;
+TEST_F(ConsoleWindow, NoSyncForASecondEndsTheConnectionAndEinConnectsAgain) {
+  dev->sync_stop = 20;  // the 20th packet line gets no sync
   frm_Fahrpult& w = open();
-  w.findChild<QLineEdit*>("txt_intervall")->setText("100");
   ASSERT_TRUE(w.Link.Connected);
-  run(100);
-  const auto packets = run(1000);
-  EXPECT_GE(packets.size(), 9u);
-  EXPECT_LE(packets.size(), 11u);
+  run(900);
+  EXPECT_TRUE(w.Link.Connected);
+  run(1000);
+  EXPECT_FALSE(w.Link.Connected);
+  EXPECT_FALSE(w.Link.Port_Open());
+  // The interval timer sent nothing after the packet whose sync did not come.
+  EXPECT_EQ(dev->packets(), 20);
+  EXPECT_TRUE(logged(OwnText("dcc_no_sync")));
+  EXPECT_EQ(w.Label1->text().toStdString(), "Status: " + OwnText("dcc_status_no_sync"));
+
+  dev->sync_stop = 0;
+  w.cmd_start->click();
+  EXPECT_EQ(commands("DCC_EIN"), 2);
+  EXPECT_TRUE(w.Link.Connected);
+  EXPECT_EQ(w.Label1->text(), "Status: Verbunden");
+  EXPECT_GT(run(100).size(), 20u);
 }
+
+TEST_F(ConsoleWindow, ADeadInterfaceEndsTheConnectionAndEinConnectsAsTheFirstTime) {
+  frm_Fahrpult& w = open();
+  run(100);
+  dev->vanish_after = dev->answers();
+  run(300);
+  EXPECT_FALSE(w.Link.Connected);
+  EXPECT_FALSE(w.Link.Port_Open());
+  EXPECT_TRUE(logged(OwnText("dcc_port_lost")));
+  EXPECT_EQ(w.Label1->text(), "Status: Nicht verbunden");
+
+  // Plugged in again: "Ein" opens the port and switches the track on as at the start.
+  dev->vanish_after = -1;
+  bus->add("/dev/ttyDCC", "Korva Interface", dev);
+  w.cmd_start->click();
+  EXPECT_EQ(commands("DCC_EIN"), 2);
+  EXPECT_TRUE(w.Link.Connected);
+  EXPECT_EQ(w.Label1->text(), "Status: Verbunden");
+  EXPECT_GT(run(100).size(), 20u);
+}
+
+// Both answer forms, on a track that takes each packet in its real time: a scripted run (speed,
+// functions, writes on the main) loses no packet line.
+class ConsoleAnswerForms : public ConsoleWindow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ConsoleAnswerForms, AScriptedRunLosesNoPacketLine) {
+  dev->sync = GetParam();
+  dev->packet_us = -1;
+  // A busy line holds back two of the answers for longer than the packet interval.
+  dev->add_fault(devsim::Fault::late("senddcc", 80, 30));
+  dev->add_fault(devsim::Fault::late("senddcc", 80, 90));
+  frm_Fahrpult& w = open();
+  ASSERT_TRUE(w.Link.Connected);
+  run(200);
+  w.sli_speed->setValue(126 - 40);
+  w.cmd_func[0]->click();
+  w.cmd_func[5]->click();
+  w.cmd_func[28]->click();
+  w.txt_cv_nummer->setText("29");
+  w.txt_cv_wert->setText("6");
+  w.cmd_Prog_CV->click();
+  run(1000);
+  w.txt_cv_nummer->setText("3");
+  w.txt_cv_wert->setText("12");
+  w.cmd_Prog_CV->click();
+  run(1500);
+
+  EXPECT_TRUE(w.Link.Connected);
+  EXPECT_EQ(w.Link.Sync_Mode(), GetParam());
+  std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+  dev->track_log();
+  EXPECT_EQ(dev->overflows() + dev->bad_packets() + dev->off_packets(), 0);
+  const devsim::DccLoco& l = *dev->track.loco(3);
+  EXPECT_EQ(l.speed, 40);
+  EXPECT_TRUE(l.f[0] && l.f[5] && l.f[28]);
+  EXPECT_EQ(l.decoder.read_cv(29), 6);
+  EXPECT_EQ(l.decoder.read_cv(3), 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ConsoleAnswerForms, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Sync" : "Level"); });
 
 TEST_F(ConsoleWindow, AnUnendedLineIsCutWithOneLogLine) {
   frm_Fahrpult& w = open();
@@ -186,8 +261,15 @@ TEST_F(ConsoleWindow, AnUnendedLineIsCutWithOneLogLine) {
   run(50);
   EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& l) { return l.find("1024") != std::string::npos; }),
             1);
-  // The cut line ended with the next reply; the stream goes on.
+  // The cut line ended with the next reply, the sync of the packet under way: without it the
+  // console sends nothing more, stops a second later and says so; "Ein" starts the stream again.
   EXPECT_TRUE(w.Link.RX_Buffer().RxStr().empty());
+  EXPECT_TRUE(run(500).empty());
+  run(600);
+  EXPECT_FALSE(w.Link.Connected);
+  EXPECT_TRUE(logged(OwnText("dcc_no_sync")));
+  w.cmd_start->click();
+  EXPECT_TRUE(w.Link.Connected);
   EXPECT_GT(run(50).size(), 10u);
 }
 
@@ -454,6 +536,25 @@ TEST_F(ConsolePty, CtrlFDrivesTheLocoAndProgWritesOnTheMain) {
   EXPECT_TRUE(until([](devsim::DccInterface& d) {
     return std::count(d.commands().begin(), d.commands().end(), "SUSIV2") == 1;
   }));
+}
+
+TEST_F(ConsolePty, AnInterfaceThatGoesAwayShowsNotConnected) {
+  auto dev = std::make_shared<devsim::DccInterface>("lodra");
+  dev->sync = true;
+  dev->track.locos.push_back(devsim::DccLoco{});
+  devsim::PtyServer& server = serve(dev, "ttyDCC", "Korva Interface");
+  publish_ports();
+  c().Comport = server.link_path();
+  sounddesk::Show_Console();
+  frm_Fahrpult* w = sounddesk::Console_Window();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->Link.Connected);
+  server.vanish();
+  ticks::wait_until([&] { return !w->Link.Connected; }, 500);
+  EXPECT_FALSE(w->Link.Connected);
+  EXPECT_FALSE(w->Link.Port_Open());
+  EXPECT_EQ(w->Label1->text(), "Status: Nicht verbunden");
+  w->close();
 }
 
 }  // namespace console_window_test
