@@ -233,6 +233,9 @@ struct Build {
       for (std::size_t k = 0; k < values.size(); ++k)
         converted[k] = Sample_To_8Bit(values[k]);
       len = static_cast<Long>(converted.size());
+      Keep_Loop_In_Sample(loop0, loop1, len);
+      ev0 = Keep_In_Sample(ev0, len);
+      ev1 = Keep_In_Sample(ev1, len);
       wide = false;
       init = static_cast<Byte>(init & ~0x80);
       data = converted.data();
