@@ -150,6 +150,10 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Label7_Click();
   // Handles a key press of the window (before the focused control); true when it was consumed.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers shift);
+  // What the key table did with a key press: nothing, its action with the key going on to the
+  // focused control, or its action with the key consumed.
+  enum class Shortcut { None, Passed_On, Consumed };
+  Shortcut Run_Shortcut(int key, Qt::KeyboardModifiers shift);
 
   // ---- captions ----
   void Apply_Main_Texts();
@@ -261,6 +265,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool batch_mode_ = false;
+  // A key press that the key table has handled and now hands on to its control.
+  const QEvent* key_handed_on_ = nullptr;
   std::string batch_error_;
   bool resizing_ = false;
 };

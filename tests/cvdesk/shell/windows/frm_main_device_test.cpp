@@ -14,6 +14,7 @@
 #include "common/cv/cv_keys.h"
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/flash_package.h"
+#include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
 #include "common/link/windows/frm_flash.h"
 #include "common/platform/serial_control.h"
@@ -111,21 +112,29 @@ class DeviceMenuTest : public MainWindowTest {
     }
   }
 
+  // A TR decoder behind the newer update device on a port of that descriptive name; the window
+  // loaded, SUSI on and no port chosen yet.
+  std::shared_ptr<devsim::LoadingDevice> susi_tr_decoder(const std::string& description, std::string& link) {
+    auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    device->decoder.set_manufacturer(13);
+    device->decoder.type_id = 0;
+    device->decoder.cv[249] = 0;
+    device->decoder.set_version(4, 229);
+    link = serve(device, "ttyLODRA", description).link_path();
+    publish_ports();
+    load();
+    c().Device = 3;
+    c().SUSI_Aktiv = true;
+    c().Comport.clear();
+    return device;
+  }
+
   std::vector<std::unique_ptr<devsim::PtyServer>> servers;
 };
 
 TEST_F(DeviceMenuTest, SusiLoadOfATrProjectFindsThePortByItsName) {
-  auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
-  device->decoder.set_manufacturer(13);
-  device->decoder.type_id = 0;
-  device->decoder.cv[249] = 0;
-  device->decoder.set_version(4, 229);
-  const std::string link = serve(device, "ttyLODRA", "Korva Lodra").link_path();
-  publish_ports();
-  load();
-  c().Device = 3;
-  c().SUSI_Aktiv = true;
-  c().Comport.clear();
+  std::string link;
+  auto device = susi_tr_decoder("Korva Lodra", link);
   open_package(true);
   SetCVWithUndo(3, 21, false);
 
@@ -135,6 +144,28 @@ TEST_F(DeviceMenuTest, SusiLoadOfATrProjectFindsThePortByItsName) {
   EXPECT_TRUE(f.Write_via_SUSI);
   decoder_holds_the_package(*device);
   EXPECT_EQ(device->decoder.read_cv(3), 21);
+}
+
+TEST_F(DeviceMenuTest, OnePressLoadsOnceAlsoWhenThePortSearchOpens) {
+  // A name without the maker's words: the port search has to find the device.
+  std::string link;
+  auto device = susi_tr_decoder("USB Serial", link);
+  open_package(true);
+  int searches = 0;
+  QObject::connect(&cvdesk::comm_window(), &QDialog::finished, [&searches] { ++searches; });
+  // The press lands on a control that leaves the key to its parents, as a click on it leaves it.
+  auto* option = control<QWidget>("opt_alle_cvs(1)");
+  option->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), option);
+
+  frm_flash& f = sound_load();
+  settle();
+  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(c().Comport, link);
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  decoder_holds_the_package(*device);
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->erases, 1);
 }
 
 TEST_F(DeviceMenuTest, RailLoadOfATqProjectUsesTheStoredPortAndRefusesToCloseMeanwhile) {
