@@ -57,7 +57,7 @@ struct Build {
     fh.Reset_Set_Adress = buf.pos;
     buf.put16(2183, buf.pos);
     std::uint8_t cvs[1024];
-    for (Long n = 1; n <= 1024; ++n) cvs[n - 1] = vb::ToByte(p.CVC.Wert(n));
+    for (Long n = 1; n <= 1024; ++n) cvs[n - 1] = vb::ToByte(p.Package_CV_Wert(n));
     buf.add_bytes(cvs, sizeof cvs);
   }
 

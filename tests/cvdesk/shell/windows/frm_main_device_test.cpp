@@ -19,10 +19,13 @@
 #include "common/link/windows/frm_flash.h"
 #include "common/platform/serial_control.h"
 #include "common/platform/sleep_inhibitor.h"
+#include "common/project/cls_Sets_Coll.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
+#include "common/project/cls_wr_msgpack.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/device_ports.h"
+#include "tests/common/project/image_composer.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tools/devsim/cv_device.h"
 #include "tools/devsim/loading_device.h"
@@ -166,6 +169,48 @@ TEST_F(DeviceMenuTest, OnePressLoadsOnceAlsoWhenThePortSearchOpens) {
   decoder_holds_the_package(*device);
   std::lock_guard<std::recursive_mutex> lock(device->mutex());
   EXPECT_EQ(device->erases, 1);
+}
+
+TEST_F(DeviceMenuTest, ValuesAtCvsTheTableLacksTravelFromAPackageIntoTheDecoder) {
+  std::string link;
+  auto device = susi_tr_decoder("Korva Lodra", link);
+
+  // A package made elsewhere: values at CVs the table lacks in its CV-set block (base set and loco
+  // set 1) and in its CV list.
+  const std::vector<std::pair<Long, Integer>> base = {{3, 21}, {10, 5}, {1024, 77}}, loco = {{26, 8}},
+                                              list = {{49, 66}, {1024, 77}};
+  cls_Sets_Coll sets;
+  sets.Add_CVSet("Set0", 8, 8, 0);
+  sets.Add_CVSet("Set1", 265, 1, 1);
+  for (const auto& [n, v] : base) (*sets.begin())->Add_CV(n, v);
+  for (const auto& [n, v] : loco) (*std::next(sets.begin()))->Add_CV(n, v);
+  cls_wr_msgpack block;
+  CVSets_to_MsgPack(sets, block);
+  composer::Image img;
+  img.cvset_block = block.Get_Array();
+  composer::Package pkg;
+  pkg.image = composer::compose(img);
+  for (const auto& [n, v] : list)
+    pkg.cv_list.push_back({static_cast<std::uint8_t>((n - 1) >> 8), static_cast<std::uint8_t>((n - 1) & 0xFF),
+                           static_cast<std::uint8_t>(v)});
+  const std::string elsewhere = tmp() + "elsewhere.ksq";
+  const composer::Bytes file = composer::compose_package(pkg);
+  testenv::write_file(elsewhere, std::string(file.begin(), file.end()));
+
+  // Opened, saved under another name, opened again and loaded.
+  w->OpenProject(elsewhere);
+  ASSERT_TRUE(cvdesk::Ksq_File().Project_loaded);
+  for (Long n : {10, 26, 49, 1024}) ASSERT_FALSE(Akt_Project().CVC.Find(n)) << n;
+  const std::string saved = tmp() + "saved.ksq";
+  dialogs().answer_save(saved);
+  ASSERT_TRUE(w->SaveProject(true, "", false));
+  w->OpenProject(saved);
+  ASSERT_EQ(cvdesk::Ksq_File().Active_Filename, saved);
+  frm_flash& f = sound_load();
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  for (const auto& [n, v] : {std::pair<int, int>{3, 21}, {10, 5}, {26, 8}, {49, 66}, {1024, 77}})
+    EXPECT_EQ(device->decoder.read_cv(n), v) << "CV " << n;
 }
 
 TEST_F(DeviceMenuTest, RailLoadOfATqProjectUsesTheStoredPortAndRefusesToCloseMeanwhile) {
