@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <clocale>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,7 @@ int main(int argc, char** argv) {
   ui::Follow_Language();  // the language of the settings read at start
   if (w->Batch_Mode()) {
     // The batch run ends with the normal shutdown, without showing the window.
-    const bool ended = w->close();
-    return ended ? 0 : 1;
+    return w->End_Batch_Run(std::cerr);
   }
   w->show();
   return app.exec();

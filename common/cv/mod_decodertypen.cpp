@@ -143,3 +143,12 @@ std::string DecoderTypeInfo(Integer id) {
   if (r.Decodertyp_Flag) c.Decodertyp_Flag = true;
   return r.Name;
 }
+
+Long Decoder_Flash_Type(Long decoderfamilie, Integer decoder_variante) {
+  switch (decoderfamilie) {
+    case 3: return 3;
+    case 1:
+    case 2: return decoder_variante == 1 ? 1 : 2;
+    default: return 0;
+  }
+}

@@ -22,3 +22,9 @@ const char* Generic_Decoder_Name(char line);  // 'R' TR, 'L' TL, 'Q' TQ
 // Returns the model name and sets Max_CV, Decoder_Variante, Decodertyp_Flag and Decoderfamilie of
 // the program's context (Decodertyp_Flag is cleared first on every call).
 std::string DecoderTypeInfo(Integer id);
+
+// The flash type of a connected decoder as the loading windows compare it with the project's
+// (1 = 16 Mbit, 2 = 32 Mbit, 3 = 128 Mbit), from what DecoderTypeInfo left: 1 for the 16-Mbit TQ
+// variant, 2 for the other TQ sound decoders, 3 for every TR decoder, 0 for the other lines. The
+// table's family codes stay as they are: elsewhere 3 tells the TR line from the others.
+Long Decoder_Flash_Type(Long decoderfamilie, Integer decoder_variante);

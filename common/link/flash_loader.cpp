@@ -124,9 +124,9 @@ bool FlashLoader::Run_Connect() {
 void FlashLoader::Run_Check_Family() {
   if (Flash_RTU) return;
   RTU_File = C().Temp_Project_Path;
-  Long fam = C().Decoderfamilie;
-  Long typ = C().Load_Flashtyp;
-  if (((fam == 1 || fam == 2) && typ == 3) || (fam == 3 && (typ == 1 || typ == 2))) Take_Decoder_Family();
+  const Long found = Decoder_Flash_Type(C().Decoderfamilie, C().Decoder_Variante);
+  const Long typ = C().Load_Flashtyp;
+  if (((found == 1 || found == 2) && typ == 3) || (found == 3 && (typ == 1 || typ == 2))) Take_Decoder_Family();
 }
 
 bool FlashLoader::Run_Transfer(Long& result) {
@@ -367,7 +367,9 @@ void FlashLoader::Connect_Schiene() {
   }
 }
 
-void FlashLoader::Take_Decoder_Family() { C().Load_Flashtyp = C().Decoderfamilie; }
+void FlashLoader::Take_Decoder_Family() {
+  C().Load_Flashtyp = Decoder_Flash_Type(C().Decoderfamilie, C().Decoder_Variante);
+}
 
 void FlashLoader::verbindung_beenden() {
   try {

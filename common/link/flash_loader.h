@@ -145,6 +145,7 @@ class FlashLoader : private detail::FlashLinkHolder {
   // Reads a CV up to 10 times; ok false when no read succeeded (value then 0).
   void Read_CV_Retry(Integer cv, Integer& value, bool& ok);
   void Connect_Schiene();
+  // This load takes the flash type of the decoder found (Decoder_Flash_Type).
   void Take_Decoder_Family();
   void verbindung_beenden();
 

@@ -164,6 +164,15 @@ Long Halved_From_End(Long position, Long old_count, Long new_count) {
                     vb::FloorDiv(static_cast<long long>(old_count) - 1 - position, 2));
 }
 
+Long Keep_In_Sample(Long position, Long count) {
+  return count < 1 ? 0 : std::clamp<Long>(position, 0, count - 1);
+}
+
+void Keep_Loop_In_Sample(Long& start, Long& end, Long count) {
+  start = Keep_In_Sample(start, count);
+  end = count < 1 ? 0 : std::clamp<Long>(end, start, count - 1);
+}
+
 // ---- the sample import's reader ----
 
 namespace {

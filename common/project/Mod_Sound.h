@@ -129,6 +129,11 @@ Byte Sample_To_8Bit(Integer s);
 // (a loop end, the second event) its distance to the last frame halves.
 Long Halved_From_Start(Long position);
 Long Halved_From_End(Long position, Long old_count, Long new_count);
+// A position (an event point) moved onto a frame of a sample of count frames; 0 when it has none.
+Long Keep_In_Sample(Long position, Long count);
+// A loop moved into a sample of count frames: the start onto a frame of it, the end from the start
+// to the last frame. A file's cue point or the halving of an odd length can put them outside.
+void Keep_Loop_In_Sample(Long& start, Long& end, Long count);
 
 // ---- the sample import's reader ----
 // One WAV file as the sample import sees it.

@@ -145,6 +145,16 @@ void Read_Names_and_Doku(cls_project& p, const cls_ksq_header& h, const Package_
   doku.Add_globale_Spalten();
 }
 
+// The package's CV list: entries of the CV number - 1 (16 bits, high byte first) and the value.
+void Read_CV_List(cls_project& p, const cls_ksq_header& h, const Package_Reader& r) {
+  if (h.Eprom_Adress < 1) return;
+  long long pos = h.Eprom_Adress;
+  for (Long k = 0; k < h.CV_Anzahl; ++k, pos += 3) {
+    const Long n = r.u16(pos) + 1;
+    if (n <= 1024) p.Package_CVs.cv_list[n] = static_cast<Integer>(r.byte(pos + 2));
+  }
+}
+
 // The script-name entries; they are applied once the image has made the scripts.
 std::vector<std::pair<Long, std::string>> Read_Script_Names(const cls_ksq_header& h, const Package_Reader& r) {
   std::vector<std::pair<Long, std::string>> names;
@@ -262,7 +272,7 @@ std::optional<Bytes> Get_Epromdata(cls_project& p, cls_ksq_header& h, Long pos) 
     Integer entries = 0;
     for (Long n = 1; n <= 1024; ++n) {
       if (n >= 260 && n <= 263) continue;
-      const Integer v = (n == 7 || n == 31 || n == 32) ? 0 : p.CVC.Wert(n);
+      const Integer v = (n == 7 || n == 31 || n == 32) ? 0 : p.Package_CV_Wert(n);
       p.Add_16Bit_MSB(n - 1);
       p.Add_Byte(v);
       ++entries;
@@ -480,11 +490,13 @@ bool cls_ksq_file::load_ksq_file(const std::string& path) {
   Staged_Load staged;
   const std::shared_ptr<cls_project> p = staged.project();
   p->Projectindex = 1;
-  // The CV list is not read (the image holds the CVs), but a list beyond the end is damage too.
+  // The image holds the CVs; the CV list is read for the values it keeps at numbers the CV table
+  // does not define. A list beyond the end is damage too.
   bool damaged = header.Eprom_Adress > 0 &&
                  static_cast<long long>(header.Eprom_Adress) + 3LL * header.CV_Anzahl > file->bytes.size;
   try {
     const Package_Reader reader(file->bytes);
+    if (!damaged) Read_CV_List(*p, header, reader);
     Read_Names_and_Doku(*p, header, reader);
     const auto script_names = Read_Script_Names(header, reader);
     damaged = damaged || reader.read_past_end();

@@ -8,8 +8,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/cv/cls_CV_Wert.h"
@@ -100,6 +102,23 @@ class cls_project {
   void CV_Inaktiv_wenn_Std(Long n);
   // Stores a loco-specific value read from an image or a CV-set block into the current loco set.
   void Set_Lokset_CV(Long n, Integer v);
+
+  // CV values of the package the project was read from, as read: its CV-set block's base set and
+  // loco sets, and its CV list. The table decides what is shown and edited; at the numbers it does
+  // not define these values go back unchanged into a saved package.
+  struct Read_CV_Values {
+    std::map<Long, Integer> base;                          // CV -> value
+    std::map<Integer, std::map<Long, Integer>> loco_sets;  // set number -> CV -> value
+    std::map<Long, Integer> cv_list;                       // CV -> value
+  };
+  Read_CV_Values Package_CVs;
+  // The values read for the base set (loco_set null) or a loco set at numbers the table does not
+  // define, by ascending number.
+  std::vector<std::pair<Long, Integer>> Kept_CVs(const cls_Lokset* loco_set) const;
+  // The value the package writers give CV n: the table's value (for the current loco set); at a
+  // number the table does not define the value read there for the current loco set, else for the
+  // base set, else in the CV list, else 0.
+  Integer Package_CV_Wert(Long n);
 
   // ---- sizes and compatibility ----
   // A project that keeps no image here (sounddesk's) sets this: Recalc_Size then does nothing.

@@ -30,10 +30,12 @@ void read_page(cls_project& p, Long res_cv, Long nummer, const cls_msgpack_coll&
     if (res_cv == 265 || (res_cv == 8 && nummer >= 10)) {
       p.Set_Lokset_CV(n, v);
       if (n == 768) Akt_Lokset().set_Soundabl063(v);
+      p.Package_CVs.loco_sets[Akt_Lokset().Setnummer][n] = v;
     } else if (res_cv == 8 && nummer == 8) {
       auto rec = p.CVW.Get_Obj(n);
       rec->Wert = v;
       rec->Aktiv = true;
+      p.Package_CVs.base[n] = v;
     }
   }
 }
@@ -63,6 +65,16 @@ void Read_CVSet_Block(cls_project& p, const std::vector<std::uint8_t>& data, Lon
 std::vector<std::uint8_t> Make_CVSet_Block(cls_project& p) {
   cls_Sets_Coll sets;
   sets.Add_CVSets(p.CVC, p.Loksets);
+  // What the package read held at numbers the table does not define goes back as it was.
+  for (const auto& set : sets) {
+    if (set->ResCV == 8) {
+      for (const auto& [n, v] : p.Kept_CVs(nullptr)) set->Add_CV(n, v);
+      continue;
+    }
+    for (const auto& loco : p.Loksets)
+      if (loco->Setnummer == set->Nummer)
+        for (const auto& [n, v] : p.Kept_CVs(loco.get())) set->Add_CV(n, v);
+  }
   cls_wr_msgpack writer;
   CVSets_to_MsgPack(sets, writer);
   writer.Get_Len();  // the directory holds the length as the writer reports it: 32767 at most

@@ -25,12 +25,14 @@ inline constexpr Long TL_Ident_dcc = 0x00646363;
 
 // Reads the CV-set block at data[position] into the project: loco sets are fetched or created,
 // their values stored as loco-specific values, the decoder's own set goes to the project's CV
-// values. Any error ends the reading quietly; what was stored until then stays. AktLokset is left
-// at the loco set of the last set read (none after the decoder's own set).
+// values; every value is also kept as read (Package_CVs). Any error ends the reading quietly; what
+// was stored until then stays. AktLokset is left at the loco set of the last set read (none after
+// the decoder's own set).
 void Read_CVSet_Block(cls_project& p, const std::vector<std::uint8_t>& data, Long position);
 
-// The CV-set block of the project's CV table and loco sets. AktLokset is changed on the way; the
-// caller restores it. No loco sets, or a block above 32767 bytes, is an error.
+// The CV-set block of the project's CV table and loco sets, with the values read at numbers the
+// table does not define. AktLokset is changed on the way; the caller restores it. No loco sets, or
+// a block above 32767 bytes, is an error.
 std::vector<std::uint8_t> Make_CVSet_Block(cls_project& p);
 
 // The loco set an empty project works on.

@@ -57,7 +57,7 @@ struct Build {
     fh.Reset_Set_Adress = buf.pos;
     buf.put16(2183, buf.pos);
     std::uint8_t cvs[1024];
-    for (Long n = 1; n <= 1024; ++n) cvs[n - 1] = vb::ToByte(p.CVC.Wert(n));
+    for (Long n = 1; n <= 1024; ++n) cvs[n - 1] = vb::ToByte(p.Package_CV_Wert(n));
     buf.add_bytes(cvs, sizeof cvs);
   }
 
@@ -233,6 +233,9 @@ struct Build {
       for (std::size_t k = 0; k < values.size(); ++k)
         converted[k] = Sample_To_8Bit(values[k]);
       len = static_cast<Long>(converted.size());
+      Keep_Loop_In_Sample(loop0, loop1, len);
+      ev0 = Keep_In_Sample(ev0, len);
+      ev1 = Keep_In_Sample(ev1, len);
       wide = false;
       init = static_cast<Byte>(init & ~0x80);
       data = converted.data();

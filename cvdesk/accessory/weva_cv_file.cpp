@@ -2,7 +2,9 @@
 
 #include <cctype>
 #include <optional>
+#include <vector>
 
+#include "common/platform/codepage.h"
 #include "cvdesk/accessory/cls_Weva.h"
 
 std::string Weva_CV_List_Text(const cls_Weva& weva) {
@@ -28,17 +30,12 @@ Weva_Load_Result Load_CV_File(cls_Weva& weva, const std::string& path) {
   if (!text) return r;
   r.opened = true;
   char sep = 0;
-  std::size_t start = 0;
+  const std::vector<std::string> lines = textlines::split(*text);
   Long line_no = 0;
-  while (start < text->size()) {
-    std::size_t end = text->find('\n', start);
-    if (end == std::string::npos) end = text->size();
-    std::string line = text->substr(start, end - start);
-    start = end + 1;
+  for (const std::string& line : lines) {
     ++line_no;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) {
-      if (start >= text->size()) break;  // the file's closing line end
+      if (static_cast<std::size_t>(line_no) == lines.size()) break;  // the file's closing line end
       r.stopped_at = line_no;
       return r;
     }

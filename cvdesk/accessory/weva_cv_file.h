@@ -1,9 +1,10 @@
 #pragma once
 // CV list files of the accessory decoder: a header "CV, value", then one "number,value" line per
-// CV of the image in its order, CR LF line ends. The reader takes ";" or "," as separator (the
-// first line holding one fixes it for the file), skips lines whose number is below 1 (the header,
-// text lines) and stops at the first bad line: an empty line, a line without the separator, or a
-// number that is too large or a value outside 0 to 255. Lines before it stay applied.
+// CV of the image in its order, CR LF line ends. The reader ends a line at CR LF, CR or LF (files
+// edited elsewhere use any of them) and takes ";" or "," as separator (the first line holding one
+// fixes it for the file), skips lines whose number is below 1 (the header, text lines) and stops at
+// the first bad line: an empty line, a line without the separator, or a number that is too large
+// or a value outside 0 to 255. Lines before it stay applied.
 
 #include <string>
 

@@ -41,8 +41,10 @@ void Fill_Sample(cls_sample& s, const WavInfo& w, Integer type_code, const std::
   s.Sample_Len = w.SampleCount;
   s.Dateiname = w.WavName;
   s.Dateipfad = w.WavPath;
-  s.Set_Loop(0, w.LoopStart);
-  s.Set_Loop(1, w.LoopEnd);
+  Long loop_start = w.LoopStart, loop_end = w.LoopEnd;
+  Keep_Loop_In_Sample(loop_start, loop_end, w.SampleCount);
+  s.Set_Loop(0, loop_start);
+  s.Set_Loop(1, loop_end);
   s.Res16Bit = w.Is16Bit != 0;
   s.set_Sampledat(w.WavData);
   s.Art = type_code;

@@ -39,9 +39,9 @@ Byte Wav_Flags(const WavInfo& w);
 // missing number creates its empty sample. 0 when all are taken.
 Integer First_Free_Number(cls_project& p);
 
-// Makes sample n of the project from the record: data, length, loop, width, rate, file name and
-// folder, the type and the name; both events off, no image address, a user sample holding its
-// own data.
+// Makes sample n of the project from the record: data, length, loop (moved into the sample), width,
+// rate, file name and folder, the type and the name; both events off, no image address, a user
+// sample holding its own data.
 void Fill_Sample(cls_sample& s, const WavInfo& w, Integer type_code, const std::string& name);
 
 }  // namespace add_sample

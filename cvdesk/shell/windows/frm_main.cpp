@@ -312,38 +312,55 @@ bool Frm_Main::eventFilter(QObject* watched, QEvent* e) {
     ui::run_guarded([this] { Label7_Click(); });
     return true;
   }
-  if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+  if (e->type() == QEvent::KeyPress && watched->isWidgetType() && e != key_handed_on_) {
     auto* w = static_cast<QWidget*>(watched);
     // Only where the key press arrives first: at the focused control of this window (or the
     // window itself when nothing has the focus), not again while it travels up to the parents.
     QWidget* focus = QApplication::focusWidget();
     if (w->window() == this && (focus ? w == focus : w == this)) {
       auto* k = static_cast<QKeyEvent*>(e);
-      bool consumed = false;
-      ui::run_guarded([&] { consumed = Form_KeyDown(k->key(), k->modifiers()); });
-      if (consumed) return true;
+      Shortcut done = Shortcut::None;
+      ui::run_guarded([&] { done = Run_Shortcut(k->key(), k->modifiers()); });
+      if (done == Shortcut::Consumed) return true;
+      if (done == Shortcut::Passed_On) {
+        // The action may have opened windows and moved the focus: the focus test above would then
+        // hold again at a parent and run it twice. So the key goes to its control from here, once,
+        // and its travel ends with that.
+        QPointer<QWidget> target(w);
+        const QEvent* outer = key_handed_on_;
+        key_handed_on_ = e;
+        if (target) QApplication::instance()->notify(target, e);
+        key_handed_on_ = outer;
+        e->accept();
+        return true;
+      }
     }
   }
   return QMainWindow::eventFilter(watched, e);
 }
 
 bool Frm_Main::Form_KeyDown(int key, Qt::KeyboardModifiers shift) {
+  return Run_Shortcut(key, shift) == Shortcut::Consumed;
+}
+
+Frm_Main::Shortcut Frm_Main::Run_Shortcut(int key, Qt::KeyboardModifiers shift) {
   const Qt::KeyboardModifiers mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (mods == (Qt::ControlModifier | Qt::AltModifier)) {
-    if (key == Qt::Key_X) mnu_lodra_load_sound_Click();
-    return false;
+    if (key != Qt::Key_X) return Shortcut::None;
+    mnu_lodra_load_sound_Click();
+    return Shortcut::Passed_On;
   }
-  if (mods != Qt::ControlModifier) return false;
+  if (mods != Qt::ControlModifier) return Shortcut::None;
   switch (key) {
-    case Qt::Key_A: Show_Filter(); return false;
-    case Qt::Key_D: call(hooks.Show_Doku); return false;
-    case Qt::Key_T: call(hooks.Show_Doku_FT); return false;
-    case Qt::Key_S: SaveProject(false, package_file::Active_Filename(), false); return true;
-    case Qt::Key_L: mnu_open_Click(); return true;
-    case Qt::Key_F: mnu_lodra_fahrpult_Click(); return true;
-    case Qt::Key_M: Show_SMapp(); return false;
-    case Qt::Key_Z: Undo_Coll().Undo(); return true;
-    default: return false;
+    case Qt::Key_A: Show_Filter(); return Shortcut::Passed_On;
+    case Qt::Key_D: call(hooks.Show_Doku); return Shortcut::Passed_On;
+    case Qt::Key_T: call(hooks.Show_Doku_FT); return Shortcut::Passed_On;
+    case Qt::Key_S: SaveProject(false, package_file::Active_Filename(), false); return Shortcut::Consumed;
+    case Qt::Key_L: mnu_open_Click(); return Shortcut::Consumed;
+    case Qt::Key_F: mnu_lodra_fahrpult_Click(); return Shortcut::Consumed;
+    case Qt::Key_M: Show_SMapp(); return Shortcut::Passed_On;
+    case Qt::Key_Z: Undo_Coll().Undo(); return Shortcut::Consumed;
+    default: return Shortcut::None;
   }
 }
 

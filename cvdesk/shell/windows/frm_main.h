@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,11 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Init_Inits();
   // The command line asked for a batch run ("/G"): the window closes itself after the load.
   bool Batch_Mode() const { return batch_mode_; }
+  // Why the batch run could not import the cab display ("" when it did or was not asked to).
+  const std::string& Batch_Error() const { return batch_error_; }
+  // Ends a batch run with the normal shutdown; writes a refusal to err. The program's exit code:
+  // 0 when the run did its work and the shutdown went through.
+  int End_Batch_Run(std::ostream& err);
 
   // ---- pages and menus ----
   ui::SSTab& SSTab1() const { return *sstab_; }
@@ -144,6 +150,10 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Label7_Click();
   // Handles a key press of the window (before the focused control); true when it was consumed.
   bool Form_KeyDown(int key, Qt::KeyboardModifiers shift);
+  // What the key table did with a key press: nothing, its action with the key going on to the
+  // focused control, or its action with the key consumed.
+  enum class Shortcut { None, Passed_On, Consumed };
+  Shortcut Run_Shortcut(int key, Qt::KeyboardModifiers shift);
 
   // ---- captions ----
   void Apply_Main_Texts();
@@ -255,5 +265,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   bool loaded_ = false;
   bool unloaded_ = false;
   bool batch_mode_ = false;
+  // A key press that the key table has handled and now hands on to its control.
+  const QEvent* key_handed_on_ = nullptr;
+  std::string batch_error_;
   bool resizing_ = false;
 };

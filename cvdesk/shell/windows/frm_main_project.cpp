@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <filesystem>
+#include <ostream>
 
 #include "common/platform/recent_files.h"
 #include "common/cv/Lokset_Menu.h"
@@ -201,6 +202,15 @@ void Frm_Main::BatchImportGui(const std::string& package, const std::string& kgf
     if (!package_file::Project_loaded()) return;
     Import_GUI_File(std::filesystem::absolute(kgf).string());
     SaveProject(false, package_file::Active_Filename(), false);
+  } catch (const gui_error& e) {
+    // No window shows in a batch run: the caller learns of the refusal from the exit code.
+    batch_error_ = e.what();
   } catch (...) {
   }
+}
+
+int Frm_Main::End_Batch_Run(std::ostream& err) {
+  const bool ended = close();
+  if (!batch_error_.empty()) err << batch_error_ << std::endl;
+  return ended && batch_error_.empty() ? 0 : 1;
 }

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "common/cv/cv_address.h"
+#include "common/cv/mod_decodertypen.h"
 #include "common/link/log_list.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/ticks.h"
@@ -102,32 +103,34 @@ bool Sound_Flash::Connect_Project() {
 
 void Sound_Flash::Check_Family() {
   auto& c = ctx();
-  const Long fam = c.Decoderfamilie;
+  const Long found = Decoder_Flash_Type(c.Decoderfamilie, c.Decoder_Variante);
   const Long typ = c.Load_Flashtyp;
-  if ((fam == 1 || fam == 2) && typ == 3) Ask_Switch_To_TQ();
-  else if (fam == 3 && (typ == 1 || typ == 2)) Ask_Switch_To_TR();
+  if ((found == 1 || found == 2) && typ == 3) Ask_Switch_To_TQ();
+  else if (found == 3 && (typ == 1 || typ == 2)) Ask_Switch_To_TR();
 }
 
 namespace {
-void ask_switch(Sound_Flash& w, const char* title, const char* question, Long flashtyp, const char* done) {
+void ask_switch(Sound_Flash& w, const char* title, const char* question, const char* done) {
   auto& c = ctx();
+  // The project takes the flash type of the decoder on the line (a 16-Mbit TQ decoder is 1).
+  const Long found = Decoder_Flash_Type(c.Decoderfamilie, c.Decoder_Variante);
   if (c.dialogs().message(question, title, ui::MsgIcon::Question, ui::MsgButtons::YesNo) == ui::MsgResult::Yes) {
-    Akt_Project().CDecoder.set_Flashtyp(flashtyp);
+    Akt_Project().CDecoder.set_Flashtyp(found);
     w.Display.add(done);
     Run_Hook(c.Hooks.cmd_file_Click);
   }
   // This run's package is built for the decoder on the line, whatever the answer.
-  c.Load_Flashtyp = c.Decoderfamilie;
+  c.Load_Flashtyp = found;
 }
 }  // namespace
 
 void Sound_Flash::Ask_Switch_To_TQ() {
-  ask_switch(*this, "TQ Decoder gefunden!", "Soll Projekt von TR zu TQ-Decoder umgeschaltet werden?", 2,
+  ask_switch(*this, "TQ Decoder gefunden!", "Soll Projekt von TR zu TQ-Decoder umgeschaltet werden?",
              "Projekt auf TQ geändert");
 }
 
 void Sound_Flash::Ask_Switch_To_TR() {
-  ask_switch(*this, "TR Decoder gefunden!", "Soll Projekt von TQ zu TR-Decoder umgeschaltet werden?", 3,
+  ask_switch(*this, "TR Decoder gefunden!", "Soll Projekt von TQ zu TR-Decoder umgeschaltet werden?",
              "Projekt auf TR geändert");
 }
 

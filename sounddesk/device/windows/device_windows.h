@@ -34,12 +34,14 @@ class Sound_Flash : public frm_flash {
   bool Build_Failed = false;
 
   void Run_Sound_Load() override;
+  // Compares the flash type of the decoder found on the line with this run's and offers to switch
+  // the project's line when they differ.
+  void Check_Family();
   void Ask_Switch_To_TQ();
   void Ask_Switch_To_TR();
 
  private:
   bool Connect_Project();
-  void Check_Family();
   void Build_Package();
 };
 

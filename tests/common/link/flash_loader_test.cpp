@@ -618,6 +618,33 @@ TEST_F(Loader, FamilyOfTheDecoderFoundReplacesTheProjectsForALoadFromTheProject)
   EXPECT_EQ(common_ctx().Load_Flashtyp, 2);
 }
 
+TEST_F(Loader, FlashTypeOfEverySoundDecoderFoundReplacesAProjectOfTheOtherLine) {
+  FlashLoader& f = loader();
+  f.Flash_RTU = false;
+  int sixteen_mbit = 0;
+  for (Integer id = 0; id <= 254; ++id) {
+    const Decoder_Type_Row& row = Decoder_Type_Row_of(id);
+    if (!row.Decodertyp_Flag) continue;
+    const bool tr = row.Decoderfamilie == 3;
+    const Long want = tr ? 3 : row.Decoder_Variante == 1 ? 1 : 2;
+    sixteen_mbit += want == 1 ? 1 : 0;
+    for (Long project_type : {1, 2, 3}) {
+      DecoderTypeInfo(id);  // as the link set-up leaves it
+      common_ctx().Load_Flashtyp = project_type;
+      f.Run_Check_Family();
+      const bool other_line = tr != (project_type == 3);
+      EXPECT_EQ(common_ctx().Load_Flashtyp, other_line ? want : project_type) << id << " " << project_type;
+    }
+    // The line checks elsewhere still read the table's family.
+    EXPECT_EQ(common_ctx().Decoderfamilie, row.Decoderfamilie) << id;
+  }
+  EXPECT_EQ(sixteen_mbit, 1);
+  DecoderTypeInfo(208);
+  common_ctx().Load_Flashtyp = 3;
+  f.Take_Decoder_Family();
+  EXPECT_EQ(common_ctx().Load_Flashtyp, 1);
+}
+
 // ---------------------------------------------------------------- reads
 
 class ConnectedRail : public Loader {

@@ -131,6 +131,35 @@ TEST_F(ImageBuilder, TqLineReducesSamplesTo8Bit22kHz) {
   EXPECT_EQ(s.Sample_Len, n);
 }
 
+TEST_F(ImageBuilder, TqConversionKeepsLoopAndEventsInsideTheSample) {
+  p().CDecoder.set_Flashtyp(2);
+  // Odd lengths with every point on the last frame: halving moves a start past the new end.
+  const Long lengths[] = {4411, 4409, 44101, 1001};
+  Integer n = 0;
+  for (Long len : lengths) {
+    cls_sample& s = add_sample(++n, true, len, 0x20);
+    s.Set_Loop(0, len - 1);
+    s.Set_Loop(1, len - 1);
+    s.Get_Event(0).SamplePos = len - 1;
+    s.Get_Event(1).SamplePos = len - 1;
+  }
+  const Bytes img = build();
+  for (Integer k = 1; k <= n; ++k) {
+    const cls_sample& s = p().Sample(k);
+    const Long last = s.Sample_Len - 1;
+    const long long a = table_address(img, k);
+    EXPECT_EQ(le24(img, a + 1), a + 10 + last) << k;
+    EXPECT_LE(le24(img, a + 4), le24(img, a + 7)) << k;
+    EXPECT_LE(le24(img, a + 7), a + 10 + last) << k;
+    for (int e = 0; e < 2; ++e) {
+      EXPECT_LE(le24(img, u16(img, 2198) + 16 * (k - 1) + 8 * e + 1), a + 10 + last) << k;
+      EXPECT_LE(s.Get_Event(e).SamplePos, last) << k;
+    }
+    EXPECT_LE(s.Get_Loop(0), s.Get_Loop(1)) << k;
+    EXPECT_LE(s.Get_Loop(1), last) << k;
+  }
+}
+
 TEST_F(ImageBuilder, TrLineKeeps16Bit44kHz) {
   cls_sample& s = add_sample(1, true, 4410, 0x20);
   const Bytes img = build();

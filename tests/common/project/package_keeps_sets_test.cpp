@@ -2,11 +2,19 @@
 // sequence of every loco set and every threshold of a diesel set, the closing one included.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
+#include <map>
+
 #include "common/platform/context.h"
+#include "common/project/cls_Sets_Coll.h"
 #include "common/project/cls_project.h"
+#include "common/project/cls_wr_msgpack.h"
 #include "tests/common/project/package_fixture.h"
 
 namespace {
+
+using Bytes = std::vector<std::uint8_t>;
 
 class PackageKeepsSets : public PackageTest {
  protected:
@@ -53,6 +61,75 @@ TEST_F(PackageKeepsSets, ASequenceChangedAfterCv768WasSetWins) {
   save_and_reopen("changed.ksq");
   EXPECT_EQ(p().Loksets.Item("101")->Soundablauf, 105);
   EXPECT_EQ(p().Loksets.Item("101")->CVWert(768), 36);
+}
+
+// Values a package made elsewhere holds at numbers the CV table does not define: each case puts
+// one into the CV-set block's base set, a loco set or the CV list, and says what the saved
+// package's CV list then holds there.
+TEST_F(PackageKeepsSets, ValuesAtCvsTheTableLacksGoBackUnchanged) {
+  for (const bool tr : {true, false}) {
+    SCOPED_TRACE(tr ? "TR" : "TQ");
+    struct Where { Long cv; Integer base, loco, list, saved; };  // -1: not there
+    const Where cases[] = {
+        {1024, 77, -1, 77, 77},   // the last CV, in the base set and the list alike
+        {10, 5, -1, -1, 5},       // base set only
+        {26, -1, 8, -1, 8},       // loco set 1 only: the list holds the first loco set's value
+        {49, -1, -1, 66, 66},     // CV list only
+        {1020, 200, 9, 201, 9},   // all three differ: the loco set wins in the list
+        {13 * 65536 + 600, 44, -1, -1, -1},  // an indexed CV the table lacks, in the base set
+    };
+    cls_Sets_Coll sets;
+    sets.Add_CVSet("Set0", 8, 8, 0);
+    sets.Add_CVSet("Set1", 265, 1, 1);
+    cls_CV_Set& base = *(*sets.begin());
+    cls_CV_Set& loco = **std::next(sets.begin());
+    base.Add_CV(3, 33);  // a CV of the table
+    composer::Image img;
+    std::vector<std::array<std::uint8_t, 3>> list;
+    for (const Where& w : cases) {
+      ASSERT_FALSE(p().CVC.Find(w.cv)) << w.cv;
+      if (w.base >= 0) base.Add_CV(w.cv, w.base);
+      if (w.loco >= 0) loco.Add_CV(w.cv, w.loco);
+      if (w.list >= 0)
+        list.push_back({static_cast<std::uint8_t>((w.cv - 1) >> 8), static_cast<std::uint8_t>((w.cv - 1) & 0xFF),
+                        static_cast<std::uint8_t>(w.list)});
+    }
+    cls_wr_msgpack writer;
+    CVSets_to_MsgPack(sets, writer);
+    img.cvset_block = writer.Get_Array();
+    composer::Package pkg;
+    pkg.decoderklasse = tr ? 2 : 1;
+    pkg.image = composer::compose(img);
+    pkg.cv_list = list;
+    ASSERT_TRUE(load_bytes(composer::compose_package(pkg), tr ? "elsewhere_tr.ksq" : "elsewhere_tq.ksq"));
+    ASSERT_EQ(p().CDecoder.TRDecoder_Aktiv(), tr);
+
+    // Saved twice: what the first save wrote reads back and is written again.
+    for (int round = 1; round <= 2; ++round) {
+      save_and_reopen(std::string(tr ? "tr" : "tq") + std::to_string(round) + ".ksq");
+      const Bytes file = bytes_of(path(std::string(tr ? "tr" : "tq") + std::to_string(round) + ".ksq"));
+      const long long list_at = u32(file, 13);
+      std::map<Long, Integer> saved;
+      for (long long k = 0; k < u16(file, 17); ++k)
+        saved[u16(file, static_cast<std::size_t>(list_at + 3 * k)) + 1] =
+            static_cast<Integer>(file.at(static_cast<std::size_t>(list_at + 3 * k + 2)));
+      for (const Where& w : cases) {
+        if (w.saved >= 0) {
+          EXPECT_EQ(saved[w.cv], w.saved) << "CV list, CV " << w.cv << ", round " << round;
+        }
+        const auto& read = p().Package_CVs;
+        if (w.base >= 0) {
+          ASSERT_TRUE(read.base.count(w.cv)) << w.cv;
+          EXPECT_EQ(read.base.at(w.cv), w.base) << "base set, CV " << w.cv << ", round " << round;
+        }
+        if (w.loco >= 0) {
+          ASSERT_TRUE(read.loco_sets.count(1) && read.loco_sets.at(1).count(w.cv)) << w.cv;
+          EXPECT_EQ(read.loco_sets.at(1).at(w.cv), w.loco) << "loco set, CV " << w.cv << ", round " << round;
+        }
+      }
+      EXPECT_EQ(p().CV(3), 33);
+    }
+  }
 }
 
 TEST_F(PackageKeepsSets, DieselSetsKeepEveryThreshold) {

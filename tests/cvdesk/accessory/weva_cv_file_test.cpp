@@ -57,6 +57,9 @@ const LoadCase kLoads[] = {
     {"closing_empty_line", "1,7\r\n\r\n", 0, {{1, 7}}},
     {"cv_too_large", "99999999999,1\r\n1,9\r\n", 1, {{1, 3}}},
     {"lf_only", "1,4\n2,6\n", 0, {{1, 4}, {2, 6}}},
+    {"cr_only", "3,2\r4,9\r", 0, {{3, 2}, {4, 9}}},
+    {"mixed_line_ends", "1,4\r2,6\n3,8\r\n4,1", 0, {{1, 4}, {2, 6}, {3, 8}, {4, 1}}},
+    {"empty_line_between_crs", "1,7\r\r2,5\r", 2, {{1, 7}, {2, 0}}},
 };
 
 class WevaCvLoad : public WevaCvFile, public ::testing::WithParamInterface<LoadCase> {};

@@ -106,6 +106,38 @@ TEST_F(SamplesPageTest, TheTqQuestionComesOnlyForTqAndWideOrFastFiles) {
   EXPECT_EQ(w->SampleList.Text[0], "TR 44/16: no question (1)");
 }
 
+TEST_F(SamplesPageTest, ImportedLoopsLieInsideTheSample) {
+  open_window();
+  watch_loop_editor();
+  line(true);
+  show_tab();
+  // Loop ends below 0 count from the sample's last frame (-1 is the last frame).
+  struct Case { const char* what; std::uint32_t rate; unsigned bits; std::size_t frames; std::uint32_t cue;
+                std::uint32_t length; std::optional<ui::MsgResult> answer; Long start; Long end; };
+  const Case cases[] = {
+      {"converted, odd length, cue on the last frame", 44100, 16, 44101, 44100, 0, ui::MsgResult::Yes, -1, -1},
+      {"cue beyond the data", 22050, 8, 4410, 5000, 0, std::nullopt, -1, -1},
+      {"loop length beyond the data", 22050, 8, 4410, 4000, 1000, std::nullopt, 4000, -1},
+      {"loop inside", 22050, 8, 4410, 100, 200, std::nullopt, 100, 299},
+  };
+  Integer n = 0;
+  for (const Case& k : cases) {
+    testenv::WavBuilder b = wav(k.rate, k.bits, k.frames);
+    b.cue(1, k.cue);
+    if (k.length > 0) b.ltxt(1, k.length);
+    dialogs().clear();
+    if (k.answer) dialogs().answer_message(*k.answer);
+    ModalDriver modal;
+    answer_dialog(modal, 0, k.what);
+    page->Import_Sample_File(wav_file("cue.wav", b));
+    ASSERT_EQ(c().AddWav_SampleNr, ++n) << k.what;
+    const cls_sample& s = Akt_Project().Sample(n);
+    const Long last = s.Sample_Len - 1;
+    EXPECT_EQ(s.Get_Loop(0), k.start < 0 ? last + 1 + k.start : k.start) << k.what;
+    EXPECT_EQ(s.Get_Loop(1), k.end < 0 ? last + 1 + k.end : k.end) << k.what;
+  }
+}
+
 TEST_F(SamplesPageTest, AConversionThatFailsImportsNothing) {
   open_window();
   watch_loop_editor();

@@ -14,14 +14,18 @@
 #include "common/cv/cv_keys.h"
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/flash_package.h"
+#include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
 #include "common/link/windows/frm_flash.h"
 #include "common/platform/serial_control.h"
 #include "common/platform/sleep_inhibitor.h"
+#include "common/project/cls_Sets_Coll.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
+#include "common/project/cls_wr_msgpack.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/device_ports.h"
+#include "tests/common/project/image_composer.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tools/devsim/cv_device.h"
 #include "tools/devsim/loading_device.h"
@@ -111,21 +115,29 @@ class DeviceMenuTest : public MainWindowTest {
     }
   }
 
+  // A TR decoder behind the newer update device on a port of that descriptive name; the window
+  // loaded, SUSI on and no port chosen yet.
+  std::shared_ptr<devsim::LoadingDevice> susi_tr_decoder(const std::string& description, std::string& link) {
+    auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    device->decoder.set_manufacturer(13);
+    device->decoder.type_id = 0;
+    device->decoder.cv[249] = 0;
+    device->decoder.set_version(4, 229);
+    link = serve(device, "ttyLODRA", description).link_path();
+    publish_ports();
+    load();
+    c().Device = 3;
+    c().SUSI_Aktiv = true;
+    c().Comport.clear();
+    return device;
+  }
+
   std::vector<std::unique_ptr<devsim::PtyServer>> servers;
 };
 
 TEST_F(DeviceMenuTest, SusiLoadOfATrProjectFindsThePortByItsName) {
-  auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
-  device->decoder.set_manufacturer(13);
-  device->decoder.type_id = 0;
-  device->decoder.cv[249] = 0;
-  device->decoder.set_version(4, 229);
-  const std::string link = serve(device, "ttyLODRA", "Korva Lodra").link_path();
-  publish_ports();
-  load();
-  c().Device = 3;
-  c().SUSI_Aktiv = true;
-  c().Comport.clear();
+  std::string link;
+  auto device = susi_tr_decoder("Korva Lodra", link);
   open_package(true);
   SetCVWithUndo(3, 21, false);
 
@@ -135,6 +147,70 @@ TEST_F(DeviceMenuTest, SusiLoadOfATrProjectFindsThePortByItsName) {
   EXPECT_TRUE(f.Write_via_SUSI);
   decoder_holds_the_package(*device);
   EXPECT_EQ(device->decoder.read_cv(3), 21);
+}
+
+TEST_F(DeviceMenuTest, OnePressLoadsOnceAlsoWhenThePortSearchOpens) {
+  // A name without the maker's words: the port search has to find the device.
+  std::string link;
+  auto device = susi_tr_decoder("USB Serial", link);
+  open_package(true);
+  int searches = 0;
+  QObject::connect(&cvdesk::comm_window(), &QDialog::finished, [&searches] { ++searches; });
+  // The press lands on a control that leaves the key to its parents, as a click on it leaves it.
+  auto* option = control<QWidget>("opt_alle_cvs(1)");
+  option->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), option);
+
+  frm_flash& f = sound_load();
+  settle();
+  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(c().Comport, link);
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  decoder_holds_the_package(*device);
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->erases, 1);
+}
+
+TEST_F(DeviceMenuTest, ValuesAtCvsTheTableLacksTravelFromAPackageIntoTheDecoder) {
+  std::string link;
+  auto device = susi_tr_decoder("Korva Lodra", link);
+
+  // A package made elsewhere: values at CVs the table lacks in its CV-set block (base set and loco
+  // set 1) and in its CV list.
+  const std::vector<std::pair<Long, Integer>> base = {{3, 21}, {10, 5}, {1024, 77}}, loco = {{26, 8}},
+                                              list = {{49, 66}, {1024, 77}};
+  cls_Sets_Coll sets;
+  sets.Add_CVSet("Set0", 8, 8, 0);
+  sets.Add_CVSet("Set1", 265, 1, 1);
+  for (const auto& [n, v] : base) (*sets.begin())->Add_CV(n, v);
+  for (const auto& [n, v] : loco) (*std::next(sets.begin()))->Add_CV(n, v);
+  cls_wr_msgpack block;
+  CVSets_to_MsgPack(sets, block);
+  composer::Image img;
+  img.cvset_block = block.Get_Array();
+  composer::Package pkg;
+  pkg.image = composer::compose(img);
+  for (const auto& [n, v] : list)
+    pkg.cv_list.push_back({static_cast<std::uint8_t>((n - 1) >> 8), static_cast<std::uint8_t>((n - 1) & 0xFF),
+                           static_cast<std::uint8_t>(v)});
+  const std::string elsewhere = tmp() + "elsewhere.ksq";
+  const composer::Bytes file = composer::compose_package(pkg);
+  testenv::write_file(elsewhere, std::string(file.begin(), file.end()));
+
+  // Opened, saved under another name, opened again and loaded.
+  w->OpenProject(elsewhere);
+  ASSERT_TRUE(cvdesk::Ksq_File().Project_loaded);
+  for (Long n : {10, 26, 49, 1024}) ASSERT_FALSE(Akt_Project().CVC.Find(n)) << n;
+  const std::string saved = tmp() + "saved.ksq";
+  dialogs().answer_save(saved);
+  ASSERT_TRUE(w->SaveProject(true, "", false));
+  w->OpenProject(saved);
+  ASSERT_EQ(cvdesk::Ksq_File().Active_Filename, saved);
+  frm_flash& f = sound_load();
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  for (const auto& [n, v] : {std::pair<int, int>{3, 21}, {10, 5}, {26, 8}, {49, 66}, {1024, 77}})
+    EXPECT_EQ(device->decoder.read_cv(n), v) << "CV " << n;
 }
 
 TEST_F(DeviceMenuTest, RailLoadOfATqProjectUsesTheStoredPortAndRefusesToCloseMeanwhile) {

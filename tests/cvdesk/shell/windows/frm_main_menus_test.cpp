@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 
 #include "common/cv/Lokset_Menu.h"
 #include "common/cv/cls_undo_coll.h"
+#include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/sstab.h"
@@ -140,6 +142,67 @@ TEST_F(MenusTest, ShortcutKeysConsumeExactlyTheMarkedOnes) {
   EXPECT_FALSE(press(box, Qt::Key_L, Qt::ControlModifier));
   ASSERT_EQ(dialogs().records().size(), 1u);
   EXPECT_EQ(dialogs().records()[0].file.filter, "Korva Soundprojekt (*.ksq)|*.ksq");
+}
+
+TEST_F(MenusTest, EveryShortcutRunsOncePerPressAlsoWhenItsWindowTakesTheFocus) {
+  load();
+  w->hooks.Open_Cab = [this](Integer) { calls.push_back("Open_Cab"); };
+  // A package whose file is gone: Ctrl+S asks for a name. A load's package cannot be written.
+  const std::string package = tmp() + "gone.ksq";
+  ASSERT_TRUE(cvdesk::Ksq_File().Save_ksq_file(package));
+  w->OpenProject(package);
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(package)));
+  c().Temp_Project_Path = tmp() + "no_folder/temp.ksq";
+  c().SUSI_Aktiv = true;
+  const auto records = [this](ui::ScriptedDialogs::Kind kind, const std::string& text = {}) {
+    std::size_t n = 0;
+    for (const auto& r : dialogs().records()) n += r.kind == kind && (text.empty() || r.text == text) ? 1 : 0;
+    return n;
+  };
+  const auto named = [this](const char* name) { return [this, name] { return count(name); }; };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+  using Kind = ui::ScriptedDialogs::Kind;
+  // answers: the dialogs one run of the action shows (the failed load also names the failed save).
+  struct Case { const char* what; int key; Qt::KeyboardModifiers mods; std::vector<Kind> answers;
+                std::function<std::size_t()> runs; };
+  const Case cases[] = {
+      {"Ctrl+A", Qt::Key_A, ctrl, {}, named("Show_Filter")},
+      {"Ctrl+D", Qt::Key_D, ctrl, {}, named("Show_Doku")},
+      {"Ctrl+T", Qt::Key_T, ctrl, {}, named("Show_Doku_FT")},
+      {"Ctrl+M", Qt::Key_M, ctrl, {}, named("Show_SMapp")},
+      {"Ctrl+F", Qt::Key_F, ctrl, {}, named("Open_Cab")},
+      {"Ctrl+L", Qt::Key_L, ctrl, {Kind::OpenFile}, [&] { return records(Kind::OpenFile); }},
+      {"Ctrl+S", Qt::Key_S, ctrl, {Kind::SaveFile}, [&] { return records(Kind::SaveFile); }},
+      {"Ctrl+Alt+X", Qt::Key_X, ctrl | Qt::AltModifier, {Kind::Message, Kind::Message},
+       [&] { return records(Kind::Message, OwnText("sound_load_not_saved")); }},
+      {"Ctrl+Z", Qt::Key_Z, ctrl, {}, [] { return static_cast<std::size_t>(1000 - Undo_Coll().Count()); }},
+  };
+  // The press lands on a control that leaves these keys to its parents; the action takes the
+  // focus from it (as the port search and the loading window do) before the control sees the key.
+  auto* option = control<QRadioButton>("opt_alle_cvs(1)");
+  struct Focus_Taker : QObject {
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress) static_cast<QWidget*>(o)->clearFocus();
+      return false;
+    }
+  } taker;
+  for (const Case& k : cases) {
+    for (Integer v = 11; v <= 20; ++v) SetCVWithUndo(3, v, false);
+    dialogs().clear();
+    for (Kind answer : k.answers) {
+      if (answer == Kind::OpenFile) dialogs().answer_open(std::nullopt);
+      if (answer == Kind::SaveFile) dialogs().answer_save(std::nullopt);
+      if (answer == Kind::Message) dialogs().answer_message(ui::MsgResult::OK);
+    }
+    QApplication::setActiveWindow(w.get());
+    option->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), option) << k.what;
+    option->installEventFilter(&taker);
+    const std::size_t before = k.runs();
+    press(option, k.key, k.mods);
+    option->removeEventFilter(&taker);
+    EXPECT_EQ(k.runs() - before, 1u) << k.what;
+  }
 }
 
 TEST_F(MenusTest, KeysWithoutAFocusedControlReachTheWindow) {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <sstream>
 
 #include "common/cv/cls_undo_coll.h"
 #include "common/link/windows/frm_flash.h"
@@ -348,6 +349,32 @@ TEST_F(ProjectTest, BatchImportsTheCabDisplaySavesAndEnds) {
   EXPECT_TRUE(w->Batch_Mode());
   EXPECT_FALSE(cvdesk::Ksq_File().Project_loaded);
   EXPECT_TRUE(w->close());
+}
+
+TEST_F(ProjectTest, BatchRunSaysWhyTheCabDisplayWasRefused) {
+  w = std::make_unique<Frm_Main>();
+  w->Form_Load({});
+  const std::string a = make_package("a.ksq", 33, 0);
+  w.reset();
+  const std::string missing = tmp() + "missing.kgf";
+  struct Case { std::string kgf; int code; std::string err; };
+  const Case cases[] = {
+      {testenv::fixtures() + "cvdesk/cab_display.kgf", 0, ""},
+      {missing, 1, OwnText("gui_file_unreadable") + " " + missing + "\n"},
+  };
+  for (const Case& k : cases) {
+    install<CvdeskContext>();
+    w = std::make_unique<Frm_Main>();
+    const std::string before = bytes(a);
+    w->Form_Load({"/G", a, k.kgf});
+    ASSERT_TRUE(w->Batch_Mode()) << k.kgf;
+    std::ostringstream err;
+    EXPECT_EQ(w->End_Batch_Run(err), k.code) << k.kgf;
+    EXPECT_EQ(err.str(), k.err) << k.kgf;
+    // A refused file leaves the package as it was.
+    EXPECT_EQ(bytes(a) == before, k.code != 0) << k.kgf;
+    w.reset();
+  }
 }
 
 TEST_F(ProjectTest, ShutdownOffersToSaveAModifiedPackage) {

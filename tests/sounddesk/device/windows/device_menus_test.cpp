@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
+#include "common/cv/mod_decodertypen.h"
 #include "common/dcc/railcom_table.h"
 #include "common/link/log_list.h"
 #include "common/platform/ticks.h"
@@ -88,6 +89,38 @@ TEST_F(SdDeviceMenus, EntriesDoNothingWhileALoadRuns) {
   f.Flash_Gestartet = false;
   EXPECT_FALSE(c().Device.Load_Running());
 
+}
+
+TEST_F(SdDeviceMenus, TheFamilyCheckTakesTheFlashTypeOfEverySoundDecoder) {
+  Sound_Flash& f = Device_Forms().flash.instance(main.get());
+  f.Start_Anforderung = false;
+  int switched = 0;
+  for (Integer id = 0; id <= 254; ++id) {
+    const Decoder_Type_Row& row = Decoder_Type_Row_of(id);
+    if (!row.Decodertyp_Flag) continue;
+    const bool tr = row.Decoderfamilie == 3;
+    const Long want = tr ? 3 : row.Decoder_Variante == 1 ? 1 : 2;
+    // A project of the other line: Yes switches it to the decoder's flash type.
+    const Long project_type = tr ? 2 : 3;
+    Akt_Project().CDecoder.set_Flashtyp(project_type);
+    c().Load_Flashtyp = project_type;
+    DecoderTypeInfo(id);  // as the link set-up leaves it
+    dialogs().clear();
+    dialogs().answer_message(ui::MsgResult::Yes);
+    f.Check_Family();
+    ASSERT_EQ(dialogs().records().size(), 1u) << id;
+    EXPECT_EQ(dialogs().records()[0].title, tr ? "TR Decoder gefunden!" : "TQ Decoder gefunden!") << id;
+    EXPECT_EQ(Akt_Project().CDecoder.Flashtyp(), want) << id;
+    EXPECT_EQ(c().Load_Flashtyp, want) << id;
+    EXPECT_EQ(c().Decoderfamilie, row.Decoderfamilie) << id;
+    ++switched;
+    // The project now fits: nothing is asked, nothing changes.
+    dialogs().clear();
+    f.Check_Family();
+    EXPECT_TRUE(dialogs().records().empty()) << id;
+    EXPECT_EQ(c().Load_Flashtyp, want) << id;
+  }
+  EXPECT_GT(switched, 100);
 }
 
 TEST_F(SdDeviceMenus, APackageMustStartWithSP) {
