@@ -38,6 +38,7 @@
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/window_layout.h"
 
 namespace {
 
@@ -252,15 +253,31 @@ const SdWindowCase kSdWindows[] = {
      }},
 };
 
-TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
+TEST_P(SdCaptionFit, CaptionsAndLayoutFit) {
   const auto [index, lang] = GetParam();
   c().Sprache = static_cast<Integer>(lang);
   QWidget* shown = kSdWindows[index].open(*this);
   const auto misfits = testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang]);
   EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+  const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(SounddeskWindows, SdCaptionFit, testenv::Every_Window_In_Every_Language(std::size(kSdWindows)),
                          testenv::Window_Language_Name(kSdWindows));
+
+// At a laptop's scale the main window opens within the screen, its controls apart.
+class SdScaledMain : public sdtest::SounddeskTest {};
+
+TEST_F(SdScaledMain, OpensWithinTheScreen) {
+  if (!testenv::In_Scaled_Run()) {
+    EXPECT_TRUE(testenv::Run_Scaled());
+    return;
+  }
+  sounddesk::Frm_Main w;
+  sdtest::Load_Main(w);
+  const auto faults = testenv::Layout_Faults(&w, "German");
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
+}
 
 }  // namespace
