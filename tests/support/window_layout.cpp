@@ -56,6 +56,11 @@ const OnPurpose kOnPurpose[] = {
     {"*", "pic_SM_gruppen", "(parent)", "the mapping groups scroll inside their frame picture"},
     {"*", "Pic_Dampf", "(parent)", "the steam set's slots scroll inside their frame picture"},
     {"*", "Pic_Diesel", "(parent)", "the diesel set's slots scroll inside their frame picture"},
+    // A scroll bar beside a picture covers the picture's right border (the layout puts it 50 twips over it).
+    {"Frm_Main", "Picture3", "VScroll3", "the scroll bar covers the picture's right border"},
+    {"Frm_Main", "pic_func_aussen", "VScroll2", "the scroll bar covers the picture's right border"},
+    {"*", "Picture1", "VScroll1", "the scroll bar covers the picture's right border"},
+    {"frm_SMapp", "pic_SM_window", "VScroll1", "the scroll bar covers the picture's right border"},
 
     // ---- known, not yet mended ----
     {"Frm_Main", "Lab_Abl(*", "Lab_Abl(*", "known, not yet mended"},
@@ -66,7 +71,6 @@ const OnPurpose kOnPurpose[] = {
     {"Frm_Main", "FrameDampf", "FrameDiesel", "known, not yet mended"},
     {"Frm_Main", "FrameDampf", "(parent)", "known, not yet mended"},
     {"Frm_Main", "FrameDiesel", "(parent)", "known, not yet mended"},
-    {"Frm_Main", "Frm_Main", "(screen)", "known, not yet mended"},
     {"Frm_Main", "lvw_cvs", "(parent)", "known, not yet mended"},
     {"Frm_Main", "cmd_exp", "(parent)", "known, not yet mended"},
     {"Frm_Main", "bar_mem", "(parent)", "known, not yet mended"},
@@ -88,13 +92,10 @@ const OnPurpose kOnPurpose[] = {
     {"frm_loop", "combo_Event_Aktion(*", "cmd_Event_Pos(*", "known, not yet mended"},
     {"frm_zentrale", "Picture1", "(parent)", "known, not yet mended"},
     {"frm_Fahrpult", "Picture1", "(parent)", "known, not yet mended"},
-    {"frm_sprachen", "frm_sprachen", "(screen)", "known, not yet mended"},
-    {"frm_script", "frm_script", "(screen)", "known, not yet mended"},
-    {"frm_script", "Picture1", "*", "known, not yet mended"},
-    {"frm_script_neu", "Picture1", "*", "known, not yet mended"},
+    {"frm_script", "Picture1", "Frame_*", "known, not yet mended"},
+    {"frm_script_neu", "Picture1", "VBFlexGrid1", "known, not yet mended"},
     {"frm_TR_Filter", "lab_ya_4", "lab_frequ_0", "known, not yet mended"},
     {"frm_TR_Filter", "lab_frequ_9", "(parent)", "known, not yet mended"},
-    {"frm_SMapp", "pic_SM_window", "VScroll1", "known, not yet mended"},
     {"frm_Script_Auswahl", "UC_Scripte1", "cmd_ok", "known, not yet mended"},
 };
 

@@ -28,6 +28,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
+#include "common/ui/windows/window_placement.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ void frm_script::Form_Activate() {
     no_resize_ = true;
     resize(twips::to_px(settings_.Width), twips::to_px(settings_.Height));
     move(twips::to_px(settings_.Left), twips::to_px(settings_.Top));
+    // The stored place, moved onto the screen, frame included (shrunk only where larger than it).
+    mod_monitor::Fit_To_Screen(this);
     if (settings_.Max) showMaximized();
     no_resize_ = false;
     Arrange(true);

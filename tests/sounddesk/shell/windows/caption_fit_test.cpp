@@ -37,6 +37,7 @@
 #include "sounddesk/shell/windows/settings_dialogs.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
+#include "common/platform/mod_monitor.h"
 #include "tests/support/caption_fit.h"
 #include "tests/support/window_layout.h"
 
@@ -137,6 +138,7 @@ const SdWindowCase kSdWindows[] = {
     {"frm_script",
      [](SdCaptionFit& f) {
        static sounddesk::Sounddesk_Script_Editor_Variant variant;
+       mod_monitor::Init_Monitors();  // the main window's loading does this first
        cls_script& s = Project_Scripts().AddScript();
        s.set_Name("Anfahren");
        s.set_State_Count(1);
