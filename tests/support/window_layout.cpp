@@ -65,7 +65,6 @@ const OnPurpose kOnPurpose[] = {
     // ---- known, not yet mended ----
     {"Frm_Main", "Lab_Abl(*", "Lab_Abl(*", "known, not yet mended"},
     {"Frm_Main", "lab_legende", "lab_eing_mapp", "known, not yet mended"},
-    {"Frm_Main", "lab_hinweis", "pic_feature_row(*", "known, not yet mended"},
     {"Frm_Main", "Lab_Setumschaltung", "Frame*", "known, not yet mended"},
     {"Frm_Main", "Com_Soundablauf", "Frame*", "known, not yet mended"},
     {"Frm_Main", "FrameDampf", "FrameDiesel", "known, not yet mended"},
