@@ -26,6 +26,7 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QToolBar>
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -65,11 +66,6 @@ const OnPurpose kOnPurpose[] = {
     // ---- known, not yet mended ----
     {"Frm_Main", "Lab_Abl(*", "Lab_Abl(*", "known, not yet mended"},
     {"Frm_Main", "lab_legende", "lab_eing_mapp", "known, not yet mended"},
-    {"Frm_Main", "Lab_Setumschaltung", "Frame*", "known, not yet mended"},
-    {"Frm_Main", "Com_Soundablauf", "Frame*", "known, not yet mended"},
-    {"Frm_Main", "FrameDampf", "FrameDiesel", "known, not yet mended"},
-    {"Frm_Main", "FrameDampf", "(parent)", "known, not yet mended"},
-    {"Frm_Main", "FrameDiesel", "(parent)", "known, not yet mended"},
     {"Frm_Main", "lvw_cvs", "(parent)", "known, not yet mended"},
     {"Frm_Main", "cmd_exp", "(parent)", "known, not yet mended"},
     {"Frm_Main", "bar_mem", "(parent)", "known, not yet mended"},
@@ -207,10 +203,14 @@ struct Walk {
     if (auto* frame = qobject_cast<QGroupBox*>(parent)) {
       QStyleOptionGroupBox opt;
       Init_Frame_Option(frame, opt);
-      // Inside the frame's line.
+      // Inside the frame's line, and below the title (the top line runs through it).
       const int line = frame->isFlat() ? 0 : 1;
       area = frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, frame)
                  .adjusted(line, line, -line, -line);
+      if (!frame->title().isEmpty())
+        area.setTop(std::max(area.top(),
+                             frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame)
+                                     .bottom() + 1));
     } else if (is_tab_page(parent)) {
       if (auto* strip = parent->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
         area.setTop(strip->geometry().bottom() + 1 - parent->y());
