@@ -64,12 +64,13 @@ void Layout(Controls& c, int page, Long W, Long H) {
     const Long file_width = W / 3 - 280;
     const Long list_left = file_width + 465;
     const Long list_width = W / 3 + 200;
+    // The lists grow with the window down to the set editor's row, which keeps its place.
     on(c, "File1", [&](Rect& r) {
-      r.Height = H - 5655;
+      r.Height = std::min(H - 5655, Set_Row_Top - 60 - r.Top);
       r.Width = file_width;
     });
     on(c, "List3", [&](Rect& r) {
-      r.Height = H - 5685;
+      r.Height = std::min(H - 5685, Set_Row_Top - 60 - r.Top);
       r.Width = list_width;
       r.Left = list_left;
     });

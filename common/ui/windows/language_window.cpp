@@ -86,7 +86,7 @@ void Language_Window::message(const std::string& text, const std::string& title,
 void Language_Window::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   // Placed beside its owner before its frame existed: the frame now counts too.
-  mod_monitor::Fit_To_Screen(this);
+  mod_monitor::Keep_On_Screen(this);
 }
 
 void Language_Window::Form_Load() {

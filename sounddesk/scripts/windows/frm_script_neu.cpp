@@ -301,7 +301,7 @@ void frm_script_neu::Form_Activate() {
       resize(twips::to_px(settings_.Width), twips::to_px(settings_.Height));
       move(twips::to_px(settings_.Left), twips::to_px(settings_.Top));
       // The stored place, moved onto the screen, frame included (shrunk only where larger than it).
-      mod_monitor::Fit_To_Screen(this);
+      mod_monitor::Keep_On_Screen(this);
       if (settings_.Max) showMaximized();
       resize_suppressed_ = false;
       Arrange_Controls();

@@ -38,7 +38,7 @@ TEST(SounddeskMainLayout, SamplesPageAndFunctionPage) {
              {"Picture1", {}}, {"HScroll1", {}}, {"txt_Tast_Info(0)", {0, 0, 77, 0}}};
   Layout(c, 0, 15000, 12000);
   EXPECT_EQ(c["File1"].Width, 4720);
-  EXPECT_EQ(c["File1"].Height, 6345);
+  EXPECT_EQ(c["File1"].Height, 5280);  // down to the set editor's row
   EXPECT_EQ(c["List3"].Left, 5185);
   EXPECT_EQ(c["List3"].Width, 5200);
   EXPECT_EQ(c["txt_dampfslots(15)"].Left, 10610);
