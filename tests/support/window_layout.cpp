@@ -79,6 +79,7 @@ const OnPurpose kOnPurpose[] = {
     {"frm_Fahrpult", "Picture1", "(parent)", "known, not yet mended"},
     {"frm_script", "Picture1", "Frame_*", "known, not yet mended"},
     {"frm_script_neu", "Picture1", "VBFlexGrid1", "known, not yet mended"},
+    {"frm_script", "combo_*", "combo_*", "known, not yet mended: single-line rows 20 px apart, the lists 21 px high"},
     {"frm_TR_Filter", "lab_ya_4", "lab_frequ_0", "known, not yet mended"},
     {"frm_TR_Filter", "lab_frequ_9", "(parent)", "known, not yet mended"},
     {"frm_Script_Auswahl", "UC_Scripte1", "cmd_ok", "known, not yet mended"},

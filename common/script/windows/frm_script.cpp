@@ -407,7 +407,8 @@ void frm_script::Update_Info_Panel() {
   updating_ = false;
 }
 
-bool frm_script::Labels_Visible() const { return !script_info_on_ || settings_.Info_Off; }
+// Single-line rows have no caption line: a caption there would lie over the row above.
+bool frm_script::Labels_Visible() const { return !script_info_on_ && !settings_.Info_Off; }
 bool frm_script::Info_Visible() const { return script_info_on_ || settings_.Info_Off; }
 
 void frm_script::chk_info_off_Click() {

@@ -2,6 +2,8 @@
 // window joins with one line in kWindows.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -145,6 +147,20 @@ const SdWindowCase kSdWindows[] = {
        s.ScriptState(0).set_Command(1);
        auto* e = f.keep(new frm_script(variant, nullptr));
        e->Show_Script(1);
+       return e;
+     }},
+    // The same with "single line" rows, over a script of several rows.
+    {"frm_script_single_line",
+     [](SdCaptionFit& f) {
+       static sounddesk::Sounddesk_Script_Editor_Variant variant;
+       mod_monitor::Init_Monitors();
+       cls_script& s = Project_Scripts().AddScript();
+       s.set_Name("Anfahren");
+       s.set_State_Count(3);
+       for (int i = 0; i < 3; ++i) s.ScriptState(i).set_Command(1 + i);
+       auto* e = f.keep(new frm_script(variant, nullptr));
+       e->Show_Script(1);
+       e->findChild<QCheckBox*>("chk_info_off")->click();
        return e;
      }},
     {"frm_addwav",
