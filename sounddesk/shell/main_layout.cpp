@@ -94,8 +94,10 @@ void Layout(Controls& c, int page, Long W, Long H) {
         r.Left = W - 3690;
         r.Top = H - above;
       });
-    on(c, "Picture1", [&](Rect& r) { r.Width = W - 5145; });
-    on(c, "HScroll1", [&](Rect& r) { r.Width = W - 5145; });
+    // The set's picture grows with the window up to the slot column.
+    const Long picture_width = std::min(W - 5145, slots_left - 240);
+    on(c, "Picture1", [&](Rect& r) { r.Width = picture_width; });
+    on(c, "HScroll1", [&](Rect& r) { r.Width = picture_width; });
     on(c, "lab_akt_verz", [&](Rect& r) { r.Width = W - 1950; });
   }
 }

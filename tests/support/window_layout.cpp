@@ -66,9 +66,6 @@ const OnPurpose kOnPurpose[] = {
     // ---- known, not yet mended ----
     {"Frm_Main", "Lab_Abl(*", "Lab_Abl(*", "known, not yet mended"},
     {"Frm_Main", "lab_legende", "lab_eing_mapp", "known, not yet mended"},
-    {"Frm_Main", "Label4(*", "txt_dampfslots(*", "known, not yet mended"},
-    {"Frm_Main", "txt_dampfslots(*", "txt_dampfslots(*", "known, not yet mended"},
-    {"Frm_Main", "combo_slots", "txt_dampfslots(*", "known, not yet mended"},
     {"Frm_Main", "cmd_d(*", "txt1(*", "known, not yet mended"},
     {"Frm_Main", "UC_Scripte", "(parent)", "known, not yet mended"},
     {"Frm_Main", "lab_legende(*", "(parent)", "known, not yet mended"},

@@ -115,8 +115,9 @@ bool start_detached(const std::string& program, const std::vector<std::string>& 
 Frm_Main::Frm_Main(QWidget* parent, Page_Build build) : QMainWindow(parent) {
   setObjectName("Frm_Main");
   setWindowTitle(QStringLiteral("sounddesk"));
-  // The design size (700 high before: the samples and CV pages' lowest controls lay below the page).
-  resize(1000, 750);
+  // The design size (1000 x 700 before: the samples and CV pages' lowest controls lay below the
+  // page, and the slot column lay across the set editor's row).
+  resize(1200, 750);
   Build_Menus();
   auto* central = new QWidget(this);
   Attach_Project_Files(central);
