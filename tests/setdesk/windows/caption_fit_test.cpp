@@ -1,5 +1,7 @@
 // Every caption of setdesk's windows fits its control, in each of the three languages of the
-// suite (setdesk's own captions are German). A new window joins with one line in kWindows.
+// suite (setdesk's own captions are German). A new window joins with one line in kWindows. The
+// same walk checks each window's layout, in German, as it opens on the test screen
+// (tests/support/window_layout.h).
 #include <gtest/gtest.h>
 
 #include <QLabel>

@@ -1,5 +1,6 @@
 // Every caption of sounddesk's windows fits its control, in German, English and French. A new
-// window joins with one line in kWindows.
+// window joins with one line in kWindows. The same walk checks each window's layout as it opens on
+// the test screen (tests/support/window_layout.h).
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
