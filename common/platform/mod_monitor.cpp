@@ -38,6 +38,7 @@ const Monitor_Rect* start_beside(const Form_Geometry& owner, Form_Geometry& wind
 template <class T>
 void fit(T& left, T& width, T& top, T& height) {
   const CommonContext& c = common_ctx();
+  if (c.Monitor_Count == 0) return;  // no screen known yet: nothing to fit to
   if (width > c.VScreen_Width) width = static_cast<T>(c.VScreen_Width);
   if (height > c.VScreen_Height) height = static_cast<T>(c.VScreen_Height);
   if (c.VScreen_Right - width < left) left = static_cast<T>(c.VScreen_Right - width);

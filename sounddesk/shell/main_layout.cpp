@@ -64,12 +64,13 @@ void Layout(Controls& c, int page, Long W, Long H) {
     const Long file_width = W / 3 - 280;
     const Long list_left = file_width + 465;
     const Long list_width = W / 3 + 200;
+    // The lists grow with the window down to the set editor's row, which keeps its place.
     on(c, "File1", [&](Rect& r) {
-      r.Height = H - 5655;
+      r.Height = std::min(H - 5655, Set_Row_Top - 60 - r.Top);
       r.Width = file_width;
     });
     on(c, "List3", [&](Rect& r) {
-      r.Height = H - 5685;
+      r.Height = std::min(H - 5685, Set_Row_Top - 60 - r.Top);
       r.Width = list_width;
       r.Left = list_left;
     });
@@ -93,8 +94,10 @@ void Layout(Controls& c, int page, Long W, Long H) {
         r.Left = W - 3690;
         r.Top = H - above;
       });
-    on(c, "Picture1", [&](Rect& r) { r.Width = W - 5145; });
-    on(c, "HScroll1", [&](Rect& r) { r.Width = W - 5145; });
+    // The set's picture grows with the window up to the slot column.
+    const Long picture_width = std::min(W - 5145, slots_left - 240);
+    on(c, "Picture1", [&](Rect& r) { r.Width = picture_width; });
+    on(c, "HScroll1", [&](Rect& r) { r.Width = picture_width; });
     on(c, "lab_akt_verz", [&](Rect& r) { r.Width = W - 1950; });
   }
 }

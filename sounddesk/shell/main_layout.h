@@ -27,6 +27,8 @@ inline constexpr Long Min_W = 13485;
 inline constexpr Long Max_W = 35685;
 inline constexpr Long Min_H = 10425;
 inline constexpr Long Max_H = 20000;
+// The set editor's row on the samples page (its top): the file and sample lists end above it.
+inline constexpr Long Set_Row_Top = 5340;
 Size Limit_Size(Size s);
 
 using Controls = std::map<std::string, Rect>;

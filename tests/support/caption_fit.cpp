@@ -54,14 +54,6 @@ QString as_caption(const QWidget* w, const std::string& text) {
   return t;
 }
 
-void settle_layouts(QWidget* window) {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    if (QLayout* top = window->layout()) top->activate();
-    for (QLayout* l : window->findChildren<QLayout*>()) l->activate();
-  }
-}
-
 Room label_room(const QLabel* l) {
   const QFontMetrics fm(l->font());
   const int m = l->margin();
@@ -91,13 +83,7 @@ Room button_room(const QAbstractButton* b) {
 
 Room frame_room(const QGroupBox* g) {
   QStyleOptionGroupBox opt;
-  opt.initFrom(g);
-  opt.text = g->title();
-  opt.lineWidth = 1;
-  opt.textAlignment = g->alignment();
-  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-  if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
-  if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+  Init_Frame_Option(g, opt);
   const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
   // The title starts after the frame's left margin and must end before the same margin on the right.
   const int margin = std::max(0, std::min(label.left(), g->width() / 2));
@@ -120,11 +106,29 @@ void check(const QWidget* w, const std::string& window, const std::string& langu
 
 }  // namespace
 
+void Settle_Layouts(QWidget* window) {
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QLayout* top = window->layout()) top->activate();
+    for (QLayout* l : window->findChildren<QLayout*>()) l->activate();
+  }
+}
+
+void Init_Frame_Option(const QGroupBox* g, QStyleOptionGroupBox& opt) {
+  opt.initFrom(g);
+  opt.text = g->title();
+  opt.lineWidth = 1;
+  opt.textAlignment = g->alignment();
+  opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+  if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+}
+
 std::vector<CaptionMisfit> Caption_Misfits(QWidget* window, const std::string& language,
                                            const RunTimeCaptions& run_time) {
   std::vector<CaptionMisfit> out;
   const std::string name = window->objectName().toStdString();
-  settle_layouts(window);
+  Settle_Layouts(window);
   for (QWidget* w : window->findChildren<QWidget*>())
     if (is_captioned(w) && !hidden_on_purpose(w)) check(w, name, language, out);
 
@@ -137,11 +141,11 @@ std::vector<CaptionMisfit> Caption_Misfits(QWidget* window, const std::string& l
     const QString own = caption_of(w);
     for (const std::string& text : texts) {
       set_caption_of(w, as_caption(w, text));
-      settle_layouts(window);
+      Settle_Layouts(window);
       check(w, name, language, out);
     }
     set_caption_of(w, own);
-    settle_layouts(window);
+    Settle_Layouts(window);
   }
   return out;
 }

@@ -16,6 +16,8 @@
 #include <tuple>
 #include <vector>
 
+class QGroupBox;
+class QStyleOptionGroupBox;
 class QWidget;
 
 namespace testenv {
@@ -38,6 +40,11 @@ std::vector<CaptionMisfit> Caption_Misfits(QWidget* window, const std::string& l
                                            const RunTimeCaptions& run_time = {});
 // One line per misfit: window, control, language, text, needed and given size.
 std::string Describe(const std::vector<CaptionMisfit>& misfits);
+
+// Runs the layout requests of the window and all its controls, as the event loop would.
+void Settle_Layouts(QWidget* window);
+// The style option a frame draws itself with (its title, frame line and label rectangles).
+void Init_Frame_Option(const QGroupBox* frame, QStyleOptionGroupBox& opt);
 
 // A test per window of a table (each entry with a `name`) and language: the parameter is the
 // window's index and the language (0 German, 1 English, 2 French).

@@ -28,6 +28,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
+#include "common/ui/windows/window_placement.h"
 
 namespace {
 
@@ -183,6 +184,8 @@ void frm_script::Form_Activate() {
     no_resize_ = true;
     resize(twips::to_px(settings_.Width), twips::to_px(settings_.Height));
     move(twips::to_px(settings_.Left), twips::to_px(settings_.Top));
+    // The stored place, moved onto the screen, frame included (shrunk only where larger than it).
+    mod_monitor::Keep_On_Screen(this);
     if (settings_.Max) showMaximized();
     no_resize_ = false;
     Arrange(true);
@@ -404,7 +407,11 @@ void frm_script::Update_Info_Panel() {
   updating_ = false;
 }
 
-bool frm_script::Labels_Visible() const { return !script_info_on_ || settings_.Info_Off; }
+// Single-line rows have no caption line of their own: the first row's captions head the columns,
+// a further row's would lie over the row above.
+bool frm_script::Labels_Visible(Long row) const {
+  return (!script_info_on_ || settings_.Info_Off) && (!settings_.Info_Off || row == 0);
+}
 bool frm_script::Info_Visible() const { return script_info_on_ || settings_.Info_Off; }
 
 void frm_script::chk_info_off_Click() {
@@ -431,10 +438,12 @@ void frm_script::Sli_Info_Change() {
 }
 
 void frm_script::Update_Row_Labels() {
-  for (Row& r : rows_) {
-    r.lab_Command->setVisible(r.cmd->isVisible() && Labels_Visible());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& r = rows_[i];
+    const bool shown = Labels_Visible(static_cast<Long>(i));
+    r.lab_Command->setVisible(r.cmd->isVisible() && shown);
     for (int k = 0; k < 4; ++k)
-      if (r.cap[k] && r.param[k]) r.cap[k]->setVisible(r.param[k]->isVisible() && Labels_Visible());
+      if (r.cap[k] && r.param[k]) r.cap[k]->setVisible(r.param[k]->isVisible() && shown);
   }
   // Boxes of rows that are drawn follow the new mode; hidden rows keep theirs hidden.
   if (!model_.Variant().Rows_Show_Info()) return;
@@ -551,7 +560,7 @@ void frm_script::Draw_State(Long row) {
   if (r.cmd->currentIndex() != want || r.cmd->currentText() != r.cmd->itemText(want)) Select(r.cmd, want);
   updating_ = true;
   r.nr->show();
-  r.lab_Command->setVisible(Labels_Visible());
+  r.lab_Command->setVisible(Labels_Visible(row));
   updating_ = false;
   if (model_.Variant().Rows_Show_Info()) {
     Show_State_Info(row, row);
@@ -649,7 +658,7 @@ void frm_script::Set_Param_Caption(Long row, int k, const std::string& caption) 
   ui::set_caption(r.cap[k], caption);
   fit_caption(r.cap[k]);
   r.cap[k]->move(r.cap[k]->x(), twips::to_px(px_twips(rows_[0].lab_Command->y()) + row * row_pitch_));
-  r.cap[k]->setVisible(Labels_Visible());
+  r.cap[k]->setVisible(Labels_Visible(row));
 }
 
 void frm_script::Hide_Param(Long row, int k) {

@@ -119,7 +119,7 @@ class frm_script : public QWidget, public Sim_Editor, public iMouseWheel {
   void Update_Info_Panel();
   void Update_Row_Labels();
   void Apply_Info_Rule(Long row);
-  bool Labels_Visible() const;
+  bool Labels_Visible(Long row) const;
   bool Info_Visible() const;
   Row& Ensure_Row(Long row);
   QComboBox* New_List(Long row, const QString& name);

@@ -84,6 +84,12 @@ void Language_Window::message(const std::string& text, const std::string& title,
   common_ctx().dialogs().message(text, title, icon, ui::MsgButtons::OK);
 }
 
+void Language_Window::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // Placed beside its owner before its frame existed: the frame now counts too.
+  mod_monitor::Keep_On_Screen(this);
+}
+
 void Language_Window::Form_Load() {
   if (owner_) mod_monitor::Center_On_Owner(owner_, this);
   // No option is checked yet: checking the current language's runs its handler.

@@ -52,6 +52,7 @@ class Language_Window : public QWidget {
 
  protected:
   Language_Window(QWidget* owner);
+  void showEvent(QShowEvent* e) override;
   // Centres the window over its owner, checks the current language's option (which applies it),
   // fills the list, selects its first entry and clears the changed flag. Run by the program's
   // constructor.

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "common/platform/context.h"
+
 #include "common/platform/twips.h"
 
 namespace mod_monitor {
@@ -77,6 +79,26 @@ void Fit_To_Screen(QWidget* window) {
   Form_Geometry after = before;
   Fit_To_Screen(after);
   apply_changed(window, before, after);
+}
+
+void Keep_On_Screen(QWidget* window) {
+  const CommonContext& c = common_ctx();
+  if (c.Monitor_Count == 0 || window->windowState() != Qt::WindowNoState) return;
+  const QRect screen(twips::to_px(c.VScreen_Left), twips::to_px(c.VScreen_Top), twips::to_px(c.VScreen_Width),
+                     twips::to_px(c.VScreen_Height));
+  if (window->frameGeometry().width() > screen.width() || window->frameGeometry().height() > screen.height()) {
+    Fit_To_Screen(window);
+    return;
+  }
+  // Moved by the distance the frame stands out. Some platforms take move() for the frame, others
+  // for the inside: a second step takes up what the first one left.
+  for (int step = 0; step < 2; ++step) {
+    const QRect f = window->frameGeometry();
+    const int dx = std::max(screen.left() - f.left(), std::min(0, screen.right() - f.right()));
+    const int dy = std::max(screen.top() - f.top(), std::min(0, screen.bottom() - f.bottom()));
+    if (dx == 0 && dy == 0) break;
+    window->move(window->pos() + QPoint(dx, dy));
+  }
 }
 
 }  // namespace mod_monitor

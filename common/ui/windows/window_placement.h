@@ -18,5 +18,8 @@ void Center_Form(const QWidget* owner, QWidget* window);
 void Center_On_Owner(QWidget* owner, QWidget* window);
 void Center_On_Owner_Side(QWidget* owner, QWidget* window);
 void Fit_To_Screen(QWidget* window);
+// For a shown window, whose frame is known only now: moves it onto the virtual screen, frame
+// included, keeping its size (a window larger than the screen is fitted to it).
+void Keep_On_Screen(QWidget* window);
 
 }  // namespace mod_monitor

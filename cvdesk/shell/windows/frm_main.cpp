@@ -277,6 +277,8 @@ void Frm_Main::set_Geometry(const mod_monitor::Form_Geometry& g) { mod_monitor::
 void Frm_Main::showEvent(QShowEvent* e) {
   ui::run_guarded([this] { Form_Load(); });
   QMainWindow::showEvent(e);
+  // Placed before its frame existed: the frame now counts too (the menu bar stays in view).
+  mod_monitor::Keep_On_Screen(this);
   // A batch run ends when the window first shows.
   if (batch_mode_) QTimer::singleShot(0, this, [this] { close(); });
 }

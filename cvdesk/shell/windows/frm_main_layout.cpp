@@ -140,6 +140,9 @@ void Frm_Main::Apply_Page_Layout(int page, const Size& outer, const Size& client
       break;
     }
     case 5: {
+      // Until a sound set has built the page (a CV set is current), its frames keep their designed
+      // places: the frames' top is not known yet and would put them under the tab strip.
+      if (Thresholds_Top == 0) break;
       main_layout::Thresholds_Page p;
       const auto bound = read({{pg_.FrameDiesel, &p.FrameDiesel}, {pg_.FrameDampf, &p.FrameDampf},
                                {pg_.VScr_Stufen, &p.VScr_Stufen}});

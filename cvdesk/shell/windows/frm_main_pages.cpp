@@ -86,7 +86,9 @@ void build_features_page(QWidget* page, Other_Page_Controls& c) {
   c.pic_func_aussen = make<QWidget>(page, "pic_func_aussen", designed.pic_func_aussen);
   c.pic_func_innen = make<QWidget>(c.pic_func_aussen, "pic_func_innen", R{-100, -100, 35000, 20000});
   make<QLabel>(c.pic_func_innen, "lab_legende", R{240, 240, 1095, 255});
-  make<QLabel>(c.pic_func_innen, "lab_hinweis", R{6000, 200, 4800, 495})->setWordWrap(true);
+  // The hint takes the width beside the column heads, in two lines above the first row (the
+  // designed 4800 x 495 at the left 6000 ran under the first row and past the visible width).
+  make<QLabel>(c.pic_func_innen, "lab_hinweis", R{2040, 120, 8100, 420})->setWordWrap(true);
   // The column heads above the row captions and above the input-mapping buttons.
   make<QLabel>(c.pic_func_innen, "lab_tast_name", R{1080, 240, 855, 255});
   make<QLabel>(c.pic_func_innen, "lab_eing_mapp", R{280, 120, 855, 405})->setWordWrap(true);

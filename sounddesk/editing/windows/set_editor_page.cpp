@@ -92,7 +92,8 @@ Set_Editor::Set_Editor(QWidget* page, Samples_Page* samples) : QObject(page), pa
   Lab_DaDiSamples = make_twips<QLabel>(page, "Lab_DaDiSamples", 9600, 4320, 2175, 255);
   lab_ds = make_twips<QLabel>(page, "lab_ds", 11280, 4320, 1095, 255);
   for (int k = 0; k < 16; ++k) {
-    txt_dampfslots[el(k)] = make_twips<QLineEdit>(page, ui::indexed_name("txt_dampfslots", k), 9600, 4560, 3415, 375);
+    // 360 high (designed 375): the slot rows stand 360 apart and would overlap.
+    txt_dampfslots[el(k)] = make_twips<QLineEdit>(page, ui::indexed_name("txt_dampfslots", k), 9600, 4560, 3415, 360);
     txt_dampfslots[el(k)]->setReadOnly(true);
   }
   Build_Steam_Editor();

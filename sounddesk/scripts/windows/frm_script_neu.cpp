@@ -27,6 +27,7 @@
 #include <stdexcept>
 
 #include "common/platform/context.h"
+#include "common/ui/windows/window_placement.h"
 #include "common/platform/twips.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
@@ -299,6 +300,8 @@ void frm_script_neu::Form_Activate() {
     if (stored) {
       resize(twips::to_px(settings_.Width), twips::to_px(settings_.Height));
       move(twips::to_px(settings_.Left), twips::to_px(settings_.Top));
+      // The stored place, moved onto the screen, frame included (shrunk only where larger than it).
+      mod_monitor::Keep_On_Screen(this);
       if (settings_.Max) showMaximized();
       resize_suppressed_ = false;
       Arrange_Controls();

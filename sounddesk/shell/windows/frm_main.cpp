@@ -115,7 +115,9 @@ bool start_detached(const std::string& program, const std::vector<std::string>& 
 Frm_Main::Frm_Main(QWidget* parent, Page_Build build) : QMainWindow(parent) {
   setObjectName("Frm_Main");
   setWindowTitle(QStringLiteral("sounddesk"));
-  resize(1000, 700);
+  // The design size (1000 x 700 before: the samples and CV pages' lowest controls lay below the
+  // page, and the slot column lay across the set editor's row).
+  resize(1200, 750);
   Build_Menus();
   auto* central = new QWidget(this);
   Attach_Project_Files(central);
@@ -135,6 +137,7 @@ Frm_Main::Frm_Main(QWidget* parent, Page_Build build) : QMainWindow(parent) {
                               "CV Einstellungen", "Ext.Programm"}) {
     auto* page = new QWidget(SSTab1);
     page->setObjectName(QStringLiteral("SSTab1_Page%1").arg(SSTab1->count()));
+    page->installEventFilter(this);
     SSTab1->addTab(page, QString::fromUtf8(caption));
   }
   layout->addWidget(SSTab1, 1);

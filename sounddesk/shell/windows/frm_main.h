@@ -145,6 +145,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void closeEvent(QCloseEvent* e) override;
   bool event(QEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void Build_Menus();

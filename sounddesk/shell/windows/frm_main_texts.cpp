@@ -174,8 +174,21 @@ void Frm_Main::Form_Resize() {
       present.emplace_back(w, name);
     }
   }
-  main_layout::Layout(controls, SSTab1->currentIndex(), limited.W, limited.H);
+  // The page rules count from the right and bottom edges of the tab control, whose pages here lie
+  // below the project row and the tab strip: they get the size the window would have around this page.
+  Long page_W = limited.W, page_H = limited.H;
+  if (QWidget* page = SSTab1->currentWidget(); page && page->testAttribute(Qt::WA_WState_Visible)) {
+    page_W = std::min(limited.W, static_cast<Long>(twips::from_px(page->width())) + 105);
+    page_H = std::min(limited.H, static_cast<Long>(twips::from_px(page->height())) + 750);
+  }
+  main_layout::Layout(controls, SSTab1->currentIndex(), page_W, page_H);
   for (const auto& [w, name] : present) w->setGeometry(twips_rect(controls[name]));
+}
+
+bool Frm_Main::eventFilter(QObject* o, QEvent* e) {
+  // The tab page got its new size (after the window's): its controls follow.
+  if (e->type() == QEvent::Resize && o == SSTab1->currentWidget()) ui::run_guarded([this] { Form_Resize(); });
+  return QMainWindow::eventFilter(o, e);
 }
 
 void Frm_Main::resizeEvent(QResizeEvent* e) {

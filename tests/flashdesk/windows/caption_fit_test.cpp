@@ -1,5 +1,6 @@
 // Every caption of flashdesk's windows fits its control, in German, English and French (the texts
-// file the program ships). A new window joins with one line in kWindows.
+// file the program ships). A new window joins with one line in kWindows. The same walk checks each
+// window's layout as it opens on the test screen (tests/support/window_layout.h).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +18,7 @@
 #include "flashdesk/windows/frm_update.h"
 #include "tests/flashdesk/flashdesk_fixture.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/window_layout.h"
 
 namespace {
 
@@ -72,16 +74,32 @@ const WindowCase kWindows[] = {
     {"frm_Du_Hilfe", [](CaptionFit& f) { return f.keep(new frm_Du_Hilfe); }},
 };
 
-TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
+TEST_P(CaptionFit, CaptionsAndLayoutFit) {
   const auto [index, lang] = GetParam();
   c().Sprache = static_cast<Integer>(lang);
   flashdesk::Load_Texts();
   QWidget* shown = kWindows[index].open(*this);
   const auto misfits = testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang]);
   EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+  const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(FlashdeskWindows, CaptionFit, testenv::Every_Window_In_Every_Language(std::size(kWindows)),
                          testenv::Window_Language_Name(kWindows));
+
+// At a laptop's scale the first window opens within the screen, its controls apart.
+class FdScaledMain : public CaptionFit {};
+
+TEST_F(FdScaledMain, OpensWithinTheScreen) {
+  if (!testenv::In_Scaled_Run()) {
+    EXPECT_TRUE(testenv::Run_Scaled());
+    return;
+  }
+  flashdesk::Load_Texts();
+  frm_Du_Com w;
+  const auto faults = testenv::Layout_Faults(&w, "German");
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Every caption of setdesk's windows fits its control, in each of the three languages of the
-// suite (setdesk's own captions are German). A new window joins with one line in kWindows.
+// suite (setdesk's own captions are German). A new window joins with one line in kWindows. The
+// same walk checks each window's layout, in German, as it opens on the test screen
+// (tests/support/window_layout.h).
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -16,6 +18,7 @@
 #include "setdesk/windows/frm_settings.h"
 #include "tests/setdesk/windows/main_window_fixture.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/window_layout.h"
 
 namespace {
 
@@ -67,7 +70,7 @@ const SetdeskWindowCase kSetdeskWindows[] = {
      {{"cmd_ok", {"Please Wait!", "OK"}}}},
 };
 
-TEST_P(SetdeskCaptionFit, EveryCaptionFitsItsControl) {
+TEST_P(SetdeskCaptionFit, CaptionsAndLayoutFit) {
   const auto [index, lang] = GetParam();
   c().Sprache = static_cast<Integer>(lang);
   Fill_Strings();
@@ -76,9 +79,25 @@ TEST_P(SetdeskCaptionFit, EveryCaptionFitsItsControl) {
   const auto misfits =
       testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang], kSetdeskWindows[index].run_time);
   EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+  if (lang == 0) {  // setdesk's windows speak German only
+    const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);
+    EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SetdeskWindows, SetdeskCaptionFit, testenv::Every_Window_In_Every_Language(std::size(kSetdeskWindows)),
                          testenv::Window_Language_Name(kSetdeskWindows));
+
+// At a laptop's scale the main window opens within the screen, its controls apart.
+class SetdeskScaledMain : public sdtest::MainWindowTest {};
+
+TEST_F(SetdeskScaledMain, OpensWithinTheScreen) {
+  if (!testenv::In_Scaled_Run()) {
+    EXPECT_TRUE(testenv::Run_Scaled());
+    return;
+  }
+  const auto faults = testenv::Layout_Faults(&start(), "German");
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
+}
 
 }  // namespace

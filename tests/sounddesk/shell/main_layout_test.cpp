@@ -38,7 +38,7 @@ TEST(SounddeskMainLayout, SamplesPageAndFunctionPage) {
              {"Picture1", {}}, {"HScroll1", {}}, {"txt_Tast_Info(0)", {0, 0, 77, 0}}};
   Layout(c, 0, 15000, 12000);
   EXPECT_EQ(c["File1"].Width, 4720);
-  EXPECT_EQ(c["File1"].Height, 6345);
+  EXPECT_EQ(c["File1"].Height, 5280);  // down to the set editor's row
   EXPECT_EQ(c["List3"].Left, 5185);
   EXPECT_EQ(c["List3"].Width, 5200);
   EXPECT_EQ(c["txt_dampfslots(15)"].Left, 10610);
@@ -51,6 +51,17 @@ TEST(SounddeskMainLayout, SamplesPageAndFunctionPage) {
   EXPECT_EQ(c["txt_Tast_Info(0)"].Width, 77);
   Layout(c, 1, 15000, 12000);
   EXPECT_EQ(c["txt_Tast_Info(0)"].Width, 4650);
+}
+
+// The file and sample lists end above the set editor's row; the set's picture ends before the
+// slot column (at a wide window, where the column moves right).
+TEST(SounddeskMainLayout, SamplesPageGrowsUpToTheSetRowAndTheSlotColumn) {
+  Controls c{{"File1", {120, 2460, 0, 0}}, {"List3", {4680, 660, 0, 0}}, {"Picture1", {}}, {"HScroll1", {}}};
+  Layout(c, 0, 18000, 12000);
+  EXPECT_EQ(c["File1"].Top + c["File1"].Height, Set_Row_Top - 60);
+  EXPECT_EQ(c["List3"].Top + c["List3"].Height, Set_Row_Top - 60);
+  EXPECT_EQ(c["Picture1"].Width, 12370);  // the slot column starts at 12610
+  EXPECT_EQ(c["HScroll1"].Width, 12370);
 }
 
 }  // namespace

@@ -68,4 +68,26 @@ TEST_F(WindowPlacementTest, FitToScreenShrinksAWideWidget) {
   EXPECT_EQ(w.size(), QSize(3840, 200));
 }
 
+// A shown window standing out of the virtual screen (3840 x 1080) comes back onto it, frame
+// included, at its size; one inside stays; one taller than the screen is fitted to it.
+TEST_F(WindowPlacementTest, KeepOnScreenMovesAShownWindowBackKeepingItsSize) {
+  const QRect screen(0, 0, 3840, 1080);
+  const QRect cases[] = {{3700, 100, 300, 200}, {-50, 1000, 300, 200}, {100, 100, 300, 200}, {10, 10, 300, 1500}};
+  for (const QRect& given : cases) {
+    QWidget w;
+    w.setGeometry(given);
+    w.show();
+    const QRect before = w.frameGeometry();
+    Keep_On_Screen(&w);
+    const QRect after = w.frameGeometry();
+    EXPECT_TRUE(screen.contains(after)) << given.x() << "," << given.y();
+    if (before.height() <= screen.height()) {
+      EXPECT_EQ(after.size(), before.size());
+    }
+    if (screen.contains(before)) {
+      EXPECT_EQ(after, before);
+    }
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // Every caption of cvdesk's windows fits its control, in German, English and French. A new window
-// joins with one line in kWindows.
+// joins with one line in kWindows. The same walk checks each window's layout as it opens on the
+// test screen (tests/support/window_layout.h).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -66,6 +67,7 @@
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tests/cvdesk/mapping/windows/mapping_window_helpers.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/window_layout.h"
 
 namespace {
 
@@ -287,7 +289,13 @@ const WindowCase kWindows[] = {
     {"frm_show_gui", [](CaptionFit& f) { return f.keep(new frm_show_gui); },
      [] { return RunTimeCaptions{{"lab_crc", {"CRC = FF"}}}; }},
     {"frm_Loks", [](CaptionFit& f) { return f.keep(new frm_Loks(f.main_window(), [](Integer) {})); }, none},
-    {"frm_ferro_cvs", [](CaptionFit& f) { return f.keep(new frm_ferro_cvs); }, none},
+    // Opened over the main window's project.
+    {"frm_ferro_cvs",
+     [](CaptionFit& f) {
+       f.main_window();
+       return f.keep(new frm_ferro_cvs);
+     },
+     none},
     {"frm_Read_CVs_Basa",
      [](CaptionFit& f) {
        auto* reader = new frm_Read_CVs_Basa;
@@ -300,7 +308,7 @@ const WindowCase kWindows[] = {
      }},
 };
 
-TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
+TEST_P(CaptionFit, CaptionsAndLayoutFit) {
   const auto [index, lang] = GetParam();
   const WindowCase& window = kWindows[index];
   language = lang;
@@ -308,6 +316,8 @@ TEST_P(CaptionFit, EveryCaptionFitsItsControl) {
   QWidget* shown = window.open(*this);
   const auto misfits = testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang], window.run_time());
   EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+  const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(CvdeskWindows, CaptionFit, testenv::Every_Window_In_Every_Language(std::size(kWindows)),
@@ -336,6 +346,19 @@ TEST_F(FallbackFontCaptionFit, CvPageCaptionsFit) {
     const auto misfits = testenv::Caption_Misfits(w->SSTab1().page(0), testenv::kCaptionLanguages[lang]);
     EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
   }
+}
+
+// At a laptop's scale the main window opens within the screen, its controls apart.
+class CvdeskScaledMain : public MainWindowTest {};
+
+TEST_F(CvdeskScaledMain, OpensWithinTheScreen) {
+  if (!testenv::In_Scaled_Run()) {
+    EXPECT_TRUE(testenv::Run_Scaled());
+    return;
+  }
+  load();
+  const auto faults = testenv::Layout_Faults(w.get(), "German");
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Every caption of sounddesk's windows fits its control, in German, English and French. A new
-// window joins with one line in kWindows.
+// window joins with one line in kWindows. The same walk checks each window's layout as it opens on
+// the test screen (tests/support/window_layout.h).
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
 
 #include <functional>
 #include <memory>
@@ -37,7 +40,9 @@
 #include "sounddesk/shell/windows/settings_dialogs.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
+#include "common/platform/mod_monitor.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/window_layout.h"
 
 namespace {
 
@@ -136,12 +141,27 @@ const SdWindowCase kSdWindows[] = {
     {"frm_script",
      [](SdCaptionFit& f) {
        static sounddesk::Sounddesk_Script_Editor_Variant variant;
+       mod_monitor::Init_Monitors();  // the main window's loading does this first
        cls_script& s = Project_Scripts().AddScript();
        s.set_Name("Anfahren");
        s.set_State_Count(1);
        s.ScriptState(0).set_Command(1);
        auto* e = f.keep(new frm_script(variant, nullptr));
        e->Show_Script(1);
+       return e;
+     }},
+    // The same with "single line" rows, over a script of several rows.
+    {"frm_script_single_line",
+     [](SdCaptionFit& f) {
+       static sounddesk::Sounddesk_Script_Editor_Variant variant;
+       mod_monitor::Init_Monitors();
+       cls_script& s = Project_Scripts().AddScript();
+       s.set_Name("Anfahren");
+       s.set_State_Count(3);
+       for (int i = 0; i < 3; ++i) s.ScriptState(i).set_Command(1 + i);
+       auto* e = f.keep(new frm_script(variant, nullptr));
+       e->Show_Script(1);
+       e->findChild<QCheckBox*>("chk_info_off")->click();
        return e;
      }},
     {"frm_addwav",
@@ -252,15 +272,31 @@ const SdWindowCase kSdWindows[] = {
      }},
 };
 
-TEST_P(SdCaptionFit, EveryCaptionFitsItsControl) {
+TEST_P(SdCaptionFit, CaptionsAndLayoutFit) {
   const auto [index, lang] = GetParam();
   c().Sprache = static_cast<Integer>(lang);
   QWidget* shown = kSdWindows[index].open(*this);
   const auto misfits = testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang]);
   EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
+  const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(SounddeskWindows, SdCaptionFit, testenv::Every_Window_In_Every_Language(std::size(kSdWindows)),
                          testenv::Window_Language_Name(kSdWindows));
+
+// At a laptop's scale the main window opens within the screen, its controls apart.
+class SdScaledMain : public sdtest::SounddeskTest {};
+
+TEST_F(SdScaledMain, OpensWithinTheScreen) {
+  if (!testenv::In_Scaled_Run()) {
+    EXPECT_TRUE(testenv::Run_Scaled());
+    return;
+  }
+  sounddesk::Frm_Main w;
+  sdtest::Load_Main(w);
+  const auto faults = testenv::Layout_Faults(&w, "German");
+  EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
+}
 
 }  // namespace
