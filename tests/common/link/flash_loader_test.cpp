@@ -202,7 +202,7 @@ TEST_F(Loader, SusiDecoderOfAnotherMakerIsNamedAndTheRunEndsWithoutLink) {
   EXPECT_EQ(f.Display.List1.lines(),
             (std::vector<std::string>{"Lodra " + Txt(163), OwnText("flash_foreign_maker") + " 99"}));
   EXPECT_EQ(f.Display.Caption, "Abort");
-  EXPECT_EQ(f.Display.Lab_FS, "Fertig");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
   EXPECT_EQ(f.Display.lab_3, "(R=Reload)");
   EXPECT_EQ(device->erases, 0);
 }
