@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/cv/mod_decodertypen.h"
+#include "common/link/port_messages.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -225,6 +226,28 @@ void CvDownload::show_progress(Long n, Long of) {
   view_changed();
 }
 
+void CvDownload::write_repeated(Long address, int attempt, int of) {
+  // The user sees why the job stands still.
+  lab_warnung = "CV " + num(address + 1) + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
+  repeat_shown_ = true;
+  view_changed();
+}
+
+void CvDownload::write_went_through() {
+  if (!repeat_shown_) return;
+  repeat_shown_ = false;
+  lab_warnung.clear();
+  view_changed();
+}
+
+void CvDownload::write_failed(Long cv, long written) {
+  repeat_shown_ = false;
+  if (Abbruch_Anf) return;  // the user stopped the job
+  lab_warnung = MSComm1.PortOpen() ? link_message("link_cv_write_failed", {num(cv), num(written)})
+                                   : link_message("link_port_lost", {common_ctx().Comport});
+  view_changed();
+}
+
 bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32) {
   const std::string bank = "Bank " + num(page_hi) + ":" + num(page_lo);
   if (page_hi != cv31) {
@@ -323,6 +346,7 @@ void CvDownload::Write_All_CVs() {
     return;
   }
 
+  long written = 0;
   if (c.Max_CV == 256) {
     for (Long i = 1; i <= 1024; ++i) {
       ProgressBar1 = vb::CInt(static_cast<double>(i) / 1024 * 100.0);
@@ -338,8 +362,11 @@ void CvDownload::Write_All_CVs() {
       }
       if (!Write_CV(d - 1, value)) {
         Fehler = true;
+        write_failed(i, written);
         return;
       }
+      ++written;
+      write_went_through();
       if (d == i || i == 97) ticks::do_events();
     }
     return;
@@ -348,7 +375,10 @@ void CvDownload::Write_All_CVs() {
 
   const bool tr = line_tr();
   Integer cv31 = 0, cv32 = 1;
-  if (tr && !(Write_CV(30, 0) && Write_CV(31, 1))) Fehler = true;
+  if (tr && !(Write_CV(30, 0) && Write_CV(31, 1))) {
+    Fehler = true;
+    write_failed(Write_CV_Failed_At + 1, written);
+  }
   if (!Fehler) {
     p.Walk([&](CvProject::Entry& e) {
       Long n = e.Num();
@@ -363,16 +393,27 @@ void CvDownload::Write_All_CVs() {
         }
         if (!Write_CV(n - 1, value)) {
           Fehler = true;
+          write_failed(n, written);
           return false;
         }
+        ++written;
+        write_went_through();
         ticks::do_events();
         return true;
       }
       if (!tr) return true;
-      if (!select_page(e.PageHi(), e.PageLo(), cv31, cv32) || !Write_CV(256 + ((n - 1) & 255), e.Wert())) {
+      if (!select_page(e.PageHi(), e.PageLo(), cv31, cv32)) {
         Fehler = true;
+        write_failed(Write_CV_Failed_At + 1, written);
         return false;
       }
+      if (!Write_CV(256 + ((n - 1) & 255), e.Wert())) {
+        Fehler = true;
+        write_failed(n, written);
+        return false;
+      }
+      ++written;
+      write_went_through();
       return true;
     });
   }

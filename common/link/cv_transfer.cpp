@@ -19,7 +19,6 @@ constexpr int kFirstReadings = 5;
 constexpr int kConfirmReadings = 10;
 constexpr int kConfirmPasses = 5;
 constexpr int kSusiReadAttempts = 6;
-constexpr int kSusiWriteAttempts = 11;
 constexpr int kTextNotFound = 165;  // "nicht gefunden"
 
 Byte check_mode() { return common_ctx().CRC_Mode; }
@@ -176,19 +175,24 @@ void CvTransfer::Read_CV_Twice(Integer cv, Integer& value, bool& ok) {
 
 bool CvTransfer::Write_CV(Long address, Integer value) {
   if (address == 6 || address == 7) return true;
-  return common_ctx().SUSI_Aktiv ? Write_CV_SUSI(address, value) : Write_CV_Schiene(address, value);
+  const bool ok = common_ctx().SUSI_Aktiv ? Write_CV_SUSI(address, value) : Write_CV_Schiene(address, value);
+  if (!ok) Write_CV_Failed_At = address;
+  return ok;
 }
 
 bool CvTransfer::Write_CV_Schiene(Long address, Integer value) {
   const Byte mode = check_mode();
-  for (;;) {
+  // Repeated until acknowledged, but no longer than a SUSI write: a silent device ends the job.
+  for (int attempt = 0; attempt < kWriteTries; ++attempt) {
+    if (attempt > 0) write_repeated(address, attempt + 1, kWriteTries);
     log("Write CV" + std::to_string(address + 1) + "=" + std::to_string(value));
     clear_input();
-    send(rail_write_frame(address, value, mode));
+    if (!send(rail_write_frame(address, value, mode)) && !MSComm1.PortOpen()) return false;
     Wait_Answer(50);
     if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kRailAck) return true;
-    if (Abbruch_Anf) return false;
+    if (Abbruch_Anf || !MSComm1.PortOpen()) return false;
   }
+  return false;
 }
 
 bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
@@ -196,7 +200,8 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
   clear_input();
   if (SUSI_Fehler > 10) wait(2);
   const std::vector<std::uint8_t> frame = susi_write_frame(address, value, check_mode());
-  for (int attempt = 0; attempt < kSusiWriteAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kWriteTries; ++attempt) {
+    if (attempt > 0) write_repeated(address, attempt + 1, kWriteTries);
     send(frame);
     Wait_Answer(50);
     if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck) {
@@ -204,6 +209,7 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
       return true;
     }
     ++SUSI_Fehler;
+    if (!MSComm1.PortOpen()) break;
   }
   return false;
 }
