@@ -278,6 +278,7 @@ void CvDownload::Read_All_CVs() {
   CvProject& p = project();
 
   Integer cv31 = 0, cv32 = 1;
+  long taken = 0;  // CVs the project took over from the decoder
   bool pages_ok = true;
   if (line_tr()) pages_ok = Write_CV(30, 0) && Write_CV(31, 1);
   if (!pages_ok) Fehler = true;
@@ -290,7 +291,10 @@ void CvDownload::Read_All_CVs() {
       } else {
         Long target = Read_Map_256(i);
         try {
-          if (target) p.set_CV(target, static_cast<Byte>(v));
+          if (target) {
+            p.set_CV(target, static_cast<Byte>(v));
+            ++taken;
+          }
         } catch (const std::exception&) {
         }
         lab_sn = "CV " + num(i) + "/256";
@@ -316,7 +320,10 @@ void CvDownload::Read_All_CVs() {
       }
       if (v != kReadFailed) {
         try {
-          if (!identity_cv(n)) p.set_CV(n, static_cast<Byte>(v));
+          if (!identity_cv(n)) {
+            p.set_CV(n, static_cast<Byte>(v));
+            ++taken;
+          }
         } catch (const std::exception&) {
         }
       } else {
@@ -329,6 +336,11 @@ void CvDownload::Read_All_CVs() {
   if (line_tr()) restore_pages();
   lab_sn = Txt(kTextReady);
   lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
+  // A read that stopped early leaves a project of two origins: say which.
+  if (Fehler || Abbruch_Anf) {
+    const std::string partial = link_message("link_read_partial", {num(taken)});
+    lab_warnung = lab_warnung.empty() ? partial : partial + "\n" + lab_warnung;
+  }
   view_changed();
 }
 
