@@ -107,6 +107,8 @@ void CvDownload::Run_Job() {
   Connection_Failed = !Verbunden && !Abbruch_Anf;
   if (!Verbunden) {
     Label1 = "Verbindung fehlgeschlagen";
+    // On screen, not only in the log: the port tried and what failed there.
+    if (!Abbruch_Anf) lab_warnung = Connect_Failure;
     c.Decoder_Variante = 0;
     User_Abbruch = true;
   } else {

@@ -6,6 +6,7 @@
 #include "common/link/byte_spacing.h"
 #include "common/link/check_byte.h"
 #include "common/link/flash_frames.h"
+#include "common/link/port_messages.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -216,7 +217,15 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
 
 // ---- connection ----
 
+std::string CvTransfer::open_failure() {
+  std::string text;
+  for (const std::string& line : port_open_failure_lines(common_ctx().Comport, MSComm1.LastOpenError()))
+    text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 void CvTransfer::Connect_Decoder() {
+  Connect_Failure.clear();
   if (common_ctx().SUSI_Aktiv) Connect_SUSI();
   else Connect_Rail();
 }
@@ -227,7 +236,10 @@ void CvTransfer::Connect_SUSI() {
   log("Öffne Port " + c.Comport);
   Verbunden = false;
   try {
-    if (!open(c.Comport)) return;
+    if (!open(c.Comport)) {
+      Connect_Failure = open_failure();
+      return;
+    }
     wait(10);
     send_command(kCmdReset);
     wait(10);
@@ -238,6 +250,7 @@ void CvTransfer::Connect_SUSI() {
     set_phase(Phase::Susi);
     if (!reply_ok(reply, ReplyRule::Exact)) {
       log("Lodra " + Txt(kTextNotFound));
+      Connect_Failure = link_message("link_no_device", {c.Comport});
       return;
     }
     wait(50);
@@ -245,6 +258,7 @@ void CvTransfer::Connect_SUSI() {
     bool ok = false;
     Read_CV_Twice(8, id, ok);
     if (!ok) log("Decoder " + Txt(kTextNotFound));
+    if (!ok || id != NMRA_Manufacturer_ID) Connect_Failure = link_message("link_no_decoder", {c.Comport});
     if (ok && id == NMRA_Manufacturer_ID) {
       Verbunden = true;
       c.Decoder_Variante = 2;
@@ -263,7 +277,10 @@ void CvTransfer::Connect_Rail() {
   log("Öffne Port " + c.Comport);
   Verbunden = false;
   try {
-    if (!open(c.Comport)) return;
+    if (!open(c.Comport)) {
+      Connect_Failure = open_failure();
+      return;
+    }
     wait(50);
     Verbindungsversuch = 1;
 
@@ -320,6 +337,7 @@ void CvTransfer::Connect_Rail() {
       ++Verbindungsversuch;
       if (Verbindungsversuch == 3) {
         if (Hersteller_ID == kReadFailed) log("Decoder " + Txt(kTextNotFound));
+        Connect_Failure = link_message(c.Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {c.Comport});
         close_port();
         return;
       }

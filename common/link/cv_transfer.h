@@ -43,6 +43,8 @@ class CvTransfer : public UpdateTransport {
 
   // ---- connection ----
   void Connect_Decoder();
+  // Why the last connection failed, in the user's language, naming the port ("" = it did not).
+  std::string Connect_Failure;
   void Connect_SUSI();
   void Connect_Rail();
 
@@ -70,6 +72,8 @@ class CvTransfer : public UpdateTransport {
  private:
   // One reading into value; false when it timed out (eight 00 and one tick follow then).
   bool rail_reading(Long address, int& value);
+  // The lines of a port that did not open, as one text.
+  std::string open_failure();
   ByteSpacing& byte_spacing();
 };
 

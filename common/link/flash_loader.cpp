@@ -218,6 +218,7 @@ void FlashLoader::Connect_SUSI() {
     link_.set_phase(Phase::Susi);
     if (!reply_ok(reply, ReplyRule::Contains)) {
       Display.add("Lodra " + Txt(165));
+      Display.add(link_message("link_no_device", {C().Comport}));
       return;
     }
     Display.add("Lodra " + Txt(163));
@@ -229,10 +230,12 @@ void FlashLoader::Connect_SUSI() {
     Read_CV_Retry(8, v, ok);
     if (!ok) {
       Display.add("Decoder " + Txt(165));
+      Display.add(link_message("link_no_decoder", {C().Comport}));
       return;
     }
     if (v != NMRA_Manufacturer_ID) {
       Display.add(OwnText("flash_foreign_maker") + " " + loader_num(v));
+      Display.add(link_message("link_no_decoder", {C().Comport}));
       return;
     }
     Link_Established = true;
@@ -360,6 +363,8 @@ void FlashLoader::Connect_Schiene() {
         Display.add("Abbruch");
         Display.add("Kontrollieren Sie ob CV144=0 und Analogbetrieb aus");
         Display.add(Txt(381));
+        // Which port was tried, and whether the device there answered at all.
+        Display.add(link_message(C().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {C().Comport}));
         link_.close_port();
         return;
       }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,5 +104,39 @@ TEST_F(CvLinkTest, CvwfRepeatedWriteThatGoesThroughClearsItsNote) {
             job.warnings.end());
   EXPECT_EQ(job.lab_warnung, "");
 }
+
+// A job that cannot connect says on screen which port it tried and what failed there.
+struct CvwfConnectCase {
+  const char* name;
+  bool susi;
+  std::function<void(devsim::LoadingDevice&)> fault;
+  const char* key;
+};
+
+class CvwfConnect : public CvLinkTest, public ::testing::WithParamInterface<CvwfConnectCase> {};
+
+TEST_P(CvwfConnect, NamesThePortAndWhatFailed) {
+  const CvwfConnectCase& c = GetParam();
+  common_ctx().SUSI_Aktiv = c.susi;
+  c.fault(*dev);
+  link.Nur_Typ_Fragen = true;
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Verbindung fehlgeschlagen");
+  EXPECT_EQ(link.lab_warnung, devlink::link_message(c.key, {port}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, CvwfConnect,
+    ::testing::Values(
+        CvwfConnectCase{"SusiNoDevice", true, [](devsim::LoadingDevice& d) { d.add_fault(devsim::Fault::drop("text", 1, 0)); },
+                        "link_no_device"},
+        CvwfConnectCase{"SusiNoDecoder", true, [](devsim::LoadingDevice& d) { d.silent_reads.insert(7); }, "link_no_decoder"},
+        CvwfConnectCase{"SusiForeignDecoder", true, [](devsim::LoadingDevice& d) { d.decoder.set_manufacturer(99); },
+                        "link_no_decoder"},
+        CvwfConnectCase{"RailForeignDecoder", false, [](devsim::LoadingDevice& d) { d.decoder.set_manufacturer(99); },
+                        "link_no_decoder"},
+        CvwfConnectCase{"RailSilentDevice", false, [](devsim::LoadingDevice& d) { d.stop_after = 0; },
+                        "link_no_decoder_rails"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
