@@ -10,6 +10,7 @@
 
 #include "common/cv/cv_address.h"
 #include "common/link/log_list.h"
+#include "common/link/port_messages.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/ticks.h"
 #include "common/project/Module_ksq.h"
@@ -95,7 +96,9 @@ bool Sound_Flash::Connect_Project() {
   if (Write_via_SUSI || Akt_Project().CDecoder.Flashtyp() != 3) return true;
   Display.set_caption("Connect");
   Display.clear_list();
-  Display.add(Txt(381));
+  Display.add(nur_cv ? OwnText("sd_tr_cv_rails_refused") : Txt(381));
+  // Where the user switches the SUSI load on (the menu entry's own caption).
+  Display.add(devlink::link_message("sd_tr_needs_susi", {Txt(169)}));
   Display.set_caption("Abort");
   return false;
 }

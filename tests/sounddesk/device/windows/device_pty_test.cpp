@@ -10,6 +10,7 @@
 
 #include "common/cv/cls_CV.h"
 #include "common/link/flash_package.h"
+#include "common/link/port_messages.h"
 #include "common/platform/sleep_inhibitor.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
@@ -138,10 +139,23 @@ TEST_F(SdDevicePty, ATrProjectIsNotLoadedOverTheRails) {
   c().Comport = server.link_path();
   c().SUSI_Soundload_Aktiv = false;
   const std::string before = testenv::read_file(c().Temp_Project_Path);
+  // The refusal names the menu entry that switches the SUSI load on, and says so in its labels.
+  const std::string remedy = devlink::link_message("sd_tr_needs_susi", {Txt(169)});
+  EXPECT_NE(remedy.find(Txt(169)), std::string::npos);
   auto& f = run_to_end([&] { sounddesk::Program_Project(); });
-  EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{Txt(381)}));
+  EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{Txt(381), remedy}));
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  EXPECT_EQ(f.Display.cmd_ende_Color, 0xFF0000u);
   EXPECT_EQ(server.bytes_received(), 0u);
   EXPECT_EQ(testenv::read_file(c().Temp_Project_Path), before);  // nothing built either
+
+  // Only the CVs: the message is about CVs, not sound.
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& g = run_to_end([&] { sounddesk::mnu_flash_cv_Click(); });
+  EXPECT_EQ(g.Display.List1.lines(), (std::vector<std::string>{OwnText("sd_tr_cv_rails_refused"), remedy}));
+  EXPECT_EQ(g.Display.Lab_FS, "Abbruch");
+  EXPECT_EQ(server.bytes_received(), 0u);
 }
 
 TEST_F(SdDevicePty, SusiLoadOfATqProjectIntoATrDecoderAsksToSwitch) {
