@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <mutex>
 
 #include "common/cv/cls_CV.h"
@@ -131,6 +132,36 @@ TEST_F(SdDevicePty, RailLoadPutsTheBuiltImageAndTheProjectsCvsIntoATqDecoder) {
   EXPECT_EQ(f.Display.Caption, "Ready");
   EXPECT_EQ(c().Akt_Flashtyp, 2);
   decoder_holds(*device, c().Temp_Project_Path);
+}
+
+// "Nur CVs in Decoder laden" on the rails into a device that stops acknowledging: the run ends
+// "Abort" with the CV named and the count written, not "Ready".
+TEST_F(SdDevicePty, CvOnlyRailLoadIntoADeviceThatStopsEndsAbort) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(2);
+  auto device = decoder_device(160);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->cut = {devsim::LoadingDevice::CutFrame::CvWrite, 20, false};  // ten CVs, each sent twice
+  }
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& f = run_to_end([&] { sounddesk::mnu_flash_cv_Click(); });
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  EXPECT_EQ(f.Display.List1.last(), "Abbruch");
+  // "CV n ... 10 CVs ...": the part after the CV number is the same whatever CV it is.
+  const std::string tail = devlink::link_message("link_cv_write_failed", {"#", "10"});
+  const std::string after = tail.substr(tail.find('#') + 1);
+  const auto& l = f.Display.List1.lines();
+  EXPECT_NE(std::find_if(l.begin(), l.end(),
+                         [&](const std::string& s) {
+                           return s.size() > after.size() && s.compare(s.size() - after.size(), after.size(), after) == 0;
+                         }),
+            l.end());
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->cv_writes.size(), 20u);
 }
 
 TEST_F(SdDevicePty, ATrProjectIsNotLoadedOverTheRails) {
