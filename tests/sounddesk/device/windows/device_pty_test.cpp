@@ -3,6 +3,7 @@
 // pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -342,6 +343,43 @@ TEST_F(SdDevicePty, ReadCvsFillsTheProjectAndIdentifyTakesNothingOver) {
   EXPECT_TRUE(c().Project_Modified);
   EXPECT_EQ(redraws, 1);
   EXPECT_EQ(funcs, 1);
+}
+
+// A read whose device goes silent part way: the CV window says how many CVs the project took
+// from the decoder and that the others keep the project's values.
+TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
+  auto device = decoder_device(5);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    auto& d = device->decoder;
+    d.cv[30] = 0;
+    d.cv[31] = 1;
+    d.set_manufacturer(13);
+    d.set_version(4, 229);
+    device->cut = {devsim::LoadingDevice::CutFrame::CvRead, 40, false};
+  }
+  c().Comport = serve(device, "ttySTOP", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  std::string shown;
+  QTimer ok;
+  QObject::connect(&ok, &QTimer::timeout, [&] {
+    Frm_Download* f = Device_Forms().download.get();
+    if (!f || !f->isVisible() || !f->Download_Gestartet || f->Job_Aktiv) return;
+    shown = f->findChild<QLabel*>("lab_warnung")->text().toStdString();
+    f->findChild<QPushButton*>("Command2")->click();
+  });
+  ok.start(20);
+  dialogs().answer_message(ui::MsgResult::OK);
+  trigger("mnu_read_cv");
+  EXPECT_TRUE(Device_Forms().download.get()->User_Abbruch);
+  // "<n> CVs ...": some, but not all, were taken over.
+  const std::size_t digits = shown.find_first_not_of("0123456789");
+  ASSERT_GT(digits, 0u) << shown;
+  ASSERT_NE(digits, std::string::npos) << shown;
+  const long taken = std::stol(shown.substr(0, digits));
+  EXPECT_GT(taken, 0);
+  EXPECT_LT(taken, 40);
+  EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
 }
 
 TEST_F(SdDevicePty, AFailedReadLeavesTheProjectAsItWas) {
