@@ -81,6 +81,8 @@ void CvDownload::Run_Job() {
   if (Download_Gestartet || Job_Aktiv) return;
   CommonContext& c = common_ctx();
   current_.reset();
+  CVs_Taken = 0;
+  Read_Stopped = false;
   log_list().clear();
   Caption = Nur_Typ_Fragen ? "Decoder-Typ abfragen"
             : Upload       ? "Daten werden in Decoder übertragen"
@@ -281,6 +283,8 @@ void CvDownload::Read_All_CVs() {
 
   Integer cv31 = 0, cv32 = 1;
   long taken = 0;  // CVs the project took over from the decoder
+  CVs_Taken = 0;
+  Read_Stopped = false;
   bool pages_ok = true;
   if (line_tr()) pages_ok = Write_CV(30, 0) && Write_CV(31, 1);
   if (!pages_ok) Fehler = true;
@@ -338,6 +342,8 @@ void CvDownload::Read_All_CVs() {
   if (line_tr()) restore_pages();
   lab_sn = Txt(kTextReady);
   lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
+  CVs_Taken = taken;
+  Read_Stopped = Abbruch_Anf;
   // A read that stopped early leaves a project of two origins: say which.
   if (Fehler || Abbruch_Anf) {
     const std::string partial = link_message("link_read_partial", {num(taken)});

@@ -50,6 +50,8 @@ class CvDownload : public CvTransfer {
   // ---- job state ----
   bool Job_Aktiv = false;  // a job runs; the window refuses to close meanwhile
   bool Fehler = false;     // a CV read or write of the transfer failed
+  long CVs_Taken = 0;      // CVs the last read took into the project
+  bool Read_Stopped = false;  // the user stopped the last read before its end
   std::array<Integer, 4> Seriennummer{};  // CV 250 to CV 253
 
   // The project the transfers work on; the program's current project when unset.

@@ -343,7 +343,14 @@ void mnu_read_cv_Click() {
   if (download_running()) return;
   if (!confirmed(111, "Read CV's")) return;
   auto values = std::make_shared<Read_Values>(devlink::Current_Project_CVs());
-  if (!run_cv_window(false, values)) return;
+  if (!run_cv_window(false, values)) {
+    // A read the user stopped closed its window with what it had read already in the project.
+    const Frm_Download* w = Device_Forms().download.get();
+    if (w && w->Read_Stopped && w->CVs_Taken > 0)
+      ctx().dialogs().message(devlink::link_message("link_read_partial", {std::to_string(w->CVs_Taken)}), "Read CV's",
+                              ui::MsgIcon::Information, ui::MsgButtons::OK);
+    return;
+  }
   auto& c = ctx();
   for (Long n = 1; n <= 400; ++n) Update_Elements_From_CV(n, values->value(n));
   if (auto a = cvaddr::Decoder_Address()) c.Lok_Adresse = static_cast<Integer>(*a);

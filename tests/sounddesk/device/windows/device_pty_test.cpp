@@ -382,6 +382,38 @@ TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
   EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
 }
 
+// A read the user stops part way closes its window; one message says what the project took over.
+TEST_F(SdDevicePty, AStoppedReadSaysWhatItTookOver) {
+  auto device = decoder_device(5);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->decoder.set_manufacturer(13);
+    device->decoder.set_version(4, 229);
+  }
+  c().Comport = serve(device, "ttyABORT", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  QTimer stop;
+  QObject::connect(&stop, &QTimer::timeout, [&] {
+    Frm_Download* f = Device_Forms().download.get();
+    if (!f || !f->Job_Aktiv) return;
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    if (device->reads.count(30) == 0) return;  // well into the CVs
+    f->findChild<QPushButton*>("Command1")->click();
+    stop.stop();
+  });
+  stop.start(10);
+  dialogs().answer_message(ui::MsgResult::OK);
+  dialogs().answer_message(ui::MsgResult::OK);
+  trigger("mnu_read_cv");
+  Frm_Download* f = Device_Forms().download.get();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->User_Abbruch);
+  EXPECT_TRUE(f->Read_Stopped);
+  EXPECT_GT(f->CVs_Taken, 0);
+  EXPECT_LT(f->CVs_Taken, 1000);
+  EXPECT_EQ(dialogs().records().back().text, devlink::link_message("link_read_partial", {std::to_string(f->CVs_Taken)}));
+}
+
 TEST_F(SdDevicePty, AFailedReadLeavesTheProjectAsItWas) {
   c().Comport = tmp() + "gone";
   c().SUSI_Soundload_Aktiv = false;
