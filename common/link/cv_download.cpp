@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/cv/mod_decodertypen.h"
+#include "common/link/port_messages.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -80,6 +81,8 @@ void CvDownload::Run_Job() {
   if (Download_Gestartet || Job_Aktiv) return;
   CommonContext& c = common_ctx();
   current_.reset();
+  CVs_Taken = 0;
+  Read_Stopped = false;
   log_list().clear();
   Caption = Nur_Typ_Fragen ? "Decoder-Typ abfragen"
             : Upload       ? "Daten werden in Decoder übertragen"
@@ -106,6 +109,8 @@ void CvDownload::Run_Job() {
   Connection_Failed = !Verbunden && !Abbruch_Anf;
   if (!Verbunden) {
     Label1 = "Verbindung fehlgeschlagen";
+    // On screen, not only in the log: the port tried and what failed there.
+    if (!Abbruch_Anf) lab_warnung = Connect_Failure;
     c.Decoder_Variante = 0;
     User_Abbruch = true;
   } else {
@@ -225,6 +230,28 @@ void CvDownload::show_progress(Long n, Long of) {
   view_changed();
 }
 
+void CvDownload::write_repeated(Long address, int attempt, int of) {
+  // The user sees why the job stands still.
+  lab_warnung = "CV " + num(address + 1) + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
+  repeat_shown_ = true;
+  view_changed();
+}
+
+void CvDownload::write_went_through() {
+  if (!repeat_shown_) return;
+  repeat_shown_ = false;
+  lab_warnung.clear();
+  view_changed();
+}
+
+void CvDownload::write_failed(Long cv, long written) {
+  repeat_shown_ = false;
+  if (Abbruch_Anf) return;  // the user stopped the job
+  lab_warnung = MSComm1.PortOpen() ? link_message("link_cv_write_failed", {num(cv), num(written)})
+                                   : link_message("link_port_lost", {common_ctx().Comport});
+  view_changed();
+}
+
 bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32) {
   const std::string bank = "Bank " + num(page_hi) + ":" + num(page_lo);
   if (page_hi != cv31) {
@@ -255,6 +282,9 @@ void CvDownload::Read_All_CVs() {
   CvProject& p = project();
 
   Integer cv31 = 0, cv32 = 1;
+  long taken = 0;  // CVs the project took over from the decoder
+  CVs_Taken = 0;
+  Read_Stopped = false;
   bool pages_ok = true;
   if (line_tr()) pages_ok = Write_CV(30, 0) && Write_CV(31, 1);
   if (!pages_ok) Fehler = true;
@@ -267,7 +297,10 @@ void CvDownload::Read_All_CVs() {
       } else {
         Long target = Read_Map_256(i);
         try {
-          if (target) p.set_CV(target, static_cast<Byte>(v));
+          if (target) {
+            p.set_CV(target, static_cast<Byte>(v));
+            ++taken;
+          }
         } catch (const std::exception&) {
         }
         lab_sn = "CV " + num(i) + "/256";
@@ -293,7 +326,10 @@ void CvDownload::Read_All_CVs() {
       }
       if (v != kReadFailed) {
         try {
-          if (!identity_cv(n)) p.set_CV(n, static_cast<Byte>(v));
+          if (!identity_cv(n)) {
+            p.set_CV(n, static_cast<Byte>(v));
+            ++taken;
+          }
         } catch (const std::exception&) {
         }
       } else {
@@ -306,6 +342,13 @@ void CvDownload::Read_All_CVs() {
   if (line_tr()) restore_pages();
   lab_sn = Txt(kTextReady);
   lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
+  CVs_Taken = taken;
+  Read_Stopped = Abbruch_Anf;
+  // A read that stopped early leaves a project of two origins: say which.
+  if (Fehler || Abbruch_Anf) {
+    const std::string partial = link_message("link_read_partial", {num(taken)});
+    lab_warnung = lab_warnung.empty() ? partial : partial + "\n" + lab_warnung;
+  }
   view_changed();
 }
 
@@ -323,6 +366,7 @@ void CvDownload::Write_All_CVs() {
     return;
   }
 
+  long written = 0;
   if (c.Max_CV == 256) {
     for (Long i = 1; i <= 1024; ++i) {
       ProgressBar1 = vb::CInt(static_cast<double>(i) / 1024 * 100.0);
@@ -338,8 +382,11 @@ void CvDownload::Write_All_CVs() {
       }
       if (!Write_CV(d - 1, value)) {
         Fehler = true;
+        write_failed(i, written);
         return;
       }
+      ++written;
+      write_went_through();
       if (d == i || i == 97) ticks::do_events();
     }
     return;
@@ -348,7 +395,10 @@ void CvDownload::Write_All_CVs() {
 
   const bool tr = line_tr();
   Integer cv31 = 0, cv32 = 1;
-  if (tr && !(Write_CV(30, 0) && Write_CV(31, 1))) Fehler = true;
+  if (tr && !(Write_CV(30, 0) && Write_CV(31, 1))) {
+    Fehler = true;
+    write_failed(Write_CV_Failed_At + 1, written);
+  }
   if (!Fehler) {
     p.Walk([&](CvProject::Entry& e) {
       Long n = e.Num();
@@ -363,16 +413,27 @@ void CvDownload::Write_All_CVs() {
         }
         if (!Write_CV(n - 1, value)) {
           Fehler = true;
+          write_failed(n, written);
           return false;
         }
+        ++written;
+        write_went_through();
         ticks::do_events();
         return true;
       }
       if (!tr) return true;
-      if (!select_page(e.PageHi(), e.PageLo(), cv31, cv32) || !Write_CV(256 + ((n - 1) & 255), e.Wert())) {
+      if (!select_page(e.PageHi(), e.PageLo(), cv31, cv32)) {
         Fehler = true;
+        write_failed(Write_CV_Failed_At + 1, written);
         return false;
       }
+      if (!Write_CV(256 + ((n - 1) & 255), e.Wert())) {
+        Fehler = true;
+        write_failed(n, written);
+        return false;
+      }
+      ++written;
+      write_went_through();
       return true;
     });
   }

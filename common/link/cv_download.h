@@ -50,6 +50,8 @@ class CvDownload : public CvTransfer {
   // ---- job state ----
   bool Job_Aktiv = false;  // a job runs; the window refuses to close meanwhile
   bool Fehler = false;     // a CV read or write of the transfer failed
+  long CVs_Taken = 0;      // CVs the last read took into the project
+  bool Read_Stopped = false;  // the user stopped the last read before its end
   std::array<Integer, 4> Seriennummer{};  // CV 250 to CV 253
 
   // The project the transfers work on; the program's current project when unset.
@@ -79,6 +81,7 @@ class CvDownload : public CvTransfer {
  protected:
   // The shown texts changed.
   virtual void view_changed() {}
+  void write_repeated(Long address, int attempt, int of) override;
   // The job asks the window to close (after an abort).
   virtual void unload() {}
 
@@ -89,6 +92,12 @@ class CvDownload : public CvTransfer {
   bool select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32);
   void restore_pages();
   void show_progress(Long n, Long of);
+  // A write that was repeated went through: the note about the repeats goes.
+  void write_went_through();
+  // A write failed for good: names the CV (or the lost port) and how many CVs were written.
+  void write_failed(Long cv, long written);
+
+  bool repeat_shown_ = false;
 
   std::shared_ptr<CvProject> current_;
 };

@@ -6,6 +6,7 @@
 #include "common/link/byte_spacing.h"
 #include "common/link/check_byte.h"
 #include "common/link/flash_frames.h"
+#include "common/link/port_messages.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -19,7 +20,6 @@ constexpr int kFirstReadings = 5;
 constexpr int kConfirmReadings = 10;
 constexpr int kConfirmPasses = 5;
 constexpr int kSusiReadAttempts = 6;
-constexpr int kSusiWriteAttempts = 11;
 constexpr int kTextNotFound = 165;  // "nicht gefunden"
 
 Byte check_mode() { return common_ctx().CRC_Mode; }
@@ -176,19 +176,24 @@ void CvTransfer::Read_CV_Twice(Integer cv, Integer& value, bool& ok) {
 
 bool CvTransfer::Write_CV(Long address, Integer value) {
   if (address == 6 || address == 7) return true;
-  return common_ctx().SUSI_Aktiv ? Write_CV_SUSI(address, value) : Write_CV_Schiene(address, value);
+  const bool ok = common_ctx().SUSI_Aktiv ? Write_CV_SUSI(address, value) : Write_CV_Schiene(address, value);
+  if (!ok) Write_CV_Failed_At = address;
+  return ok;
 }
 
 bool CvTransfer::Write_CV_Schiene(Long address, Integer value) {
   const Byte mode = check_mode();
-  for (;;) {
+  // Repeated until acknowledged, but no longer than a SUSI write: a silent device ends the job.
+  for (int attempt = 0; attempt < kWriteTries; ++attempt) {
+    if (attempt > 0) write_repeated(address, attempt + 1, kWriteTries);
     log("Write CV" + std::to_string(address + 1) + "=" + std::to_string(value));
     clear_input();
-    send(rail_write_frame(address, value, mode));
+    if (!send(rail_write_frame(address, value, mode)) && !MSComm1.PortOpen()) return false;
     Wait_Answer(50);
     if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kRailAck) return true;
-    if (Abbruch_Anf) return false;
+    if (Abbruch_Anf || !MSComm1.PortOpen()) return false;
   }
+  return false;
 }
 
 bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
@@ -196,7 +201,8 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
   clear_input();
   if (SUSI_Fehler > 10) wait(2);
   const std::vector<std::uint8_t> frame = susi_write_frame(address, value, check_mode());
-  for (int attempt = 0; attempt < kSusiWriteAttempts; ++attempt) {
+  for (int attempt = 0; attempt < kWriteTries; ++attempt) {
+    if (attempt > 0) write_repeated(address, attempt + 1, kWriteTries);
     send(frame);
     Wait_Answer(50);
     if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck) {
@@ -204,13 +210,22 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
       return true;
     }
     ++SUSI_Fehler;
+    if (!MSComm1.PortOpen()) break;
   }
   return false;
 }
 
 // ---- connection ----
 
+std::string CvTransfer::open_failure() {
+  std::string text;
+  for (const std::string& line : port_open_failure_lines(common_ctx().Comport, MSComm1.LastOpenError()))
+    text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 void CvTransfer::Connect_Decoder() {
+  Connect_Failure.clear();
   if (common_ctx().SUSI_Aktiv) Connect_SUSI();
   else Connect_Rail();
 }
@@ -221,7 +236,10 @@ void CvTransfer::Connect_SUSI() {
   log("Öffne Port " + c.Comport);
   Verbunden = false;
   try {
-    if (!open(c.Comport)) return;
+    if (!open(c.Comport)) {
+      Connect_Failure = open_failure();
+      return;
+    }
     wait(10);
     send_command(kCmdReset);
     wait(10);
@@ -232,6 +250,7 @@ void CvTransfer::Connect_SUSI() {
     set_phase(Phase::Susi);
     if (!reply_ok(reply, ReplyRule::Exact)) {
       log("Lodra " + Txt(kTextNotFound));
+      Connect_Failure = link_message("link_no_device", {c.Comport});
       return;
     }
     wait(50);
@@ -239,6 +258,7 @@ void CvTransfer::Connect_SUSI() {
     bool ok = false;
     Read_CV_Twice(8, id, ok);
     if (!ok) log("Decoder " + Txt(kTextNotFound));
+    if (!ok || id != NMRA_Manufacturer_ID) Connect_Failure = link_message("link_no_decoder", {c.Comport});
     if (ok && id == NMRA_Manufacturer_ID) {
       Verbunden = true;
       c.Decoder_Variante = 2;
@@ -257,7 +277,10 @@ void CvTransfer::Connect_Rail() {
   log("Öffne Port " + c.Comport);
   Verbunden = false;
   try {
-    if (!open(c.Comport)) return;
+    if (!open(c.Comport)) {
+      Connect_Failure = open_failure();
+      return;
+    }
     wait(50);
     Verbindungsversuch = 1;
 
@@ -314,6 +337,7 @@ void CvTransfer::Connect_Rail() {
       ++Verbindungsversuch;
       if (Verbindungsversuch == 3) {
         if (Hersteller_ID == kReadFailed) log("Decoder " + Txt(kTextNotFound));
+        Connect_Failure = link_message(c.Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {c.Comport});
         close_port();
         return;
       }

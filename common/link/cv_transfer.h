@@ -33,13 +33,18 @@ class CvTransfer : public UpdateTransport {
   void Read_CV_Twice(Integer cv, Integer& value, bool& ok);
 
   // ---- writes ----
-  // Addresses 6 and 7 (CV 7 and CV 8) are never written and report success.
+  // Addresses 6 and 7 (CV 7 and CV 8) are never written and report success. A write is sent
+  // until it is acknowledged, at most kWriteTries times on both transports; a lost port ends it.
+  static constexpr int kWriteTries = 11;
   bool Write_CV(Long address, Integer value);
+  Long Write_CV_Failed_At = -1;  // address of the last write that failed
   bool Write_CV_Schiene(Long address, Integer value);
   bool Write_CV_SUSI(Long address, Integer value);
 
   // ---- connection ----
   void Connect_Decoder();
+  // Why the last connection failed, in the user's language, naming the port ("" = it did not).
+  std::string Connect_Failure;
   void Connect_SUSI();
   void Connect_Rail();
 
@@ -58,9 +63,17 @@ class CvTransfer : public UpdateTransport {
   // The byte spacing of the calibration and the preamble (the program's unless a test sets one).
   ByteSpacing* spacing = nullptr;
 
+ protected:
+  // A write was not acknowledged and goes out again as try `attempt` of `of` (from 2).
+  virtual void write_repeated(Long address, int attempt, int of) {
+    (void)address, (void)attempt, (void)of;
+  }
+
  private:
   // One reading into value; false when it timed out (eight 00 and one tick follow then).
   bool rail_reading(Long address, int& value);
+  // The lines of a port that did not open, as one text.
+  std::string open_failure();
   ByteSpacing& byte_spacing();
 };
 

@@ -98,6 +98,8 @@ void FlashLoader::Run_Sound_Load() {
 
 void FlashLoader::Run_Begin() {
   Flash_Gestartet = true;
+  Port_Lost = false;
+  Run_Failed = true;  // until a report says otherwise
   inhibit_ = std::make_unique<platform::Inhibit_Sleep>("Sound wird in den Decoder geladen");
   Display.set_cmd_ende(Txt(95), kRed);
   Display.set_Lab_FS("0");
@@ -153,6 +155,7 @@ void FlashLoader::Run_Report(Long result) {
   } else {
     Display.add("Fertig");
     Display.set_caption("Ready");
+    Run_Failed = Abbruch_Anforderung;
   }
   Display.select_last();
 }
@@ -164,10 +167,11 @@ void FlashLoader::Run_End() {
   if (!Write_RTU) verbindung_beenden();
   Flash_Gestartet = false;
   inhibit_.reset();
-  Display.set_Lab_FS("Fertig");
+  // A run that did not do its job says so here too, not only in its caption.
+  Display.set_Lab_FS(Run_Failed ? "Abbruch" : "Fertig");
   Display.set_lab_3("(R=Reload)");
   if (!Abbruch_Anforderung) {
-    Display.set_cmd_ende(Txt(94), kGreen);
+    Display.set_cmd_ende(Txt(94), Run_Failed ? kRed : kGreen);
   } else {
     Unload_Self();
   }
@@ -214,6 +218,7 @@ void FlashLoader::Connect_SUSI() {
     link_.set_phase(Phase::Susi);
     if (!reply_ok(reply, ReplyRule::Contains)) {
       Display.add("Lodra " + Txt(165));
+      Display.add(link_message("link_no_device", {C().Comport}));
       return;
     }
     Display.add("Lodra " + Txt(163));
@@ -225,10 +230,12 @@ void FlashLoader::Connect_SUSI() {
     Read_CV_Retry(8, v, ok);
     if (!ok) {
       Display.add("Decoder " + Txt(165));
+      Display.add(link_message("link_no_decoder", {C().Comport}));
       return;
     }
     if (v != NMRA_Manufacturer_ID) {
       Display.add(OwnText("flash_foreign_maker") + " " + loader_num(v));
+      Display.add(link_message("link_no_decoder", {C().Comport}));
       return;
     }
     Link_Established = true;
@@ -356,6 +363,8 @@ void FlashLoader::Connect_Schiene() {
         Display.add("Abbruch");
         Display.add("Kontrollieren Sie ob CV144=0 und Analogbetrieb aus");
         Display.add(Txt(381));
+        // Which port was tried, and whether the device there answered at all.
+        Display.add(link_message(C().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {C().Comport}));
         link_.close_port();
         return;
       }
@@ -427,6 +436,7 @@ Long FlashLoader::Load_Flash_Image() {
     link_.Wait_Answer(Write_via_SUSI ? 100 : 10, 1000);
     Tim_Clr_Status.stop();
     if (Write_via_SUSI && !(Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck)) {
+      port_lost();
       Package.Close();
       return 2;
     }
@@ -490,7 +500,7 @@ Long FlashLoader::Program_Pages_Schiene() { return Page_Pass(false); }
 
 Long FlashLoader::Program_Pages_SUSI() {
   Long result = Page_Pass(true);
-  if (result == 0) Display.set_progress(Display.Progress_Max);
+  if (result == 0 && !Flash_Abort) Display.set_progress(Display.Progress_Max);
   return result;
 }
 
@@ -525,6 +535,10 @@ Long FlashLoader::Page_Pass(bool susi) {
       Tim_Speed.stop();
       return 1;
     }
+    if (!answered && port_lost()) {
+      Tim_Speed.stop();
+      return 2;
+    }
     if (answered) {
       Last_Answered_Page = Akt_Page;
       bufferinbin();
@@ -546,6 +560,9 @@ Long FlashLoader::Page_Pass(bool susi) {
       }
     } else {
       ++Fail_Count;
+      // A SUSI round waits 4 s: the user sees from the first why nothing moves.
+      if (susi)
+        Display.add(link_message("link_no_answer_try", {loader_num(r + 1), loader_num((Akt_Page == 0 ? kStallRoundsPage0 : kStallRounds) + 1)}));
       if (Akt_Page == 0) wait(100);
       log_round("Timeout");
       if (step_back()) --Akt_Page;
@@ -630,25 +647,30 @@ bool FlashLoader::Write_CV_SUSI(Long address, Integer value) {
   link_.clear_input();
   if (Fail_Count > 10) wait(2);
   Tx_Frame = susi_write_frame(address, static_cast<Byte>(value & 0xFF), C().CRC_Mode);
-  for (int i = 0; i < 11; ++i) {
-    send(Tx_Frame);
+  for (int i = 0; i < kWriteTries; ++i) {
+    if (!send(Tx_Frame) && port_lost()) break;
     Wait_For_Answer();
     if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck) return true;
     ++Fail_Count;
-    if (Abbruch_Anforderung) break;  // the waits no longer wait: stop sending
+    if (Abbruch_Anforderung || port_lost()) break;  // the waits no longer wait: stop sending
   }
   return false;
 }
 
 bool FlashLoader::Write_CV_Schiene(Long address, Integer value) {
+  // Still sent twice; a write counts once the decoder acknowledged it, as the CV window's does.
   Frame f = rail_write_frame(address, static_cast<Byte>(value & 0xFF), C().CRC_Mode);
-  for (int i = 0; i < 2; ++i) {
+  bool acknowledged = false;
+  for (int i = 0; i < kWriteTries; ++i) {
     link_.clear_input();
     Tx_Frame = f;
-    send(Tx_Frame);
+    if (!send(Tx_Frame) && port_lost()) return false;
     Wait_For_Answer();
+    if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kRailAck) acknowledged = true;
+    if (acknowledged && i >= 1) return true;
+    if (Abbruch_Anforderung || port_lost()) return false;
   }
-  return true;
+  return false;
 }
 
 Integer FlashLoader::Read_EE(Long address) {
@@ -712,13 +734,23 @@ Integer FlashLoader::Program_EEPROM() {
   Display.set_lab_3(" / " + loader_num(max_cv));
   wait(20);
 
-  // A write that fails because the user stopped the run ends the pass like the stop itself.
-  auto failed = [this](bool ok) { return !ok && !Abbruch_Anforderung; };
+  // A write that fails because the user stopped the run ends the pass like the stop itself;
+  // any other failure names the CV and how many were written before it.
+  long written = 0;
+  auto failed = [&](Long address, Integer value) {
+    if (Write_CV(address, value)) {
+      if (address != 6 && address != 7) ++written;
+      return false;
+    }
+    if (Abbruch_Anforderung) return false;
+    if (!Port_Lost) Display.add(link_message("link_cv_write_failed", {loader_num(address + 1), loader_num(written)}));
+    return true;
+  };
   if (Flash_RTU) {
     for (long i = 0; i < Package.CV_Anzahl; ++i) {
       LoadPackage::CvEntry e = Package.CV_Entry(i);
       if (e.Address != 6) {
-        if (failed(Write_CV(e.Address, e.Value))) return 2;
+        if (failed(e.Address, e.Value)) return 2;
       }
       if (Display.Progress_Max >= i) Display.set_progress(i);
       Display.set_Lab_FS(loader_num(i));
@@ -730,7 +762,7 @@ Integer FlashLoader::Program_EEPROM() {
     bool stop = false;
     project().Walk_CVs([&](const ProjectCv& cv) {
       if (cv.Num > 1024) return true;
-      if (failed(Write_CV(cv.Num - 1, cv.Wert))) {
+      if (failed(cv.Num - 1, cv.Wert)) {
         stop = true;
         return false;
       }
@@ -747,7 +779,15 @@ Integer FlashLoader::Program_EEPROM() {
 
 // ---------------------------------------------------------------- transport
 
-void FlashLoader::send(const Frame& f) { link_.send(f); }
+bool FlashLoader::send(const Frame& f) { return link_.send(f); }
+
+bool FlashLoader::port_lost() {
+  if (Port_Lost) return true;
+  if (MSComm1.PortOpen()) return false;
+  Port_Lost = true;
+  Display.add(link_message("link_port_lost", {C().Comport}));
+  return true;
+}
 
 void FlashLoader::wait(long n) { link_.wait(static_cast<Integer>(n)); }
 

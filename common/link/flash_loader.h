@@ -97,6 +97,10 @@ class FlashLoader : private detail::FlashLinkHolder {
   Integer Decoder_Subversion = 0;       // CV 65 (SUSI)
   Integer Protocol_Version = 0;         // rails: address 30001, a failed read taken as 0
   Long Fail_Count = 0;                  // unanswered pages and unacknowledged SUSI writes
+  // The port failed or closed during the run (the device unplugged): the run ends at once.
+  bool Port_Lost = false;
+  // The last run ended without its job done (no link, refused, failed or aborted).
+  bool Run_Failed = false;
   long Counter = 100000;                // calibrated busy count of the rail byte spacing
 
   // ---- image ----
@@ -160,7 +164,10 @@ class FlashLoader : private detail::FlashLinkHolder {
   bool Verify_Page(Integer hi, Integer lo, Long file_pos);
 
   // ---- CVs ----
-  bool Write_CV(Long address, Integer value);  // address = CV number - 1
+  // address = CV number - 1. Each try waits for the acknowledgement; a write that none
+  // acknowledges is tried kWriteTries times (a port that is lost ends it at once).
+  static constexpr int kWriteTries = 11;
+  bool Write_CV(Long address, Integer value);
   bool Write_CV_SUSI(Long address, Integer value);
   bool Write_CV_Schiene(Long address, Integer value);
   Integer Read_EE(Long address);  // 0..255, or 256 when the read failed
@@ -197,7 +204,9 @@ class FlashLoader : private detail::FlashLinkHolder {
  private:
   LoadProject& project();
   bool Open_Port();
-  void send(const Frame& f);
+  bool send(const Frame& f);
+  // True (once reported in the list) when the port is gone.
+  bool port_lost();
   bool page_exchange(const Frame& f, long ticks);
   std::vector<std::uint8_t> collect_answer(std::size_t n, bool& timed_out);
   Integer Read_EE_Schiene_Once(Long address);

@@ -12,11 +12,22 @@ void replace(std::string& text, const std::string& mark, const std::string& by) 
   if (at != std::string::npos) text.replace(at, mark.size(), by);
 }
 
+int message_language() {
+  const int sprache = common_ctx().Sprache;
+  return sprache >= 0 && sprache < kTextLanguages ? sprache : 1;
+}
+
 }  // namespace
 
+std::string link_message(std::string_view key, std::initializer_list<std::string> args) {
+  std::string text = OwnText(key, message_language());
+  int n = 1;
+  for (const std::string& arg : args) replace(text, "%" + std::to_string(n++), arg);
+  return text;
+}
+
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error) {
-  const int sprache = common_ctx().Sprache;
-  const int lang = sprache >= 0 && sprache < kTextLanguages ? sprache : 1;
+  const int lang = message_language();
   using serial::OpenFailure;
   if (error.reason == OpenFailure::NoPort || port.empty()) return {OwnText("port_none", lang)};
   std::string reason;

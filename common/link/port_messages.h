@@ -3,7 +3,9 @@
 // user's language, and for a refused permission what the user can do about it. A program whose
 // language has no texts of our own (a fourth language of the flasher) gets the English ones.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/platform/serial_control.h"
@@ -11,5 +13,9 @@
 namespace devlink {
 
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error);
+
+// One of our own link messages in the user's language (English for a language without our texts),
+// its marks %1, %2, ... replaced by the arguments in order.
+std::string link_message(std::string_view key, std::initializer_list<std::string> args = {});
 
 }  // namespace devlink

@@ -75,13 +75,17 @@ void TickLink::Wait_Answer(long n, int tick_ms) {
   Ticks = static_cast<Integer>(n);
   Empfangen = false;
   Timeout = false;
+  const bool was_open = MSComm1.PortOpen();
+  bool lost = false;
   auto end = ticks::wait_until(
-      [this] {
+      [this, was_open, &lost] {
         if (!Empfangen && MSComm1.InBufferCount() > 0) MSComm1_OnComm();
-        return Empfangen;
+        // No answer can come through a port that went away: the wait ends at once.
+        lost = !Empfangen && was_open && !MSComm1.PortOpen();
+        return Empfangen || lost;
       },
       n, abort_, tick_ms);
-  if (end == ticks::WaitEnd::Timeout) {
+  if (end == ticks::WaitEnd::Timeout || lost) {
     Ticks = 0;
     Timeout = true;
     Wartezeit_Ende = true;

@@ -42,6 +42,12 @@ void DeviceModel::detach() {
   vanish_ = nullptr;
 }
 
+void DeviceModel::disappear() {
+  if (gone_) return;
+  gone_ = true;
+  if (vanish_) vanish_();
+}
+
 int DeviceModel::answers(const std::string& kind) const {
   auto it = kind_count_.find(kind);
   return it == kind_count_.end() ? 0 : it->second;

@@ -71,6 +71,8 @@ class DeviceModel {
   // An answer known by several kind names: each name counts it, a fault of any name hits it.
   void answer(const std::vector<std::string>& kinds, Bytes bytes, int delay_ms = 0);
   void note_received(const Bytes& bytes) { received_.insert(received_.end(), bytes.begin(), bytes.end()); }
+  // The device disappears at once (its port closes), whatever it still had to answer.
+  void disappear();
 
  private:
   Sink sink_;

@@ -52,7 +52,19 @@ std::uint8_t LoadingDevice::susi_check(const Bytes& f, std::size_t from, std::si
   return check(f, from, to, 0, static_cast<std::uint8_t>(susi_check_mode));
 }
 
+bool LoadingDevice::frame_alive(std::optional<CutFrame> kind) {
+  if (cut_due_ && !cut_dead_) {
+    cut_dead_ = true;
+    if (cut.vanish) disappear();
+    else stop_after = answers();
+  }
+  if (cut_dead_) return false;
+  if (kind && *kind == cut.frame && cut.after >= 0 && ++cut_count_ >= cut.after) cut_due_ = true;
+  return true;
+}
+
 std::optional<int> LoadingDevice::reading(long address) {
+  if (!frame_alive(address < 30000 ? std::optional<CutFrame>(CutFrame::CvRead) : std::nullopt)) return std::nullopt;
   ++reads[address];
   if (silent_reads.count(address) || (address < 30000 && address + 1 > static_cast<long>(highest_cv())))
     return std::nullopt;
@@ -115,6 +127,7 @@ void LoadingDevice::frame_byte(std::uint8_t b) {
     if (frame_[0] == 0x03 && frame_.size() == 4) {
       if (frame_[1] == 0x55 && frame_[2] == 0xFF && frame_[3] == 0xFF) {
         frame_.clear();
+        if (!frame_alive(std::nullopt)) return;
         ++erases;
         decoder.erase_flash();
         answer("erase", {0x08}, answer_delay_ms + erase_delay_ms);
@@ -149,6 +162,12 @@ void LoadingDevice::rail_frame_done() {
   f.swap(frame_);
   need_ = 0;
   const std::uint8_t kind = f[0];
+  const bool page_frame = kind == 0x03 || kind == 0x05;
+  const bool write_frame = kind == 0x02 || kind == 0x06;
+  if (!frame_alive(page_frame    ? std::optional<CutFrame>(CutFrame::Page)
+                   : write_frame ? std::optional<CutFrame>(CutFrame::CvWrite)
+                                 : std::nullopt))
+    return;
   if (kind == 0x09) {
     cvset_frame_done(f);
     return;
@@ -226,6 +245,11 @@ void LoadingDevice::susi_frame_done() {
   need_ = 0;
   const std::uint8_t cmd = f[5];
   const char* kind = cmd == 5 ? "page" : cmd == 4 ? "erase" : cmd == 2 ? "cvwrite" : "susi";
+  // A read is counted where it is taken (reading()).
+  if (cmd != 1 && !frame_alive(cmd == 5   ? std::optional<CutFrame>(CutFrame::Page)
+                               : cmd == 2 ? std::optional<CutFrame>(CutFrame::CvWrite)
+                                          : std::nullopt))
+    return;
   if (susi_check(f, 5, f.size() - 2) != f.back()) {
     answer(Names{kind, "susi_nak"}, {0x15}, answer_delay_ms);
     return;

@@ -75,6 +75,18 @@ class LoadingDevice : public UpdateDevice {
   // those of misread before those of reading_values.
   std::map<long, std::deque<int>> misread;
   std::map<long, std::deque<int>> reading_values;
+  // The device dies after the n-th frame of a kind (sound pages on the rails and over SUSI, CV
+  // reads, CV writes; each frame sent counts, repeats too): from the next frame of any kind on it
+  // takes and answers nothing (stop), or its port closes (vanish).
+  enum class CutFrame { Page, CvRead, CvWrite };
+  struct Cut {
+    CutFrame frame = CutFrame::Page;
+    long after = -1;  // -1 = never
+    bool vanish = false;
+  };
+  Cut cut;
+  // Frames counted towards the cut so far.
+  long cut_frames() const { return cut_count_; }
 
   // ---- CV sets ----
   std::optional<int> cvset_feature = 5;  // nullopt: the feature query is never answered
@@ -114,11 +126,16 @@ class LoadingDevice : public UpdateDevice {
   bool store_write(long address, std::uint8_t value);
   std::uint8_t susi_check(const Bytes& f, std::size_t from, std::size_t to) const;
   std::uint8_t device_mode() const { return decoder.protocol_version > 0 ? 1 : 0; }
+  // A frame (of a counted kind, or none) is about to be taken; false when the device is dead.
+  bool frame_alive(std::optional<CutFrame> kind);
 
   Bytes frame_;          // a frame of this class in progress
   std::size_t need_ = 0;  // its full length (0 = not known yet)
   bool susi_ = false;
   bool pages_dead_ = false;
+  long cut_count_ = 0;
+  bool cut_due_ = false;   // the n-th frame was taken: the next one finds the device dead
+  bool cut_dead_ = false;
 };
 
 }  // namespace devsim

@@ -1,13 +1,16 @@
 // devsim: runs a simulated device on a pseudo-terminal until it is interrupted.
 //   devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE] [--paced]
 //          [--link PATH | --dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]
-//          [--erase-delay MS]
+//          [--erase-delay MS] [--stop-after-page|--stop-after-cv-read|--stop-after-cv-write N]
+//          [--vanish-after-page|--vanish-after-cv-read|--vanish-after-cv-write N]
 //          [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]
 //           [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]
 //           [--no-decoder] [--vanish-after-block N]]
 // With --loader-id the decoder waits for new firmware under that ID (flashdesk's update); the
 // software file written by --write-software holds the matching entry. Without it the decoder
-// takes the loading frames and the CV window's reads and writes alike (rails and SUSI).
+// takes the loading frames and the CV window's reads and writes alike (rails and SUSI); the
+// --stop-after-* and --vanish-after-* options let it stop answering, or close its port, from the
+// frame after the n-th sound page, CV read or CV write frame (each frame sent counts).
 // The port is a link to the pty: at PATH with --link, a new link in FOLDER with --dir, and by
 // default "update-<kind>" in the folder "devsim" of the user's runtime folder. That link stays the
 // same when the simulator starts again, so a program keeps the port it stored. It prints the pty
@@ -19,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -82,6 +86,17 @@ int main(int argc, char** argv) {
   long loader_id = -1, block_size = 64, payload_bytes = 4096;
   std::string software_out;
   devsim::FirmwareLoader::Faults faults;
+  devsim::LoadingDevice::Cut cut;
+  // --stop-after-<frame> and --vanish-after-<frame>: the frame kind of an option, if it is one.
+  auto cut_option = [](const std::string& a, bool* vanish) -> std::optional<devsim::LoadingDevice::CutFrame> {
+    std::string rest;
+    if (a.rfind("--stop-after-", 0) == 0) rest = a.substr(13), *vanish = false;
+    else if (a.rfind("--vanish-after-", 0) == 0) rest = a.substr(15), *vanish = true;
+    if (rest == "page") return devsim::LoadingDevice::CutFrame::Page;
+    if (rest == "cv-read") return devsim::LoadingDevice::CutFrame::CvRead;
+    if (rest == "cv-write") return devsim::LoadingDevice::CutFrame::CvWrite;
+    return std::nullopt;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -96,6 +111,13 @@ int main(int argc, char** argv) {
     else if (a == "--dir" && (v = value("dir"))) dir = v;
     else if (a == "--link" && (v = value("link"))) link = v;
     else if (a == "--paced") paced = true;
+    else if (bool vanish = false; auto frame = cut_option(a, &vanish)) {
+      if (cut.after >= 0) return usage("only one --stop-after-* or --vanish-after-* option");
+      if (!(v = value("cut")) || !parse_number(v, &cut.after) || cut.after < 1)
+        return usage((a + " takes a frame count from 1").c_str());
+      cut.frame = *frame;
+      cut.vanish = vanish;
+    }
     else if (a == "--status" && (v = value("status"))) {
       if (!parse_number(v, &status) || status < 0 || status > 255) return usage("--status takes a byte");
     } else if (a == "--manufacturer" && (v = value("manufacturer"))) {
@@ -144,6 +166,7 @@ int main(int argc, char** argv) {
   else return usage("--kind is lodra, palo3 or updra");
 
   if (loader_id < 0 && !software_out.empty()) return usage("--write-software needs --loader-id");
+  if (loader_id >= 0 && cut.after >= 0) return usage("--stop-after-* and --vanish-after-* are not for the firmware loader");
   std::shared_ptr<devsim::UpdateDevice> dev;
   std::shared_ptr<devsim::LoaderDevice> loader;
   std::vector<std::uint8_t> payload;
@@ -172,6 +195,7 @@ int main(int argc, char** argv) {
   } else {
     auto loading = std::make_shared<devsim::LoadingDevice>(k);
     loading->erase_delay_ms = static_cast<int>(erase_delay);
+    loading->cut = cut;
     dev = loading;
   }
   dev->status_byte = static_cast<std::uint8_t>(status);

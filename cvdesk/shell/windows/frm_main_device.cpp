@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QPointer>
 
+#include "common/link/port_messages.h"
 #include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
 #include "common/link/windows/frm_flash.h"
@@ -122,7 +123,14 @@ bool Frm_Main::Run_CV_Job(CV_Job job) {
 }
 
 void Frm_Main::mnu_lodra_load_cvs_Click() {
-  if (!Run_CV_Job(CV_Job::Read_All)) return;
+  if (!Run_CV_Job(CV_Job::Read_All)) {
+    // A read the user stopped closed its window with what it had read already in the project.
+    const Frm_Download* d = cvdesk::ctx().frm_download.get();
+    if (d && d->Read_Stopped && d->CVs_Taken > 0)
+      common_ctx().dialogs().message(devlink::link_message("link_read_partial", {std::to_string(d->CVs_Taken)}),
+                                     "Read CV's", ui::MsgIcon::Information, ui::MsgButtons::OK);
+    return;
+  }
   if (hooks.Redraw_CVs) hooks.Redraw_CVs();
   if (hooks.Update_txt_adr) hooks.Update_txt_adr();
 }

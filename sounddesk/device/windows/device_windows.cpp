@@ -11,6 +11,7 @@
 #include "common/cv/cv_address.h"
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/log_list.h"
+#include "common/link/port_messages.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/ticks.h"
 #include "common/project/Module_ksq.h"
@@ -96,7 +97,9 @@ bool Sound_Flash::Connect_Project() {
   if (Write_via_SUSI || Akt_Project().CDecoder.Flashtyp() != 3) return true;
   Display.set_caption("Connect");
   Display.clear_list();
-  Display.add(Txt(381));
+  Display.add(nur_cv ? OwnText("sd_tr_cv_rails_refused") : Txt(381));
+  // Where the user switches the SUSI load on (the menu entry's own caption).
+  Display.add(devlink::link_message("sd_tr_needs_susi", {Txt(169)}));
   Display.set_caption("Abort");
   return false;
 }
@@ -345,7 +348,14 @@ void mnu_read_cv_Click() {
   if (download_running()) return;
   if (!confirmed(111, "Read CV's")) return;
   auto values = std::make_shared<Read_Values>(devlink::Current_Project_CVs());
-  if (!run_cv_window(false, values)) return;
+  if (!run_cv_window(false, values)) {
+    // A read the user stopped closed its window with what it had read already in the project.
+    const Frm_Download* w = Device_Forms().download.get();
+    if (w && w->Read_Stopped && w->CVs_Taken > 0)
+      ctx().dialogs().message(devlink::link_message("link_read_partial", {std::to_string(w->CVs_Taken)}), "Read CV's",
+                              ui::MsgIcon::Information, ui::MsgButtons::OK);
+    return;
+  }
   auto& c = ctx();
   for (Long n = 1; n <= 400; ++n) Update_Elements_From_CV(n, values->value(n));
   if (auto a = cvaddr::Decoder_Address()) c.Lok_Adresse = static_cast<Integer>(*a);

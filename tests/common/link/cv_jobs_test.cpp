@@ -7,6 +7,7 @@
 #include <set>
 
 #include "common/cv/mod_decodertypen.h"
+#include "common/link/port_messages.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
 #include "tests/common/link/cv_fixture.h"
@@ -192,6 +193,8 @@ TEST_F(JobTest, ReadFailingAtCv10KeepsTheCvsBefore) {
   for (Long n = 1; n <= 9; ++n) EXPECT_EQ(project->value(n), n == 7 || n == 8 ? 0 : 50) << n;
   EXPECT_EQ(project->value(10), 0);
   EXPECT_EQ(project->value(11), 0);
+  // The window says how many CVs came from the decoder (CV 1 to 6 and 9) and what the rest holds.
+  EXPECT_EQ(link.lab_warnung, devlink::link_message("link_read_partial", {"7"}) + "\n" + devlink::kWarning256);
 }
 
 TEST_F(JobTest, ReadTrDecoderWithIndexedCvsThroughPages) {

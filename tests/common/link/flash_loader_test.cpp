@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "common/cv/mod_decodertypen.h"
+#include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "tests/common/link/flash_fixture.h"
 
@@ -181,7 +182,8 @@ TEST_P(SusiReply, OkFollowedByCrInAnyCase) {
   if (GetParam().accepted) {
     EXPECT_EQ(last_line(f), "Fertig");
   } else {
-    EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{"Lodra " + Txt(165)}));
+    // The window names the port it tried and that no device answered there.
+    EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{"Lodra " + Txt(165), devlink::link_message("link_no_device", {kPort})}));
     EXPECT_EQ(f.Display.Caption, "Abort");
     EXPECT_EQ(device->erases, 0);
     EXPECT_FALSE(f.MSComm1.PortOpen());
@@ -200,9 +202,10 @@ TEST_F(Loader, SusiDecoderOfAnotherMakerIsNamedAndTheRunEndsWithoutLink) {
   device->decoder.set_manufacturer(99);
   FlashLoader& f = load({pattern_image(256), small_cv_list()}, true);
   EXPECT_EQ(f.Display.List1.lines(),
-            (std::vector<std::string>{"Lodra " + Txt(163), OwnText("flash_foreign_maker") + " 99"}));
+            (std::vector<std::string>{"Lodra " + Txt(163), OwnText("flash_foreign_maker") + " 99",
+                                      devlink::link_message("link_no_decoder", {kPort})}));
   EXPECT_EQ(f.Display.Caption, "Abort");
-  EXPECT_EQ(f.Display.Lab_FS, "Fertig");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
   EXPECT_EQ(f.Display.lab_3, "(R=Reload)");
   EXPECT_EQ(device->erases, 0);
 }
@@ -211,7 +214,8 @@ TEST_F(Loader, SusiDecoderThatNeverAnswersIsNotFound) {
   susi_decoder(0);
   device->add_fault(devsim::Fault::drop("susi", 1, 0));
   FlashLoader& f = load({pattern_image(256), {}}, true);
-  EXPECT_EQ(last_line(f), "Decoder " + Txt(165));
+  EXPECT_EQ(last_line(f), devlink::link_message("link_no_decoder", {kPort}));
+  EXPECT_TRUE(has_line(f, "Decoder " + Txt(165)));
   // Ten reads of CV 8, each 20 ms plus its 1-s answer wait.
   EXPECT_EQ(device->susi_reads, 10);
 }
@@ -222,9 +226,11 @@ TEST_F(Loader, SixFailedRailAttemptsGiveUp) {
   FlashLoader& f = load({pattern_image(256), small_cv_list()}, false);
   EXPECT_EQ(count_lines(f, "Verbindungsversuch "), 6);
   const auto& l = f.Display.List1.lines();
-  ASSERT_GE(l.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(l.end() - 3, l.end()),
-            (std::vector<std::string>{"Abbruch", "Kontrollieren Sie ob CV144=0 und Analogbetrieb aus", Txt(381)}));
+  ASSERT_GE(l.size(), 4u);
+  // The device answered the handshake; the port and the missing decoder are named.
+  EXPECT_EQ(std::vector<std::string>(l.end() - 4, l.end()),
+            (std::vector<std::string>{"Abbruch", "Kontrollieren Sie ob CV144=0 und Analogbetrieb aus", Txt(381),
+                                      devlink::link_message("link_no_decoder", {kPort})}));
   EXPECT_EQ(f.Display.Caption, "Abort");
   EXPECT_FALSE(f.MSComm1.PortOpen());
   EXPECT_EQ(device->erases, 0);

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "common/link/flash_package.h"
+#include "common/link/port_messages.h"
 #include "common/link/windows/frm_flash.h"
 #include "common/platform/context.h"
 #include "common/platform/serial_control.h"
@@ -123,6 +125,34 @@ TEST_F(FlashPty, SusiLoadIntoTrDecoderOfTypeIdZero) {
   std::lock_guard<std::recursive_mutex> lock(device->mutex());
   EXPECT_EQ(device->close_codes, (std::vector<int>{0}));
   EXPECT_EQ(device->decoder.read_cv(7), 4);
+}
+
+// The port goes away in the middle of the SUSI pages: through the real serial control the run
+// notices it and ends within seconds with the port named, instead of running its retry schedule.
+TEST_F(FlashPty, SusiLoadWhosePortVanishesEndsAtOnce) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->decoder.type_id = 0;
+    device->decoder.cv[249] = 0;
+    device->decoder.set_version(4, 229);
+    device->cut = {devsim::LoadingDevice::CutFrame::Page, 2, true};
+  }
+  std::string path = write_project(3);
+  auto f = std::make_unique<frm_flash>();
+  f->Prepare_Sound_Load(path, true);
+  const std::int64_t t0 = ticks::now_ms();
+  f->Show_Modeless();
+  f->Display.Lab_FS.clear();
+  ticks::wait_until([&] { return !f->Display.Lab_FS.empty() && !f->Flash_Gestartet; }, 6000);
+  ASSERT_FALSE(f->Flash_Gestartet);
+  EXPECT_LT(ticks::now_ms() - t0, 30000);
+  EXPECT_EQ(f->windowTitle(), "Abort");
+  EXPECT_EQ(f->Display.Lab_FS, "Abbruch");
+  const auto& l = f->Display.List1.lines();
+  EXPECT_NE(std::find(l.begin(), l.end(), devlink::link_message("link_port_lost", {server->link_path()})), l.end());
+  EXPECT_LT(f->Display.Progress_Value, f->Display.Progress_Max);
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_GE(device->page_frames.size(), 2u);
 }
 
 }  // namespace

@@ -27,12 +27,14 @@ class FlashWindow : public FlashTest {
 
   frm_flash& window(QWidget* owner = nullptr) { return holder.instance(owner, project); }
 
-  // Runs the event loop until a run of the window has ended (its end writes "Fertig" into
-  // Lab_FS), or the window is gone.
+  // Runs the event loop until a run of the window has ended (its end writes "Fertig", or
+  // "Abbruch" for a run that failed, into Lab_FS), or the window is gone.
   void run_to_end(frm_flash& f, long ticks = 100000) {
     QPointer<frm_flash> w(&f);
     f.Display.Lab_FS.clear();
-    auto end = ticks::wait_until([&] { return !w || (w->Display.Lab_FS == "Fertig" && !w->Flash_Gestartet); }, ticks);
+    auto end = ticks::wait_until(
+        [&] { return !w || ((w->Display.Lab_FS == "Fertig" || w->Display.Lab_FS == "Abbruch") && !w->Flash_Gestartet); },
+        ticks);
     ASSERT_EQ(end, ticks::WaitEnd::Condition);
   }
 
@@ -172,8 +174,12 @@ TEST_P(FailureRoads, EndAsTheWindowShowsThem) {
   }
   EXPECT_EQ(f.List1->currentRow(), f.List1->count() - 1);
   EXPECT_EQ(f.windowTitle().toStdString(), r.caption);
-  EXPECT_EQ(f.Lab_FS->text(), "Fertig");
+  // A failed run says so in its labels and its button as in its caption.
+  const bool ready = std::string(r.caption) == "Ready";
+  EXPECT_EQ(f.Lab_FS->text().toStdString(), ready ? "Fertig" : "Abbruch");
+  EXPECT_EQ(f.lab_3->text(), "(R=Reload)");
   EXPECT_EQ(f.cmd_ende->text().toStdString(), Txt(94));
+  EXPECT_EQ(f.cmd_ende->palette().color(QPalette::Button), ready ? QColor(0, 255, 0) : QColor(255, 0, 0));
   EXPECT_FALSE(f.Flash_Gestartet);
   EXPECT_FALSE(inhibitor->held());
 }

@@ -218,3 +218,78 @@ TEST_F(Loading, AnswersCountUnderEachOfTheirKindNames) {
   EXPECT_EQ(d.writes, (std::vector<std::pair<long, std::uint8_t>>{{0, 3}}));
   EXPECT_EQ(d.cv_writes, (std::vector<std::pair<long, int>>{{0, 3}}));
 }
+
+namespace {
+
+struct CutCase {
+  const char* name;
+  devsim::LoadingDevice::CutFrame frame;
+  bool vanish;
+  Mode mode;
+  Bytes counted;  // a frame of the counted kind, answered while the device lives
+};
+
+class LoadingCut : public ::testing::TestWithParam<CutCase> {
+ protected:
+  void SetUp() override {
+    d.attach([this](Bytes b, int) { out.insert(out.end(), b.begin(), b.end()); }, [this] { ++vanished; });
+    d.decoder.set_manufacturer(13);
+  }
+  Bytes feed(const Bytes& b) {
+    out.clear();
+    d.receive(b);
+    return out;
+  }
+  LoadingDevice d;
+  Bytes out;
+  int vanished = 0;
+};
+
+// The n-th frame of the kind is still answered; the frame after it, of any kind, finds the
+// device dead: nothing answered, nothing stored, and the port gone where it vanishes.
+TEST_P(LoadingCut, DeviceDiesAfterTheNthFrameOfItsKind) {
+  const CutCase& c = GetParam();
+  d.set_mode(c.mode);
+  d.cut.frame = c.frame;
+  d.cut.after = 3;
+  d.cut.vanish = c.vanish;
+  const Bytes other_write = c.mode == Mode::Susi ? susi(0, 2, {0, 0, 0, 0x00, 0x09, 0x07}) : Bytes{0x02, 0xAA, 0x00, 0x09, 0x07};
+  const Bytes other_page = c.mode == Mode::Susi ? Bytes{} : rail_page(0x03, 1, data256(1), false);
+  // Frames of other kinds do not count.
+  if (c.frame != devsim::LoadingDevice::CutFrame::CvWrite) {
+    EXPECT_FALSE(feed(other_write).empty());
+  }
+  if (c.frame != devsim::LoadingDevice::CutFrame::Page && !other_page.empty()) {
+    EXPECT_FALSE(feed(other_page).empty());
+  }
+  for (int i = 1; i <= 3; ++i) EXPECT_FALSE(feed(c.counted).empty()) << "frame " << i;
+  EXPECT_EQ(d.cut_frames(), 3);
+  EXPECT_EQ(vanished, 0);
+  d.decoder.write_cv(10, 0);
+  EXPECT_TRUE(feed(other_write).empty());
+  EXPECT_EQ(d.decoder.read_cv(10), 0);
+  EXPECT_EQ(vanished, c.vanish ? 1 : 0);
+  EXPECT_TRUE(feed(c.counted).empty());
+  EXPECT_EQ(d.cut_frames(), 3);
+}
+
+using CutFrame = devsim::LoadingDevice::CutFrame;
+INSTANTIATE_TEST_SUITE_P(
+    Devsim, LoadingCut,
+    ::testing::Values(CutCase{"RailWriteStops", CutFrame::CvWrite, false, Mode::Update, {0x02, 0xAA, 0x00, 0x04, 0x05}},
+                      CutCase{"RailWriteVanishes", CutFrame::CvWrite, true, Mode::Update, {0x02, 0xAA, 0x00, 0x04, 0x05}},
+                      CutCase{"RailReadStops", CutFrame::CvRead, false, Mode::Update, {0x01, 0x00, 0x04}},
+                      CutCase{"RailPageVanishes", CutFrame::Page, true, Mode::Update, rail_page(0x03, 2, data256(3), false)},
+                      CutCase{"SusiWriteStops", CutFrame::CvWrite, false, Mode::Susi, susi(0, 2, {0, 0, 0, 0x00, 0x04, 0x05})},
+                      CutCase{"SusiReadVanishes", CutFrame::CvRead, true, Mode::Susi, susi(2, 1, {0, 0, 0, 0x00, 41})},
+                      CutCase{"SusiPageStops", CutFrame::Page, false, Mode::Susi,
+                              [] {
+                                Bytes p = susi(0, 5, {0xFF, 0x00, 0x00, 0x01, 0x00});
+                                p.pop_back();
+                                p.insert(p.end(), 256, 0x11);
+                                p.push_back(check(p, 5, p.size() - 1, 0, 1));
+                                return p;
+                              }()}),
+    [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+}  // namespace

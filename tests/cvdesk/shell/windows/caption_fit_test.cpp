@@ -182,7 +182,7 @@ const WindowCase kWindows[] = {
     {"frm_comm", [](CaptionFit& f) { return f.keep(new frm_comm); },
      [] { return RunTimeCaptions{{"cmd_ok", {Txt(477), "OK"}}}; }},
     {"frm_flash", [](CaptionFit& f) { return f.keep(new frm_flash); },
-     [] { return RunTimeCaptions{{"cmd_ende", {Txt(94), Txt(95)}}, {"Lab_FS", {"Fertig"}}, {"lab_3", {"(R=Reload)"}}}; }},
+     [] { return RunTimeCaptions{{"cmd_ende", {Txt(94), Txt(95)}}, {"Lab_FS", {"Fertig", "Abbruch"}}, {"lab_3", {"(R=Reload)"}}}; }},
     {"Frm_Download", [](CaptionFit& f) { return f.keep(new Frm_Download); },
      [] {
        return RunTimeCaptions{{"Label1", {Txt(167), "Verbindung wird hergestellt (Schiene)", "Übertragung fehlgeschlagen"}},

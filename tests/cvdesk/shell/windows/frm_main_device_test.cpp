@@ -18,6 +18,7 @@
 #include "common/link/windows/frm_download.h"
 #include "common/link/windows/frm_flash.h"
 #include "common/platform/serial_control.h"
+#include "common/link/port_messages.h"
 #include "common/platform/sleep_inhibitor.h"
 #include "common/project/cls_Sets_Coll.h"
 #include "common/project/cls_ksq_file.h"
@@ -318,6 +319,43 @@ TEST_F(DeviceMenuTest, CvEntriesReadTheDecoderAndIdentifyIt) {
   }
   EXPECT_GT(compared, 500);
   ok_when_done.stop();
+}
+
+// A read the user stops part way closes its window; one message says what the project took over.
+TEST_F(DeviceMenuTest, AStoppedCvReadSaysWhatItTookOver) {
+  auto device = std::make_shared<devsim::CvDevice>(devsim::DeviceKind::Lodra);
+  device->decoder.type_id = 5;
+  device->decoder.protocol_version = 1;
+  device->decoder.set_manufacturer(13);
+  device->decoder.set_version(4, 229);
+  const std::string link = serve(device, "ttyCV", "Korva Lodra").link_path();
+  publish_ports();
+  load();
+  c().SUSI_Aktiv = false;
+  c().Comport = link;
+  c().com_seached = true;
+  QTimer stop;
+  QObject::connect(&stop, &QTimer::timeout, [&] {
+    Frm_Download* f = c().frm_download.get();
+    if (!f || !f->Job_Aktiv) return;
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    if (device->reads.count(30) == 0) return;  // well into the CVs
+    f->findChild<QPushButton*>("Command1")->click();
+    stop.stop();
+  });
+  stop.start(10);
+  dialogs().answer_message(ui::MsgResult::OK);
+  calls.clear();
+  w->mnu_lodra_load_cvs_Click();
+  Frm_Download* f = c().frm_download.get();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->User_Abbruch);
+  EXPECT_TRUE(f->Read_Stopped);
+  EXPECT_GT(f->CVs_Taken, 0);
+  EXPECT_LT(f->CVs_Taken, 1000);
+  ASSERT_FALSE(dialogs().records().empty());
+  EXPECT_EQ(dialogs().records().back().text, devlink::link_message("link_read_partial", {std::to_string(f->CVs_Taken)}));
+  EXPECT_TRUE(calls.empty());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // pseudo-terminals.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -11,6 +12,7 @@
 
 #include "common/cv/cls_CV.h"
 #include "common/link/flash_package.h"
+#include "common/link/port_messages.h"
 #include "common/platform/sleep_inhibitor.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
@@ -133,16 +135,59 @@ TEST_F(SdDevicePty, RailLoadPutsTheBuiltImageAndTheProjectsCvsIntoATqDecoder) {
   decoder_holds(*device, c().Temp_Project_Path);
 }
 
+// "Nur CVs in Decoder laden" on the rails into a device that stops acknowledging: the run ends
+// "Abort" with the CV named and the count written, not "Ready".
+TEST_F(SdDevicePty, CvOnlyRailLoadIntoADeviceThatStopsEndsAbort) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(2);
+  auto device = decoder_device(160);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->cut = {devsim::LoadingDevice::CutFrame::CvWrite, 20, false};  // ten CVs, each sent twice
+  }
+  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& f = run_to_end([&] { sounddesk::mnu_flash_cv_Click(); });
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  EXPECT_EQ(f.Display.List1.last(), "Abbruch");
+  // "CV n ... 10 CVs ...": the part after the CV number is the same whatever CV it is.
+  const std::string tail = devlink::link_message("link_cv_write_failed", {"#", "10"});
+  const std::string after = tail.substr(tail.find('#') + 1);
+  const auto& l = f.Display.List1.lines();
+  EXPECT_NE(std::find_if(l.begin(), l.end(),
+                         [&](const std::string& s) {
+                           return s.size() > after.size() && s.compare(s.size() - after.size(), after.size(), after) == 0;
+                         }),
+            l.end());
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->cv_writes.size(), 20u);
+}
+
 TEST_F(SdDevicePty, ATrProjectIsNotLoadedOverTheRails) {
   auto device = decoder_device(0);
   auto& server = serve(device, "ttyLODRA", "Korva Lodra");
   c().Comport = server.link_path();
   c().SUSI_Soundload_Aktiv = false;
   const std::string before = testenv::read_file(c().Temp_Project_Path);
+  // The refusal names the menu entry that switches the SUSI load on, and says so in its labels.
+  const std::string remedy = devlink::link_message("sd_tr_needs_susi", {Txt(169)});
+  EXPECT_NE(remedy.find(Txt(169)), std::string::npos);
   auto& f = run_to_end([&] { sounddesk::Program_Project(); });
-  EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{Txt(381)}));
+  EXPECT_EQ(f.Display.List1.lines(), (std::vector<std::string>{Txt(381), remedy}));
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  EXPECT_EQ(f.Display.cmd_ende_Color, 0xFF0000u);
   EXPECT_EQ(server.bytes_received(), 0u);
   EXPECT_EQ(testenv::read_file(c().Temp_Project_Path), before);  // nothing built either
+
+  // Only the CVs: the message is about CVs, not sound.
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& g = run_to_end([&] { sounddesk::mnu_flash_cv_Click(); });
+  EXPECT_EQ(g.Display.List1.lines(), (std::vector<std::string>{OwnText("sd_tr_cv_rails_refused"), remedy}));
+  EXPECT_EQ(g.Display.Lab_FS, "Abbruch");
+  EXPECT_EQ(server.bytes_received(), 0u);
 }
 
 TEST_F(SdDevicePty, SusiLoadOfATqProjectIntoATrDecoderAsksToSwitch) {
@@ -330,6 +375,75 @@ TEST_F(SdDevicePty, ReadCvsGoesOverTheChosenTransport) {
   EXPECT_FALSE(Device_Forms().download.get()->User_Abbruch);
   std::lock_guard<std::recursive_mutex> lock(susi->mutex());
   EXPECT_EQ(std::count(susi->commands().begin(), susi->commands().end(), "SUSIV2"), 1);
+}
+
+// A read whose device goes silent part way: the CV window says how many CVs the project took
+// from the decoder and that the others keep the project's values.
+TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
+  auto device = decoder_device(5);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    auto& d = device->decoder;
+    d.cv[30] = 0;
+    d.cv[31] = 1;
+    d.set_manufacturer(13);
+    d.set_version(4, 229);
+    device->cut = {devsim::LoadingDevice::CutFrame::CvRead, 40, false};
+  }
+  c().Comport = serve(device, "ttySTOP", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  std::string shown;
+  QTimer ok;
+  QObject::connect(&ok, &QTimer::timeout, [&] {
+    Frm_Download* f = Device_Forms().download.get();
+    if (!f || !f->isVisible() || !f->Download_Gestartet || f->Job_Aktiv) return;
+    shown = f->findChild<QLabel*>("lab_warnung")->text().toStdString();
+    f->findChild<QPushButton*>("Command2")->click();
+  });
+  ok.start(20);
+  dialogs().answer_message(ui::MsgResult::OK);
+  trigger("mnu_read_cv");
+  EXPECT_TRUE(Device_Forms().download.get()->User_Abbruch);
+  // "<n> CVs ...": some, but not all, were taken over.
+  const std::size_t digits = shown.find_first_not_of("0123456789");
+  ASSERT_GT(digits, 0u) << shown;
+  ASSERT_NE(digits, std::string::npos) << shown;
+  const long taken = std::stol(shown.substr(0, digits));
+  EXPECT_GT(taken, 0);
+  EXPECT_LT(taken, 40);
+  EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
+}
+
+// A read the user stops part way closes its window; one message says what the project took over.
+TEST_F(SdDevicePty, AStoppedReadSaysWhatItTookOver) {
+  auto device = decoder_device(5);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->decoder.set_manufacturer(13);
+    device->decoder.set_version(4, 229);
+  }
+  c().Comport = serve(device, "ttyABORT", "Korva Lodra").link_path();
+  c().SUSI_Soundload_Aktiv = false;
+  QTimer stop;
+  QObject::connect(&stop, &QTimer::timeout, [&] {
+    Frm_Download* f = Device_Forms().download.get();
+    if (!f || !f->Job_Aktiv) return;
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    if (device->reads.count(30) == 0) return;  // well into the CVs
+    f->findChild<QPushButton*>("Command1")->click();
+    stop.stop();
+  });
+  stop.start(10);
+  dialogs().answer_message(ui::MsgResult::OK);
+  dialogs().answer_message(ui::MsgResult::OK);
+  trigger("mnu_read_cv");
+  Frm_Download* f = Device_Forms().download.get();
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->User_Abbruch);
+  EXPECT_TRUE(f->Read_Stopped);
+  EXPECT_GT(f->CVs_Taken, 0);
+  EXPECT_LT(f->CVs_Taken, 1000);
+  EXPECT_EQ(dialogs().records().back().text, devlink::link_message("link_read_partial", {std::to_string(f->CVs_Taken)}));
 }
 
 TEST_F(SdDevicePty, AFailedReadLeavesTheProjectAsItWas) {

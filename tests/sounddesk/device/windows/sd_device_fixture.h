@@ -69,7 +69,9 @@ class SdDeviceTest : public PackageTest {
     start();
     sounddesk::Sound_Flash* f = sounddesk::Device_Forms().flash.get();
     if (!f) throw std::runtime_error("no loading window");
-    ticks::wait_until([&] { return f->Display.Lab_FS == "Fertig" && !f->Flash_Gestartet; }, 60000);
+    // A run's end writes "Fertig", or "Abbruch" after a failure, into Lab_FS.
+    ticks::wait_until(
+        [&] { return (f->Display.Lab_FS == "Fertig" || f->Display.Lab_FS == "Abbruch") && !f->Flash_Gestartet; }, 60000);
     return *f;
   }
   std::vector<std::unique_ptr<devsim::PtyServer>> servers;
