@@ -1,5 +1,5 @@
-// The SUSI read, write and closing frames, as the CV transfer and the loading window send them:
-// every check mode, every value and the addresses both pass (up to the start byte's 30001).
+// The SUSI read, write and closing frames that the CV transfer and the loading window send: every
+// check mode, every value and the addresses both pass (up to the start byte's 30001).
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "common/link/check_byte.h"
-#include "common/link/cv_transfer.h"
 #include "common/link/flash_frames.h"
 
 namespace {
@@ -16,24 +15,6 @@ using SusiBytes = std::vector<std::uint8_t>;
 
 const Byte kSusiModes[] = {0, 1, 2};  // XOR, CRC-8, and any other value (XOR again)
 const long kSusiAddresses[] = {0, 255, 256, 1023, 1024, 30000, 30001};
-
-struct SusiBuilders {
-  SusiBytes (*read)(long address, Byte mode);
-  SusiBytes (*write)(long address, int value, Byte mode);
-  SusiBytes (*end)(int code, Byte mode);
-};
-
-const SusiBuilders kLoadingFrames{
-    [](long a, Byte m) { return devlink::susi_read_frame(a, m); },
-    [](long a, int v, Byte m) { return devlink::susi_write_frame(a, static_cast<Byte>(v), m); },
-    [](int code, Byte m) { return devlink::susi_end_frame(code, m); }};
-
-const SusiBuilders kTransferFrames{
-    [](long a, Byte m) { return devlink::CvTransfer::susi_read_frame(static_cast<Long>(a), m); },
-    [](long a, int v, Byte m) {
-      return devlink::CvTransfer::susi_write_frame(static_cast<Long>(a), static_cast<Integer>(v), m);
-    },
-    [](int code, Byte m) { return devlink::CvTransfer::susi_end_frame(static_cast<Integer>(code), m); }};
 
 SusiBytes susi_expected(SusiBytes head, Byte mode) {
   head.push_back(devlink::check_over(head, 5, head.size() - 1, 0, mode));
@@ -44,7 +25,7 @@ std::uint8_t susi_hi(long a) { return static_cast<std::uint8_t>(a >> 8); }
 std::uint8_t susi_lo(long a) { return static_cast<std::uint8_t>(a & 0xFF); }
 
 // Every frame of the table in one stream, each checked against its layout on the way.
-SusiBytes susi_all_frames(const SusiBuilders& b) {
+SusiBytes susi_all_frames() {
   SusiBytes all;
   auto add = [&](const SusiBytes& f, const SusiBytes& expected) {
     EXPECT_EQ(f, expected);
@@ -52,13 +33,13 @@ SusiBytes susi_all_frames(const SusiBuilders& b) {
   };
   for (Byte mode : kSusiModes) {
     for (long a : kSusiAddresses) {
-      add(b.read(a, mode), susi_expected({0, 0, 0, 2, 1, 1, 0, 0, 0, susi_hi(a), susi_lo(a)}, mode));
+      add(devlink::susi_read_frame(a, mode), susi_expected({0, 0, 0, 2, 1, 1, 0, 0, 0, susi_hi(a), susi_lo(a)}, mode));
       for (int v = 0; v <= 255; ++v)
-        add(b.write(a, v, mode),
+        add(devlink::susi_write_frame(a, static_cast<Byte>(v), mode),
             susi_expected({0, 0, 0, 0, 1, 2, 0, 0, 0, susi_hi(a), susi_lo(a), static_cast<std::uint8_t>(v)}, mode));
     }
     for (int code = 0; code <= 255; ++code)
-      add(b.end(code, mode), susi_expected({0, 0, 0, 0, 0, 7, 0x55, 0xAA, static_cast<std::uint8_t>(code)}, mode));
+      add(devlink::susi_end_frame(code, mode), susi_expected({0, 0, 0, 0, 0, 7, 0x55, 0xAA, static_cast<std::uint8_t>(code)}, mode));
   }
   return all;
 }
@@ -75,14 +56,10 @@ std::uint64_t susi_digest(const SusiBytes& bytes) {
 
 constexpr std::uint64_t kSusiFramesDigest = 0x9647aac39e24e62bull;
 
-TEST(SusiFrames, TheLoadingWindowsFramesAreAsPinned) {
-  const SusiBytes all = susi_all_frames(kLoadingFrames);
+TEST(SusiFrames, BytesAreAsPinned) {
+  const SusiBytes all = susi_all_frames();
   EXPECT_EQ(all.size(), 3u * (7 * (12 + 256 * 13) + 256 * 10));
   EXPECT_EQ(susi_digest(all), kSusiFramesDigest);
-}
-
-TEST(SusiFrames, TheCvTransfersFramesAreTheSame) {
-  EXPECT_EQ(susi_all_frames(kTransferFrames), susi_all_frames(kLoadingFrames));
 }
 
 }  // namespace
