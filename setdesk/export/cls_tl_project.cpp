@@ -87,7 +87,8 @@ std::vector<std::uint8_t> cls_TL_project::Get_Array() {
 
 std::vector<std::uint8_t> cls_KSQ_TL::KSQ_Bytes(cls_TL_project& project) {
   const std::vector<std::uint8_t> image = project.Get_Array();
-  std::vector<std::uint8_t> file(128, 0);
+  // Header and image in one allocation (also keeps GCC 12 from a false -Warray-bounds on insert).
+  std::vector<std::uint8_t> file(128 + image.size(), 0);
   if (project.Typ == 0) {
     file[0] = 'T';
     file[1] = 'L';
@@ -101,7 +102,7 @@ std::vector<std::uint8_t> cls_KSQ_TL::KSQ_Bytes(cls_TL_project& project) {
     file[5 + i] = static_cast<std::uint8_t>(start >> (24 - 8 * i));
     file[9 + i] = static_cast<std::uint8_t>(len >> (24 - 8 * i));
   }
-  file.insert(file.end(), image.begin(), image.end());
+  std::copy(image.begin(), image.end(), file.begin() + 128);
   return file;
 }
 

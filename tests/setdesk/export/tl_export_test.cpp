@@ -92,8 +92,8 @@ TEST_F(TlExport, ExtIsTheLengthRoundedUpTo4096) {
     const Bytes img = tl_image_of(sets, 0);
     const std::uint32_t ext = (img[17] << 24) | (img[18] << 16) | (img[19] << 8) | img[20];
     EXPECT_EQ(ext, ((img.size() - 1) / 4096 + 1) * 4096) << img.size();
-    if (n == 1) EXPECT_EQ(ext, 4096u);
-    if (n == 2100) EXPECT_EQ(ext, 8192u);
+    if (n == 1) { EXPECT_EQ(ext, 4096u); }
+    if (n == 2100) { EXPECT_EQ(ext, 8192u); }
   }
 }
 

@@ -130,7 +130,7 @@ TEST_F(SdLoksWindow, SetNumberEditsKeepToTheKindsRange) {
     ASSERT_GT(row, 0) << k.typed;
     f.objLabelEdit_TextChanged(0, static_cast<Integer>(row), std::to_string(k.from), k.typed);
     EXPECT_EQ(project().Loksets.Exists_Lokset(k.from), !k.moved) << k.from << " -> " << k.typed;
-    if (k.moved) EXPECT_TRUE(project().Loksets.Exists_Lokset(k.to)) << k.typed;
+    if (k.moved) { EXPECT_TRUE(project().Loksets.Exists_Lokset(k.to)) << k.typed; }
     EXPECT_TRUE(c().Project_Modified) << k.typed;
     // The list shows the collection in its order, refused or not.
     QStringList numbers;
