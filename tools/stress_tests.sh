@@ -14,7 +14,7 @@ mkdir -p "$logs"
 export QT_QPA_PLATFORM=offscreen
 
 # The builds ./dev test makes: the sanitizer build holds only the mutation passes.
-KORVA_SKIP_SANITIZE=1 ./dev build
+./dev build
 if [ ! -f "$root/build-sanitize/build.ninja" ]; then
   cmake -S "$root" -B "$root/build-sanitize" -G Ninja -DKORVA_SANITIZE=ON
 fi
