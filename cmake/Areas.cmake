@@ -57,8 +57,10 @@ function(korva_test name dir)
     endwhile()
     list(FILTER kept EXCLUDE REGEX "\\.h$")
     set(srcs ${kept})
-    # No mutation pass talks to the simulator.
+    # No mutation pass talks to the simulator or opens a window: the windows of common/ are left
+    # out of this build (the programs' libraries hold only their non-window code here).
     list(REMOVE_ITEM ARGN devsim)
+    list(TRANSFORM ARGN REPLACE "^common_ui$" common_core)
   endif()
   if(NOT srcs)
     return()
@@ -66,6 +68,10 @@ function(korva_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE test_support ${ARGN})
   korva_test_code(${name})
+  target_precompile_headers(${name} REUSE_FROM test_support)
+  # Empty unless a test declares a Q_OBJECT class; with the header it would take seconds.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   add_dependencies(test_programs ${name})
   set_property(GLOBAL APPEND PROPERTY KORVA_TEST_PROGRAMS "$<TARGET_FILE:${name}>")

@@ -33,30 +33,11 @@ ByteSpacing& CvTransfer::byte_spacing() { return spacing ? *spacing : default_sp
 
 // ---- frames ----
 
-std::vector<std::uint8_t> CvTransfer::susi_read_frame(Long address, Byte mode) {
-  std::vector<std::uint8_t> f{0x00, 0x00, 0x00, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, hi(address), lo(address), 0};
-  f[11] = check_over(f, 5, 10, 0, mode);
-  return f;
-}
-
-std::vector<std::uint8_t> CvTransfer::susi_write_frame(Long address, Integer value, Byte mode) {
-  std::vector<std::uint8_t> f{0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x00, 0x00, 0x00, hi(address), lo(address),
-                              static_cast<std::uint8_t>(value & 0xFF), 0};
-  f[12] = check_over(f, 5, 11, 0, mode);
-  return f;
-}
-
 std::vector<std::uint8_t> CvTransfer::rail_write_frame(Long address, Integer value, Byte mode) {
   std::uint8_t v = static_cast<std::uint8_t>(value & 0xFF);
   Byte check = check_over({hi(address), lo(address), v}, 0, 2, 0, mode);
   if (mode == 1) return {0x06, 0xAA, hi(address), lo(address), check, v};
   return {0x02, 0xAA, hi(address), lo(address), v};
-}
-
-std::vector<std::uint8_t> CvTransfer::susi_end_frame(Integer mode, Byte check_mode) {
-  std::vector<std::uint8_t> f{0x00, 0x00, 0x00, 0x00, 0x00, 0x07, 0x55, 0xAA, static_cast<std::uint8_t>(mode & 0xFF), 0};
-  f[9] = check_over(f, 5, 8, 0, check_mode);
-  return f;
 }
 
 // ---- reads ----
@@ -200,7 +181,7 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
   set_phase(Phase::SusiWrite);
   clear_input();
   if (SUSI_Fehler > 10) wait(2);
-  const std::vector<std::uint8_t> frame = susi_write_frame(address, value, check_mode());
+  const std::vector<std::uint8_t> frame = susi_write_frame(address, static_cast<Byte>(value & 0xFF), check_mode());
   for (int attempt = 0; attempt < kWriteTries; ++attempt) {
     if (attempt > 0) write_repeated(address, attempt + 1, kWriteTries);
     send(frame);

@@ -54,11 +54,9 @@ class CvTransfer : public UpdateTransport {
   void End_SUSI_Session(Integer mode);
   void Send_SUSI_End(Integer mode);
 
-  // Frames as they are sent (for the tests and the benchmark's minimal client).
-  static std::vector<std::uint8_t> susi_read_frame(Long address, Byte mode);
-  static std::vector<std::uint8_t> susi_write_frame(Long address, Integer value, Byte mode);
+  // Frames as they are sent (for the tests and the benchmark's minimal client); the SUSI frames
+  // come from flash_frames.h.
   static std::vector<std::uint8_t> rail_write_frame(Long address, Integer value, Byte mode);
-  static std::vector<std::uint8_t> susi_end_frame(Integer mode, Byte check_mode);
 
   // The byte spacing of the calibration and the preamble (the program's unless a test sets one).
   ByteSpacing* spacing = nullptr;

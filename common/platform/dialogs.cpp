@@ -36,14 +36,14 @@ std::optional<ScriptedDialogs::Answer> ScriptedDialogs::take(Kind k, const std::
 
 MsgResult ScriptedDialogs::message(const std::string& text, const std::string& title, MsgIcon icon,
                                    MsgButtons buttons) {
-  records_.push_back({Kind::Message, text, title, icon, buttons, {}, {}});
+  records_.push_back({Kind::Message, text, title, icon, buttons, {}, {}, {}});
   auto a = take(Kind::Message, "message \"" + text + "\"");
   return a ? a->result : MsgResult::Cancel;
 }
 
 std::optional<std::string> ScriptedDialogs::input(const std::string& prompt, const std::string& title,
                                                   const std::string& default_text) {
-  Record r{Kind::Input, prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}};
+  Record r{Kind::Input, prompt, title, MsgIcon::None, MsgButtons::OKCancel, {}, {}, {}};
   r.file.file_name = default_text;
   records_.push_back(r);
   auto a = take(Kind::Input, "input \"" + prompt + "\"");
@@ -51,13 +51,13 @@ std::optional<std::string> ScriptedDialogs::input(const std::string& prompt, con
 }
 
 std::optional<std::string> ScriptedDialogs::open_file(const FileRequest& req) {
-  records_.push_back({Kind::OpenFile, req.title, req.title, MsgIcon::None, MsgButtons::OK, req, {}});
+  records_.push_back({Kind::OpenFile, req.title, req.title, MsgIcon::None, MsgButtons::OK, req, {}, {}});
   auto a = take(Kind::OpenFile, "open file \"" + req.title + "\"");
   return a ? a->text : std::nullopt;
 }
 
 std::optional<std::string> ScriptedDialogs::save_file(const FileRequest& req) {
-  records_.push_back({Kind::SaveFile, req.title, req.title, MsgIcon::None, MsgButtons::OK, req, {}});
+  records_.push_back({Kind::SaveFile, req.title, req.title, MsgIcon::None, MsgButtons::OK, req, {}, {}});
   auto a = take(Kind::SaveFile, "save file \"" + req.title + "\"");
   return a ? a->text : std::nullopt;
 }
@@ -67,13 +67,13 @@ std::optional<std::string> ScriptedDialogs::pick_folder(const std::string& title
   FileRequest req;
   req.title = title;
   req.initial_folder = initial_folder;
-  records_.push_back({Kind::Folder, title, title, MsgIcon::None, MsgButtons::OK, req, {}});
+  records_.push_back({Kind::Folder, title, title, MsgIcon::None, MsgButtons::OK, req, {}, {}});
   auto a = take(Kind::Folder, "folder \"" + title + "\"");
   return a ? a->text : std::nullopt;
 }
 
 TwoStrings ScriptedDialogs::two_strings(const TwoStringRequest& req) {
-  Record r{Kind::TwoStrings, req.caption, req.caption, MsgIcon::None, MsgButtons::OKCancel, {}, req};
+  Record r{Kind::TwoStrings, req.caption, req.caption, MsgIcon::None, MsgButtons::OKCancel, {}, req, {}};
   records_.push_back(r);
   auto a = take(Kind::TwoStrings, "two texts \"" + req.caption + "\"");
   if (!a || a->result != MsgResult::OK) return {};

@@ -244,7 +244,8 @@ std::string Wav_Name(const cls_sample& s) {
 }
 
 std::vector<std::uint8_t> Wav_File(const std::vector<std::uint8_t>& data, bool bits16, Long rate) {
-  std::vector<std::uint8_t> f(44);
+  // Header and data in one allocation (also keeps GCC 12 from a false -Warray-bounds on insert).
+  std::vector<std::uint8_t> f(44 + data.size());
   const std::uint32_t n = static_cast<std::uint32_t>(data.size());
   const int bits = bits16 ? 16 : 8;
   const auto put4 = [&](std::size_t at, const char* tag) { std::copy(tag, tag + 4, f.begin() + static_cast<long>(at)); };
@@ -261,7 +262,7 @@ std::vector<std::uint8_t> Wav_File(const std::vector<std::uint8_t>& data, bool b
   put_le(f, 34, static_cast<std::uint32_t>(bits), 2);
   put4(36, "data");
   put_le(f, 40, n, 4);
-  f.insert(f.end(), data.begin(), data.end());
+  std::copy(data.begin(), data.end(), f.begin() + 44);
   return f;
 }
 

@@ -90,6 +90,7 @@ std::vector<std::uint8_t> cls_TL_project::Get_Array() {
 
 std::vector<std::uint8_t> cls_KSQ_TL::KSQ_Bytes(cls_TL_project& project) {
   const std::vector<std::uint8_t> image = project.Get_Array();
+  // Header and image in one allocation (also keeps GCC 12 from a false -Warray-bounds on insert).
   std::vector<std::uint8_t> file(128 + image.size(), 0);
   if (project.Typ == 0) {
     file[0] = 'T';

@@ -135,7 +135,7 @@ TEST_F(ConfigTest, ShippedTextsFileHasAllTextsInThreeLanguages) {
     EXPECT_EQ(c().Language_Count, 3);
     for (int i = 0; i <= 50; ++i) {
       EXPECT_FALSE(Texts(i).empty());
-      if (lang == 1) EXPECT_EQ(Texts(i), Builtin_Text(i)) << i;
+      if (lang == 1) { EXPECT_EQ(Texts(i), Builtin_Text(i)) << i; }
       else EXPECT_NE(Texts(i), Builtin_Text(i)) << lang << " " << i;
     }
   }

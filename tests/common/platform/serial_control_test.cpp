@@ -296,7 +296,7 @@ TEST(LowLatencyMode, SwitchedOnAtOpenAndBackAtCloseOnlyWhereTheOpenChangedIt) {
     serial::LowLatency mode;
     EXPECT_EQ(mode.request(3, FakeDriver::io), k.active);
     EXPECT_EQ(mode.active(), k.active);
-    if (k.active) EXPECT_TRUE(FakeDriver::flags & ASYNC_LOW_LATENCY);
+    if (k.active) { EXPECT_TRUE(FakeDriver::flags & ASYNC_LOW_LATENCY); }
     mode.restore(3, FakeDriver::io);
     EXPECT_FALSE(mode.active());
     EXPECT_EQ(FakeDriver::flags, k.before);

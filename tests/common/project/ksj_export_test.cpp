@@ -93,7 +93,7 @@ TEST_F(KsjExport, SamplesGetSafeNamesAndTheirFields) {
   P().Sample(12).Sample_Len = 1000;
   const auto l = lines();
   for (const auto& k : cases) {
-    if (*k.wav) EXPECT_EQ(count(l, "\"NAME\",\"" + std::string(k.wav) + "\""), 1) << k.wav;
+    if (*k.wav) { EXPECT_EQ(count(l, "\"NAME\",\"" + std::string(k.wav) + "\""), 1) << k.wav; }
     EXPECT_EQ(ksjexport::Exported(P().Sample(static_cast<Integer>(k.num))), *k.wav != 0) << k.num;
   }
   EXPECT_EQ(count(l, "\"Sample\""), 4);
@@ -214,7 +214,7 @@ TEST_F(KsjExport, WavFilesHaveTheCanonicalHeader) {
     EXPECT_EQ(r.info.channels, 1);
     EXPECT_EQ(r.info.format, SF_FORMAT_WAV | (k.bits16 ? SF_FORMAT_PCM_16 : SF_FORMAT_PCM_U8));
     ASSERT_EQ(static_cast<std::size_t>(r.info.frames), k.bytes / (k.bits16 ? 2 : 1));
-    if (k.bits16) EXPECT_EQ(r.samples[1], static_cast<short>(data[2] | data[3] << 8));
+    if (k.bits16) { EXPECT_EQ(r.samples[1], static_cast<short>(data[2] | data[3] << 8)); }
     else EXPECT_EQ(r.samples[1], static_cast<short>((data[1] - 128) << 8));
   }
 }

@@ -195,7 +195,7 @@ TEST_F(TextTableFile, AFaultInTheRecordsKeepsTheRowsReadBeforeIt) {
     const auto r = text_table_file::Import_Records_Bytes(c.file);
     EXPECT_FALSE(r.ok) << c.what;
     EXPECT_EQ(r.rows, c.rows) << c.what;
-    if (c.rows) EXPECT_EQ(Strings(99, 1), "neu 99") << c.what;
+    if (c.rows) { EXPECT_EQ(Strings(99, 1), "neu 99") << c.what; }
     EXPECT_NE(Strings(100, 1), "neu 100") << c.what;
   }
   // Line feeds alone end records as CR LF does.

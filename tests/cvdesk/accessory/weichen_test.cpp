@@ -83,7 +83,7 @@ TEST_F(WeichenTest, AddressDialogReaddressesEveryDecoder) {
       if (d->isVisible()) testenv::ModalDriver::dismiss(d);
     });
     w.cmd_aendern->click();
-    if (std::string(text) != "300") EXPECT_TRUE(fifo().empty()) << text;
+    if (std::string(text) != "300") { EXPECT_TRUE(fifo().empty()) << text; }
   }
   EXPECT_EQ(w.txt_adresse->text(), "300");
   Packets want = times(5, {191, 128, 236, 0, 44});

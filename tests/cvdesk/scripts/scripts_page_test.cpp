@@ -269,7 +269,7 @@ TEST_F(ScriptsPageTest, ALanguageSwitchRecaptionsEverythingButCvs) {
   const QStringList german = captions();
   ASSERT_EQ(french.size(), 12);
   for (int i = 0; i < french.size(); ++i)
-    if (i != 10) EXPECT_NE(french[i], german[i]) << "caption " << i;
+    if (i != 10) { EXPECT_NE(french[i], german[i]) << "caption " << i; }
   EXPECT_EQ(german[10], "CVs");
   EXPECT_EQ(french[10], "CVs");
   EXPECT_EQ(german[0].toStdString(), Txt(197));

@@ -41,8 +41,9 @@ class MainRoad : public fdtest::FlashdeskTest {
     unsetenv("EXTRA_SERIAL_PORTS");
     FlashdeskTest::TearDown();
   }
-  // Runs the event loop until cond holds or ms have passed.
-  static bool until(const std::function<bool()>& cond, int ms) {
+  // Runs the event loop until cond holds; the bound is for a busy machine, an idle one is done
+  // within a second.
+  static bool until(const std::function<bool()>& cond, int ms = 30000) {
     QElapsedTimer t;
     t.start();
     while (!cond() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -67,15 +68,15 @@ TEST_F(MainRoad, FindFlashAndExit) {
   start->setAttribute(Qt::WA_DeleteOnClose);
   start->show();
   const std::string row = server->link_path() + " - Lodra/Palo3";
-  ASSERT_TRUE(until([&] { return start->List1->count() == 1 && start->List1->item(0)->text().toStdString() == row; }, 1500));
+  ASSERT_TRUE(until([&] { return start->List1->count() == 1 && start->List1->item(0)->text().toStdString() == row; }));
   EXPECT_TRUE(start->List1->item(0)->isSelected());
   EXPECT_EQ(c().Selected_Port, server->link_path());
 
-  ASSERT_TRUE(until([&] { return !start->search().link.MSComm1.PortOpen(); }, 1000));
+  ASSERT_TRUE(until([&] { return !start->search().link.MSComm1.PortOpen(); }));
   start->Command6->click();
   ASSERT_NE(c().file_page, nullptr);
   frm_Du_File* file = c().file_page;
-  ASSERT_TRUE(until([&] { return file->Captions_Set; }, 1000));
+  ASSERT_TRUE(until([&] { return file->Captions_Set; }));
   ASSERT_EQ(file->ListView1->topLevelItemCount(), 1);
   EXPECT_EQ(file->ListView1->topLevelItem(0)->text(0), "FLASHME");
   EXPECT_TRUE(file->ListView1->topLevelItem(0)->isSelected());
@@ -84,7 +85,7 @@ TEST_F(MainRoad, FindFlashAndExit) {
   file->Command3->click();
   frm_update* upd = c().update_page;
   ASSERT_NE(upd, nullptr);
-  ASSERT_TRUE(until([&] { return upd->Captions_Set; }, 1000));
+  ASSERT_TRUE(until([&] { return upd->Captions_Set; }));
   EXPECT_TRUE(upd->Check1->isEnabled());
   dialogs().answer_message(ui::MsgResult::Yes);
   EXPECT_EQ(upd->Command3->text(), "Start update!");
@@ -108,7 +109,7 @@ TEST_F(MainRoad, FindFlashAndExit) {
   ASSERT_TRUE(until([&] {
     std::lock_guard<std::recursive_mutex> lock(dev->mutex());
     return !dev->commands().empty() && dev->commands().back() == "OWNJK_LYC";
-  }, 1000));
+  }));
   EXPECT_EQ(IniRead("LastFiles", "decsoftware", c().Inits_File, "?"), "");
   EXPECT_EQ(IniRead("Config", "language", c().Inits_File, "?"), "de");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -297,7 +297,7 @@ TEST_F(SdSetRules, HydraulicLayoutShowsThreeButtonsPerStep) {
   const char* captions[] = {"Start", "Stand", "Stop", "S-F1", "F1", "F1-S", "F1-F2", "F2", "F2-F1", "F2-F3", "F3", "F3-F2"};
   for (std::size_t i = 0; i < 12; ++i) {
     EXPECT_EQ(three.com_diesel[i].caption, captions[i]) << i;
-    if (i >= 3) EXPECT_EQ(three.com_diesel[i].visible, true) << i;
+    if (i >= 3) { EXPECT_EQ(three.com_diesel[i].visible, true) << i; }
   }
   EXPECT_EQ(three.com_diesel[12].visible, false);
   EXPECT_EQ(three.com_diesel[62].caption, "F20-F19");
@@ -309,7 +309,7 @@ TEST_F(SdSetRules, HydraulicLayoutShowsThreeButtonsPerStep) {
   for (const auto& f : three.txt_gfakt) EXPECT_EQ(f.visible, false);
   const Diesel_Layout twenty = Draw_Diesel_Schedule(20);
   for (const auto& b : twenty.com_diesel)
-    if (b.visible) EXPECT_TRUE(*b.visible);
+    if (b.visible) { EXPECT_TRUE(*b.visible); }
   EXPECT_EQ(twenty.Txt2[18].visible, true);
   EXPECT_EQ(twenty.Txt2[18].left, 28920);
   EXPECT_EQ(Draw_Diesel_Schedule(1).Txt2[0].visible, false);

@@ -288,7 +288,7 @@ TEST_F(KsjFile, SampleFoldersMustStayInsideTheProject) {
   for (auto& k : cases) {
     std::string p = k.pfad;
     EXPECT_EQ(Safe_Sample_Folder(p), k.ok) << k.pfad;
-    if (k.ok) EXPECT_EQ(p, k.as);
+    if (k.ok) { EXPECT_EQ(p, k.as); }
   }
   EXPECT_FALSE(Safe_Sample_Name("../../evil.wav"));
   EXPECT_TRUE(Safe_Sample_Name("good.wav"));

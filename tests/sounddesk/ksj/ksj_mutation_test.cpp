@@ -41,7 +41,7 @@ TEST_F(KsjMutation, HostileFilesNeverCrashTheReader) {
     dialogs().clear();
     dialogs().on_unexpected = [](const std::string&) {};  // Data Error and Version messages
     ASSERT_TRUE(load_text(textlines::join_crlf(lines), "m.ksj")) << round;
-    if (project().Loksets.Count() > 0) EXPECT_NE(c().AktLokset, nullptr) << round;
+    if (project().Loksets.Count() > 0) { EXPECT_NE(c().AktLokset, nullptr) << round; }
   }
 }
 

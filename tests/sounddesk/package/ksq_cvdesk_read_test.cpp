@@ -98,7 +98,7 @@ TEST_P(KsqCvdeskRead, CvdesksReaderGetsBackWhatTheProjectHolds) {
     EXPECT_EQ(s.Get_Event(0).ActiveFlag, e.event0_type > 0 ? 1 : 0);
     EXPECT_EQ(s.Get_Event(0).Ausgang, e.event0_type);
     EXPECT_EQ(s.Get_Event(0).Zustand, e.event0_act);
-    if (e.art < 254 && e.art != 255) EXPECT_EQ(s.Name, e.name);
+    if (e.art < 254 && e.art != 255) { EXPECT_EQ(s.Name, e.name); }
   }
   for (Integer k = 257; k <= 259; ++k) EXPECT_EQ(p.Sample(k).Art, 254);
 

@@ -59,8 +59,8 @@ TEST_F(KsqWriter, TheBytesFollowTheFormat) {
   for (long long e = 0; e < 1020; ++e) {
     const long long cv = be(f, pos + 3 * e, 2) + 1;
     EXPECT_FALSE(cv >= 260 && cv <= 263);
-    if (cv == 7 || cv == 31 || cv == 32) EXPECT_EQ(f[static_cast<std::size_t>(pos + 3 * e + 2)], 0);
-    if (cv == 3) EXPECT_EQ(f[static_cast<std::size_t>(pos + 3 * e + 2)], 9);
+    if (cv == 7 || cv == 31 || cv == 32) { EXPECT_EQ(f[static_cast<std::size_t>(pos + 3 * e + 2)], 0); }
+    if (cv == 3) { EXPECT_EQ(f[static_cast<std::size_t>(pos + 3 * e + 2)], 9); }
   }
   pos += 3 * 1020;
   EXPECT_EQ(be(f, 28, 4), pos);

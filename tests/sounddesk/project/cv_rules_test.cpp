@@ -360,7 +360,7 @@ TEST_F(CvRules, CvSetsOfTheProjectOnTr) {
   EXPECT_TRUE(holds(set1, 768).has_value());
   EXPECT_EQ(set201.Name, "Set201");
   for (const auto& x : project().CVC)
-    if (x->CVBereich != 0) EXPECT_FALSE(holds(set201, x->Num()).has_value()) << x->Num();
+    if (x->CVBereich != 0) { EXPECT_FALSE(holds(set201, x->Num()).has_value()) << x->Num(); }
 }
 
 }  // namespace

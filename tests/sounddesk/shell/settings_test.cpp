@@ -92,7 +92,7 @@ TEST_F(SdSettings, FirstStartMarkerAndLanguageCode) {
     StartupSettings();
     EXPECT_EQ(c().First_Start, k.first_start) << k.first;
     EXPECT_EQ(c().Sprache, k.sprache) << k.language;
-    if (k.first_start) EXPECT_EQ(IniRead("Setup", "klvfirst", c().Inits_Ini_Path, ""), "NO");
+    if (k.first_start) { EXPECT_EQ(IniRead("Setup", "klvfirst", c().Inits_Ini_Path, ""), "NO"); }
   }
 }
 

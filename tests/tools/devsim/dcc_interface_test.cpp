@@ -251,7 +251,7 @@ TEST_P(DccOptions, Parse) {
   devsim::DccSetup s;
   std::string err;
   EXPECT_EQ(devsim::parse_dcc_options(GetParam().args, &s, &err), GetParam().ok) << err;
-  if (!GetParam().ok) EXPECT_FALSE(err.empty());
+  if (!GetParam().ok) { EXPECT_FALSE(err.empty()); }
 }
 INSTANTIATE_TEST_SUITE_P(
     Args, DccOptions,

@@ -123,8 +123,8 @@ TEST_F(ScriptEditorWindowTest, ChoosingNothingDeletesWithAQuestionOrTruncatesThe
     EXPECT_EQ(copy().State_Count(), c.count_after) << "row " << c.row;
     EXPECT_EQ(e.Command_List(c.row)->currentIndex(), c.command_shown) << "row " << c.row;
     EXPECT_EQ(dialogs().records().size(), c.answer ? 1u : 0u);
-    if (c.answer) EXPECT_EQ(dialogs().records()[0].text, Txt(531));
-    if (c.count_after == 2 && c.row == 1) EXPECT_EQ(copy().ScriptState(0).Parameter(0), 1) << "target above 1 lowered";
+    if (c.answer) { EXPECT_EQ(dialogs().records()[0].text, Txt(531)); }
+    if (c.count_after == 2 && c.row == 1) { EXPECT_EQ(copy().ScriptState(0).Parameter(0), 1) << "target above 1 lowered"; }
     if (!c.answer) {
       EXPECT_FALSE(e.Param_List(2, 0)->isVisible()) << "the new empty row shows no lists";
       EXPECT_FALSE(shown(3));
@@ -250,7 +250,7 @@ TEST_F(ScriptEditorWindowTest, ClosingFollowsTheCloseTable) {
       EXPECT_TRUE(dialogs().records().empty()) << what;
     }
     EXPECT_EQ(Project_Scripts().Item(1).State_Count(), c.written && c.modify ? 3 : 2) << what;
-    if (!c.written) EXPECT_EQ(states_of(Project_Scripts().Item(1)), before) << what;
+    if (!c.written) { EXPECT_EQ(states_of(Project_Scripts().Item(1)), before) << what; }
     if (c.still_open) {
       EXPECT_TRUE(Project_Scripts().Item(1).In_Editor());
       EXPECT_FALSE(e.model().Closing);

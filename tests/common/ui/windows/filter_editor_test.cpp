@@ -221,7 +221,7 @@ TEST_F(FilterEditorTest, HelpWindowSpeaksGermanAndEnglish) {
     EXPECT_EQ(help.windowTitle().toStdString(), OwnText("filter_help_caption"));
     EXPECT_TRUE(help.Label[3]->text().contains("CV277")) << lang;
     EXPECT_TRUE(help.Label[1]->text().contains("CV31 = 13")) << lang;
-    if (lang == 2) EXPECT_EQ(help.Label[0]->text().toStdString(), OwnText("filter_help_1", 1));
+    if (lang == 2) { EXPECT_EQ(help.Label[0]->text().toStdString(), OwnText("filter_help_1", 1)); }
   }
   testenv::ModalDriver modal;
   QString seen;

@@ -189,7 +189,7 @@ TEST(ImageWavePainter, ColumnsFillTheirSpansAndNothingElse) {
   struct Span { int x, top, bottom; };
   for (const Span& s : {Span{1, 3, 8}, Span{2, 4, 10}, Span{3, 5, 5}, Span{4, 0, 19}, Span{5, 7, 8}})
     for (int y = 0; y < 20; ++y)
-      if (y != 15) EXPECT_EQ(black(s.x, y), s.top <= y && y <= s.bottom) << s.x << "," << y;
+      if (y != 15) { EXPECT_EQ(black(s.x, y), s.top <= y && y <= s.bottom) << s.x << "," << y; }
   EXPECT_EQ(image.pixel(8, 3), QColor(Qt::blue).rgb());
   EXPECT_EQ(image.pixel(10, 6), QColor(Qt::blue).rgb());
   EXPECT_EQ(image.pixel(10, 7), qRgb(255, 255, 255));

@@ -64,7 +64,7 @@ TEST_F(OptionenTest, SpeedReductionPage) {
     frm_Optionen& o = open(155);
     EXPECT_EQ(ui::caption(o.Frame_Slider), Txt(501));
     EXPECT_EQ(o.Slider1->value(), k.shown) << int(k.before);
-    if (k.shown == 5) EXPECT_EQ(o.txt_slider->text(), "62%");
+    if (k.shown == 5) { EXPECT_EQ(o.txt_slider->text(), "62%"); }
     if (k.set >= 0) o.Slider1->setValue(k.set);
     close(o);
     EXPECT_EQ(value(155), k.after) << int(k.before) << " " << k.set;

@@ -69,8 +69,7 @@ TEST_F(BasaPty, TheHiddenButtonReadsTheDecodersCvs) {
     std::lock_guard<std::recursive_mutex> lock(station->mutex());
     return station->lines().empty() ? std::string() : station->lines().back();
   };
-  QTest::qWaitFor([&] { return last_line() == "RE"; }, 5000);
-  EXPECT_EQ(last_line(), "RE");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return last_line() == "RE"; }, 5000)) << last_line();
 }
 
 TEST_F(BasaPty, ProgCvsLeavesTheTableInTheDecoder) {

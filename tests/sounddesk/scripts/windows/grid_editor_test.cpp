@@ -588,7 +588,7 @@ TEST(GridEditorChoices, PositionsMapToTheCoresListsAndJumpTargetsAreNumbers) {
     EXPECT_EQ(!ch.Caption.empty(), k.editor) << k.state << "/" << k.pos;
     EXPECT_EQ(ch.Number, k.number) << k.state << "/" << k.pos;
     EXPECT_EQ(ch.Samples, k.sample_list) << k.state << "/" << k.pos;
-    if (k.editor && !k.number) EXPECT_EQ(ch.Current, k.current) << k.state << "/" << k.pos;
+    if (k.editor && !k.number) { EXPECT_EQ(ch.Current, k.current) << k.state << "/" << k.pos; }
   }
   EXPECT_EQ(Get_Param_Choices(s, 0, 2, samples, volumes, cv).Items, std::vector<std::string>{"7"});
   EXPECT_EQ(Get_Param_Choices(s, 1, 4, samples, volumes, cv).Items, std::vector<std::string>{"9"});

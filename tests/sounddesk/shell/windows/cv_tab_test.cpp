@@ -111,9 +111,9 @@ TEST_F(CvTab, AddressBoxWritesTheAddressCvsOnlyAfterATypedChange) {
     adr->selectAll();
     QTest::keyClicks(adr, k.typed);
     QTest::keyClick(adr, Qt::Key_Return);
-    if (k.cv1 >= 0) EXPECT_EQ(value(1), k.cv1) << k.typed;
-    if (k.cv17 >= 0) EXPECT_EQ(value(17), k.cv17) << k.typed;
-    if (k.cv18 >= 0) EXPECT_EQ(value(18), k.cv18) << k.typed;
+    if (k.cv1 >= 0) { EXPECT_EQ(value(1), k.cv1) << k.typed; }
+    if (k.cv17 >= 0) { EXPECT_EQ(value(17), k.cv17) << k.typed; }
+    if (k.cv18 >= 0) { EXPECT_EQ(value(18), k.cv18) << k.typed; }
     EXPECT_EQ((value(29) & 32) != 0, k.long_address) << k.typed;
     EXPECT_EQ(c().Lok_Adresse, QString(k.typed).toInt());
   }
