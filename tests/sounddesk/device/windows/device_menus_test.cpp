@@ -223,9 +223,10 @@ TEST_F(SdDeviceMenus, SaveAsKsqWritesThePackageOnly) {
   f->Display.Lab_FS.clear();
   dialogs().answer_save(tmp() + "missing/dir/x.ksq");
   trigger("mnu_read_to_use");
-  ticks::wait_until([&] { return f->Display.Lab_FS == "Fertig" && !f->Flash_Gestartet; }, 20000);
+  ticks::wait_until([&] { return !f->Display.Lab_FS.empty() && !f->Flash_Gestartet; }, 20000);
   EXPECT_EQ(f->Display.List1.last(), "Fehler beim Schreiben");
   EXPECT_EQ(f->Display.Caption, "Error");
+  EXPECT_EQ(f->Display.Lab_FS, "Abbruch");
 }
 
 // The device console decodes RailCom bytes through the one table, built at start-up.
