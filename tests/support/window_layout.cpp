@@ -64,7 +64,7 @@ const OnPurpose kOnPurpose[] = {
     {"frm_SMapp", "pic_SM_window", "VScroll1", "the scroll bar covers the picture's right border"},
     // The command picker opens over the script rows, at the command clicked.
     {"frm_script_neu", "VBFlexGrid1", "Picture1", "the command picker opens over the rows it serves"},
-    // A focus target the cab windows give the keyboard focus to after a picture-button click; it
+    // A focus target the command station and cab windows give the keyboard focus to after a picture-button click; it
     // is kept out of sight below the window.
     {"frm_zentrale", "Picture1", "(parent)", "a focus target kept out of sight below the window"},
     {"frm_Fahrpult", "Picture1", "(parent)", "a focus target kept out of sight below the window"},
