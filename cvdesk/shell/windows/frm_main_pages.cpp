@@ -197,7 +197,8 @@ QLineEdit* seconds_box(QWidget* parent, const char* name, int i, const R& r) {
 }
 
 void build_sequence_page(QWidget* page) {
-  // Sequence sounds: row 0 here, the page adds rows 1..11 under it.
+  // Sequence sounds: every row's label at its row, row 0's list and slider here; the page adds
+  // the lists and sliders of rows 1..11 under them.
   auto* frame4 = make<QGroupBox>(page, "Frame4", R{240, 480, 13935, 5160});
   make<QLabel>(frame4, "Label23", R{2760, 300, 1695, 255});
   make<QLabel>(frame4, "Label24", R{7080, 300, 1455, 255});
