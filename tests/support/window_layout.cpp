@@ -62,23 +62,12 @@ const OnPurpose kOnPurpose[] = {
     {"Frm_Main", "pic_func_aussen", "VScroll2", "the scroll bar covers the picture's right border"},
     {"*", "Picture1", "VScroll1", "the scroll bar covers the picture's right border"},
     {"frm_SMapp", "pic_SM_window", "VScroll1", "the scroll bar covers the picture's right border"},
-
-    // ---- known, not yet mended ----
-    // Findings of this check that wait for their mend; each goes from here with it.
-    {"Frm_Main", "Lab_Abl(*", "Lab_Abl(*", "known, not yet mended: the sequence page's labels at one place"},
-    {"Frm_Main", "lab_legende", "lab_eing_mapp", "known, not yet mended: the feature page's column heads"},
-    {"Frm_Main", "cmd_d(*", "txt1(*", "known, not yet mended: the steam set's step buttons and boxes"},
-    {"Frm_Main", "lab_legende(*", "(parent)", "known, not yet mended: setdesk's script legend"},
-    {"frm_Weichen_ext", "Opt_Aspect(*", "Opt_Aspect(*", "known, not yet mended: signal aspect options 13 px apart"},
-    {"frm_loop", "combo_Event_Typ(*", "combo_Event_Aktion(*", "known, not yet mended"},
-    {"frm_loop", "combo_Event_Aktion(*", "cmd_Event_Pos(*", "known, not yet mended"},
-    {"frm_zentrale", "Picture1", "(parent)", "known, not yet mended: a 1-pixel picture below the window"},
-    {"frm_Fahrpult", "Picture1", "(parent)", "known, not yet mended: a 1-pixel picture below the window"},
-    {"frm_script", "Picture1", "Frame_*", "known, not yet mended: the rows' picture reaches the frames below"},
-    {"frm_script", "combo_*", "combo_*", "known, not yet mended: single-line rows 20 px apart, the lists 21 px high"},
-    {"frm_script_neu", "Picture1", "VBFlexGrid1", "known, not yet mended"},
-    {"frm_TR_Filter", "lab_frequ_9", "(parent)", "known, not yet mended: the last frequency label"},
-    {"frm_Script_Auswahl", "UC_Scripte1", "cmd_ok", "known, not yet mended"},
+    // The command picker opens over the script rows, at the command clicked.
+    {"frm_script_neu", "VBFlexGrid1", "Picture1", "the command picker opens over the rows it serves"},
+    // A focus target the command station and cab windows give the keyboard focus to after a picture-button click; it
+    // is kept out of sight below the window.
+    {"frm_zentrale", "Picture1", "(parent)", "a focus target kept out of sight below the window"},
+    {"frm_Fahrpult", "Picture1", "(parent)", "a focus target kept out of sight below the window"},
 };
 
 bool name_matches(const char* pattern, const std::string& name) {

@@ -98,15 +98,8 @@ void UC_Scripte::Redraw_Strings() {
   ui::set_caption(cmd_import_, Txt(270));
   ui::set_caption(cmd_export_, Txt(269));
   const std::array<int, 3> legend{398, 399, 400};
-  const QFontMetrics fm(font());
-  Long left = 0;
-  for (std::size_t i = 0; i < 3; ++i) {
-    QLabel* l = lab_legende_[i];
-    ui::set_caption(l, Txt(legend[i]));
-    const Long width = text_twips(fm, l->text()) + kMargin;
-    ui::place_twips(l, left, kLegendTop, width, 255);
-    left += width + 315;
-  }
+  for (std::size_t i = 0; i < 3; ++i) ui::set_caption(lab_legende_[i], Txt(legend[i]));
+  Place_Legend();
   QStringList headers{qs(Txt(248)), qs(Txt(402)), qs(Txt(403)), qs(Txt(404)), "CVs", qs(Txt(405))};
   lvw_Scripts_->setHeaderLabels(headers.mid(0, columns_));
 }
@@ -228,11 +221,28 @@ void UC_Scripte::objLabelEdit_TextChanged(Integer, Integer row, const std::strin
   Scripts_Changed(n);
 }
 
+void UC_Scripte::Place_Legend() {
+  const QFontMetrics fm(font());
+  const Long right = twips::from_px(width());
+  Long left = 0;
+  Long top = kLegendTop;
+  for (QLabel* l : lab_legende_) {
+    const Long width = text_twips(fm, l->text()) + kMargin;
+    if (left > 0 && left + width > right) {
+      left = 0;
+      top += 300;
+    }
+    ui::place_twips(l, left, top, width, 255);
+    left += width + 315;
+  }
+}
+
 void UC_Scripte::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   QRect g = lvw_Scripts_->geometry();
   g.setWidth(std::max(0, width() - twips::to_px(100)));
   lvw_Scripts_->setGeometry(g);
+  Place_Legend();
 }
 
 bool UC_Scripte::eventFilter(QObject* watched, QEvent* e) {

@@ -49,6 +49,8 @@ class UC_Scripte : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // The legend in one line below the list, in further lines where the control is narrower.
+  void Place_Legend();
   void Select_Script(Long n);
   void lvw_Scripts_DblClick();
   void lvw_Scripts_ItemCheck(QTreeWidgetItem* item, int column);

@@ -40,6 +40,8 @@ constexpr Long kScriptListTop = 480;
 constexpr Long kNumberTop = 525;
 constexpr Long kListHeight = 315;
 constexpr Long kLabelHeight = 255;
+// Single-line rows are closer than a list is high: the lists take the row's height there.
+Long list_height(Long row_pitch) { return std::min(kListHeight, row_pitch); }
 // The info box of a state without an info text shows this; a click empties it for typing.
 const QString kInfoPlaceholder = QStringLiteral("Info");
 
@@ -310,8 +312,9 @@ void frm_script::Arrange(bool all_params) {
   cmd_ok_->move(twips::to_px(W - 3105), twips::to_px(H - 1095));
   cmd_cancel_->move(twips::to_px(W - 1665), twips::to_px(H - 1095));
   if (H > 1500) {
-    Picture1_->resize(Picture1_->width(), twips::to_px(H - 1700));
-    VScroll1_->resize(VScroll1_->width(), twips::to_px(H - 1700));
+    // The rows end a little above the frames below them (at H - 1700 they reached 20 twips into them).
+    Picture1_->resize(Picture1_->width(), twips::to_px(H - 1800));
+    VScroll1_->resize(VScroll1_->width(), twips::to_px(H - 1800));
   }
   zeilen_sichtbar_ = geo::Visible_Rows(px_twips(Picture1_->height()), row_pitch_);
   pic_script_->resize(width(), pic_script_->height());
@@ -461,9 +464,12 @@ void frm_script::Restack_Rows() {
     auto top = [](QWidget* w, Long t) {
       if (w) w->move(w->x(), twips::to_px(t));
     };
-    top(r.cmd, kScriptListTop + d);
+    auto list_top = [this](QWidget* w, Long t) {
+      if (w) w->setGeometry(w->x(), twips::to_px(t), w->width(), twips::to_px(list_height(row_pitch_)));
+    };
+    list_top(r.cmd, kScriptListTop + d);
     for (int k = 0; k < 4; ++k) {
-      top(r.param[k], kScriptListTop + d);
+      list_top(r.param[k], kScriptListTop + d);
       top(r.cap[k], kCaptionTop + d);
     }
     top(r.lab_Command, kCaptionTop + d);
@@ -507,7 +513,8 @@ frm_script::Row& frm_script::Ensure_Row(Long row) {
     const Long x0 = !rows_.empty() ? px_twips(rows_[0].cmd->x())
                     : arranged     ? geo::Command_Left(settings_.Info_Off, settings_.Info_Pos)
                                    : 720;
-    ui::place_twips(nr.cmd, x0, kScriptListTop + d, rows_.empty() && !arranged ? 2055 : Get_Col_Width(), kListHeight);
+    ui::place_twips(nr.cmd, x0, kScriptListTop + d, rows_.empty() && !arranged ? 2055 : Get_Col_Width(),
+                    list_height(row_pitch_));
     const int lang = common_ctx().Sprache;
     QStringList names;
     for (int c = 0; c < Script_Command_Count; ++c)
@@ -601,7 +608,8 @@ void frm_script::Fill_Param_List(Long row, int k, Long kind, Long selection) {
   const bool is_new = list == nullptr;
   if (is_new) {
     list = New_List(row, kParamLists[k]);
-    ui::place_twips(list, Get_Param_Left(k), px_twips(rows_[0].cmd->y()) + row * row_pitch_, Get_Param_Width(), kListHeight);
+    ui::place_twips(list, Get_Param_Left(k), px_twips(rows_[0].cmd->y()) + row * row_pitch_, Get_Param_Width(),
+                    list_height(row_pitch_));
     connect(list, &QComboBox::activated, this, ui::guarded([this, row, k](int) { combo_Param_Click(row, k); }));
     connect(list->lineEdit(), &QLineEdit::textEdited, this, ui::guarded([this, row, k](const QString&) { Param_Text_Changed(row, k); }));
   }
@@ -612,7 +620,7 @@ void frm_script::Fill_Param_List(Long row, int k, Long kind, Long selection) {
     list->setUpdatesEnabled(false);
     ui::set_back(list, window_back(), QPalette::Base);
     list->show();
-    ui::place_twips(list, Get_Param_Left(k), px_twips(list->y()), Get_Param_Width(), kListHeight);
+    ui::place_twips(list, Get_Param_Left(k), px_twips(list->y()), Get_Param_Width(), list_height(row_pitch_));
     if (selection >= 0 && selection < list->count()) Select(list, static_cast<int>(selection));
     list->setUpdatesEnabled(true);
     updating_ = false;

@@ -126,9 +126,12 @@ frm_TR_Filter::frm_TR_Filter(std::shared_ptr<filter_ui::Filter_Project> project,
     lab_ya[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   for (int k = 0; k < 10; ++k) {
-    const int left = kPicLeft + kPicWidth * k / 9 - 240;
+    // The last label ends at its mark, inside the window's right edge.
+    const int mark = kPicLeft + kPicWidth * k / 9;
+    const int left = k == 9 ? mark - 700 : mark - 240;
     lab_frequ[k] = ui::make_twips<QLabel>(body, QString("lab_frequ_%1").arg(k), left, kPicTop + kPicHeight + 30, 700, 240);
     lab_frequ[k]->setText(QString::number(static_cast<long>(std::floor(44100.0 * std::pow(2.0, k - 10)))));
+    if (k == 9) lab_frequ[k]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   }
   body->setMinimumSize(twips::to_px(kGroupLeft + kGroupWidth + 120), twips::to_px(kPicTop + kPicHeight + 360));
   adjustSize();

@@ -11,7 +11,7 @@
 #include "common/ui/windows/twips_place.h"
 
 namespace {
-constexpr int kOptLeft = 120, kOptTop = 270, kColumn = 1200, kRow = 200;
+constexpr int kOptLeft = 120, kOptTop = 270, kColumn = 1200, kRow = 225;  // a row an option button's height apart
 }
 
 frm_Weichen_ext::frm_Weichen_ext(dcc::Command_Station& station) : QWidget(nullptr), st_(station) {
@@ -21,7 +21,7 @@ frm_Weichen_ext::frm_Weichen_ext(dcc::Command_Station& station) : QWidget(nullpt
   Frame1 = ui::make_twips<QGroupBox>(this, "Frame1", 120, 60, 1800, 735);
   Frame1->setTitle("Weichenadresse");
   txt_adresse = ui::make_twips<QLineEdit>(Frame1, "txt_adresse", 120, 300, 1095, 315);
-  Frame2 = ui::make_twips<QGroupBox>(this, "Frame2", 120, 900, 4995, 1995);
+  Frame2 = ui::make_twips<QGroupBox>(this, "Frame2", 120, 900, 4995, 2175);
   Frame2->setTitle("Aspect");
   for (int i = 0; i < 32; ++i) {
     auto* o = ui::make_twips<QRadioButton>(Frame2, QString("Opt_Aspect(%1)").arg(i), kOptLeft + kColumn * (i / 8),
@@ -32,7 +32,7 @@ frm_Weichen_ext::frm_Weichen_ext(dcc::Command_Station& station) : QWidget(nullpt
               st_.DCC_Aussendung.Add_DCC_to_FIFO(st_.DCC_Commands.Cmd_Acc_Ext(adresse_, static_cast<Integer>(i)));
             }));
   }
-  ui::place_twips(this, 0, 0, 5355, 3015);
+  ui::place_twips(this, 0, 0, 5355, 3195);
   setFixedSize(size());
   txt_adresse->setText("1");
   adresse_ = static_cast<Integer>(vb::Val(txt_adresse->text().toStdString()));

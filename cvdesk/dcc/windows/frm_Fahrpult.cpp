@@ -192,18 +192,20 @@ void frm_Fahrpult::Build_Controls() {
   Command2[0]->setToolTip("Adresse -1");
   Command2[1]->setToolTip("Adresse +1");
 
-  Frame9 = ui::make_twips<QGroupBox>(w, "Frame9", 3960, 2250, 4620, 2100);
+  // The RailCom list is tall enough for all its rows (at 1450 the last one was half hidden); the
+  // test functions below close up to make the room.
+  Frame9 = ui::make_twips<QGroupBox>(w, "Frame9", 3960, 2250, 4620, 2205);
   Frame9->setTitle("Railcom");
-  ListView1 = ui::Make_RailCom_List(Frame9, 120, 270, 4380, 1450, 1000, 600);
-  chk_nachziehen = ui::make_twips<QCheckBox>(Frame9, "chk_nachziehen", 120, 1750, 4380, 300);
+  ListView1 = ui::Make_RailCom_List(Frame9, 120, 270, 4380, 1555, 1000, 600);
+  chk_nachziehen = ui::make_twips<QCheckBox>(Frame9, "chk_nachziehen", 120, 1855, 4380, 300);
   chk_nachziehen->setText("Fahrrichtung nachziehen");
 
-  Frame13 = ui::make_twips<QGroupBox>(w, "Frame13", 3960, 4410, 4620, 1900);
+  Frame13 = ui::make_twips<QGroupBox>(w, "Frame13", 3960, 4470, 4620, 1840);
   Frame13->setTitle("Testfunktionen:");
   cmd_FS_test = push(Frame13, "cmd_FS_test", "Fahrst 1-28 Sweep", 120, 250, 4380, 375);
-  cmd_wr_bit = push(Frame13, "cmd_wr_bit", "1110-10VV Bit Manipul. Write CV4 Bit7=1", 120, 660, 4380, 375);
-  cmd_reset = push(Frame13, "cmd_reset", "0000-0001 Hard Reset", 120, 1070, 4380, 375);
-  cmd_Ruecksetz = push(Frame13, "cmd_Ruecksetz", "0000-0000 Rücksetzbefehl", 120, 1480, 4380, 375);
+  cmd_wr_bit = push(Frame13, "cmd_wr_bit", "1110-10VV Bit Manipul. Write CV4 Bit7=1", 120, 640, 4380, 375);
+  cmd_reset = push(Frame13, "cmd_reset", "0000-0001 Hard Reset", 120, 1030, 4380, 375);
+  cmd_Ruecksetz = push(Frame13, "cmd_Ruecksetz", "0000-0000 Rücksetzbefehl", 120, 1420, 4380, 375);
 
   Picture1 = new QWidget(w);
   Picture1->setObjectName("Picture1");

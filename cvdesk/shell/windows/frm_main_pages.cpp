@@ -85,7 +85,8 @@ void build_features_page(QWidget* page, Other_Page_Controls& c) {
   const main_layout::Mapping_Page designed;
   c.pic_func_aussen = make<QWidget>(page, "pic_func_aussen", designed.pic_func_aussen);
   c.pic_func_innen = make<QWidget>(c.pic_func_aussen, "pic_func_innen", R{-100, -100, 35000, 20000});
-  make<QLabel>(c.pic_func_innen, "lab_legende", R{240, 240, 1095, 255});
+  // The legend's caption at the legend's place below the rows, not under the column heads.
+  make<QLabel>(c.pic_func_innen, "lab_legende", R{240, 11160, 1095, 255});
   // The hint takes the width beside the column heads, in two lines above the first row (the
   // designed 4800 x 495 at the left 6000 ran under the first row and past the visible width).
   make<QLabel>(c.pic_func_innen, "lab_hinweis", R{2040, 120, 8100, 420})->setWordWrap(true);
@@ -196,12 +197,13 @@ QLineEdit* seconds_box(QWidget* parent, const char* name, int i, const R& r) {
 }
 
 void build_sequence_page(QWidget* page) {
-  // Sequence sounds: row 0 here, the page adds rows 1..11 under it.
+  // Sequence sounds: every row's label at its row, row 0's list and slider here; the page adds
+  // the lists and sliders of rows 1..11 under them.
   auto* frame4 = make<QGroupBox>(page, "Frame4", R{240, 480, 13935, 5160});
   make<QLabel>(frame4, "Label23", R{2760, 300, 1695, 255});
   make<QLabel>(frame4, "Label24", R{7080, 300, 1455, 255});
   min_max(frame4, "lab_abl", 6600, 2400, 300);
-  for (int i = 0; i < 12; ++i) make<QLabel>(frame4, name_of("Lab_Abl", i), R{120, 660, 2520, 255});
+  for (int i = 0; i < 12; ++i) make<QLabel>(frame4, name_of("Lab_Abl", i), R{120, row_top(i, 660, 360), 2520, 255});
   make<QComboBox>(frame4, name_of("Combo_Abl", 0), R{2760, 600, 3255, 315});
   volume_slider(frame4, "Sli_Abl_Vol", 0, R{6600, 600, 2400, 315});
   make<QLabel>(frame4, "Label_hg", R{9600, 300, 4095, 255});

@@ -115,8 +115,9 @@ void frm_loop::Form_Resize() {
   for (int i = 0; i < 2; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const int left = i == 0 ? 11700 : 13700;
-    ui::place_twips(combo_Event_Typ[k], left, h - 1600, 1900, kRow);
-    ui::place_twips(combo_Event_Aktion[k], left, h - 1300, 1900, kRow);
+    // Three rows a list's height apart, so the lists do not touch each other or the button.
+    ui::place_twips(combo_Event_Typ[k], left, h - 1000 - 2 * (kRow + 15), 1900, kRow);
+    ui::place_twips(combo_Event_Aktion[k], left, h - 1000 - (kRow + 15), 1900, kRow);
     ui::place_twips(cmd_Event_Pos[k], left, h - 1000, 1900, 375);
   }
   ui::place_twips(cmd_play, 7700, h - 1400, 1350, 375);

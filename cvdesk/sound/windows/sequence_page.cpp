@@ -74,7 +74,6 @@ void Sequence_Page::FillSequenceRandomLists() {
   if (rows_made_) return;
   rows_made_ = true;
   for (int i = 1; i < kSequenceRows; ++i) {
-    Lab_Abl[i]->move(Lab_Abl[i - 1]->x(), Lab_Abl[i - 1]->y() + twips::to_px(kSequencePitch));
     Combo_Abl[i] = sound_controls::Make_Element_As(Combo_Abl[0], i, kSequencePitch);
     Sli_Abl_Vol[i] = sound_controls::Make_Element_As(Sli_Abl_Vol[0], i, kSequencePitch);
     connect_sequence_row(i);

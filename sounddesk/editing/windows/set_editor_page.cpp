@@ -138,7 +138,8 @@ void Set_Editor::Build_Steam_Editor() {
               }));
     }
   for (int i = 0; i < 9; ++i) {
-    QLineEdit* box = make_twips<QLineEdit>(Pic_Dampf, ui::indexed_name("txt1", i), 840 + 960 * i, 1680, 495, 285);
+    // Between two step buttons (designed 840 + 960 * i, 495 wide: 15 twips over each button).
+    QLineEdit* box = make_twips<QLineEdit>(Pic_Dampf, ui::indexed_name("txt1", i), 870 + 960 * i, 1680, 450, 285);
     txt1[el(i)] = box;
     Bind_Value_Box(box, [this, i](std::string& text) {
       txt1_Change(static_cast<Integer>(i), text);

@@ -17,7 +17,8 @@ namespace sounddesk {
 namespace {
 
 constexpr Long kPickerMinWidth = 14190;
-constexpr Long kMinHeight = 7125;
+// Tall enough that the Ok button lies below the script list control, not over its corner.
+constexpr Long kMinHeight = 7740;
 
 QPointer<frm_Script_Auswahl> g_picker;
 

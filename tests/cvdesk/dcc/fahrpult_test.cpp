@@ -10,7 +10,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSlider>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <map>
 
 #include "common/ui/windows/CrystalButton.h"
@@ -316,6 +318,17 @@ TEST_F(FahrpultTest, RailComRowsShowWhatTheSimulatedDecoderReports) {
   EXPECT_EQ(shown, (std::vector<std::string>{"20", "155", "8", "1", "42", "0", "7"}));
   EXPECT_EQ(cab.Lab_VR->text(), "Rw/Vw");
   EXPECT_EQ(cab.Lab_OW->text(), "West");
+}
+
+TEST_F(FahrpultTest, EveryRailComRowShowsWholeInItsList) {
+  frm_Fahrpult& cab = open();
+  cab.show();
+  QTreeWidget* list = cab.ListView1;
+  QTreeWidgetItem* last = list->topLevelItem(list->topLevelItemCount() - 1);
+  ASSERT_NE(last, nullptr);
+  const QRect row = list->visualItemRect(last);
+  EXPECT_LE(row.bottom(), list->viewport()->rect().bottom()) << "the last row ends below the list's visible part";
+  EXPECT_FALSE(list->verticalScrollBar()->isVisible());
 }
 
 TEST_F(FahrpultTest, DoubleClickOnTheDirectionPictureTurnsTheDirectionOnceMore) {

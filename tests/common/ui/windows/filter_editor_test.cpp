@@ -136,7 +136,9 @@ TEST_F(FilterEditorTest, LabelsInTheUsersNumberFormatAndFrequencyScale) {
   for (int k = 0; k < 10; ++k) {
     EXPECT_EQ(editor->lab_frequ[k]->text(), want[k]);
     const int grid_x = editor->Pic1->x() + editor->Pic1->width() * k / 9;
-    EXPECT_NEAR(editor->lab_frequ[k]->x() + 16, grid_x, 2) << k;  // 240 twips left of its line
+    // 240 twips left of its line; the last one ends at its line, inside the window.
+    const int at = k == 9 ? editor->lab_frequ[k]->geometry().right() + 1 : editor->lab_frequ[k]->x() + 16;
+    EXPECT_NEAR(at, grid_x, 2) << k;
   }
   EXPECT_EQ(editor->windowTitle().toStdString(), Txt(322));
 }

@@ -121,9 +121,9 @@ TEST_F(SdScriptPicker, OverviewShowsOnePickerWithFixedCaptionsThatSnapsToItsSize
     EXPECT_EQ(picker(), first.data()) << "one instance";
     picker()->resize(100, 100);
     EXPECT_EQ(tw(picker()->width()), 14190);
-    EXPECT_EQ(tw(picker()->height()), 7125);
+    EXPECT_EQ(tw(picker()->height()), 7740);
     EXPECT_EQ(tw(picker()->cmd_ok()->x()), on_grid(14190 - 1850));
-    EXPECT_EQ(tw(picker()->cmd_ok()->y()), on_grid(7125 - 1065));
+    EXPECT_EQ(tw(picker()->cmd_ok()->y()), on_grid(7740 - 1065));
     EXPECT_EQ(tw(picker()->UC_Scripte1()->width()), on_grid(14190 - 400));
     picker()->cmd_ok()->click();
     QApplication::processEvents();
