@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/platform/safe_file.h"
 #include "common/project/cls_Resampler.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "common/platform/dialogs.h"
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/project/cls_project.h"
 #include "common/project/ksj_text.h"
 #include "common/script/cls_script_coll.h"

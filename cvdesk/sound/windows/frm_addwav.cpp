@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/platform/twips.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"

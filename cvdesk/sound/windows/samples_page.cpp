@@ -8,7 +8,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/project/project_cvs.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Mod_Sound.h"

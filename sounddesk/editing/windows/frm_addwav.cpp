@@ -9,7 +9,7 @@
 #include <QStyleOptionButton>
 
 #include "common/platform/dialogs.h"
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/sample_texts.h"
 #include "common/ui/handler_guard.h"

@@ -16,7 +16,7 @@
 #include <cctype>
 
 #include "common/platform/dialogs.h"
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/project/Module_ksq.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/mod_functions.h"

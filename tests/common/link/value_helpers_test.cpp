@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/cv/bit_helpers.h"
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/project/project_cvs.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"

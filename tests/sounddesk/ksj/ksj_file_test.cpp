@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "common/platform/codepage.h"
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 #include "common/project/Module_ksq.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"

@@ -1,4 +1,4 @@
-#include "common/platform/path_pieces.h"
+#include "common/platform/path_split.h"
 
 namespace {
 constexpr std::string_view kPathSeparators = "\\/";
