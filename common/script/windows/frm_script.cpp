@@ -1,5 +1,6 @@
 #include "common/script/windows/frm_script.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <algorithm>
 
 #include "common/platform/context.h"
@@ -521,6 +523,13 @@ frm_script::Row& frm_script::Ensure_Row(Long row) {
       names << QString::fromUtf8(Script_Command_Names[c + Script_Command_Count * lang].data(),
                                  static_cast<int>(Script_Command_Names[c + Script_Command_Count * lang].size()));
     nr.cmd->addItems(names);
+    // Single-line rows make the field narrower than its entries: the open list keeps them whole.
+    QAbstractItemView* view = nr.cmd->view();
+    const int text_width = view->sizeHintForColumn(0);
+    const int scroll_bar = nr.cmd->count() > nr.cmd->maxVisibleItems()
+                               ? view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view)
+                               : 0;
+    view->setMinimumWidth(text_width + scroll_bar + 2 * view->style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
     connect(nr.cmd, &QComboBox::activated, this, ui::guarded([this, r](int) { combo_Command_Click(r); }));
     connect(nr.cmd->lineEdit(), &QLineEdit::textEdited, this, ui::guarded([this, r](const QString&) { combo_Command_Change(r); }));
     nr.nr->hide();

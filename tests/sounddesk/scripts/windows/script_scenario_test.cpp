@@ -12,6 +12,7 @@
 #include "common/project/Module_ksq.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
 #include "common/script/windows/frm_script.h"
 #include "sounddesk/ksj/load_project.h"
 #include "sounddesk/scripts/windows/frm_Script_Auswahl.h"

@@ -3,6 +3,7 @@
 // the test screen (tests/support/window_layout.h).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 
 #include <functional>
@@ -42,6 +43,7 @@
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "common/platform/mod_monitor.h"
 #include "tests/support/caption_fit.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/window_layout.h"
 
 namespace {
@@ -57,6 +59,8 @@ struct SdWindowCase {
 class SdCaptionFit : public sdtest::SounddeskTest, public ::testing::WithParamInterface<testenv::WindowLanguage> {
  public:
   using SounddeskTest::set;
+  using SounddeskTest::dialogs;
+  using SounddeskTest::tmp;
   template <class W>
   W* keep(W* window) {
     kept.emplace_back(window);
@@ -108,7 +112,25 @@ sounddesk::frm_script_neu* Open_Grid_Editor(bool picker) {
   return w;
 }
 
+// The main window as a user starts it for a new project from the start menu: a TR project (the
+// default decoder type) with a steam loco, its set with four chuff slots across the set row.
+QWidget* Open_New_Project(SdCaptionFit& f) {
+  auto* w = f.keep(new sounddesk::Frm_Main(nullptr, sounddesk::Frm_Main::Page_Build::After_Start_Menu));
+  sdtest::Keep_Last_Project_Closed();
+  w->Show_Start_Menu = [] { sounddesk::ctx().StartMode = 2; };
+  w->Quit = [] {};
+  sounddesk::ctx().Sprache = static_cast<Integer>(std::get<1>(f.GetParam()));
+  f.dialogs().answer_save(f.tmp() + "Neu.ksj");
+  testenv::ModalDriver modal;
+  modal.then([](QWidget* d) { testenv::ModalDriver::press(d, "com_ok"); });  // the decoder type
+  modal.then([](QWidget* d) { testenv::ModalDriver::press(d, "com_ok"); });  // a steam loco
+  w->Form_Load({});
+  w->show();
+  return w;
+}
+
 const SdWindowCase kSdWindows[] = {
+    {"Frm_Main_new_project", [](SdCaptionFit& f) { return Open_New_Project(f); }},
     {"Frm_Main_steam_set", [](SdCaptionFit& f) { return Open_Set_Editor(f, 1); }},
     {"Frm_Main_diesel_set", [](SdCaptionFit& f) { return Open_Set_Editor(f, 101); }},
     {"Frm_Main",
