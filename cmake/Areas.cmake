@@ -72,7 +72,7 @@ function(korva_test name dir)
   # Empty unless a test declares a Q_OBJECT class; with the header it would take seconds.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
                               PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 32)
   add_dependencies(test_programs ${name})
   set_property(GLOBAL APPEND PROPERTY KORVA_TEST_PROGRAMS "$<TARGET_FILE:${name}>")
 endfunction()
@@ -83,7 +83,7 @@ function(korva_register_test_suites)
   get_property(programs GLOBAL PROPERTY KORVA_TEST_PROGRAMS)
   set(script ${CMAKE_CURRENT_BINARY_DIR}/korva_test_suites.cmake)
   file(GENERATE OUTPUT ${script} CONTENT
-    "set(KORVA_TEST_PROGRAMS \"${programs}\")\ninclude(\"${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake\")\n")
+    "set(KORVA_TEST_PROGRAMS \"${programs}\")\nset(KORVA_SUITE_SECONDS \"${CMAKE_SOURCE_DIR}/tests/suite_seconds.txt\")\ninclude(\"${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake\")\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 

@@ -3,7 +3,18 @@
 # each program starts once per suite rather than once per test (the start of a Qt program is a
 # good part of a short test's time). `ctest -R Suite` selects a suite; a suite name found in two
 # programs gets the program's name after it ("MainWindow@test_setdesk").
-# Input: KORVA_TEST_PROGRAMS, the paths of the test programs.
+# Input: KORVA_TEST_PROGRAMS, the paths of the test programs; KORVA_SUITE_SECONDS, the table of
+# the slow suites' seconds (tests/suite_seconds.txt), which CTest starts first.
+set(slow_names)
+set(slow_seconds)
+if(EXISTS "${KORVA_SUITE_SECONDS}")
+  file(STRINGS "${KORVA_SUITE_SECONDS}" rows REGEX "^[^#].* [0-9]+$")
+  foreach(row IN LISTS rows)
+    string(REGEX MATCH "^([^ ]+) ([0-9]+)$" found "${row}")
+    list(APPEND slow_names "${CMAKE_MATCH_1}")
+    list(APPEND slow_seconds "${CMAKE_MATCH_2}")
+  endforeach()
+endif()
 set(programs)
 foreach(exe ${KORVA_TEST_PROGRAMS})
   if(NOT EXISTS "${exe}")
@@ -45,5 +56,11 @@ foreach(program IN LISTS programs)
     endif()
     add_test("${name}" "${exe_${program}}" "--gtest_filter=${suite}.*")
     set_tests_properties("${name}" PROPERTIES TIMEOUT 300)
+    # Without times of its own (a fresh build), CTest orders by COST: the slow suites go first.
+    list(FIND slow_names "${name}" at)
+    if(at GREATER -1)
+      list(GET slow_seconds ${at} seconds)
+      set_tests_properties("${name}" PROPERTIES COST ${seconds})
+    endif()
   endforeach()
 endforeach()

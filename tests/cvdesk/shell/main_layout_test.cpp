@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// A named namespace keeps the using-directive out of the files compiled after this one in a batch.
+namespace main_layout_cases {
 
 using namespace main_layout;
 
@@ -132,4 +133,4 @@ TEST(MainLayout, ThresholdsPageScrollsTheShownFrameOnly) {
   EXPECT_EQ(p.VScr_Stufen.Top, 800);
 }
 
-}  // namespace
+}  // namespace main_layout_cases

@@ -15,7 +15,7 @@
 
 namespace {
 
-struct Call {
+struct WheelCall {
   Long rotation, key_state, x, y;
 };
 
@@ -40,7 +40,7 @@ class Wheel_Window : public QWidget, public iMouseWheel {
 
   QListWidget* list;
   QLabel* label;
-  std::vector<Call> calls;
+  std::vector<WheelCall> calls;
   bool fail = false;
 };
 
@@ -74,7 +74,7 @@ TEST_F(ModScrollTest, EachEventCallsTheWindowOnceWithWholeNotchesAndTheWidgetSti
     win.list->verticalScrollBar()->setValue(100);
     for (int d : c.deltas) wheel(win.list->viewport(), d);
     std::vector<Long> got;
-    for (const Call& call : win.calls) got.push_back(call.rotation);
+    for (const WheelCall& call : win.calls) got.push_back(call.rotation);
     EXPECT_EQ(got, c.rotations) << "first delta " << c.deltas.front();
     EXPECT_NE(win.scroll(), 100) << "the list under the pointer scrolls as before";
     Unhook_MouseWheel(&win);
