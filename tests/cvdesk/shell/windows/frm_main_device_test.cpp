@@ -26,6 +26,7 @@
 #include "common/project/cls_wr_msgpack.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/device_ports.h"
+#include "tests/common/link/download_driver.h"
 #include "tests/common/project/image_composer.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tools/devsim/cv_device.h"
@@ -69,6 +70,16 @@ class DeviceMenuTest : public MainWindowTest {
     servers.push_back(testenv::start_pty(device, tmp(), testenv::pty_options(name, description, paced), false));
     if (!servers.back()) throw std::runtime_error("simulator did not start");
     return *servers.back();
+  }
+  // The device behind a Lodra on the port the program found before, over the rails; the project
+  // loaded.
+  void serve_found_lodra(std::shared_ptr<devsim::DeviceModel> device) {
+    const std::string link = serve(device, "ttyCV", "Korva Lodra").link_path();
+    publish_ports();
+    load();
+    c().SUSI_Aktiv = false;
+    c().Comport = link;
+    c().com_seached = true;
   }
   // The ports the program sees: two that are no update device (one without a name), then the
   // simulated ones.
@@ -275,12 +286,7 @@ TEST_F(DeviceMenuTest, CvEntriesReadTheDecoderAndIdentifyIt) {
   d.cv[31] = 1;
   d.set_manufacturer(13);
   d.set_version(4, 229);
-  const std::string link = serve(device, "ttyCV", "Korva Lodra").link_path();
-  publish_ports();
-  load();
-  c().SUSI_Aktiv = false;
-  c().Comport = link;
-  c().com_seached = true;
+  serve_found_lodra(device);
 
   // The user answers the CV window with OK once its job has ended.
   QTimer ok_when_done;
@@ -328,22 +334,9 @@ TEST_F(DeviceMenuTest, AStoppedCvReadSaysWhatItTookOver) {
   device->decoder.protocol_version = 1;
   device->decoder.set_manufacturer(13);
   device->decoder.set_version(4, 229);
-  const std::string link = serve(device, "ttyCV", "Korva Lodra").link_path();
-  publish_ports();
-  load();
-  c().SUSI_Aktiv = false;
-  c().Comport = link;
-  c().com_seached = true;
+  serve_found_lodra(device);
   QTimer stop;
-  QObject::connect(&stop, &QTimer::timeout, [&] {
-    Frm_Download* f = c().frm_download.get();
-    if (!f || !f->Job_Aktiv) return;
-    std::lock_guard<std::recursive_mutex> lock(device->mutex());
-    if (device->reads.count(30) == 0) return;  // well into the CVs
-    f->findChild<QPushButton*>("Command1")->click();
-    stop.stop();
-  });
-  stop.start(10);
+  stop_read_once_served(stop, [this] { return c().frm_download.get(); }, *device, 30);  // well into the CVs
   dialogs().answer_message(ui::MsgResult::OK);
   calls.clear();
   w->mnu_lodra_load_cvs_Click();

@@ -500,15 +500,23 @@ TEST_F(ConsoleWindow, TheLiveFilterEditorForgetsThePageAndIsClosedWithTheConsole
 
 // ---- end to end ----
 
-class ConsolePty : public sdtest::SdDeviceTest {};
+class ConsolePty : public sdtest::SdDeviceTest {
+ protected:
+  // An interface answering "sync", one loco on its track, on the port the program uses.
+  devsim::PtyServer& serve_interface() {
+    dev = std::make_shared<devsim::DccInterface>("lodra");
+    dev->sync = true;
+    dev->track.locos.push_back(devsim::DccLoco{});
+    devsim::PtyServer& server = serve(dev, "ttyDCC", "Korva Interface");
+    publish_ports();
+    c().Comport = server.link_path();
+    return server;
+  }
+  std::shared_ptr<devsim::DccInterface> dev;
+};
 
 TEST_F(ConsolePty, CtrlFDrivesTheLocoAndProgWritesOnTheMain) {
-  auto dev = std::make_shared<devsim::DccInterface>("lodra");
-  dev->sync = true;
-  dev->track.locos.push_back(devsim::DccLoco{});
-  devsim::PtyServer& server = serve(dev, "ttyDCC", "Korva Interface");
-  publish_ports();
-  c().Comport = server.link_path();
+  serve_interface();
   c().Lok_Adresse = 3;
   QKeyEvent ctrl_f(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
   QApplication::sendEvent(main.get(), &ctrl_f);
@@ -539,12 +547,7 @@ TEST_F(ConsolePty, CtrlFDrivesTheLocoAndProgWritesOnTheMain) {
 }
 
 TEST_F(ConsolePty, AnInterfaceThatGoesAwayShowsNotConnected) {
-  auto dev = std::make_shared<devsim::DccInterface>("lodra");
-  dev->sync = true;
-  dev->track.locos.push_back(devsim::DccLoco{});
-  devsim::PtyServer& server = serve(dev, "ttyDCC", "Korva Interface");
-  publish_ports();
-  c().Comport = server.link_path();
+  devsim::PtyServer& server = serve_interface();
   sounddesk::Show_Console();
   frm_Fahrpult* w = sounddesk::Console_Window();
   ASSERT_NE(w, nullptr);

@@ -17,6 +17,7 @@
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
 #include "tests/sounddesk/device/windows/sd_device_fixture.h"
+#include "tests/common/link/download_driver.h"
 #include "tools/devsim/loading_device.h"
 
 namespace {
@@ -425,15 +426,7 @@ TEST_F(SdDevicePty, AStoppedReadSaysWhatItTookOver) {
   c().Comport = serve(device, "ttyABORT", "Korva Lodra").link_path();
   c().SUSI_Soundload_Aktiv = false;
   QTimer stop;
-  QObject::connect(&stop, &QTimer::timeout, [&] {
-    Frm_Download* f = Device_Forms().download.get();
-    if (!f || !f->Job_Aktiv) return;
-    std::lock_guard<std::recursive_mutex> lock(device->mutex());
-    if (device->reads.count(30) == 0) return;  // well into the CVs
-    f->findChild<QPushButton*>("Command1")->click();
-    stop.stop();
-  });
-  stop.start(10);
+  stop_read_once_served(stop, [] { return Device_Forms().download.get(); }, *device, 30);  // well into the CVs
   dialogs().answer_message(ui::MsgResult::OK);
   dialogs().answer_message(ui::MsgResult::OK);
   trigger("mnu_read_cv");
