@@ -35,6 +35,7 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   bool CVSetEnd() override;
   Integer CVSetFeature() override;
   void TimerCallback() override;
+  std::string Connect_Failure() const override { return connect_failure_; }
 
   // One step of the check byte in the transport's CRC_Mode (1 CRC-8, else XOR).
   Byte CRC8(Byte crc, Byte b) const;
@@ -67,9 +68,12 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   void Switch_On_Update_Mode();
   void log(const std::string& line);
   devlink::BitReadOptions bit_options(const char* bit_line);
+  // What Connect tells the user when no decoder answered: the port lost, or no decoder there.
+  std::string no_decoder_failure() const;
 
   frm_Soundload_cls* host_ = nullptr;
   std::weak_ptr<frm_Soundload_cls> host_ref_;
+  std::string connect_failure_;
 };
 
 }  // namespace setdesk

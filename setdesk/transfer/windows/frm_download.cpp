@@ -45,15 +45,18 @@ Frm_Download::Frm_Download(QWidget* parent) : QDialog(parent) {
   Label1 = sd::make<QLabel>(this, "Label1", {240, 240, 5520, 300}, "Daten werden aus Decoder geladen");
   lab_decoder = sd::make<QLabel>(this, "lab_decoder", {240, 660, 5520, 300});
   lab_sn = sd::make<QLabel>(this, "lab_sn", {240, 1020, 5520, 300});
-  lab_warnung = sd::make<QLabel>(this, "lab_warnung", {240, 1380, 5520, 300});
-  ProgressBar1 = sd::make<QProgressBar>(this, "ProgressBar1", {240, 1800, 5520, 300});
+  // Room for a failure's port, cause and way out over several lines.
+  lab_warnung = sd::make<QLabel>(this, "lab_warnung", {240, 1380, 5520, 1200});
+  lab_warnung->setWordWrap(true);
+  lab_warnung->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ProgressBar1 = sd::make<QProgressBar>(this, "ProgressBar1", {240, 2700, 5520, 300});
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  cmd_nochmal = sd::make<QPushButton>(this, "cmd_nochmal", {240, 2280, 1260, 420}, "Wiederholen");
-  cmd_log = sd::make<QPushButton>(this, "cmd_log", {1660, 2280, 1260, 420}, "Log");
-  cmd_ok = sd::make<QPushButton>(this, "cmd_ok", {3080, 2280, 1260, 420}, "OK");
-  cmd_Abbruch = sd::make<QPushButton>(this, "cmd_Abbruch", {4500, 2280, 1260, 420}, "Abbruch");
-  setFixedSize(twips::to_px(6000), twips::to_px(2940));
+  cmd_nochmal = sd::make<QPushButton>(this, "cmd_nochmal", {240, 3180, 1260, 420}, "Wiederholen");
+  cmd_log = sd::make<QPushButton>(this, "cmd_log", {1660, 3180, 1260, 420}, "Log");
+  cmd_ok = sd::make<QPushButton>(this, "cmd_ok", {3080, 3180, 1260, 420}, "OK");
+  cmd_Abbruch = sd::make<QPushButton>(this, "cmd_Abbruch", {4500, 3180, 1260, 420}, "Abbruch");
+  setFixedSize(twips::to_px(6000), twips::to_px(3840));
 
   connect(cmd_nochmal, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_nochmal_Click(); }));
   connect(cmd_log, &QPushButton::clicked, this, [](bool) {
@@ -143,15 +146,19 @@ void Frm_Download::Clear_Decoder_Info() {
 bool Frm_Download::Connect_Decoder() {
   if (Connect_Transport()) {
     Label1->setText(QString::fromStdString(Txt(kTextConnected)));
+    lab_warnung->clear();
     Show_Decoder_Info();
     return true;
   }
   Label1->setText("Verbindung fehlgeschlagen");
+  // On screen, not only in the log: the port tried, what failed there and where to act.
+  lab_warnung->setText(QString::fromStdString(connect_failure_));
   return false;
 }
 
 bool Frm_Download::Connect_Transport() {
   lab_warnung->clear();
+  connect_failure_.clear();
   transport_ = std::make_unique<cls_TQ_Schiene_Soundload>();
   Label1->setText("Verbindung wird hergestellt (Schiene)");
   ctx().Transfer_Abbruch = false;
@@ -159,6 +166,7 @@ bool Frm_Download::Connect_Transport() {
   cmd_Abbruch->setEnabled(true);
   cmd_ok->setEnabled(false);
   if (transport_->Connect(this)) return true;
+  connect_failure_ = transport_->Connect_Failure();
   transport_->Disconnect();
   transport_.reset();
   return false;

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
@@ -162,6 +163,36 @@ TEST_F(DownloadWindow, ARefusedCvMeansTheSetWasNotLoaded) {
   EXPECT_EQ(w.ProgressBar1->value(), 33);  // where the set stopped
   EXPECT_TRUE(logged("Write Set-CV False"));
   EXPECT_TRUE(logged("Set-CVs nicht angenommen: 1"));
+}
+
+// A connection that failed names the port and the cause, and where to act.
+TEST_F(DownloadWindow, AFailedConnectionSaysWhereAndWhy) {
+  using devlink::link_message;
+  struct Case {
+    std::string comport;
+    int manufacturer;
+    std::string why;
+  };
+  const std::string hint = OwnText("setdesk_port_in_settings");
+  const Case cases[] = {
+      {"", 13, OwnText("port_none") + " " + hint},
+      {"/dev/ttyNONE", 13,
+       devlink::port_open_failure_lines("/dev/ttyNONE", {serial::OpenFailure::NotFound, ""}).front() + " " + hint},
+      // The device switched into update mode, but no decoder answered behind it.
+      {port, 99, link_message("link_no_decoder", {port})},
+  };
+  for (const Case& k : cases) {
+    c().Comport = k.comport;
+    dev->decoder.set_manufacturer(static_cast<std::uint8_t>(k.manufacturer));
+    Frm_Download& w = window();
+    w.Start_Get_Decoderinfo();
+    EXPECT_EQ(text("Label1"), "Verbindung fehlgeschlagen") << k.comport;
+    EXPECT_EQ(text("lab_warnung").toStdString(), k.why) << k.comport;
+    w.cmd_ok->click();
+    flush_deletes();
+  }
+  EXPECT_NE(OwnText("port_none").find("Keine Schnittstelle"), std::string::npos);
+  EXPECT_NE(hint.find("„Einstellungen“"), std::string::npos);
 }
 
 TEST_F(DownloadWindow, ACorruptEndAnswerIsNoSuccess) {
