@@ -157,8 +157,10 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
   }
 
   devlink::ByteSpacing& sp = spacing ? *spacing : devlink::default_spacing();
-  for (;;) {
+  const int tries = shortened ? 5 : 2;
+  for (int tried = 1;; ++tried) {
     if (c.Transfer_Abbruch) return false;
+    if (on_try) on_try(tried, tries);
     wait_ticks(1);
     RTS_ein();
     Time_Start = static_cast<Long>(ticks::now_ms());
@@ -305,16 +307,24 @@ std::vector<std::uint8_t> cls_TQ_Schiene_Soundload::CVSet_Packet(std::uint8_t co
 }
 
 bool cls_TQ_Schiene_Soundload::Send_Acked(const std::vector<std::uint8_t>& packet) {
+  command_failure_ = Command_Failure::None;
   if (!Connected || !host_) return false;
+  bool answered = false;
   for (int left = kSoundloadAttempts; left > 0;) {
     // A device that went away closes the port: no answer can come any more.
     if (!host_->MSComm1.PortOpen()) break;
     host_->send(packet);
     wait_answer(kSoundloadBitWait);
-    if (host_->RXflag() && host_->Inbyte() == kSoundloadAck) return true;
+    if (host_->RXflag()) {
+      if (host_->Inbyte() == kSoundloadAck) return true;
+      answered = true;
+    }
     --left;
     if (ctx().Transfer_Abbruch) break;
   }
+  command_failure_ = !host_->MSComm1.PortOpen() ? Command_Failure::Port_Lost
+                     : answered                 ? Command_Failure::Refused
+                                                : Command_Failure::No_Answer;
   return false;
 }
 
