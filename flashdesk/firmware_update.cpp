@@ -125,9 +125,7 @@ Update_Result Firmware_Update::Command3_Click() {
   } catch (const std::exception& e) {
     // A failure the steps did not expect ends the run as a failure; nothing more is sent.
     Log(e.what());
-    v_.add_line(Texts(32));
-    v_.set_colour(List_Colour::Red);
-    r = Update_Result::Bad_Entry;
+    r = fail(Update_Result::Bad_Entry, {Texts(32)});
   }
   // The end of every run: the line signal off, the port closed, the page usable again.
   try {
@@ -141,6 +139,18 @@ Update_Result Firmware_Update::Command3_Click() {
   running_ = false;
   v_.set_busy(false);
   return r;
+}
+
+Update_Result Firmware_Update::fail(Update_Result r, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) v_.add_line(line);
+  v_.set_colour(List_Colour::Red);
+  return r;
+}
+
+Update_Result Firmware_Update::port_lost(bool transferring) {
+  const std::string line = devlink::port_lost_line(MSComm2);
+  Log(line);
+  return transferring ? fail_block(Update_Result::Port_Lost, line) : fail(Update_Result::Port_Lost, {line});
 }
 
 Update_Result Firmware_Update::fail_block(Update_Result r, const std::string& line) {
@@ -166,14 +176,14 @@ Update_Result Firmware_Update::run() {
   opened = opened && MSComm2.set_RTSEnable(false) && MSComm2.set_CommPort(c.Selected_Port) &&
            MSComm2.set_PortOpen(true);
   if (!opened) {
-    v_.add_line(Texts(29));
     // The port and the reason (with what to do about a refused permission) on screen: a user who
     // sees only "cannot open" has nothing to go on.
+    std::vector<std::string> lines{Texts(29)};
     const serial::OpenError& error = MSComm2.LastOpenError();
     if (error.reason != serial::OpenFailure::None)
-      for (const std::string& line : devlink::port_open_failure_lines(c.Selected_Port, error)) v_.add_line(line);
+      for (const std::string& line : devlink::port_open_failure_lines(c.Selected_Port, error)) lines.push_back(line);
     Log("Error open Port " + c.Selected_Port + ": " + MSComm2.LastError());
-    return Update_Result::F1_Port;
+    return fail(Update_Result::F1_Port, lines);
   }
   Log("Port " + c.Selected_Port + " geöffnet");
 
@@ -239,32 +249,29 @@ Update_Result Firmware_Update::run() {
       v_.add_line(Texts(31));
     } else {
       Log("Keine Antwort von ID:" + num(Current_ID));
+      if (!MSComm2.PortOpen()) return port_lost(false);
     }
   }
-  if (!found) {
-    v_.add_line(Texts(26));
-    return Update_Result::F3_No_Decoder;
-  }
+  // The port tried and the two causes: no update device there, or no decoder on its track.
+  if (!found)
+    return fail(Update_Result::F3_No_Decoder,
+                {Texts(26), devlink::link_message("link_no_decoder_rails", {c.Selected_Port})});
 
   // The entry of the decoder in the software file.
   auto file = Software_Reader::open(c.Software_File);
   if (!file) {
-    v_.add_line(Texts(27));
     Log("File open error");
-    return Update_Result::F2_File;
+    return fail(Update_Result::F2_File, {Texts(27)});
   }
   Entry = {};
   switch (Find_Entry(*file, Current_ID, Entry)) {  // a header cut off throws Read_Error
     case Entry_Search::Found:
       break;
     case Entry_Search::Not_In_File:
-      for (const char* l : {"Verbindungsaufbau erfolgreich", "Unbekannter Dekoder gefunden",
-                            "Softwarefile enthält keine Software", "für dieses Produkt"})
-        v_.add_line(l);
-      return Update_Result::F4_Not_In_File;
+      return fail(Update_Result::F4_Not_In_File, {"Verbindungsaufbau erfolgreich", "Unbekannter Dekoder gefunden",
+                                                  "Softwarefile enthält keine Software", "für dieses Produkt"});
     case Entry_Search::Corrupt:
-      v_.add_line(Texts(32));
-      return Update_Result::F5_Corrupt;
+      return fail(Update_Result::F5_Corrupt, {Texts(32)});
   }
   if (!blind) {
     v_.add_line(Entry.name + " " + Texts(6));
@@ -278,9 +285,7 @@ Update_Result Firmware_Update::run() {
   if (Entry.start < 1 || Entry.length < 2 || entry_end > static_cast<long long>(file->size()) ||
       (Entry.type != 1 && Entry.type != 2)) {
     Log("Entry outside the file or of unknown type");
-    v_.add_line(Texts(32));
-    v_.set_colour(List_Colour::Red);
-    return Update_Result::Bad_Entry;
+    return fail(Update_Result::Bad_Entry, {Texts(32)});
   }
 
   // Product check.
@@ -306,7 +311,9 @@ Update_Result Firmware_Update::run() {
   for (long b : {static_cast<long>(start_byte) - 1, 0x55L, 0xAAL}) {
     wait(5);
     send(b);
-    if (!waitack()) return fail_block(Update_Result::F6_Start, "");
+    const bool acknowledged = waitack();
+    if (!MSComm2.PortOpen()) return port_lost(true);
+    if (!acknowledged) return fail_block(Update_Result::F6_Start, "");
   }
   wait(5);
 
@@ -337,6 +344,11 @@ Update_Result Firmware_Update::run() {
     MSComm2.Output(frame);
     v_.set_progress(static_cast<int>((File_Pos - Entry.start) * 100 / Entry.length));
     const bool answered = answer_wait(5, 10);
+    // A port that went away answers no retry: stop at once and say so instead of listing them.
+    if (!answered && !MSComm2.PortOpen()) {
+      v_.remove_last_lines(static_cast<int>(lines_added));
+      return port_lost(true);
+    }
     bool accepted = blind;
     if (!blind && answered) {
       bufferinbin();

@@ -50,6 +50,7 @@ enum class Update_Result {
   Stopped,      // product mismatch or the user answered No
   F1_Port, F2_File, F3_No_Decoder, F4_Not_In_File, F5_Corrupt, F6_Start, F7_Nack, F8_Timeout,
   Bad_Entry,    // the entry lies outside the file, has no block size, or a read failed
+  Port_Lost,    // the port went away during the run (device unplugged)
 };
 
 class Firmware_Update {
@@ -100,6 +101,11 @@ class Firmware_Update {
   bool answer_wait(long ticks, int tick_ms);
   Update_Result run();
   Update_Result fail_block(Update_Result r, const std::string& line);
+  // Every failure ends red: the lines that say why, then the colour.
+  Update_Result fail(Update_Result r, const std::vector<std::string>& lines);
+  // The port went away: no retry can reach the decoder any more. Named once, in red (with the
+  // position where the transfer stopped once blocks were being sent).
+  Update_Result port_lost(bool transferring);
   Update_View& v_;
   bool running_ = false;
 };

@@ -783,9 +783,10 @@ bool FlashLoader::send(const Frame& f) { return link_.send(f); }
 
 bool FlashLoader::port_lost() {
   if (Port_Lost) return true;
-  if (MSComm1.PortOpen()) return false;
+  const std::string lost = port_lost_line(MSComm1);
+  if (lost.empty()) return false;
   Port_Lost = true;
-  Display.add(link_message("link_port_lost", {C().Comport}));
+  Display.add(lost);
   return true;
 }
 

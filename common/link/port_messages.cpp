@@ -45,4 +45,9 @@ std::vector<std::string> port_open_failure_lines(const std::string& port, const 
   return lines;
 }
 
+std::string port_lost_line(const serial::SerialControl& control) {
+  if (control.PortOpen()) return {};
+  return link_message("link_port_lost", {control.CommPort()});
+}
+
 }  // namespace devlink

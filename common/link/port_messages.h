@@ -14,6 +14,10 @@ namespace devlink {
 
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error);
 
+// The line that says the port went away under a running job (device unplugged, port closed under
+// the program); "" while the serial control still holds it open.
+std::string port_lost_line(const serial::SerialControl& control);
+
 // One of our own link messages in the user's language (English for a language without our texts),
 // its marks %1, %2, ... replaced by the arguments in order.
 std::string link_message(std::string_view key, std::initializer_list<std::string> args = {});

@@ -6,6 +6,7 @@
 #include "common/link/check_byte.h"
 #include "common/link/port_messages.h"
 #include "common/platform/maker.h"
+#include "common/ui/text_table.h"
 #include "setdesk/mod_decodertyp.h"
 #include "setdesk/setdesk_context.h"
 #include "setdesk/transfer/frm_soundload_cls.h"
@@ -117,6 +118,7 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
   host_->set_abort_flag(&c.Transfer_Abbruch);
   Connected = true;
   CRC_Mode = 0;
+  connect_failure_.clear();
   log("");
   log("");
   log("Öffne Port " + c.Comport);
@@ -127,8 +129,14 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
     if (!host_->MSComm1.PortOpen()) {
       if (!host_->open_port(c.Comport, "38400,N,8,2")) {
         log("Unerwarteter Fehler");
-        std::vector<std::string> why = devlink::port_open_failure_lines(c.Comport, host_->MSComm1.LastOpenError());
+        const serial::OpenError& error = host_->MSComm1.LastOpenError();
+        std::vector<std::string> why = devlink::port_open_failure_lines(c.Comport, error);
         log(why.empty() ? std::string("Port not open") : why.back());
+        // No port, or one that is not there: the user chooses another where the port is kept.
+        if (c.Comport.empty() || error.reason == serial::OpenFailure::NoPort ||
+            error.reason == serial::OpenFailure::NotFound)
+          why.push_back(OwnText("setdesk_port_in_settings"));
+        for (const std::string& line : why) connect_failure_ += (connect_failure_.empty() ? "" : " ") + line;
         return false;
       }
     }
@@ -149,8 +157,10 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
   }
 
   devlink::ByteSpacing& sp = spacing ? *spacing : devlink::default_spacing();
-  for (;;) {
+  const int tries = shortened ? 5 : 2;
+  for (int tried = 1;; ++tried) {
     if (c.Transfer_Abbruch) return false;
+    if (on_try) on_try(tried, tries);
     wait_ticks(1);
     RTS_ein();
     Time_Start = static_cast<Long>(ticks::now_ms());
@@ -187,6 +197,8 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
       continue;
     }
     if (attempt == 3) {
+      connect_failure_ = no_decoder_failure();
+      log(connect_failure_);
       host_->close_port();
       return false;
     }
@@ -200,6 +212,13 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
   if (Prot_Version == kSoundloadReadFailed) Prot_Version = 0;
   if (Prot_Version > 0) CRC_Mode = 1;
   return true;
+}
+
+std::string cls_TQ_Schiene_Soundload::no_decoder_failure() const {
+  const std::string lost = devlink::port_lost_line(host_->MSComm1);
+  if (!lost.empty()) return lost;
+  // A device that switched into update mode is there: then only the decoder is missing.
+  return devlink::link_message(ctx().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {ctx().Comport});
 }
 
 void cls_TQ_Schiene_Soundload::Disconnect() {
@@ -288,16 +307,24 @@ std::vector<std::uint8_t> cls_TQ_Schiene_Soundload::CVSet_Packet(std::uint8_t co
 }
 
 bool cls_TQ_Schiene_Soundload::Send_Acked(const std::vector<std::uint8_t>& packet) {
+  command_failure_ = Command_Failure::None;
   if (!Connected || !host_) return false;
+  bool answered = false;
   for (int left = kSoundloadAttempts; left > 0;) {
     // A device that went away closes the port: no answer can come any more.
     if (!host_->MSComm1.PortOpen()) break;
     host_->send(packet);
     wait_answer(kSoundloadBitWait);
-    if (host_->RXflag() && host_->Inbyte() == kSoundloadAck) return true;
+    if (host_->RXflag()) {
+      if (host_->Inbyte() == kSoundloadAck) return true;
+      answered = true;
+    }
     --left;
     if (ctx().Transfer_Abbruch) break;
   }
+  command_failure_ = !host_->MSComm1.PortOpen() ? Command_Failure::Port_Lost
+                     : answered                 ? Command_Failure::Refused
+                                                : Command_Failure::No_Answer;
   return false;
 }
 

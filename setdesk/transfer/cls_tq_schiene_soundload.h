@@ -6,6 +6,7 @@
 // CRC-8 seeded 0xAA over the first four bytes. Every wait ends on Transfer_Abbruch.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   bool CVSetEnd() override;
   Integer CVSetFeature() override;
   void TimerCallback() override;
+  std::string Connect_Failure() const override { return connect_failure_; }
+  Command_Failure Last_Command_Failure() const override { return command_failure_; }
 
   // One step of the check byte in the transport's CRC_Mode (1 CRC-8, else XOR).
   Byte CRC8(Byte crc, Byte b) const;
@@ -55,6 +58,11 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   // The byte spacing of calibration and preamble (the program's unless a test sets one).
   devlink::ByteSpacing* spacing = nullptr;
 
+  // Told before each try to reach the decoder: its number from 1 and how many tries Connect has
+  // (two after the update-mode switch-on; five when the device was taken to be in update mode
+  // already: three tries, then the switch-on and two more).
+  std::function<void(int attempt, int of)> on_try;
+
  private:
   void wait_ticks(long n);
   void wait_answer(long n);
@@ -67,9 +75,13 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   void Switch_On_Update_Mode();
   void log(const std::string& line);
   devlink::BitReadOptions bit_options(const char* bit_line);
+  // What Connect tells the user when no decoder answered: the port lost, or no decoder there.
+  std::string no_decoder_failure() const;
 
   frm_Soundload_cls* host_ = nullptr;
   std::weak_ptr<frm_Soundload_cls> host_ref_;
+  std::string connect_failure_;
+  Command_Failure command_failure_ = Command_Failure::None;
 };
 
 }  // namespace setdesk

@@ -2,6 +2,8 @@
 // The decoder transport of setdesk's transfer jobs: what the jobs window asks of a decoder. The
 // bodies here do nothing and report failure, so a transport overrides what it can do.
 
+#include <string>
+
 #include "common/platform/vb.h"
 
 namespace setdesk {
@@ -24,6 +26,13 @@ class ISoundload {
   virtual Integer CVSetFeature() { return 0; }
   // One tick of the transport's wait counter.
   virtual void TimerCallback() {}
+
+  // Why the last Connect returned False, in words for the user (the port and what failed there);
+  // "" after a connection, and when the user stopped it.
+  virtual std::string Connect_Failure() const { return {}; }
+  // Why the last CVSetStart, CVSetCV or CVSetEnd was not acknowledged.
+  enum class Command_Failure { None, Refused, No_Answer, Port_Lost };
+  virtual Command_Failure Last_Command_Failure() const { return Command_Failure::None; }
 };
 
 }  // namespace setdesk

@@ -488,6 +488,8 @@ void Frm_Main::Load_Set_To_Decoder() {
   if (c.Download_Gestartet) return;
   const Long id = Selected_SetID();
   if (id == 0) return;
+  // As before the type query: a port that is not there opens the search first.
+  if (c.Check_Comm_Port) c.Check_Comm_Port();
   if (c.Start_Download_CVSet) c.Start_Download_CVSet(id);
 }
 

@@ -254,11 +254,14 @@ TEST_F(FirmwareUpdateTest, DecoderSearchModes) {
   EXPECT_EQ(run(), Update_Result::Finished);
   EXPECT_EQ(dev->loader.id_queries(), 2);
   EXPECT_EQ(view.lines[2], "SECOND found");
-  // None answers: each asked once.
+  // None answers: each asked once; the port tried and the two causes, in red.
   dev->loader.set_id(77);
   EXPECT_EQ(run(), Update_Result::F3_No_Decoder);
   EXPECT_EQ(view.lines, (std::vector<std::string>{"Comm port open", "Connecting to decoder...", "Connection failed",
+                                                  "No decoder answered at the port " + port +
+                                                      " (no device, or no decoder on the track).",
                                                   "Comm port closed"}));
+  EXPECT_EQ(view.colour, List_Colour::Red);
   EXPECT_EQ(dev->loader.id_queries(), 4);
   // No ID selected at all.
   c().Decoder_IDs.clear();
@@ -271,7 +274,9 @@ TEST_F(FirmwareUpdateTest, AWrongAnswerToTheIdTriesTheNext) {
   choose_file({{.id = 200, .type = 1, .payload = devsim::software_pattern(64)}});
   EXPECT_EQ(run(), Update_Result::F3_No_Decoder);
   EXPECT_EQ(view.lines, (std::vector<std::string>{"Comm port open", "Connecting to decoder...",
-                                                  "Corrupt acknowledgement", "Connection failed", "Comm port closed"}));
+                                                  "Corrupt acknowledgement", "Connection failed",
+                                                  devlink::link_message("link_no_decoder_rails", {port}),
+                                                  "Comm port closed"}));
 }
 
 TEST_F(FirmwareUpdateTest, BlindModeAsksNothingAndSendsAPreambleOf100) {
@@ -331,8 +336,8 @@ TEST_F(FirmwareUpdateTest, StoppedAndRefusedRunsSendNothingOfTheFirmware) {
       {"start byte 0", zero, "", Update_Result::F6_Start, {"Update in progress"}, List_Colour::Red},
       {"beyond the file", good, "DF.H.200.30.1000.DEVSIM.1.0.1:\x21\xC8", Update_Result::Bad_Entry,
        {"Software file is corrupt"}, List_Colour::Red},
-      {"not in the file", good, "DF.H.7.1.2.X.1.0.1:", Update_Result::F4_Not_In_File, {}, List_Colour::Normal},
-      {"header unreadable", good, "DX.H.200.1.2.X.1.0.1:", Update_Result::F5_Corrupt, {}, List_Colour::Normal},
+      {"not in the file", good, "DF.H.7.1.2.X.1.0.1:", Update_Result::F4_Not_In_File, {}, List_Colour::Red},
+      {"header unreadable", good, "DX.H.200.1.2.X.1.0.1:", Update_Result::F5_Corrupt, {}, List_Colour::Red},
       {"header cut off", good, "DF.H.7.1.2.X.1.0.1;200.1", Update_Result::Bad_Entry, {}, List_Colour::Red},
   };
   for (const auto& k : cases) {
@@ -400,6 +405,7 @@ TEST_F(FirmwareUpdateTest, OpeningAndFileFailures) {
   EXPECT_EQ(run(), Update_Result::F1_Port);
   EXPECT_EQ(view.lines, (std::vector<std::string>{"Error opening Comm port",
                                                   "The port /dev/ttyNONE cannot be opened: no such device."}));
+  EXPECT_EQ(view.colour, List_Colour::Red);
   EXPECT_FALSE(view.busy);
   // A refused permission: the reason and the group to join, in the user's language.
   devsim::PortOptions refused;
@@ -424,6 +430,7 @@ TEST_F(FirmwareUpdateTest, OpeningAndFileFailures) {
   EXPECT_EQ(run(), Update_Result::F2_File);
   EXPECT_EQ(view.lines, (std::vector<std::string>{"Comm port open", "Connecting to decoder...",
                                                   "File can't be opened", "Comm port closed"}));
+  EXPECT_EQ(view.colour, List_Colour::Red);
 }
 
 TEST_F(FirmwareUpdateTest, TheOlderDeviceIsNeverSwitchedIntoUpdateMode) {
@@ -436,12 +443,18 @@ TEST_F(FirmwareUpdateTest, TheOlderDeviceIsNeverSwitchedIntoUpdateMode) {
   EXPECT_EQ(dev->loader.flashed(), payload);
 }
 
+// A port gone under the run is said once, with the position reached: no retry can reach it.
 TEST_F(FirmwareUpdateTest, ThePortGoneMidTransferFailsAndFreesThePage) {
   add_device(DeviceKind::Lodra, 200, 32);
   dev->loader.faults.vanish_after_block = 1;
   choose_file({{.id = 200, .type = 1, .payload = devsim::software_pattern(32 * 6)}});
   view.check1 = true;
-  EXPECT_EQ(run(), Update_Result::F8_Timeout);
+  EXPECT_EQ(run(), Update_Result::Port_Lost);
+  const auto& l = view.lines;
+  ASSERT_EQ(l.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(l.begin(), l.begin() + 4), started("DEVSIM"));
+  EXPECT_EQ(l[4], "The connection through the port " + port + " was lost (device unplugged or port closed).");
+  EXPECT_EQ(l[5].rfind("Update failed on position ", 0), 0u);
   EXPECT_EQ(view.colour, List_Colour::Red);
   EXPECT_FALSE(view.busy);
   EXPECT_FALSE(up->MSComm2.PortOpen());

@@ -6,7 +6,7 @@ namespace devsim {
 
 const char* const kUpdateHelp =
     "devsim --device update --kind lodra|palo3|updra [options]\n"
-    "  the update device (Lodra, the older Palo3, the hand-held cab Updra) with a decoder behind it\n"
+    "  the update device (Lodra, the hand-held cab Palo3, the older Updra) with a decoder behind it\n"
     "  --kind lodra|palo3|updra   the device kind\n"
     "  --name TEXT                the port's descriptive name (the kind's own name unless given)\n"
     "  --status BYTE              the device's status byte (0x40 unless given)\n"
@@ -18,9 +18,11 @@ const char* const kUpdateHelp =
     "  --stop-after-page N        answers nothing after the N-th sound page frame\n"
     "  --stop-after-cv-read N     answers nothing after the N-th CV read frame\n"
     "  --stop-after-cv-write N    answers nothing after the N-th CV write frame\n"
+    "  --stop-after-set-frame N   answers nothing after the N-th CV-set frame (setdesk)\n"
     "  --vanish-after-page N      the port goes away after the N-th sound page frame\n"
     "  --vanish-after-cv-read N   the port goes away after the N-th CV read frame\n"
     "  --vanish-after-cv-write N  the port goes away after the N-th CV write frame\n"
+    "  --vanish-after-set-frame N the port goes away after the N-th CV-set frame (setdesk)\n"
     "  --loader-id ID             the decoder waits for new firmware under that ID (flashdesk)\n"
     "  --block-size 32|64         with --loader-id: the firmware block size (64 unless given)\n"
     "  --write-software FILE      with --loader-id: writes a software file holding the matching entry\n"

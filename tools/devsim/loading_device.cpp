@@ -52,6 +52,17 @@ std::uint8_t LoadingDevice::susi_check(const Bytes& f, std::size_t from, std::si
   return check(f, from, to, 0, static_cast<std::uint8_t>(susi_check_mode));
 }
 
+std::optional<LoadingDevice::CutFrame> LoadingDevice::cut_option(const std::string& option, bool* vanish) {
+  std::string rest;
+  if (option.rfind("--stop-after-", 0) == 0) rest = option.substr(13), *vanish = false;
+  else if (option.rfind("--vanish-after-", 0) == 0) rest = option.substr(15), *vanish = true;
+  if (rest == "page") return CutFrame::Page;
+  if (rest == "cv-read") return CutFrame::CvRead;
+  if (rest == "cv-write") return CutFrame::CvWrite;
+  if (rest == "set-frame") return CutFrame::SetFrame;
+  return std::nullopt;
+}
+
 bool LoadingDevice::frame_alive(std::optional<CutFrame> kind) {
   if (cut_due_ && !cut_dead_) {
     cut_dead_ = true;
@@ -164,9 +175,10 @@ void LoadingDevice::rail_frame_done() {
   const std::uint8_t kind = f[0];
   const bool page_frame = kind == 0x03 || kind == 0x05;
   const bool write_frame = kind == 0x02 || kind == 0x06;
-  if (!frame_alive(page_frame    ? std::optional<CutFrame>(CutFrame::Page)
-                   : write_frame ? std::optional<CutFrame>(CutFrame::CvWrite)
-                                 : std::nullopt))
+  if (!frame_alive(page_frame     ? std::optional<CutFrame>(CutFrame::Page)
+                   : write_frame  ? std::optional<CutFrame>(CutFrame::CvWrite)
+                   : kind == 0x09 ? std::optional<CutFrame>(CutFrame::SetFrame)
+                                  : std::nullopt))
     return;
   if (kind == 0x09) {
     cvset_frame_done(f);

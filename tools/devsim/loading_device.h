@@ -76,9 +76,10 @@ class LoadingDevice : public UpdateDevice {
   std::map<long, std::deque<int>> misread;
   std::map<long, std::deque<int>> reading_values;
   // The device dies after the n-th frame of a kind (sound pages on the rails and over SUSI, CV
-  // reads, CV writes; each frame sent counts, repeats too): from the next frame of any kind on it
-  // takes and answers nothing (stop), or its port closes (vanish).
-  enum class CutFrame { Page, CvRead, CvWrite };
+  // reads, CV writes, CV-set frames: start, feature query, CV and end; each frame sent counts,
+  // repeats too): from the next frame of any kind on it takes and answers nothing (stop), or its
+  // port closes (vanish).
+  enum class CutFrame { Page, CvRead, CvWrite, SetFrame };
   struct Cut {
     CutFrame frame = CutFrame::Page;
     long after = -1;  // -1 = never
@@ -87,6 +88,9 @@ class LoadingDevice : public UpdateDevice {
   Cut cut;
   // Frames counted towards the cut so far.
   long cut_frames() const { return cut_count_; }
+  // The frame kind of a command-line option --stop-after-KIND or --vanish-after-KIND (KIND page,
+  // cv-read, cv-write or set-frame) and whether it vanishes; nullopt for any other option.
+  static std::optional<CutFrame> cut_option(const std::string& option, bool* vanish);
 
   // ---- CV sets ----
   std::optional<int> cvset_feature = 5;  // nullopt: the feature query is never answered

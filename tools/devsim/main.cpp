@@ -1,16 +1,18 @@
 // devsim: runs a simulated device on a pseudo-terminal until it is interrupted.
 //   devsim --device update --kind lodra|palo3|updra [--name TEXT] [--status BYTE] [--paced]
 //          [--link PATH | --dir FOLDER] [--manufacturer ID] [--type-id ID] [--protocol N]
-//          [--erase-delay MS] [--stop-after-page|--stop-after-cv-read|--stop-after-cv-write N]
-//          [--vanish-after-page|--vanish-after-cv-read|--vanish-after-cv-write N]
+//          [--erase-delay MS]
+//          [--stop-after-page|--stop-after-cv-read|--stop-after-cv-write|--stop-after-set-frame N]
+//          [--vanish-after-page|--vanish-after-cv-read|--vanish-after-cv-write|--vanish-after-set-frame N]
 //          [--loader-id ID [--block-size 32|64] [--write-software FILE [--payload-bytes N]]
 //           [--nack-block N[:K]] [--silent-block N[:K]] [--lose-answer-block N] [--id-nack]
 //           [--no-decoder] [--vanish-after-block N]]
 // With --loader-id the decoder waits for new firmware under that ID (flashdesk's update); the
 // software file written by --write-software holds the matching entry. Without it the decoder
-// takes the loading frames and the CV window's reads and writes alike (rails and SUSI); the
-// --stop-after-* and --vanish-after-* options let it stop answering, or close its port, from the
-// frame after the n-th sound page, CV read or CV write frame (each frame sent counts).
+// takes the loading frames, the CV window's reads and writes (rails and SUSI) and setdesk's CV-set
+// frames alike; the --stop-after-* and --vanish-after-* options let it stop answering, or close
+// its port, from the frame after the n-th sound page, CV read, CV write or CV-set frame (each
+// frame sent counts).
 // The port is a link to the pty: at PATH with --link, a new link in FOLDER with --dir, and by
 // default "update-<kind>" in the folder "devsim" of the user's runtime folder. That link stays the
 // same when the simulator starts again, so a program keeps the port it stored. It prints the pty
@@ -87,16 +89,6 @@ int main(int argc, char** argv) {
   std::string software_out;
   devsim::FirmwareLoader::Faults faults;
   devsim::LoadingDevice::Cut cut;
-  // --stop-after-<frame> and --vanish-after-<frame>: the frame kind of an option, if it is one.
-  auto cut_option = [](const std::string& a, bool* vanish) -> std::optional<devsim::LoadingDevice::CutFrame> {
-    std::string rest;
-    if (a.rfind("--stop-after-", 0) == 0) rest = a.substr(13), *vanish = false;
-    else if (a.rfind("--vanish-after-", 0) == 0) rest = a.substr(15), *vanish = true;
-    if (rest == "page") return devsim::LoadingDevice::CutFrame::Page;
-    if (rest == "cv-read") return devsim::LoadingDevice::CutFrame::CvRead;
-    if (rest == "cv-write") return devsim::LoadingDevice::CutFrame::CvWrite;
-    return std::nullopt;
-  };
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](const char* what) -> const char* {
@@ -111,7 +103,7 @@ int main(int argc, char** argv) {
     else if (a == "--dir" && (v = value("dir"))) dir = v;
     else if (a == "--link" && (v = value("link"))) link = v;
     else if (a == "--paced") paced = true;
-    else if (bool vanish = false; auto frame = cut_option(a, &vanish)) {
+    else if (bool vanish = false; auto frame = devsim::LoadingDevice::cut_option(a, &vanish)) {
       if (cut.after >= 0) return usage("only one --stop-after-* or --vanish-after-* option");
       if (!(v = value("cut")) || !parse_number(v, &cut.after) || cut.after < 1)
         return usage((a + " takes a frame count from 1").c_str());

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "common/link/log_list.h"
+#include "common/link/port_messages.h"
 #include "common/platform/dialogs.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
@@ -36,6 +37,20 @@ const char* feature_text(Long code) {
   }
 }
 
+// What the user reads when a step of the set was not acknowledged: the step, the port, what failed
+// there and what to do.
+std::string unacknowledged_text(ISoundload::Command_Failure why, const std::string& step) {
+  const std::string& port = ctx().Comport;
+  switch (why) {
+    case ISoundload::Command_Failure::Port_Lost:
+      return devlink::link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again");
+    case ISoundload::Command_Failure::No_Answer: return devlink::link_message("setdesk_set_no_answer", {step, port});
+    case ISoundload::Command_Failure::Refused: return devlink::link_message("setdesk_set_refused", {step, port});
+    case ISoundload::Command_Failure::None: break;
+  }
+  return {};
+}
+
 }  // namespace
 
 Frm_Download::Frm_Download(QWidget* parent) : QDialog(parent) {
@@ -45,15 +60,18 @@ Frm_Download::Frm_Download(QWidget* parent) : QDialog(parent) {
   Label1 = sd::make<QLabel>(this, "Label1", {240, 240, 5520, 300}, "Daten werden aus Decoder geladen");
   lab_decoder = sd::make<QLabel>(this, "lab_decoder", {240, 660, 5520, 300});
   lab_sn = sd::make<QLabel>(this, "lab_sn", {240, 1020, 5520, 300});
-  lab_warnung = sd::make<QLabel>(this, "lab_warnung", {240, 1380, 5520, 300});
-  ProgressBar1 = sd::make<QProgressBar>(this, "ProgressBar1", {240, 1800, 5520, 300});
+  // Room for a failure's port, cause and way out over several lines.
+  lab_warnung = sd::make<QLabel>(this, "lab_warnung", {240, 1380, 5520, 1200});
+  lab_warnung->setWordWrap(true);
+  lab_warnung->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ProgressBar1 = sd::make<QProgressBar>(this, "ProgressBar1", {240, 2700, 5520, 300});
   ProgressBar1->setRange(0, 100);
   ProgressBar1->setValue(0);
-  cmd_nochmal = sd::make<QPushButton>(this, "cmd_nochmal", {240, 2280, 1260, 420}, "Wiederholen");
-  cmd_log = sd::make<QPushButton>(this, "cmd_log", {1660, 2280, 1260, 420}, "Log");
-  cmd_ok = sd::make<QPushButton>(this, "cmd_ok", {3080, 2280, 1260, 420}, "OK");
-  cmd_Abbruch = sd::make<QPushButton>(this, "cmd_Abbruch", {4500, 2280, 1260, 420}, "Abbruch");
-  setFixedSize(twips::to_px(6000), twips::to_px(2940));
+  cmd_nochmal = sd::make<QPushButton>(this, "cmd_nochmal", {240, 3180, 1260, 420}, "Wiederholen");
+  cmd_log = sd::make<QPushButton>(this, "cmd_log", {1660, 3180, 1260, 420}, "Log");
+  cmd_ok = sd::make<QPushButton>(this, "cmd_ok", {3080, 3180, 1260, 420}, "OK");
+  cmd_Abbruch = sd::make<QPushButton>(this, "cmd_Abbruch", {4500, 3180, 1260, 420}, "Abbruch");
+  setFixedSize(twips::to_px(6000), twips::to_px(3840));
 
   connect(cmd_nochmal, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_nochmal_Click(); }));
   connect(cmd_log, &QPushButton::clicked, this, [](bool) {
@@ -143,22 +161,34 @@ void Frm_Download::Clear_Decoder_Info() {
 bool Frm_Download::Connect_Decoder() {
   if (Connect_Transport()) {
     Label1->setText(QString::fromStdString(Txt(kTextConnected)));
+    lab_warnung->clear();
     Show_Decoder_Info();
     return true;
   }
   Label1->setText("Verbindung fehlgeschlagen");
+  // On screen, not only in the log: the port tried, what failed there and where to act.
+  lab_warnung->setText(QString::fromStdString(connect_failure_));
   return false;
 }
 
 bool Frm_Download::Connect_Transport() {
   lab_warnung->clear();
-  transport_ = std::make_unique<cls_TQ_Schiene_Soundload>();
+  connect_failure_.clear();
+  auto rail = std::make_unique<cls_TQ_Schiene_Soundload>();
+  // A device that left its update mode takes several tries: the user sees each of them.
+  rail->on_try = [this](int attempt, int of) {
+    if (attempt > 1)
+      lab_warnung->setText(QString::fromStdString(
+          devlink::link_message("setdesk_connect_try", {std::to_string(attempt), std::to_string(of)})));
+  };
+  transport_ = std::move(rail);
   Label1->setText("Verbindung wird hergestellt (Schiene)");
   ctx().Transfer_Abbruch = false;
   ProgressBar1->setValue(0);
   cmd_Abbruch->setEnabled(true);
   cmd_ok->setEnabled(false);
   if (transport_->Connect(this)) return true;
+  connect_failure_ = transport_->Connect_Failure();
   transport_->Disconnect();
   transport_.reset();
   return false;
@@ -226,18 +256,25 @@ void Frm_Download::Write_CVSet(Long set_id) {
     Show_Decoder_Info();
     return;
   }
+  std::string why;  // the first step the decoder did not take, and why
+  auto note = [&](bool ok, const std::string& step) {
+    if (!ok && why.empty()) why = unacknowledged_text(transport_->Last_Command_Failure(), step);
+  };
   const bool started = transport_->CVSetStart();
   download_log(std::string("Set-CV Start ") + download_truth(started));
+  note(started, OwnText("setdesk_step_start"));
 
   const Integer count = c.DBConn.DB_Open_CVList(set_id);
   for (Integer n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
     CVWert_Rec rec = c.DBConn.DB_Next_CV();
     download_log("Read CV " + std::to_string(rec.CVNr));
     if (CV_In_Set_Allowed(rec, c.CVSet_Klasse)) {
+      const std::string step = "CV " + std::to_string(rec.CVNr);  // as the set's CV list shows it
       Map_Set_CV(rec, c.CVSet_Klasse);
       download_log("Write CV " + std::to_string(rec.CVNr));
       const bool ok = transport_->CVSetCV(rec.CVNr, rec.CVWert);
       download_log(std::string("Write Set-CV ") + download_truth(ok));
+      note(ok, step);
       if (!ok) ++refused_;
     }
     // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
@@ -249,10 +286,15 @@ void Frm_Download::Write_CVSet(Long set_id) {
 
   const bool ended = transport_->CVSetEnd();
   download_log(std::string("Set-CV End ") + download_truth(ended));
+  note(ended, OwnText("setdesk_step_end"));
   // The decoder's end answer alone does not prove the set arrived: every packet must have been taken.
   const bool loaded = started && ended && refused_ == 0 && !c.Transfer_Abbruch;
   if (refused_ > 0) download_log("Set-CVs nicht angenommen: " + std::to_string(refused_));
   Label1->setText(loaded ? "CV-Set geladen!" : "CV-Sets nicht geladen!");
+  if (!loaded && !c.Transfer_Abbruch && !why.empty()) {
+    download_log(why);
+    lab_warnung->setText(QString::fromStdString(why));
+  }
 }
 
 void Frm_Download::Close_Transport() {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <memory>
+#include <string>
 
 #include "common/platform/vb.h"
 #include "setdesk/db/clsDBConn.h"
@@ -65,6 +66,7 @@ class Frm_Download : public QDialog {
   void update_repeat();
 
   std::unique_ptr<ISoundload> transport_;
+  std::string connect_failure_;  // why the last connection failed, for the user
   Long akt_set_id_ = 0;
   bool job_aktiv_ = false;
   int refused_ = 0;

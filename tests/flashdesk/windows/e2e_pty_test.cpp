@@ -1,6 +1,7 @@
 // The main road end to end: the update device with a decoder waiting for firmware on a
 // pseudo-terminal, found by the start page through the real serial control, the newest software
-// file listed by the file page, and the firmware flashed by the update page. Real clock.
+// file listed by the file page, and the firmware flashed by the update page; and the update
+// page's failures on the same line. Real clock.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,17 +13,20 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "common/link/port_messages.h"
 #include "common/platform/mod_ini.h"
 #include "common/platform/serial_control.h"
 #include "common/platform/ticks.h"
 #include "flashdesk/windows/frm_du_com.h"
 #include "flashdesk/windows/frm_du_file.h"
+#include "flashdesk/mod_config.h"
 #include "flashdesk/windows/frm_update.h"
 #include "tests/flashdesk/flashdesk_fixture.h"
 #include "tests/support/extra_ports_only.h"
 #include "tools/devsim/loader_device.h"
 #include "tools/devsim/pty_server.h"
 #include "tests/support/pty_device.h"
+#include "tests/flashdesk/update_fixture.h"
 
 namespace {
 
@@ -113,6 +117,59 @@ TEST_F(MainRoad, FindFlashAndExit) {
   EXPECT_EQ(IniRead("LastFiles", "decsoftware", c().Inits_File, "?"), "");
   EXPECT_EQ(IniRead("Config", "language", c().Inits_File, "?"), "de");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A run that fails on the line says where and why, in red: no decoder answering names the port
+// tried and the two causes; a port that goes away mid-transfer is named once, without the retries
+// that could not reach it.
+TEST_F(MainRoad, AFailedUpdateNamesThePortAndTheCause) {
+  fdtest::StepSpacing spacing;
+  devlink::set_default_spacing(std::shared_ptr<devlink::ByteSpacing>(&spacing, [](auto*) {}));
+  struct Case {
+    const char* what;
+    std::function<void(devsim::LoaderDevice&)> fault;
+  };
+  const Case cases[] = {
+      {"no decoder", [](devsim::LoaderDevice& d) { d.loader.faults.no_decoder = true; }},
+      {"port gone", [](devsim::LoaderDevice& d) { d.loader.faults.vanish_after_block = 1; }},
+  };
+  frm_update page;
+  c().update_page = &page;
+  for (const Case& k : cases) {
+    server.reset();
+    dev = std::make_shared<devsim::LoaderDevice>(devsim::DeviceKind::Lodra, 200, 64);
+    k.fault(*dev);
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttyFLASH", "USB Serial Port"));
+    ASSERT_NE(server, nullptr);
+    const std::string port = server->link_path();
+    c().Selected_Port = port;
+    c().Lodra_Aktiv = true;
+    c().Software_File = c().DECSOFT_Path + "DS_fail.kfw";
+    testenv::write_file(c().Software_File, devsim::software_file({{.id = 200, .type = 2,
+                                                                   .payload = devsim::software_pattern(64 * 6)}}));
+    c().Decoder_IDs = {"200"};
+    page.show();
+    page.Form_Activate();
+    page.Check1->setChecked(true);
+    page.Command3->click();
+    std::vector<std::string> lines;
+    for (int i = 0; i < page.List2->count(); ++i) lines.push_back(page.List2->item(i)->text().toStdString());
+    ASSERT_GE(lines.size(), 3u) << k.what;
+    EXPECT_EQ(page.colour(), flashdesk::List_Colour::Red) << k.what;
+    EXPECT_TRUE(page.Command3->isEnabled()) << k.what;
+    if (std::string(k.what) == "no decoder") {
+      EXPECT_EQ(lines, (std::vector<std::string>{flashdesk::Texts(22), flashdesk::Texts(23), flashdesk::Texts(26),
+                                                 devlink::link_message("link_no_decoder_rails", {port}),
+                                                 flashdesk::Texts(33)}));
+    } else {
+      EXPECT_EQ(lines[lines.size() - 2], devlink::link_message("link_port_lost", {port})) << k.what;
+      EXPECT_EQ(lines.back().rfind(flashdesk::Texts(28) + " ", 0), 0u) << k.what;
+      for (const std::string& line : lines) EXPECT_EQ(line.find("Timeout Block"), std::string::npos) << line;
+    }
+  }
+  page.close();
+  c().update_page = nullptr;
+  devlink::set_default_spacing(nullptr);
 }
 
 }  // namespace

@@ -103,13 +103,22 @@ TEST_F(UpdatePageTest, AFailureIsRedAndFreesThePage) {
   EXPECT_EQ(lines().back(), "Comm port closed");
   EXPECT_TRUE(page->Command3->isEnabled());
   EXPECT_TRUE(page->cmd_zurueck->isEnabled());
-  // The next run starts from a cleared list in the normal colour.
+  // The next run starts from a cleared list in the normal colour: a run the user stops keeps it.
   dev->loader.faults = {};
+  page->Check1->setChecked(false);
+  dialogs().answer_message(ui::MsgResult::No);
+  page->Command3->click();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"Comm port open", "Connecting to decoder...", "DEVSIM found",
+                                               "Comm port closed"}));
+  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Normal);
+  // No decoder answering is red as well, and names the port tried and the two causes.
   dev->loader.set_id(77);
   page->Command3->click();
   EXPECT_EQ(lines(), (std::vector<std::string>{"Comm port open", "Connecting to decoder...", "Connection failed",
+                                               "No decoder answered at the port " + port +
+                                                   " (no device, or no decoder on the track).",
                                                "Comm port closed"}));
-  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Normal);
+  EXPECT_EQ(page->List2->palette().color(QPalette::Base), QColor(255, 0, 0));
 }
 
 TEST_F(UpdatePageTest, ALastBlockNeverAcceptedIsRedAndNamed) {

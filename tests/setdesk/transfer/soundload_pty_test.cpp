@@ -1,6 +1,7 @@
 // End to end on a pseudo-terminal through the real serial control and the real clock: the jobs
-// window writes a set into the simulated decoder, the transport reads it back bit-wise, and a
-// device that vanishes mid-set gives no success.
+// window writes a set into the simulated decoder, the transport reads it back bit-wise, a device
+// that vanishes mid-set gives no success and says so, and a restarted device is reached again
+// with every try shown.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,9 @@
 #include <cstdlib>
 
 #include "common/link/byte_spacing.h"
+#include "common/link/log_list.h"
+#include "common/link/port_messages.h"
+#include "common/ui/text_table.h"
 #include "setdesk/transfer/cls_tq_schiene_soundload.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "tests/setdesk/setdesk_fixture.h"
@@ -68,7 +72,7 @@ TEST_F(SoundloadPty, WritesASetAndReadsItBack) {
 TEST_F(SoundloadPty, ADeviceThatVanishesMidSetIsNoSuccess) {
   {
     std::lock_guard<std::recursive_mutex> lock(dev->mutex());
-    dev->vanish_after = 40;  // 34 answers up to the set start, then six of its CVs
+    dev->cut = {devsim::LoadingDevice::CutFrame::SetFrame, 8, true};  // feature query, start and six CVs
   }
   setdesk::Frm_Download& w = setdesk::Download_Window();
   w.show();
@@ -78,6 +82,9 @@ TEST_F(SoundloadPty, ADeviceThatVanishesMidSetIsNoSuccess) {
   // The bar stays where the set stopped.
   EXPECT_GT(w.ProgressBar1->value(), 0);
   EXPECT_LT(w.ProgressBar1->value(), 100);
+  // Why, and what to do: the port that went away.
+  EXPECT_EQ(w.findChild<QLabel*>("lab_warnung")->text().toStdString(),
+            devlink::link_message("link_port_lost", {c().Comport}) + " " + OwnText("setdesk_plug_in_again"));
 }
 
 TEST_F(SoundloadPty, AJobAfterTheDeviceWasRestartedReachesIt) {
@@ -91,7 +98,20 @@ TEST_F(SoundloadPty, AJobAfterTheDeviceWasRestartedReachesIt) {
   start_device();
   ASSERT_NE(server, nullptr);
 
+  // What the window shows as each try goes out (every try sends its preamble).
+  std::vector<std::string> shown;
+  devlink::link_log().on_change = [&] {
+    const auto& lines = devlink::link_log().lines();
+    if (!lines.empty() && lines.back().rfind("Preamble gesendet", 0) == 0)
+      shown.push_back(w.findChild<QLabel*>("lab_warnung")->text().toStdString());
+  };
   w.Start_Download_CVSet(set_id);
+  devlink::link_log().on_change = nullptr;
+  // Three tries in the update mode the device has left, then it is switched on again.
+  std::vector<std::string> tries{""};
+  for (int n = 2; n <= 4; ++n)
+    tries.push_back(devlink::link_message("setdesk_connect_try", {std::to_string(n), "5"}));
+  EXPECT_EQ(shown, tries);
   EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Set geladen!");
   EXPECT_EQ(w.ProgressBar1->value(), 100);
   std::lock_guard<std::recursive_mutex> lock(dev->mutex());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/frm_get_2_string.h"
 #include "common/ui/windows/frm_log.h"
@@ -27,8 +28,28 @@ class SetdeskCaptionFit;
 struct SetdeskWindowCase {
   const char* name;
   std::function<QWidget*(SetdeskCaptionFit&)> open;
-  testenv::RunTimeCaptions run_time = {};
+  std::function<testenv::RunTimeCaptions()> run_time = [] { return testenv::RunTimeCaptions{}; };
 };
+
+// What the jobs window says of a failure: the port, the cause and the way out.
+std::vector<std::string> download_failures() {
+  using devlink::link_message;
+  const std::string port = "/dev/ttyUSB0";
+  const std::string in_settings = OwnText("setdesk_port_in_settings");
+  std::vector<std::string> texts{
+      OwnText("port_none") + " " + in_settings,
+      link_message("link_no_decoder_rails", {port}),
+      link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again"),
+      link_message("setdesk_set_no_answer", {OwnText("setdesk_step_start"), port}),
+      link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port}),
+      link_message("setdesk_connect_try", {"5", "5"})};
+  for (auto failure : {serial::OpenFailure::NotFound, serial::OpenFailure::Busy, serial::OpenFailure::PermissionDenied}) {
+    std::string text;
+    for (const std::string& line : devlink::port_open_failure_lines(port, {failure, ""})) text += line + " ";
+    texts.push_back(text + in_settings);
+  }
+  return texts;
+}
 
 class SetdeskCaptionFit : public sdtest::MainWindowTest, public ::testing::WithParamInterface<testenv::WindowLanguage> {
  public:
@@ -48,7 +69,8 @@ class SetdeskCaptionFit : public sdtest::MainWindowTest, public ::testing::WithP
 };
 
 const SetdeskWindowCase kSetdeskWindows[] = {
-    {"Frm_Main", [](SetdeskCaptionFit& f) -> QWidget* { return &f.main_window(); }, {{"lab_Anz_CVs", {"1024"}}}},
+    {"Frm_Main", [](SetdeskCaptionFit& f) -> QWidget* { return &f.main_window(); },
+     [] { return testenv::RunTimeCaptions{{"lab_Anz_CVs", {"1024"}}}; }},
     {"frm_Settings", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new setdesk::frm_Settings); }},
     {"frm_log", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new frm_log(frm_log::Options{"\r"}, nullptr)); }},
     {"frm_get_2_string",
@@ -60,14 +82,19 @@ const SetdeskWindowCase kSetdeskWindows[] = {
        return d;
      }},
     {"Frm_Download", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new setdesk::Frm_Download); },
-     {{"Label1",
-       {"Verbindung wird hergestellt (Schiene)", "CV-Sets vom Decoder nicht unterstützt", "Verbindung hergestellt",
-        "Connection Ok", "Établir une connexion"}},
-      {"lab_warnung", {"CV-Sets unterstützt (169 CVs max.)", "CV-Sets vom Decoder nicht unterstützt"}},
-      {"lab_decoder", {"TQ 185 Version 255.255 gefunden"}},
-      {"lab_sn", {"Seriennummer = 255:255:255:255"}}}},
+     [] {
+       std::vector<std::string> warnings{"CV-Sets unterstützt (169 CVs max.)", "CV-Sets vom Decoder nicht unterstützt"};
+       for (const std::string& text : download_failures()) warnings.push_back(text);
+       return testenv::RunTimeCaptions{
+           {"Label1",
+            {"Verbindung wird hergestellt (Schiene)", "CV-Sets vom Decoder nicht unterstützt", "Verbindung hergestellt",
+             "Connection Ok", "Établir une connexion"}},
+           {"lab_warnung", warnings},
+           {"lab_decoder", {"TQ 185 Version 255.255 gefunden"}},
+           {"lab_sn", {"Seriennummer = 255:255:255:255"}}};
+     }},
     {"frm_comm", [](SetdeskCaptionFit& f) -> QWidget* { return f.keep(new frm_comm(setdesk::Setdesk_Comm_Style())); },
-     {{"cmd_ok", {"Please Wait!", "OK"}}}},
+     [] { return testenv::RunTimeCaptions{{"cmd_ok", {"Please Wait!", "OK"}}}; }},
 };
 
 TEST_P(SetdeskCaptionFit, CaptionsAndLayoutFit) {
@@ -77,7 +104,7 @@ TEST_P(SetdeskCaptionFit, CaptionsAndLayoutFit) {
   QWidget* shown = kSetdeskWindows[index].open(*this);
   shown->show();
   const auto misfits =
-      testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang], kSetdeskWindows[index].run_time);
+      testenv::Caption_Misfits(shown, testenv::kCaptionLanguages[lang], kSetdeskWindows[index].run_time());
   EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
   if (lang == 0) {  // setdesk's windows speak German only
     const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);

@@ -413,12 +413,13 @@ TEST_F(MainWindow, TransferMenusCallTheJobs) {
   m.opt_dec[1]->click();
   m.mnu_get_decodertyp->trigger();
   m.mnu_CVSet_Laden->trigger();
-  EXPECT_EQ(calls, (std::vector<std::string>{"port", "info", "set 1"}));
+  // Both make sure of the port first.
+  EXPECT_EQ(calls, (std::vector<std::string>{"port", "info", "port", "set 1"}));
   // After a rename no entry is selected: loading does nothing.
   dialogs().answer_two_strings("T", "");
   m.mnu_cvset_rename->trigger();
   m.mnu_CVSet_Laden->trigger();
-  EXPECT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls.size(), 4u);
 }
 
 TEST_F(MainWindow, PageFieldsFollowThePageRule) {

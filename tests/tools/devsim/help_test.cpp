@@ -31,11 +31,13 @@ Devsim_Run run_devsim(const QStringList& args) {
   return r;
 }
 
-// Every device with every option of the DCC interface, the faults included.
+// Every device with every option of the DCC interface, the faults included, and the update
+// device's kinds named as they are.
 const std::vector<std::string> kHelpLines = {
     "--device update", "--device dcc", "--device station", "--loader-id", "--vanish-after-block",
     "--address",       "--sync",       "--ok-from-ein",    "--sync-stop", "--line-end",
-    "--split-ms",      "--hold-fill",  "--unended",        "--rerail",    "--xor"};
+    "--split-ms",      "--hold-fill",  "--unended",        "--rerail",    "--xor",
+    "--stop-after-set-frame", "--vanish-after-set-frame", "the hand-held cab Palo3", "the older Updra"};
 
 class DevsimHelp : public ::testing::TestWithParam<QStringList> {};
 

@@ -282,6 +282,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"RailPageVanishes", CutFrame::Page, true, Mode::Update, rail_page(0x03, 2, data256(3), false)},
                       CutCase{"SusiWriteStops", CutFrame::CvWrite, false, Mode::Susi, susi(0, 2, {0, 0, 0, 0x00, 0x04, 0x05})},
                       CutCase{"SusiReadVanishes", CutFrame::CvRead, true, Mode::Susi, susi(2, 1, {0, 0, 0, 0x00, 41})},
+                      CutCase{"RailSetFrameStops", CutFrame::SetFrame, false, Mode::Update, {0x09, 0x08, 0x00, 0x00, 0x04}},
+                      CutCase{"RailSetFrameVanishes", CutFrame::SetFrame, true, Mode::Update, {0x09, 0x04, 0x00, 0x03, 0x5D}},
                       CutCase{"SusiPageStops", CutFrame::Page, false, Mode::Susi,
                               [] {
                                 Bytes p = susi(0, 5, {0xFF, 0x00, 0x00, 0x01, 0x00});
@@ -291,5 +293,24 @@ INSTANTIATE_TEST_SUITE_P(
                                 return p;
                               }()}),
     [](const ::testing::TestParamInfo<CutCase>& i) { return std::string(i.param.name); });
+
+// The program's options name each frame kind; other options are none of them.
+TEST(LoadingCutOption, NamesTheFrameKindAndWhetherThePortGoes) {
+  struct Case {
+    const char* option;
+    std::optional<CutFrame> frame;
+    bool vanish;
+  };
+  for (const Case& k : {Case{"--stop-after-set-frame", CutFrame::SetFrame, false},
+                        Case{"--vanish-after-set-frame", CutFrame::SetFrame, true},
+                        Case{"--stop-after-cv-write", CutFrame::CvWrite, false},
+                        Case{"--vanish-after-cv-read", CutFrame::CvRead, true},
+                        Case{"--vanish-after-page", CutFrame::Page, true},
+                        Case{"--vanish-after-block", std::nullopt, true}, Case{"--set-frame", std::nullopt, false}}) {
+    bool vanish = !k.vanish;
+    EXPECT_EQ(LoadingDevice::cut_option(k.option, &vanish), k.frame) << k.option;
+    if (k.frame) EXPECT_EQ(vanish, k.vanish) << k.option;
+  }
+}
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <functional>
 
+#include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
@@ -162,6 +164,72 @@ TEST_F(DownloadWindow, ARefusedCvMeansTheSetWasNotLoaded) {
   EXPECT_EQ(w.ProgressBar1->value(), 33);  // where the set stopped
   EXPECT_TRUE(logged("Write Set-CV False"));
   EXPECT_TRUE(logged("Set-CVs nicht angenommen: 1"));
+}
+
+// A set that did not arrive names the step, the port and the cause, and what to do.
+TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
+  using devlink::link_message;
+  using CutFrame = devsim::LoadingDevice::CutFrame;
+  struct Case {
+    const char* what;
+    std::function<void(devsim::LoadingDevice&)> fault;
+    std::string why;
+  };
+  const std::string cv2 = "CV 2";
+  const Case cases[] = {
+      {"refused CV", [](devsim::LoadingDevice& d) { d.refuse_cvset_cv.insert(2); },
+       link_message("setdesk_set_refused", {cv2, port})},
+      {"refused end", [](devsim::LoadingDevice& d) { d.refuse_cvset_command.insert(0x0C); },
+       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port})},
+      // Feature query, start and CV 1 are answered, then the device is silent.
+      {"silent from CV 2", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 3, false}; },
+       link_message("setdesk_set_no_answer", {cv2, port})},
+      {"port gone after the start", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 2, true}; },
+       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again")},
+  };
+  for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
+  for (const Case& k : cases) {
+    bus->remove(port);
+    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    dev->decoder.set_manufacturer(13);
+    bus->add(port, "Korva Lodra", dev);
+    c().Lodra_Aktiv = false;  // a device just switched on
+    k.fault(*dev);
+    window().Start_Download_CVSet(set_id);
+    EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!") << k.what;
+    EXPECT_EQ(text("lab_warnung").toStdString(), k.why) << k.what;
+    EXPECT_TRUE(logged(k.why)) << k.what;
+  }
+}
+
+// A connection that failed names the port and the cause, and where to act.
+TEST_F(DownloadWindow, AFailedConnectionSaysWhereAndWhy) {
+  using devlink::link_message;
+  struct Case {
+    std::string comport;
+    int manufacturer;
+    std::string why;
+  };
+  const std::string hint = OwnText("setdesk_port_in_settings");
+  const Case cases[] = {
+      {"", 13, OwnText("port_none") + " " + hint},
+      {"/dev/ttyNONE", 13,
+       devlink::port_open_failure_lines("/dev/ttyNONE", {serial::OpenFailure::NotFound, ""}).front() + " " + hint},
+      // The device switched into update mode, but no decoder answered behind it.
+      {port, 99, link_message("link_no_decoder", {port})},
+  };
+  for (const Case& k : cases) {
+    c().Comport = k.comport;
+    dev->decoder.set_manufacturer(static_cast<std::uint8_t>(k.manufacturer));
+    Frm_Download& w = window();
+    w.Start_Get_Decoderinfo();
+    EXPECT_EQ(text("Label1"), "Verbindung fehlgeschlagen") << k.comport;
+    EXPECT_EQ(text("lab_warnung").toStdString(), k.why) << k.comport;
+    w.cmd_ok->click();
+    flush_deletes();
+  }
+  EXPECT_NE(OwnText("port_none").find("Keine Schnittstelle"), std::string::npos);
+  EXPECT_NE(hint.find("„Einstellungen“"), std::string::npos);
 }
 
 TEST_F(DownloadWindow, ACorruptEndAnswerIsNoSuccess) {

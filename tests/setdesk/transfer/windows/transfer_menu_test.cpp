@@ -4,15 +4,20 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "common/platform/safe_file.h"
 #include "common/platform/ticks.h"
+#include "common/ui/text_table.h"
+#include "common/link/windows/frm_comm.h"
 #include "setdesk/transfer/windows/frm_download.h"
+#include "setdesk/transfer/windows/transfer_windows.h"
 #include "tests/setdesk/windows/main_window_fixture.h"
 #include "tools/devsim/inprocess.h"
 #include "tools/devsim/loading_device.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
+#include "tests/support/modal_driver.h"
 
 namespace {
 
@@ -80,6 +85,45 @@ TEST_F(TransferMenus, LoadSetQueryExportAndExit) {
   // Exit unloads the jobs window.
   EXPECT_TRUE(quit());
   EXPECT_EQ(c().download_window, nullptr);
+}
+
+// Loading a set with no port chosen searches first, as the type query does: the device found is
+// the port, and with none found the job says so and names the menu where the port is chosen.
+TEST_F(TransferMenus, LoadingASetSearchesThePortFirst) {
+  start();
+  ASSERT_TRUE(c().Comport.empty());  // the settings read at start know no port
+  w().opt_dec[1]->click();
+  add_set("Lok", "10");
+  Put_CV(3, 5);
+  w().lst_sets->setCurrentRow(0);
+  for (const bool device_there : {true, false}) {
+    if (!device_there) {
+      bus->remove("/dev/ttyUSB0");
+      c().Comport.clear();
+      c().download_window->close();
+    }
+    testenv::ModalDriver modal;
+    modal.then([&](QWidget*) {
+      frm_comm& search = setdesk::Comm_Window();
+      ticks::wait_until([&] { return search.cmd_ok->text() == "OK"; }, 100);
+      search.cmd_ok->click();
+    });
+    w().mnu_CVSet_Laden->trigger();
+    EXPECT_EQ(modal.acted(), 1) << device_there;
+    setdesk::Frm_Download* d = c().download_window;
+    ASSERT_NE(d, nullptr);
+    const QString label = d->findChild<QLabel*>("Label1")->text();
+    const std::string why = d->findChild<QLabel*>("lab_warnung")->text().toStdString();
+    if (device_there) {
+      EXPECT_EQ(c().Comport, "/dev/ttyUSB0");
+      EXPECT_EQ(label, "CV-Set geladen!");
+      EXPECT_EQ(dev->decoder.read_cv(3), 5);
+    } else {
+      EXPECT_EQ(label, "Verbindung fehlgeschlagen");
+      EXPECT_EQ(why, OwnText("port_none") + " " + OwnText("setdesk_port_in_settings"));
+      EXPECT_NE(why.find("„Einstellungen“"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(TransferMenus, ExitIsRefusedWhileAJobRuns) {
