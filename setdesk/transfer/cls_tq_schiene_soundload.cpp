@@ -329,12 +329,15 @@ bool cls_TQ_Schiene_Soundload::Send_Acked(const std::vector<std::uint8_t>& packe
 }
 
 Integer cls_TQ_Schiene_Soundload::Send_Read_Byte(const std::vector<std::uint8_t>& packet) {
+  command_failure_ = Command_Failure::None;
   if (!Connected || !host_) return 0;
   host_->send(packet);
   host_->T_Start = Time_Start;
   devlink::BitReadOptions opt = bit_options("  Read Bit ");
   devlink::Reading r = host_->read_bits(opt);
-  return r.timed_out ? kSoundloadReadFailed : static_cast<Integer>(r.value);
+  if (!r.timed_out) return static_cast<Integer>(r.value);
+  command_failure_ = host_->MSComm1.PortOpen() ? Command_Failure::No_Answer : Command_Failure::Port_Lost;
+  return kSoundloadReadFailed;
 }
 
 bool cls_TQ_Schiene_Soundload::CVSetStart() { return Send_Acked(CVSet_Packet(0x08, 0, 0)); }

@@ -30,7 +30,7 @@ class ISoundload {
   // Why the last Connect returned False, in words for the user (the port and what failed there);
   // "" after a connection, and when the user stopped it.
   virtual std::string Connect_Failure() const { return {}; }
-  // Why the last CVSetStart, CVSetCV or CVSetEnd was not acknowledged.
+  // Why the last CVSetStart, CVSetCV or CVSetEnd was not acknowledged, or CVSetFeature not answered.
   enum class Command_Failure { None, Refused, No_Answer, Port_Lost };
   virtual Command_Failure Last_Command_Failure() const { return Command_Failure::None; }
 };

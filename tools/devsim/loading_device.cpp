@@ -64,6 +64,8 @@ std::optional<LoadingDevice::CutFrame> LoadingDevice::cut_option(const std::stri
 }
 
 bool LoadingDevice::frame_alive(std::optional<CutFrame> kind) {
+  // After none: the first frame of the kind already finds the device dead.
+  if (kind && *kind == cut.frame && cut.after == 0) cut_due_ = true;
   if (cut_due_ && !cut_dead_) {
     cut_dead_ = true;
     if (cut.vanish) disappear();

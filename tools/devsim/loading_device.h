@@ -78,7 +78,7 @@ class LoadingDevice : public UpdateDevice {
   // The device dies after the n-th frame of a kind (sound pages on the rails and over SUSI, CV
   // reads, CV writes, CV-set frames: start, feature query, CV and end; each frame sent counts,
   // repeats too): from the next frame of any kind on it takes and answers nothing (stop), or its
-  // port closes (vanish).
+  // port closes (vanish). After 0, the first frame of the kind finds it dead already.
   enum class CutFrame { Page, CvRead, CvWrite, SetFrame };
   struct Cut {
     CutFrame frame = CutFrame::Page;

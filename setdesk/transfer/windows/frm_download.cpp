@@ -135,7 +135,8 @@ void Frm_Download::Start_Get_Decoderinfo() {
     return;
   }
   Get_CVSet_Feature();
-  if (c.CVSet_Feature == 0) lab_warnung->setText("CV-Sets vom Decoder nicht unterstützt");
+  if (const std::string why = Feature_Failure(); !why.empty()) lab_warnung->setText(QString::fromStdString(why));
+  else if (c.CVSet_Feature == 0) lab_warnung->setText("CV-Sets vom Decoder nicht unterstützt");
   transport_->GetVerSer();
   Show_Decoder_Info();
   Close_Transport();
@@ -218,6 +219,13 @@ void Frm_Download::Get_CVSet_Feature() {
   else if (c.CVSet_Feature == 7) c.CVSet_Klasse = 3;
 }
 
+std::string Frm_Download::Feature_Failure() const {
+  // A decoder without CV sets leaves the query unanswered, so only a port that went away is a
+  // failure here; it says nothing of the decoder's sets.
+  if (transport_->Last_Command_Failure() != ISoundload::Command_Failure::Port_Lost) return {};
+  return unacknowledged_text(ISoundload::Command_Failure::Port_Lost, {});
+}
+
 bool Frm_Download::CV_In_Set_Allowed(const CVWert_Rec& rec, Long klasse) {
   if (rec.CVPageHi > 0 || rec.CVPageLo > 3) return false;
   const Integer n = rec.CVNr;
@@ -250,6 +258,12 @@ void Frm_Download::Write_CVSet(Long set_id) {
   auto& c = ctx();
   refused_ = 0;
   Get_CVSet_Feature();
+  if (const std::string why = Feature_Failure(); !why.empty()) {
+    Label1->setText("CV-Sets nicht geladen!");
+    download_log(why);
+    lab_warnung->setText(QString::fromStdString(why));
+    return;
+  }
   if (c.CVSet_Feature == 0) {
     Label1->setText("CV-Sets vom Decoder nicht unterstützt");
     transport_->GetVerSer();

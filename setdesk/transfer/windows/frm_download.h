@@ -62,6 +62,8 @@ class Frm_Download : public QDialog {
   void Job_End();
   void Write_CVSet(Long set_id);
   void Get_CVSet_Feature();
+  // Why the CV-set query failed when the port went away under it; "" otherwise.
+  std::string Feature_Failure() const;
   void Unload();
   void update_repeat();
 

@@ -273,6 +273,15 @@ TEST_P(LoadingCut, DeviceDiesAfterTheNthFrameOfItsKind) {
   EXPECT_EQ(d.cut_frames(), 3);
 }
 
+// After none: already the first frame of the kind finds the device dead.
+TEST_P(LoadingCut, AfterNoFrameTheFirstOfItsKindFindsItDead) {
+  const CutCase& c = GetParam();
+  d.set_mode(c.mode);
+  d.cut = {c.frame, 0, c.vanish};
+  EXPECT_TRUE(feed(c.counted).empty());
+  EXPECT_EQ(vanished, c.vanish ? 1 : 0);
+}
+
 using CutFrame = devsim::LoadingDevice::CutFrame;
 INSTANTIATE_TEST_SUITE_P(
     Devsim, LoadingCut,

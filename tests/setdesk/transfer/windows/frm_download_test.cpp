@@ -186,6 +186,9 @@ TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
        link_message("setdesk_set_no_answer", {cv2, port})},
       {"port gone after the start", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 2, true}; },
        link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again")},
+      // Gone before the CV-set query: a lost port is no "not supported".
+      {"port gone before the query", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 0, true}; },
+       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again")},
   };
   for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
   for (const Case& k : cases) {
