@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <map>
 
 #include "common/platform/sql_db.h"
@@ -127,10 +126,9 @@ std::string open_fault(const sqldb::Error& e) {
   return {};
 }
 
-// The counter after a set's number: number + 1, held at the top of the range.
-long long next_set_counter(long long number) {
-  return number < std::numeric_limits<long long>::max() ? number + 1 : number;
-}
+// The counter after a set's number: number + 1, held at the top of the "Nummer" field's range,
+// since a counted number is written back into that field.
+long long next_set_counter(long long number) { return number < kIntHi ? number + 1 : kIntHi; }
 
 // Brings a file up to the full schema, in one transaction: the script tables, the set number and
 // reset CV of the sets, then the last three state parameters. A file without "Sets" is refused.
@@ -400,10 +398,10 @@ Integer clsDBConn::Get_Set_Nummer(Long SetID) {
   return 0;
 }
 
-Integer clsDBConn::Get_Anz_CVSets() {
+Long clsDBConn::Get_Anz_CVSets() {
   if (!connected()) return 0;
   try {
-    return to_integer(db_->query("SELECT count(*) AS n FROM Sets").front().integer("n"));
+    return vb::ToLong(db_->query("SELECT count(*) AS n FROM Sets").front().integer("n"));
   } catch (const sqldb::Error&) {
     fail("setdesk_db_read_failed");
   }
@@ -506,11 +504,15 @@ std::string clsDBConn::Range_Refusal(Long SetID) {
       sets[id] = set_text(number, r.text("Name"));
     }
     for (const auto& r : db_->query("SELECT SetID, CVNr, CVWert FROM CVs WHERE CVNr IS NULL OR CVNr < 1 OR CVNr > 1024 "
-                                    "OR CVWert < 0 OR CVWert > 255 ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
+                                    "OR CVWert IS NULL OR CVWert < 0 OR CVWert > 255 "
+                                    "ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
       const auto it = sets.find(r.integer("SetID"));
       if (it == sets.end()) continue;
+      // An empty value would read as 0: it is named as empty.
+      const std::string value =
+          r.is_null("CVWert") ? " " + OwnText("setdesk_cv_value_empty") : " = " + std::to_string(r.integer("CVWert"));
       return OwnText("setdesk_set_out_of_range") + "\n" + it->second + ", CV " + std::to_string(r.integer("CVNr")) +
-             " = " + std::to_string(r.integer("CVWert"));
+             value;
     }
   } catch (const sqldb::Error&) {
     fail("setdesk_db_read_failed");
@@ -520,7 +522,7 @@ std::string clsDBConn::Range_Refusal(Long SetID) {
 
 // ---- CV values ----
 
-Integer clsDBConn::Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID) {
+Long clsDBConn::Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID) {
   if (!connected()) return 0;
   if (SetID > 0) akt_set_id_ = SetID;
   std::vector<sqldb::Row> rows;
@@ -536,7 +538,7 @@ Integer clsDBConn::Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long Se
                                               to_integer(r.integer("CVNr")), to_integer(r.integer("CVWert"))),
                                  vb::ToLong(r.integer("CVID"))});
   }
-  return to_integer(static_cast<long long>(rows.size()));
+  return vb::ToLong(static_cast<long long>(rows.size()));
 }
 
 void clsDBConn::DB_Save_CVWert(CVWert_Rec& rec) {
@@ -605,7 +607,7 @@ void clsDBConn::DB_Del_CVWert(Long CVID) {
   }
 }
 
-Integer clsDBConn::DB_Open_CVList(Long SetID) {
+Long clsDBConn::DB_Open_CVList(Long SetID) {
   if (!connected()) return 0;
   DB_Close_CVList();
   std::vector<CVWert_Rec> snapshot;
@@ -617,7 +619,7 @@ Integer clsDBConn::DB_Open_CVList(Long SetID) {
   cv_list_ = std::move(snapshot);
   cv_list_pos_ = 0;
   cv_list_open_ = true;
-  return to_integer(static_cast<long long>(cv_list_.size()));
+  return vb::ToLong(static_cast<long long>(cv_list_.size()));
 }
 
 CVWert_Rec clsDBConn::DB_Next_CV() {

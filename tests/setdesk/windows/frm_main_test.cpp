@@ -456,6 +456,27 @@ TEST_F(MainWindow, FailedWriteShowsOneGermanMessage) {
   EXPECT_EQ(m.lst_CVs->count(), 0);
 }
 
+// A set of 32,768 CVs (valid, the CV numbers repeat) as the first set: the program starts, shows
+// and counts them, and the other set stays reachable.
+TEST_F(MainWindow, ASetOf32768CvsOpensAtStart) {
+  start();
+  ASSERT_TRUE(quit());
+  Sqlite(db(),
+         "INSERT INTO Sets (Name,Nummer,ResCV) VALUES ('A',10,8); WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT "
+         "i+1 FROM k WHERE i<32768) INSERT INTO CVs (SetID,CVPageHi,CVPageLo,CVNr,CVWert) SELECT 1,0,1,(i%1024)+1,i%256 "
+         "FROM k; INSERT INTO Sets (Name,Nummer,ResCV) VALUES ('B',11,8); INSERT INTO CVs (SetID,CVPageHi,CVPageLo,CVNr,"
+         "CVWert) VALUES (2,0,1,29,6);");
+  Fresh_Context();
+  const std::size_t shown = dialogs().records().size();
+  auto& m = start();
+  EXPECT_EQ(dialogs().records().size(), shown);
+  EXPECT_EQ(m.lab_Anz_CVs->text(), "32768");
+  EXPECT_EQ(m.lst_CVs->count(), 32768);
+  m.lst_sets->setCurrentRow(1);
+  EXPECT_EQ(items(m.lst_CVs), QStringList{"CV#    29 = 6"});
+  EXPECT_EQ(m.lab_Anz_CVs->text(), "1");
+}
+
 TEST_F(MainWindow, OpenScriptRetriesWhileTheEditorStaysOpen) {
   auto& m = start();
   add_set("S", "");
