@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <cstdlib>
 
 #include "common/platform/safe_file.h"
 #include "common/platform/ticks.h"
@@ -13,6 +14,8 @@
 #include "tools/devsim/inprocess.h"
 #include "tools/devsim/loading_device.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
+#include "tests/support/extra_ports_only.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -96,6 +99,56 @@ TEST_F(TransferMenus, ExitIsRefusedWhileAJobRuns) {
   c().download_window->close();
   EXPECT_FALSE(c().Download_Gestartet);
   EXPECT_TRUE(quit());
+}
+
+// The main window with the update device on a pty, seen through the real serial control.
+class SetClickOnPty : public sdtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    devlink::set_default_spacing(std::make_shared<sdtest::SdSpacing>());
+    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    dev->decoder.set_manufacturer(13);
+    dev->decoder.type_id = 185;
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttysd", "Korva Lodra"));
+    serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
+  }
+  void TearDown() override {
+    if (setdesk::Frm_Download* d = c().download_window) delete d;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowTest::TearDown();
+    server.reset();
+    unsetenv("EXTRA_SERIAL_PORTS");
+    devlink::set_default_spacing(nullptr);
+  }
+  std::shared_ptr<devsim::LoadingDevice> dev;
+  std::unique_ptr<devsim::PtyServer> server;
+};
+
+// A mouse click on another set shows that set's CVs and count, and the load writes that set.
+TEST_F(SetClickOnPty, TheClickedSetIsShownAndWritten) {
+  ASSERT_NE(server, nullptr);
+  auto& m = start();
+  c().Comport = server->link_path();
+  sdtest::Sqlite(c().DBConn.File_Name(),
+                 "INSERT INTO Sets (Name, Nummer, ResCV) VALUES ('Erste', 10, 8), ('Zweite', 11, 8);"
+                 "INSERT INTO CVs (SetID, CVPageHi, CVPageLo, CVNr, CVWert) VALUES (1, 0, 1, 3, 5), (2, 0, 1, 4, 7),"
+                 " (2, 0, 1, 5, 9);");
+  m.Fill_Sets();
+  m.opt_dec[1]->click();  // TQ: the load menu
+  ASSERT_EQ(items(m.lst_CVs), QStringList{"CV#      3 = 5"});
+
+  QTest::mouseClick(m.lst_sets->viewport(), Qt::LeftButton, {},
+                    m.lst_sets->visualItemRect(m.lst_sets->item(1)).center());
+  EXPECT_EQ(items(m.lst_CVs), (QStringList{"CV#      4 = 7", "CV#      5 = 9"}));
+  EXPECT_EQ(m.lab_Anz_CVs->text(), "2");
+  EXPECT_EQ(c().DBConn.AktCVSetID(), 2);
+
+  m.mnu_CVSet_Laden->trigger();
+  ASSERT_NE(c().download_window, nullptr);
+  EXPECT_EQ(c().download_window->findChild<QLabel*>("Label1")->text(), "CV-Set geladen!");
+  std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+  EXPECT_EQ(dev->cvset, (std::vector<std::pair<int, int>>{{4, 7}, {5, 9}}));
 }
 
 }  // namespace
