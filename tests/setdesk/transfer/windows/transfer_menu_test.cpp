@@ -6,9 +6,11 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/platform/safe_file.h"
 #include "common/platform/ticks.h"
+#include "common/ui/text_table.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "tests/setdesk/windows/main_window_fixture.h"
 #include "tools/devsim/inprocess.h"
@@ -99,6 +101,35 @@ TEST_F(TransferMenus, ExitIsRefusedWhileAJobRuns) {
   c().download_window->close();
   EXPECT_FALSE(c().Download_Gestartet);
   EXPECT_TRUE(quit());
+}
+
+// A failed export, of either kind, names the file and why; a read-only file is called so. The old
+// file stays.
+TEST_F(TransferMenus, AFailedExportNamesTheFileAndWhy) {
+  start();
+  add_set("Lok", "10");
+  const std::string read_only = tmp() + "alt.ksq";
+  testenv::write_file(read_only, "old");
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
+  const std::string no_folder = tmp() + "fehlt/neu.ksq";
+  struct Case {
+    QAction* menu;
+    std::string file;
+    const char* cause;
+  };
+  for (const Case& k : {Case{w().mnu_export_oem, read_only, "setdesk_tl_read_only"},
+                        Case{w().mnu_export_user, read_only, "setdesk_tl_read_only"},
+                        Case{w().mnu_export_oem, no_folder, "setdesk_tl_write_failed"}}) {
+    SCOPED_TRACE(k.file);
+    dialogs().answer_save(k.file);
+    if (is_file(k.file)) dialogs().answer_message(ui::MsgResult::Yes);
+    dialogs().answer_message(ui::MsgResult::OK);
+    k.menu->trigger();
+    EXPECT_EQ(dialogs().records().back().text,
+              OwnText("setdesk_tl_not_exported", 0) + "\n" + k.file + "\n" + OwnText(k.cause, 0));
+  }
+  EXPECT_EQ(testenv::read_file(read_only), "old");
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
 }
 
 // The main window with the update device on a pty, seen through the real serial control.
