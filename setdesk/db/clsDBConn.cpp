@@ -119,12 +119,25 @@ std::string schema_fault(sqldb::Database& db) {
   return {};
 }
 
-// The user's words for a failed opening: a lock, no database, a read-only file.
-std::string open_fault(const sqldb::Error& e) {
+// A write found the folder of the file read-only (SQLite makes its journal there): the folder is
+// named as the cause, not the file.
+std::string read_only_folder_cause(const std::string& file) {
+  return OwnText("setdesk_db_cause_folder_read_only") + "\n" + std::filesystem::path(file).parent_path().string();
+}
+
+// The user's words for a failed opening of file: no database, a damaged file, a read-only folder
+// or file.
+std::string open_fault(const sqldb::Error& e, const std::string& file) {
   if (e.not_a_database()) return OwnText("setdesk_db_not_sqlite");
+  if (e.damaged()) return OwnText("setdesk_db_damaged");
+  if (e.read_only_folder()) return read_only_folder_cause(file);
   if (e.code() == 8) return OwnText("setdesk_db_read_only");  // SQLite's "read-only"
   return {};
 }
+
+// How long the check at opening waits for another program's lock: a locked file is named at once,
+// while the writes afterwards wait the usual time for a lock to pass.
+constexpr int kOpenLockWaitMs = 500;
 
 // The counter after a set's number: number + 1, held at the top of the "Nummer" field's range,
 // since a counted number is written back into that field.
@@ -258,6 +271,8 @@ void clsDBConn::fail_write(const char* own_text_key, const sqldb::Error& e) {
   std::string cause;
   if (e.locked())
     cause = OwnText("setdesk_db_cause_locked");
+  else if (e.read_only_folder())
+    cause = read_only_folder_cause(file_name_);
   else if (e.code() == 8)  // SQLite's "read-only"
     cause = OwnText("setdesk_db_cause_read_only");
   else if (e.code() == 13)  // SQLite's "full"
@@ -281,29 +296,39 @@ bool clsDBConn::Connection_Start(const std::string& FileName) {
       refused = true;
       why = OwnText("setdesk_db_missing_file");
     } else {
-      fresh->open(FileName);
+      fresh->open(FileName, kOpenLockWaitMs);
       // Everything is checked before the upgrade writes anything: a refused file keeps its bytes.
       why = schema_fault(*fresh);
       refused = !why.empty();
-      if (!refused) upgrade(*fresh);
+      if (!refused) {
+        fresh->set_lock_wait(sqldb::Database::kLockWaitMs);
+        upgrade(*fresh);
+      }
     }
   } catch (const sqldb::Error& e) {
     if (e.locked()) {
-      last_error_ = OwnText("setdesk_db_locked") + "\n" + FileName;
+      last_error_ = OwnText("setdesk_db_locked") + "\n" + FileName + "\n" + OwnText("setdesk_db_locked_way_out") +
+                    "\n" + still_open();
       return false;
     }
     refused = true;
-    why = open_fault(e);
+    why = open_fault(e, FileName);
   }
   if (refused) {
     last_error_ = OwnText("setdesk_db_not_opened") + "\n" + FileName;
     if (!why.empty()) last_error_ += "\n" + why;
+    last_error_ += "\n" + still_open();
     return false;
   }
   db_ = std::move(fresh);
   file_name_ = FileName;
   Connection_Active = true;
   return true;
+}
+
+std::string clsDBConn::still_open() const {
+  if (connected()) return OwnText("setdesk_db_stays_open") + "\n" + file_name_;
+  return OwnText("setdesk_db_none_open");
 }
 
 void clsDBConn::Connection_Close() {

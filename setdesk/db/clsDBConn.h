@@ -79,7 +79,8 @@ class clsDBConn {
   // reads must be there (or be one the upgrade adds) and every value must fit its field. False
   // (the open database, if any, stays; a refused file keeps its bytes) when the file is missing,
   // is no CV-set database, is locked by another program or cannot be upgraded; Last_Error() names
-  // the file and says why, in the user's words.
+  // the file, says why, and ends with the database that stays open (or that none is), in the
+  // user's words.
   bool Connection_Start(const std::string& FileName);
   void Connection_Close();
   const std::string& File_Name() const { return file_name_; }
@@ -141,6 +142,8 @@ class clsDBConn {
   // A failed write: the message, the file and the cause, in the user's words.
   [[noreturn]] void fail_write(const char* own_text_key, const sqldb::Error& e);
   bool connected() const { return Connection_Active && db_ != nullptr; }
+  // The end of a refusal: the database that stays open, or that none is and how to get one.
+  std::string still_open() const;
   bool current() const { return connected() && akt_set_id_ != 0; }
   Long fill_scriptstates(cls_script_coll& scripts, Long n);
   // Inside a transaction: a "Scripte" row for s in the current set (its key), s's states under id.
