@@ -38,11 +38,12 @@ Value from_variant(const QVariant& v) {
 
 std::string sql_describe(const QSqlError& e) { return e.text().toStdString(); }
 
-// The failure as an Error with SQLite's primary result code (the driver may give an extended one).
+// The failure as an Error with SQLite's primary and extended result codes (the driver gives the
+// extended one).
 Error sql_error(const QSqlError& e, const std::string& prefix = {}) {
   bool ok = false;
   const int code = e.nativeErrorCode().toInt(&ok);
-  return Error(prefix + sql_describe(e), ok ? (code & 0xFF) : 0);
+  return Error(prefix + sql_describe(e), ok ? (code & 0xFF) : 0, ok ? code : 0);
 }
 
 }  // namespace
@@ -81,14 +82,16 @@ Database::Database() : name_("sqldb_" + std::to_string(g_next_connection++)) {}
 
 Database::~Database() { close(); }
 
-void Database::open_connection(const std::string& path) {
+void Database::open_connection(const std::string& path, int lock_wait_ms) {
   close();
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", QString::fromStdString(name_));
     db.setDatabaseName(QString::fromStdString(path));
+    QString options = QString("QSQLITE_BUSY_TIMEOUT=%1").arg(lock_wait_ms);
     // A file marked read-only is opened read-only, also for a user whom permissions do not stop.
     const QFileInfo info(QString::fromStdString(path));
-    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) db.setConnectOptions("QSQLITE_OPEN_READONLY");
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner)) options += ";QSQLITE_OPEN_READONLY";
+    db.setConnectOptions(options);
     if (!db.open()) {
       Error why = sql_error(db.lastError(), "cannot open " + path + ": ");
       db = QSqlDatabase();
@@ -108,15 +111,17 @@ void Database::open_connection(const std::string& path) {
   }
 }
 
-void Database::open(const std::string& path) {
+void Database::open(const std::string& path, int lock_wait_ms) {
   if (!QFileInfo(QString::fromStdString(path)).isFile()) throw Error("no database file " + path);
-  open_connection(path);
+  open_connection(path, lock_wait_ms);
 }
 
 void Database::create(const std::string& path) {
   if (QFileInfo::exists(QString::fromStdString(path))) throw Error("the file " + path + " exists");
-  open_connection(path);
+  open_connection(path, kLockWaitMs);
 }
+
+void Database::set_lock_wait(int ms) { exec("PRAGMA busy_timeout = " + std::to_string(ms)); }
 
 void Database::close() {
   if (!QSqlDatabase::contains(QString::fromStdString(name_))) {

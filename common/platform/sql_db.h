@@ -15,16 +15,24 @@ namespace sqldb {
 
 class Error : public std::runtime_error {
  public:
-  explicit Error(const std::string& what, int code = 0) : std::runtime_error(what), code_(code) {}
+  explicit Error(const std::string& what, int code = 0, int extended_code = 0)
+      : std::runtime_error(what), code_(code), extended_code_(extended_code != 0 ? extended_code : code) {}
   // SQLite's primary result code; 0 when this layer itself refused.
   int code() const { return code_; }
+  // SQLite's extended result code (the primary one when there is none).
+  int extended_code() const { return extended_code_; }
   // Another connection or program holds a lock on the file.
   bool locked() const { return code_ == 5 || code_ == 6; }
   // The file is no SQLite database.
   bool not_a_database() const { return code_ == 26; }
+  // The file is damaged or cut short.
+  bool damaged() const { return code_ == 11; }
+  // A write found no way to make its journal beside the file: the folder is read-only.
+  bool read_only_folder() const { return extended_code_ == 1544; }
 
  private:
   int code_ = 0;
+  int extended_code_ = 0;
 };
 
 // NULL, a whole number or a text.
@@ -79,10 +87,17 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
+  // How long a statement waits for another program's lock before it fails as locked (SQLite's
+  // busy time-out, as Qt sets it by default).
+  static constexpr int kLockWaitMs = 5000;
+
   // Opens an existing file (a missing path is an Error; no file is created) with foreign keys
-  // enforced, and checks that it is an SQLite database. A file without its owner's write permission
-  // is opened read-only. A failure leaves this object closed.
-  void open(const std::string& path);
+  // enforced, and checks that it is an SQLite database; that check and every later statement wait
+  // up to lock_wait_ms for a lock. A file without its owner's write permission is opened
+  // read-only. A failure leaves this object closed.
+  void open(const std::string& path, int lock_wait_ms = kLockWaitMs);
+  // How long every later statement waits for a lock.
+  void set_lock_wait(int ms);
   // Creates a new, empty database file (an existing one is an Error) and opens it.
   void create(const std::string& path);
   void close();
@@ -109,7 +124,7 @@ class Database {
 
  private:
   friend class Prepared;
-  void open_connection(const std::string& path);
+  void open_connection(const std::string& path, int lock_wait_ms);
   std::string name_;  // the Qt connection name
   std::string path_;
   bool open_ = false;

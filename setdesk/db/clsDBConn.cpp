@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <map>
 
 #include "common/platform/sql_db.h"
@@ -120,17 +119,29 @@ std::string schema_fault(sqldb::Database& db) {
   return {};
 }
 
-// The user's words for a failed opening: a lock, no database, a read-only file.
-std::string open_fault(const sqldb::Error& e) {
+// A write found the folder of the file read-only (SQLite makes its journal there): the folder is
+// named as the cause, not the file.
+std::string read_only_folder_cause(const std::string& file) {
+  return OwnText("setdesk_db_cause_folder_read_only") + "\n" + std::filesystem::path(file).parent_path().string();
+}
+
+// The user's words for a failed opening of file: no database, a damaged file, a read-only folder
+// or file.
+std::string open_fault(const sqldb::Error& e, const std::string& file) {
   if (e.not_a_database()) return OwnText("setdesk_db_not_sqlite");
+  if (e.damaged()) return OwnText("setdesk_db_damaged");
+  if (e.read_only_folder()) return read_only_folder_cause(file);
   if (e.code() == 8) return OwnText("setdesk_db_read_only");  // SQLite's "read-only"
   return {};
 }
 
-// The counter after a set's number: number + 1, held at the top of the range.
-long long next_set_counter(long long number) {
-  return number < std::numeric_limits<long long>::max() ? number + 1 : number;
-}
+// How long the check at opening waits for another program's lock: a locked file is named at once,
+// while the writes afterwards wait the usual time for a lock to pass.
+constexpr int kOpenLockWaitMs = 500;
+
+// The counter after a set's number: number + 1, held at the top of the "Nummer" field's range,
+// since a counted number is written back into that field.
+long long next_set_counter(long long number) { return number < kIntHi ? number + 1 : kIntHi; }
 
 // Brings a file up to the full schema, in one transaction: the script tables, the set number and
 // reset CV of the sets, then the last three state parameters. A file without "Sets" is refused.
@@ -260,6 +271,8 @@ void clsDBConn::fail_write(const char* own_text_key, const sqldb::Error& e) {
   std::string cause;
   if (e.locked())
     cause = OwnText("setdesk_db_cause_locked");
+  else if (e.read_only_folder())
+    cause = read_only_folder_cause(file_name_);
   else if (e.code() == 8)  // SQLite's "read-only"
     cause = OwnText("setdesk_db_cause_read_only");
   else if (e.code() == 13)  // SQLite's "full"
@@ -283,29 +296,39 @@ bool clsDBConn::Connection_Start(const std::string& FileName) {
       refused = true;
       why = OwnText("setdesk_db_missing_file");
     } else {
-      fresh->open(FileName);
+      fresh->open(FileName, kOpenLockWaitMs);
       // Everything is checked before the upgrade writes anything: a refused file keeps its bytes.
       why = schema_fault(*fresh);
       refused = !why.empty();
-      if (!refused) upgrade(*fresh);
+      if (!refused) {
+        fresh->set_lock_wait(sqldb::Database::kLockWaitMs);
+        upgrade(*fresh);
+      }
     }
   } catch (const sqldb::Error& e) {
     if (e.locked()) {
-      last_error_ = OwnText("setdesk_db_locked") + "\n" + FileName;
+      last_error_ = OwnText("setdesk_db_locked") + "\n" + FileName + "\n" + OwnText("setdesk_db_locked_way_out") +
+                    "\n" + still_open();
       return false;
     }
     refused = true;
-    why = open_fault(e);
+    why = open_fault(e, FileName);
   }
   if (refused) {
     last_error_ = OwnText("setdesk_db_not_opened") + "\n" + FileName;
     if (!why.empty()) last_error_ += "\n" + why;
+    last_error_ += "\n" + still_open();
     return false;
   }
   db_ = std::move(fresh);
   file_name_ = FileName;
   Connection_Active = true;
   return true;
+}
+
+std::string clsDBConn::still_open() const {
+  if (connected()) return OwnText("setdesk_db_stays_open") + "\n" + file_name_;
+  return OwnText("setdesk_db_none_open");
 }
 
 void clsDBConn::Connection_Close() {
@@ -400,10 +423,10 @@ Integer clsDBConn::Get_Set_Nummer(Long SetID) {
   return 0;
 }
 
-Integer clsDBConn::Get_Anz_CVSets() {
+Long clsDBConn::Get_Anz_CVSets() {
   if (!connected()) return 0;
   try {
-    return to_integer(db_->query("SELECT count(*) AS n FROM Sets").front().integer("n"));
+    return vb::ToLong(db_->query("SELECT count(*) AS n FROM Sets").front().integer("n"));
   } catch (const sqldb::Error&) {
     fail("setdesk_db_read_failed");
   }
@@ -506,11 +529,15 @@ std::string clsDBConn::Range_Refusal(Long SetID) {
       sets[id] = set_text(number, r.text("Name"));
     }
     for (const auto& r : db_->query("SELECT SetID, CVNr, CVWert FROM CVs WHERE CVNr IS NULL OR CVNr < 1 OR CVNr > 1024 "
-                                    "OR CVWert < 0 OR CVWert > 255 ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
+                                    "OR CVWert IS NULL OR CVWert < 0 OR CVWert > 255 "
+                                    "ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
       const auto it = sets.find(r.integer("SetID"));
       if (it == sets.end()) continue;
+      // An empty value would read as 0: it is named as empty.
+      const std::string value =
+          r.is_null("CVWert") ? " " + OwnText("setdesk_cv_value_empty") : " = " + std::to_string(r.integer("CVWert"));
       return OwnText("setdesk_set_out_of_range") + "\n" + it->second + ", CV " + std::to_string(r.integer("CVNr")) +
-             " = " + std::to_string(r.integer("CVWert"));
+             value;
     }
   } catch (const sqldb::Error&) {
     fail("setdesk_db_read_failed");
@@ -520,7 +547,7 @@ std::string clsDBConn::Range_Refusal(Long SetID) {
 
 // ---- CV values ----
 
-Integer clsDBConn::Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID) {
+Long clsDBConn::Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID) {
   if (!connected()) return 0;
   if (SetID > 0) akt_set_id_ = SetID;
   std::vector<sqldb::Row> rows;
@@ -536,7 +563,7 @@ Integer clsDBConn::Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long Se
                                               to_integer(r.integer("CVNr")), to_integer(r.integer("CVWert"))),
                                  vb::ToLong(r.integer("CVID"))});
   }
-  return to_integer(static_cast<long long>(rows.size()));
+  return vb::ToLong(static_cast<long long>(rows.size()));
 }
 
 void clsDBConn::DB_Save_CVWert(CVWert_Rec& rec) {
@@ -605,7 +632,7 @@ void clsDBConn::DB_Del_CVWert(Long CVID) {
   }
 }
 
-Integer clsDBConn::DB_Open_CVList(Long SetID) {
+Long clsDBConn::DB_Open_CVList(Long SetID) {
   if (!connected()) return 0;
   DB_Close_CVList();
   std::vector<CVWert_Rec> snapshot;
@@ -617,7 +644,7 @@ Integer clsDBConn::DB_Open_CVList(Long SetID) {
   cv_list_ = std::move(snapshot);
   cv_list_pos_ = 0;
   cv_list_open_ = true;
-  return to_integer(static_cast<long long>(cv_list_.size()));
+  return vb::ToLong(static_cast<long long>(cv_list_.size()));
 }
 
 CVWert_Rec clsDBConn::DB_Next_CV() {

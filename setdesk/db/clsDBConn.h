@@ -5,8 +5,8 @@
 // return their empty result, writers roll back and raise a DB_Error in the user's words.
 //
 // Set numbers: rows without a number take a counter that starts at 10 and becomes each row's
-// number + 1, walking the sets in SetID order. CVs 257..512 keep their page (CV 31/32); every
-// other CV is stored on page 0/1.
+// number + 1 (at most 32767), walking the sets in SetID order. CVs 257..512 keep their page
+// (CV 31/32); every other CV is stored on page 0/1.
 
 #include <memory>
 #include <stdexcept>
@@ -79,7 +79,8 @@ class clsDBConn {
   // reads must be there (or be one the upgrade adds) and every value must fit its field. False
   // (the open database, if any, stays; a refused file keeps its bytes) when the file is missing,
   // is no CV-set database, is locked by another program or cannot be upgraded; Last_Error() names
-  // the file and says why, in the user's words.
+  // the file, says why, and ends with the database that stays open (or that none is), in the
+  // user's words.
   bool Connection_Start(const std::string& FileName);
   void Connection_Close();
   const std::string& File_Name() const { return file_name_; }
@@ -94,7 +95,7 @@ class clsDBConn {
   void Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer ResCV);
   void Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets);
   Integer Get_Set_Nummer(Long SetID);
-  Integer Get_Anz_CVSets();
+  Long Get_Anz_CVSets();
   std::string Get_Set_Name(Long SetID);
   Integer Get_Set_Nummer2(Long SetID);
   void DB_Add_CVSet(const std::string& Name, Integer& Nummer, Integer ResCV);
@@ -103,18 +104,19 @@ class clsDBConn {
   void DB_Del_CVSet(Long SetID);
 
   // Why sets cannot go into a decoder or an export (empty when they can): a set number outside
-  // 0..255, a CV number outside 1..1024 or a value outside 0..255. The text names the set and the
-  // CV. SetID 0: every set of the database. A failed read is a DB_Error.
+  // 0..255, a CV number outside 1..1024 or a value outside 0..255 or empty. The text names the set
+  // and the CV. SetID 0: every set of the database. A failed read is a DB_Error.
   std::string Range_Refusal(Long SetID = 0);
 
   // ---- CV values ----
-  Integer Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID);
+  // The counts of CVs are 32-bit: the CV numbers of a set's rows may repeat.
+  Long Fill_CVs_in_Listbox(std::vector<List_Entry>& ListObj, Long SetID);
   void DB_Save_CVWert(CVWert_Rec& rec);
   bool DB_Find_CVWert(CVWert_Rec& rec);
   CVWert_Rec DB_Get_CVWert(Long CVID);
   void DB_Del_CVWert(Long CVID);
   // Stepping for a transfer: a snapshot of the set's CVs that no other operation disturbs.
-  Integer DB_Open_CVList(Long SetID);
+  Long DB_Open_CVList(Long SetID);
   CVWert_Rec DB_Next_CV();
   void DB_Close_CVList();
 
@@ -140,6 +142,8 @@ class clsDBConn {
   // A failed write: the message, the file and the cause, in the user's words.
   [[noreturn]] void fail_write(const char* own_text_key, const sqldb::Error& e);
   bool connected() const { return Connection_Active && db_ != nullptr; }
+  // The end of a refusal: the database that stays open, or that none is and how to get one.
+  std::string still_open() const;
   bool current() const { return connected() && akt_set_id_ != 0; }
   Long fill_scriptstates(cls_script_coll& scripts, Long n);
   // Inside a transaction: a "Scripte" row for s in the current set (its key), s's states under id.

@@ -119,6 +119,7 @@ std::string cls_KSQ_TL::Write_KSQ(const std::string& file_name, cls_TL_project& 
     case safe_file::Failure::None: return {};
     case safe_file::Failure::No_Space: return OwnText("setdesk_tl_no_space");
     case safe_file::Failure::Not_Permitted: return OwnText("setdesk_tl_not_permitted");
+    case safe_file::Failure::Read_Only: return OwnText("setdesk_tl_read_only");
     default: return OwnText("setdesk_tl_write_failed");
   }
 }
@@ -165,7 +166,8 @@ bool Export_TL_Project(Long typ, const std::string& file_name) {
     reason = OwnText("setdesk_tl_write_failed");
   }
   if (reason.empty()) return true;
-  c.dialogs().message(OwnText("setdesk_tl_not_exported") + "\n" + reason, "Achtung", ui::MsgIcon::Exclamation);
+  c.dialogs().message(OwnText("setdesk_tl_not_exported") + "\n" + file_name + "\n" + reason, "Achtung",
+                      ui::MsgIcon::Exclamation);
   return false;
 }
 

@@ -52,7 +52,7 @@ class cls_KSQ_TL {
 std::string TL_Export_Refusal(const cls_Sets_Coll& sets, const cls_Script_Sets& script_sets);
 
 // Collects the database's sets and scripts and writes the file; a failure shows a message naming
-// the reason and leaves any old file as it was. True when written.
+// the file and the reason and leaves any old file as it was. True when written.
 bool Export_TL_Project(Long typ, const std::string& file_name);
 
 }  // namespace setdesk

@@ -202,7 +202,9 @@ void Frm_Main::connect_handlers() {
               if (checked) opt_rescv_Click(i);
             }));
   }
-  connect(lst_sets, &QListWidget::currentRowChanged, this, ui::guarded([this](int) { lst_sets_Click(); }));
+  // A mouse press moves the current row before it selects the entry: the set click follows the
+  // selection, so it sees the set the user sees selected.
+  connect(lst_sets, &QListWidget::itemSelectionChanged, this, ui::guarded([this] { lst_sets_Click(); }));
   connect(lst_sets, &QListWidget::itemDoubleClicked, this,
           ui::guarded([this](QListWidgetItem*) { mnu_cvset_rename_Click(); }));
   connect(lst_sets, &QWidget::customContextMenuRequested, this,

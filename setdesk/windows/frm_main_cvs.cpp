@@ -23,7 +23,7 @@ double field_number(const QLineEdit* box) { return vb::Val(box->text().toStdStri
 void Frm_Main::Fill_CVs(Long SetID) {
   auto& c = ctx();
   std::vector<List_Entry> entries;
-  const Integer count = c.DBConn.Fill_CVs_in_Listbox(entries, SetID);
+  const Long count = c.DBConn.Fill_CVs_in_Listbox(entries, SetID);
   if (c.DBConn.Connection_Active) {
     const QSignalBlocker block(lst_CVs);
     lst_CVs->clear();

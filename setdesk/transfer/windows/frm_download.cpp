@@ -278,8 +278,8 @@ void Frm_Download::Write_CVSet(Long set_id) {
   download_log(std::string("Set-CV Start ") + download_truth(started));
   note(started, OwnText("setdesk_step_start"));
 
-  const Integer count = c.DBConn.DB_Open_CVList(set_id);
-  for (Integer n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
+  const Long count = c.DBConn.DB_Open_CVList(set_id);
+  for (Long n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
     CVWert_Rec rec = c.DBConn.DB_Next_CV();
     download_log("Read CV " + std::to_string(rec.CVNr));
     if (CV_In_Set_Allowed(rec, c.CVSet_Klasse)) {
@@ -292,7 +292,7 @@ void Frm_Download::Write_CVSet(Long set_id) {
       if (!ok) ++refused_;
     }
     // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
-    if (refused_ == 0) ProgressBar1->setValue(static_cast<int>(n * 100 / count));
+    if (refused_ == 0) ProgressBar1->setValue(static_cast<int>(static_cast<long long>(n) * 100 / count));
     if (rec.IsLast) break;
   }
   c.DBConn.DB_Close_CVList();

@@ -80,6 +80,37 @@ TEST_F(DbRanges, SetNumbersAtTheTopOfTheRangeDoNotWrap) {
   EXPECT_NE(c().DBConn.Range_Refusal(), "");
 }
 
+// Counted set numbers stop at the top of the file's field, so the file the program changed opens
+// again; every reader that counts gives that number.
+TEST_F(DbRanges, CountedSetNumbersStopAt32767) {
+  sqldb::Database& d = *c().DBConn.Database();
+  d.exec("UPDATE Sets SET Nummer = 32767 WHERE SetID = ?", {static_cast<long long>(good)});
+  d.exec("UPDATE Sets SET Nummer = NULL WHERE SetID = ?", {static_cast<long long>(second)});
+  EXPECT_EQ(c().DBConn.Get_Set_Nummer(second), 32767);
+  EXPECT_EQ(c().DBConn.DB_Get_Free_SetNr(8), 32767);
+  std::vector<List_Entry> list;
+  c().DBConn.Fill_Sets_in_Listbox(list, 8);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].Text, "32767 - Zweitlok");
+  EXPECT_EQ(Sqlite(path, "SELECT Nummer FROM Sets ORDER BY SetID;"), "32767\n32767\n");
+  c().DBConn.Connection_Close();
+  EXPECT_TRUE(c().DBConn.Connection_Start(path)) << c().DBConn.Last_Error();
+}
+
+// Counts of sets and CVs go beyond 16 bits.
+TEST_F(DbRanges, CountsBeyond32767) {
+  Sqlite(path, "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<32768) INSERT INTO CVs "
+               "(SetID,CVPageHi,CVPageLo,CVNr,CVWert) SELECT " + std::to_string(good) +
+                   ",0,1,i%1024+1,i%256 FROM k; WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE "
+                   "i<32768) INSERT INTO Sets (Name,Nummer,ResCV) SELECT 'x',12,265 FROM k;");
+  std::vector<List_Entry> list;
+  EXPECT_EQ(c().DBConn.Fill_CVs_in_Listbox(list, good), 32769);
+  EXPECT_EQ(list.size(), 32769u);
+  EXPECT_EQ(c().DBConn.DB_Open_CVList(good), 32769);
+  c().DBConn.DB_Close_CVList();
+  EXPECT_EQ(c().DBConn.Get_Anz_CVSets(), 32770);
+}
+
 TEST_F(DbRanges, AFailedWriteNamesTheFileAndTheCause) {
   sqldb::Database other;  // another program with a write transaction open
   other.open(path);

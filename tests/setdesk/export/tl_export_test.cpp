@@ -145,6 +145,7 @@ TEST_F(TlExport, RefusedDataLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(*safe_file::read_all(file), "old");
   ASSERT_FALSE(dialogs().records().empty());
   EXPECT_NE(dialogs().records().back().text.find("0 bis 255"), std::string::npos) << dialogs().records().back().text;
+  EXPECT_NE(dialogs().records().back().text.find("\n" + file + "\n"), std::string::npos);  // the file it concerns
   // A CV outside 1..1024 is refused the same way.
   Sqlite(db, "DELETE FROM Scripte; INSERT INTO CVs (SetID, CVPageHi, CVPageLo, CVNr, CVWert) VALUES (" +
                  std::to_string(id) + ", 0, 1, 1100, 3);");

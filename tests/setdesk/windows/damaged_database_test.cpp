@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QListWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "common/platform/sql_db.h"
 #include "common/ui/text_table.h"
+#include "setdesk/mod_main.h"
 #include "tests/setdesk/windows/main_window_fixture.h"
 
 namespace {
@@ -53,6 +56,16 @@ TEST_F(DamagedDatabase, EachIsRefusedWithItsReasonAndKeepsItsBytes) {
     std::string detail;
   };
   const auto sql = [](std::string s) { return [s](const std::string& path) { Sqlite(path, s); }; };
+  // A database of the program's own, cut short.
+  const std::string whole = tmp() + "ganz.mdb";
+  ASSERT_TRUE(setdesk::Copy_Template_Database(whole));
+  Sqlite(whole, std::string("INSERT INTO Sets (Name) VALUES ('Lok');") +
+                    "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<2000) INSERT INTO CVs "
+                    "(SetID,CVPageHi,CVPageLo,CVNr,CVWert) SELECT 1,0,1,i%1024+1,i%256 FROM k;");
+  const std::string bytes = testenv::read_file(whole);
+  const auto cut = [bytes](std::size_t n) {
+    return [bytes, n](const std::string& p) { testenv::write_file(p, bytes.substr(0, n)); };
+  };
   const Row rows[] = {
       {"0 bytes", [](const std::string& p) { testenv::write_file(p, ""); }, "setdesk_db_missing_table", "Sets"},
       {"no SQLite file", [](const std::string& p) { testenv::write_file(p, std::string(4096, 'J')); },
@@ -86,6 +99,8 @@ TEST_F(DamagedDatabase, EachIsRefusedWithItsReasonAndKeepsItsBytes) {
        sql(std::string(kDamagedFull) + kDamagedScripts +
            "INSERT INTO Scriptstates (ScriptID, State, Command) VALUES (1, -1, 30);"),
        "setdesk_db_bad_value", "Scriptstates.State, 1, -1"},
+      {"half of a valid file", cut(bytes.size() / 2), "setdesk_db_damaged", ""},
+      {"the first 100 bytes of a valid file", cut(100), "setdesk_db_damaged", ""},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -106,6 +121,9 @@ TEST_F(DamagedDatabase, EachIsRefusedWithItsReasonAndKeepsItsBytes) {
     EXPECT_NE(shown.find(OwnText(row.reason_key, 0) + (row.detail.empty() ? "" : " " + row.detail)),
               std::string::npos)
         << shown;
+    // No database is open at start: the message says so and how to get one.
+    const std::string none = "\n" + OwnText("setdesk_db_none_open", 0);
+    EXPECT_EQ(shown.substr(shown.size() - std::min(shown.size(), none.size())), none) << shown;
     EXPECT_FALSE(c().DBConn.Connection_Active);
     EXPECT_EQ(m.lst_sets->count(), 0);
     EXPECT_EQ(damaged_checksum(db()), before);
@@ -120,10 +138,15 @@ TEST_F(DamagedDatabase, ALockedDatabaseIsReportedAsLocked) {
   other.open(db());
   other.exec("BEGIN EXCLUSIVE");
   dialogs().answer_message(ui::MsgResult::OK);
+  QElapsedTimer took;
+  took.start();
   auto& m = start();
+  // Only the check at opening gives up this soon (a write waits several seconds for a lock).
+  EXPECT_LT(took.elapsed(), 3000);
   ASSERT_EQ(dialogs().records().size(), 1u);
   const std::string shown = dialogs().records().back().text;
-  EXPECT_EQ(shown, OwnText("setdesk_db_locked", 0) + "\n" + db());
+  EXPECT_EQ(shown, OwnText("setdesk_db_locked", 0) + "\n" + db() + "\n" + OwnText("setdesk_db_locked_way_out", 0) +
+                       "\n" + OwnText("setdesk_db_none_open", 0));
   EXPECT_FALSE(c().DBConn.Connection_Active);
 
   // Once the other program lets go, the same file opens.
@@ -133,6 +156,7 @@ TEST_F(DamagedDatabase, ALockedDatabaseIsReportedAsLocked) {
   m.mnu_open_database->trigger();
   EXPECT_TRUE(c().DBConn.Connection_Active);
   EXPECT_EQ(m.lst_sets->count(), 1);
+  EXPECT_EQ(c().DBConn.Database()->query("PRAGMA busy_timeout").front().integer("timeout"), 5000);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "common/ui/windows/frm_log.h"
 #include "setdesk/mod_main.h"
 #include "tests/setdesk/windows/main_window_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/write_failure.h"
 
 namespace {
@@ -244,6 +245,10 @@ TEST_F(MainWindow, BadFileKeepsTheOpenDatabase) {
   const auto& msg = dialogs().records().back();
   EXPECT_NE(msg.text.find(garbage), std::string::npos);
   EXPECT_NE(msg.text.find(OwnText("setdesk_db_not_opened", 0)), std::string::npos);
+  // It ends with the database that stays open.
+  const std::string stays = OwnText("setdesk_db_stays_open", 0) + "\n" + db();
+  ASSERT_GE(msg.text.size(), stays.size());
+  EXPECT_EQ(msg.text.substr(msg.text.size() - stays.size()), stays) << msg.text;
   EXPECT_EQ(title(), before);
   EXPECT_EQ(c().Database_File, "CV-Sets.mdb");
   EXPECT_EQ(c().Recent_Files, recent);
@@ -455,6 +460,54 @@ TEST_F(MainWindow, FailedWriteShowsOneGermanMessage) {
             OwnText("setdesk_db_write_failed", 0) + "\n" + db() + "\n" + OwnText("setdesk_db_cause_io", 0));
   EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM CVs"), 0);
   EXPECT_EQ(m.lst_CVs->count(), 0);
+}
+
+// SQLite cannot make its journal beside the file: the folder is the cause, not the file. So too
+// for an older file that its opening must bring up to date.
+TEST_F(MainWindow, AWriteInAReadOnlyFolderNamesTheFolder) {
+  auto& m = start();
+  add_set("S", "");
+  const std::string folder = std::filesystem::path(db()).parent_path().string();
+  const std::string old = folder + "/alt.mdb";
+  Sqlite(old, "CREATE TABLE Sets (SetID INTEGER PRIMARY KEY AUTOINCREMENT, Name TEXT); CREATE TABLE CVs (CVID INTEGER "
+              "PRIMARY KEY AUTOINCREMENT, SetID INTEGER, CVPageHi INTEGER, CVPageLo INTEGER, CVNr INTEGER, CVWert INTEGER);");
+  const std::string cause = OwnText("setdesk_db_cause_folder_read_only", 0) + "\n" + folder;
+  {
+    testenv::ReadOnlyFolder read_only(folder);
+    dialogs().answer_message(ui::MsgResult::OK);
+    type_enter(m.txt_cv_nummer, "7");
+    type_enter(m.txt_cv_wert, "1");
+    ASSERT_FALSE(dialogs().records().empty());
+    EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_db_write_failed", 0) + "\n" + db() + "\n" + cause);
+
+    dialogs().answer_open(old);
+    dialogs().answer_message(ui::MsgResult::OK);
+    m.mnu_open_database->trigger();
+    EXPECT_NE(dialogs().records().back().text.find(old + "\n" + cause + "\n"), std::string::npos)
+        << dialogs().records().back().text;
+  }
+  EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM CVs"), 0);
+}
+
+// A set of 32,768 CVs (valid, the CV numbers repeat) as the first set: the program starts, shows
+// and counts them, and the other set stays reachable.
+TEST_F(MainWindow, ASetOf32768CvsOpensAtStart) {
+  start();
+  ASSERT_TRUE(quit());
+  Sqlite(db(),
+         "INSERT INTO Sets (Name,Nummer,ResCV) VALUES ('A',10,8); WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT "
+         "i+1 FROM k WHERE i<32768) INSERT INTO CVs (SetID,CVPageHi,CVPageLo,CVNr,CVWert) SELECT 1,0,1,(i%1024)+1,i%256 "
+         "FROM k; INSERT INTO Sets (Name,Nummer,ResCV) VALUES ('B',11,8); INSERT INTO CVs (SetID,CVPageHi,CVPageLo,CVNr,"
+         "CVWert) VALUES (2,0,1,29,6);");
+  Fresh_Context();
+  const std::size_t shown = dialogs().records().size();
+  auto& m = start();
+  EXPECT_EQ(dialogs().records().size(), shown);
+  EXPECT_EQ(m.lab_Anz_CVs->text(), "32768");
+  EXPECT_EQ(m.lst_CVs->count(), 32768);
+  m.lst_sets->setCurrentRow(1);
+  EXPECT_EQ(items(m.lst_CVs), QStringList{"CV#    29 = 6"});
+  EXPECT_EQ(m.lab_Anz_CVs->text(), "1");
 }
 
 TEST_F(MainWindow, OpenScriptRetriesWhileTheEditorStaysOpen) {

@@ -11,6 +11,7 @@
 
 #include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
+#include "setdesk/export/cls_tl_project.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
 
@@ -141,6 +142,44 @@ TEST_F(DownloadWindow, AValueTheDecoderCannotTakeStopsTheSetBeforeAnythingIsSent
   w.Start_Download_CVSet(set_id);
   EXPECT_EQ(text("Label1"), "CV-Set geladen!");
   EXPECT_EQ(dev->cvset, (CvList{{1, 3}}));
+}
+
+// A CV without a value is refused like one out of range and named as empty: nothing goes to the
+// decoder, and the export writes no file.
+TEST_F(DownloadWindow, ACvWithoutAValueIsRefusedByTheTransferAndTheExport) {
+  Put_CV(1, 3);
+  sdtest::Sqlite(c().DBConn.File_Name(), "INSERT INTO CVs (SetID, CVPageHi, CVPageLo, CVNr, CVWert) VALUES (" +
+                                             std::to_string(set_id) + ", 0, 1, 2, NULL);");
+  const std::string named = OwnText("setdesk_set_out_of_range", 0) + "\nSet 8 - Lok, CV 2 " +
+                            OwnText("setdesk_cv_value_empty", 0);
+  dialogs().answer_message(ui::MsgResult::OK);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  ASSERT_FALSE(dialogs().records().empty());
+  EXPECT_EQ(dialogs().records().back().text, named);
+  EXPECT_EQ(bus->endpoint(port), nullptr);
+  EXPECT_TRUE(dev->cvset.empty());
+  EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!");
+
+  const std::string file = tmp() + "sets.ksq";
+  dialogs().answer_message(ui::MsgResult::OK);
+  EXPECT_FALSE(setdesk::Export_TL_Project(0, file));
+  EXPECT_FALSE(is_file(file));
+  EXPECT_NE(dialogs().records().back().text.find(named), std::string::npos) << dialogs().records().back().text;
+}
+
+// More CVs than a 16-bit count (the CV numbers repeat): the job steps through all of them, and the
+// one behind 32,768 CVs that the decoder's class leaves out arrives.
+TEST_F(DownloadWindow, ASetOfMoreThan32767CvsIsWrittenToItsEnd) {
+  sdtest::Sqlite(c().DBConn.File_Name(),
+                 "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<32768) INSERT INTO CVs "
+                 "(SetID,CVPageHi,CVPageLo,CVNr,CVWert) SELECT " + std::to_string(set_id) + ",0,1,7,1 FROM k;");
+  Put_CV(29, 6);
+  Frm_Download& w = window();
+  w.Start_Download_CVSet(set_id);
+  EXPECT_EQ(text("Label1"), "CV-Set geladen!");
+  EXPECT_EQ(dev->cvset, (CvList{{29, 6}}));
+  EXPECT_EQ(w.ProgressBar1->value(), 100);
 }
 
 TEST_F(DownloadWindow, ADecoderWithoutSetsGetsNothing) {

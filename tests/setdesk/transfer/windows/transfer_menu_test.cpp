@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cstdlib>
+#include <filesystem>
 
 #include "common/platform/safe_file.h"
 #include "common/platform/ticks.h"
@@ -18,6 +20,8 @@
 #include "tools/devsim/loading_device.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
 #include "tests/support/modal_driver.h"
+#include "tests/support/extra_ports_only.h"
+#include "tests/support/pty_device.h"
 
 namespace {
 
@@ -140,6 +144,85 @@ TEST_F(TransferMenus, ExitIsRefusedWhileAJobRuns) {
   c().download_window->close();
   EXPECT_FALSE(c().Download_Gestartet);
   EXPECT_TRUE(quit());
+}
+
+// A failed export, of either kind, names the file and why; a read-only file is called so. The old
+// file stays.
+TEST_F(TransferMenus, AFailedExportNamesTheFileAndWhy) {
+  start();
+  add_set("Lok", "10");
+  const std::string read_only = tmp() + "alt.ksq";
+  testenv::write_file(read_only, "old");
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_read);
+  const std::string no_folder = tmp() + "fehlt/neu.ksq";
+  struct Case {
+    QAction* menu;
+    std::string file;
+    const char* cause;
+  };
+  for (const Case& k : {Case{w().mnu_export_oem, read_only, "setdesk_tl_read_only"},
+                        Case{w().mnu_export_user, read_only, "setdesk_tl_read_only"},
+                        Case{w().mnu_export_oem, no_folder, "setdesk_tl_write_failed"}}) {
+    SCOPED_TRACE(k.file);
+    dialogs().answer_save(k.file);
+    if (is_file(k.file)) dialogs().answer_message(ui::MsgResult::Yes);
+    dialogs().answer_message(ui::MsgResult::OK);
+    k.menu->trigger();
+    EXPECT_EQ(dialogs().records().back().text,
+              OwnText("setdesk_tl_not_exported", 0) + "\n" + k.file + "\n" + OwnText(k.cause, 0));
+  }
+  EXPECT_EQ(testenv::read_file(read_only), "old");
+  std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
+}
+
+// The main window with the update device on a pty, seen through the real serial control.
+class SetClickOnPty : public sdtest::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    devlink::set_default_spacing(std::make_shared<sdtest::SdSpacing>());
+    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    dev->decoder.set_manufacturer(13);
+    dev->decoder.type_id = 185;
+    server = testenv::start_pty(dev, tmp(), testenv::pty_options("ttysd", "Korva Lodra"));
+    serial::set_port_source(std::make_shared<testenv::ExtraPortsOnly>());
+  }
+  void TearDown() override {
+    if (setdesk::Frm_Download* d = c().download_window) delete d;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    MainWindowTest::TearDown();
+    server.reset();
+    unsetenv("EXTRA_SERIAL_PORTS");
+    devlink::set_default_spacing(nullptr);
+  }
+  std::shared_ptr<devsim::LoadingDevice> dev;
+  std::unique_ptr<devsim::PtyServer> server;
+};
+
+// A mouse click on another set shows that set's CVs and count, and the load writes that set.
+TEST_F(SetClickOnPty, TheClickedSetIsShownAndWritten) {
+  ASSERT_NE(server, nullptr);
+  auto& m = start();
+  c().Comport = server->link_path();
+  sdtest::Sqlite(c().DBConn.File_Name(),
+                 "INSERT INTO Sets (Name, Nummer, ResCV) VALUES ('Erste', 10, 8), ('Zweite', 11, 8);"
+                 "INSERT INTO CVs (SetID, CVPageHi, CVPageLo, CVNr, CVWert) VALUES (1, 0, 1, 3, 5), (2, 0, 1, 4, 7),"
+                 " (2, 0, 1, 5, 9);");
+  m.Fill_Sets();
+  m.opt_dec[1]->click();  // TQ: the load menu
+  ASSERT_EQ(items(m.lst_CVs), QStringList{"CV#      3 = 5"});
+
+  QTest::mouseClick(m.lst_sets->viewport(), Qt::LeftButton, {},
+                    m.lst_sets->visualItemRect(m.lst_sets->item(1)).center());
+  EXPECT_EQ(items(m.lst_CVs), (QStringList{"CV#      4 = 7", "CV#      5 = 9"}));
+  EXPECT_EQ(m.lab_Anz_CVs->text(), "2");
+  EXPECT_EQ(c().DBConn.AktCVSetID(), 2);
+
+  m.mnu_CVSet_Laden->trigger();
+  ASSERT_NE(c().download_window, nullptr);
+  EXPECT_EQ(c().download_window->findChild<QLabel*>("Label1")->text(), "CV-Set geladen!");
+  std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+  EXPECT_EQ(dev->cvset, (std::vector<std::pair<int, int>>{{4, 7}, {5, 9}}));
 }
 
 }  // namespace
