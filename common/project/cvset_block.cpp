@@ -30,7 +30,7 @@ void read_page(cls_project& p, Long res_cv, Long nummer, const cls_msgpack_coll&
     if (res_cv == 265 || (res_cv == 8 && nummer >= 10)) {
       p.Set_Lokset_CV(n, v);
       if (n == 768) Akt_Lokset().set_Soundabl063(v);
-      p.Package_CVs.loco_sets[Akt_Lokset().Setnummer][n] = v;
+      Akt_Lokset().Package_Values[n] = v;
     } else if (res_cv == 8 && nummer == 8) {
       auto rec = p.CVW.Get_Obj(n);
       rec->Wert = v;

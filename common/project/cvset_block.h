@@ -25,9 +25,9 @@ inline constexpr Long TL_Ident_dcc = 0x00646363;
 
 // Reads the CV-set block at data[position] into the project: loco sets are fetched or created,
 // their values stored as loco-specific values, the decoder's own set goes to the project's CV
-// values; every value is also kept as read (Package_CVs). Any error ends the reading quietly; what
-// was stored until then stays. AktLokset is left at the loco set of the last set read (none after
-// the decoder's own set).
+// values; every value is also kept as read (the base set's in Package_CVs, a loco set's in its
+// Package_Values). Any error ends the reading quietly; what was stored until then stays. AktLokset
+// is left at the loco set of the last set read (none after the decoder's own set).
 void Read_CVSet_Block(cls_project& p, const std::vector<std::uint8_t>& data, Long position);
 
 // The CV-set block of the project's CV table and loco sets, with the values read at numbers the

@@ -23,10 +23,10 @@
 #include "common/project/cls_Sets_Coll.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
-#include "common/project/cls_wr_msgpack.h"
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/device_ports.h"
 #include "tests/common/link/download_driver.h"
+#include "tests/common/project/cvset_package.h"
 #include "tests/common/project/image_composer.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tools/devsim/cv_device.h"
@@ -196,12 +196,7 @@ TEST_F(DeviceMenuTest, ValuesAtCvsTheTableLacksTravelFromAPackageIntoTheDecoder)
   sets.Add_CVSet("Set1", 265, 1, 1);
   for (const auto& [n, v] : base) (*sets.begin())->Add_CV(n, v);
   for (const auto& [n, v] : loco) (*std::next(sets.begin()))->Add_CV(n, v);
-  cls_wr_msgpack block;
-  CVSets_to_MsgPack(sets, block);
-  composer::Image img;
-  img.cvset_block = block.Get_Array();
-  composer::Package pkg;
-  pkg.image = composer::compose(img);
+  composer::Package pkg = Package_With_CV_Sets(sets);
   for (const auto& [n, v] : list)
     pkg.cv_list.push_back({static_cast<std::uint8_t>((n - 1) >> 8), static_cast<std::uint8_t>((n - 1) & 0xFF),
                            static_cast<std::uint8_t>(v)});
