@@ -99,7 +99,8 @@ bool Frm_Main::Run_CV_Job(CV_Job job) {
   Frm_Download& d = c.frm_download.instance(this);
   if (d.Download_Gestartet) return false;
   // A port on which the last job found nothing is searched again, so that a device plugged in
-  // later (or elsewhere) is found without the settings.
+  // later (or elsewhere) is found without the settings; a port the user has chosen since is used
+  // as it is (Port_Chosen clears the failure).
   if (!c.com_seached || d.Connection_Failed) {
     Show_Port_Search(true);
     c.com_seached = true;
