@@ -3,6 +3,7 @@
 // plain CV set (any other number). It holds the values of its loco-specific CVs and the sound
 // sequence the locomotive uses.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class cls_Lokset {
   Integer Setnummer = 0;    // also the key in the collection
   Integer Soundablauf = 0;  // 1-32 steam sequence, 101-132 diesel sequence, 0 none
   Long Settyp = 0;          // 0 steam, 1 diesel/electric, 2 CV set
+  // The values the package the set was read from held for it (CV -> value), as read. They belong
+  // to the set: a renumbered set keeps them, a new set under a deleted set's number has none.
+  std::map<Long, Integer> Package_Values;
 
   // The stored name, or "Dampflok n" / "Diesel/Elok n" / "CV-Set n" when none is stored.
   std::string Name() const;

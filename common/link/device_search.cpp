@@ -311,6 +311,8 @@ void DeviceSearch::List1_Click(int index) {
   if (state(p) < 2 && opt_.click_probes_older) CheckOlderDevicePort(p);
   else *t_.comport = p;
   Probe_Active = false;
+  // A Bluetooth port is passed over and chooses nothing.
+  if (*t_.comport == p && on_port_chosen) on_port_chosen();
 }
 
 }  // namespace devlink

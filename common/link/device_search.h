@@ -69,6 +69,8 @@ class DeviceSearch {
   std::function<void()> on_view_change;
   // Switches the window's cycle timer off (false) and on again (true) around a click probe.
   std::function<void(bool)> on_cycle_timer;
+  // The port the user clicked has become the chosen port.
+  std::function<void()> on_port_chosen;
   // Diagnostic lines of the search, for a window that logs them (flashdesk's start page); unset,
   // the search logs nothing. Lines: "Search_Comm", "Comm <port> exist", "Search Programmer",
   // "Lodra/Palo3 on Comm <port> found", "Response on Comm <port>: <reply>", "No Lodra/Palo3

@@ -487,6 +487,7 @@ bool cls_ksq_file::load_ksq_file(const std::string& path) {
   cls_ksq_header read_header = header;
 
   std::vector<Image_Warning> warnings;
+  std::vector<Long> sets_not_taken;
   Staged_Load staged;
   const std::shared_ptr<cls_project> p = staged.project();
   p->Projectindex = 1;
@@ -501,7 +502,7 @@ bool cls_ksq_file::load_ksq_file(const std::string& path) {
     const auto script_names = Read_Script_Names(header, reader);
     damaged = damaged || reader.read_past_end();
     Bytes image = std::move(file->bytes.image);
-    const bool ok = header.Kennung == "TL" ? Load_TLProject_from_Flashdata(*p, std::move(image))
+    const bool ok = header.Kennung == "TL" ? Load_TLProject_from_Flashdata(*p, std::move(image), &sets_not_taken)
                                            : Load_Project_from_Flashdata(*p, read_header, std::move(image), warnings);
     if (!ok) return false;
     Apply_Script_Names(script_names);
@@ -518,6 +519,14 @@ bool cls_ksq_file::load_ksq_file(const std::string& path) {
   for (const auto& w : warnings) Load_Warnings.push_back({w.Text, w.Title, w.Critical});
   Select_Lokset_Menu(0);
   const std::string title = OwnText("ksq_warning_title");
+  // The rule that leaves these sets out stays; the user hears which ones it left.
+  if (!sets_not_taken.empty()) {
+    std::string numbers;
+    for (const Long n : sets_not_taken) numbers += (numbers.empty() ? "" : ", ") + std::to_string(n);
+    std::string text = OwnText("tl_sets_not_taken");
+    if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, numbers);
+    Load_Warnings.push_back({text, title});
+  }
   if (damaged) Load_Warnings.push_back({OwnText("ksq_open_damaged") + "\n" + path, title});
   // A package that opens must be one that can be saved again, or the user hears why not now.
   if (const auto part = Unsavable_Part())

@@ -63,8 +63,9 @@ class cls_ksq_file {
 
   // What the last failed save has to tell (title "Fehler").
   std::optional<Ksq_Message> Save_Error;
-  // Warnings of the last successful load: a repaired steam-set assignment (critical), a file
-  // damaged at its end, a project that cannot be saved again.
+  // Warnings of the last successful load: a repaired steam-set assignment (critical), the sets of
+  // a TL file that were not taken as CV sets, a file damaged at its end, a project that cannot be
+  // saved again.
   std::vector<Ksq_Message> Load_Warnings;
 
  private:

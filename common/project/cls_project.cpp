@@ -67,25 +67,17 @@ void cls_project::Set_Lokset_CV(Long n, Integer v) {
 }
 
 std::vector<std::pair<Long, Integer>> cls_project::Kept_CVs(const cls_Lokset* loco_set) const {
-  const std::map<Long, Integer>* read = &Package_CVs.base;
-  if (loco_set) {
-    const auto it = Package_CVs.loco_sets.find(loco_set->Setnummer);
-    if (it == Package_CVs.loco_sets.end()) return {};
-    read = &it->second;
-  }
+  const std::map<Long, Integer>& read = loco_set ? loco_set->Package_Values : Package_CVs.base;
   std::vector<std::pair<Long, Integer>> kept;
-  for (const auto& [n, v] : *read)
+  for (const auto& [n, v] : read)
     if (!CVC.Find(n)) kept.emplace_back(n, v);
   return kept;
 }
 
 Integer cls_project::Package_CV_Wert(Long n) {
   if (CVC.Find(n)) return CVC.Wert(n);
-  if (const auto& set = common_ctx().AktLokset) {
-    const auto it = Package_CVs.loco_sets.find(set->Setnummer);
-    if (it != Package_CVs.loco_sets.end())
-      if (const auto v = it->second.find(n); v != it->second.end()) return v->second;
-  }
+  if (const auto& set = common_ctx().AktLokset)
+    if (const auto v = set->Package_Values.find(n); v != set->Package_Values.end()) return v->second;
   for (const std::map<Long, Integer>* read : {&Package_CVs.base, &Package_CVs.cv_list})
     if (const auto v = read->find(n); v != read->end()) return v->second;
   return 0;

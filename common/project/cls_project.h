@@ -104,12 +104,12 @@ class cls_project {
   void Set_Lokset_CV(Long n, Integer v);
 
   // CV values of the package the project was read from, as read: its CV-set block's base set and
-  // loco sets, and its CV list. The table decides what is shown and edited; at the numbers it does
-  // not define these values go back unchanged into a saved package.
+  // its CV list (the loco sets' values are each loco set's Package_Values). The table decides what
+  // is shown and edited; at the numbers it does not define these values go back unchanged into a
+  // saved package.
   struct Read_CV_Values {
-    std::map<Long, Integer> base;                          // CV -> value
-    std::map<Integer, std::map<Long, Integer>> loco_sets;  // set number -> CV -> value
-    std::map<Long, Integer> cv_list;                       // CV -> value
+    std::map<Long, Integer> base;     // CV -> value
+    std::map<Long, Integer> cv_list;  // CV -> value
   };
   Read_CV_Values Package_CVs;
   // The values read for the base set (loco_set null) or a loco set at numbers the table does not

@@ -1,5 +1,6 @@
 #include "common/project/cvset_block.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/platform/context.h"
@@ -30,7 +31,7 @@ void read_page(cls_project& p, Long res_cv, Long nummer, const cls_msgpack_coll&
     if (res_cv == 265 || (res_cv == 8 && nummer >= 10)) {
       p.Set_Lokset_CV(n, v);
       if (n == 768) Akt_Lokset().set_Soundabl063(v);
-      p.Package_CVs.loco_sets[Akt_Lokset().Setnummer][n] = v;
+      Akt_Lokset().Package_Values[n] = v;
     } else if (res_cv == 8 && nummer == 8) {
       auto rec = p.CVW.Get_Obj(n);
       rec->Wert = v;
@@ -42,7 +43,8 @@ void read_page(cls_project& p, Long res_cv, Long nummer, const cls_msgpack_coll&
 
 }  // namespace
 
-void Read_CVSet_Block(cls_project& p, const std::vector<std::uint8_t>& data, Long position) {
+void Read_CVSet_Block(cls_project& p, const std::vector<std::uint8_t>& data, Long position,
+                      std::vector<Long>* not_taken) {
   auto& ctx = common_ctx();
   try {
     const auto root = Parse_MsgPack(data, position);
@@ -54,6 +56,8 @@ void Read_CVSet_Block(cls_project& p, const std::vector<std::uint8_t>& data, Lon
         ctx.AktLokset = p.Loksets.Get_Obj(vb::ToInteger(nummer));
       } else if (res_cv == 8) {
         ctx.AktLokset = nullptr;
+        if (nummer != 8 && not_taken && std::find(not_taken->begin(), not_taken->end(), nummer) == not_taken->end())
+          not_taken->push_back(nummer);
       }
       for (const auto& page_key : value_of(*set_key)) read_page(p, res_cv, nummer, *page_key);
     }
@@ -81,7 +85,7 @@ std::vector<std::uint8_t> Make_CVSet_Block(cls_project& p) {
   return writer.Get_Array();
 }
 
-bool Load_TLProject_from_Flashdata(cls_project& p, std::vector<std::uint8_t> data) {
+bool Load_TLProject_from_Flashdata(cls_project& p, std::vector<std::uint8_t> data, std::vector<Long>* not_taken) {
   p.set_Flashdata(std::move(data));
   p.CDecoder.set_Flashtyp(4);
   const std::vector<std::uint8_t>& image = p.Flashdata();
@@ -95,7 +99,7 @@ bool Load_TLProject_from_Flashdata(cls_project& p, std::vector<std::uint8_t> dat
     const auto contents = Parse_MsgPack(image, top->ReadPos);
     for (const auto& key : *contents) {
       if (key->Value != TL_Ident_dcc) continue;
-      Read_CVSet_Block(p, image, value_of(*key).Value);
+      Read_CVSet_Block(p, image, value_of(*key).Value, not_taken);
       p.CVC.Akt_Refs();
       result = true;
     }

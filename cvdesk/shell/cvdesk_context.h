@@ -183,8 +183,12 @@ class CvdeskContext : public CommonContext {
 namespace cvdesk {
 // The running cvdesk's context (installed by main or a test fixture).
 CvdeskContext& ctx();
-// The one port-search window of the program (created on first use, kept in the context).
+// The one port-search window of the program (created on first use, kept in the context). A port
+// the user clicks there is chosen (Port_Chosen).
 frm_comm& comm_window();
+// The user chose the update device's port (in the settings or the search window): the next CV job
+// opens it without a search, also after a job that could not connect on the port before.
+void Port_Chosen();
 // The package-file object of the running cvdesk, created on first use.
 cls_ksq_file& Ksq_File();
 // The log window of the transfers, created (not shown) on first use.

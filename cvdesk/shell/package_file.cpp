@@ -13,10 +13,15 @@ void show(const Ksq_Message& m, ui::MsgIcon icon) {
 }
 }  // namespace
 
-bool Load(const std::string& path) {
+bool Load(const std::string& path, std::vector<std::string>* notes) {
   cls_ksq_file& f = cvdesk::Ksq_File();
   if (!f.load_ksq_file(path)) return false;
-  for (const Ksq_Message& w : f.Load_Warnings) show(w, w.Critical ? ui::MsgIcon::Critical : ui::MsgIcon::Exclamation);
+  for (const Ksq_Message& w : f.Load_Warnings) {
+    if (notes)
+      notes->push_back(w.Text);
+    else
+      show(w, w.Critical ? ui::MsgIcon::Critical : ui::MsgIcon::Exclamation);
+  }
   return true;
 }
 

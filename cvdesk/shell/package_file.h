@@ -4,12 +4,14 @@
 // or saved. Messages of the package code are shown here, through the program's dialogs.
 
 #include <string>
+#include <vector>
 
 namespace package_file {
 
 // Opens the package as the new current project; false (and nothing changed) when it could not be
-// read. Warnings of a successful load are shown.
-bool Load(const std::string& path);
+// read. Warnings of a successful load are shown, or, given notes (a run without a window), added
+// there as texts.
+bool Load(const std::string& path, std::vector<std::string>* notes = nullptr);
 // Writes the current project as a package; false (the previous file kept) after showing why.
 bool Save(const std::string& path);
 // The empty start-up project.

@@ -1,12 +1,13 @@
 // setdesk's TL export, made by setdesk from its database, opened in cvdesk from the file menu as
-// the user does: the file opens without an error box; plain CV sets below 10 are left out, a set
-// numbered 10 or more becomes the loco set of its number with its CVs, and so does a set with the
-// reset CV 265; the scripts of a set do not keep the file from opening.
+// the user does: the file opens without an error box; plain CV sets below 10 are left out (and
+// named once), a set numbered 10 or more becomes the loco set of its number with its CVs, and so
+// does a set with the reset CV 265; the scripts of a set do not keep the file from opening.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCoreApplication>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "common/platform/sql_db.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
+#include "common/ui/text_table.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "setdesk/db/clsDBConn.h"
 #include "setdesk/export/cls_tl_project.h"
@@ -136,6 +138,47 @@ TEST_F(TlExportInCvdesk, OpensWithTheLocoSetsOfItsSets) {
     cvdesk_window.reset();
     dialogs().clear();
   }
+}
+
+// Opening names, once and in the user's language, the sets it leaves out; a batch run writes that
+// to standard error instead.
+TEST_F(TlExportInCvdesk, OpeningNamesTheSetsItDoesNotTake) {
+  const TlCase tc{"sets 5, 9 and 12",
+                  {{"Testlok", 5, 8, {{3, 12}}}, {"Neun", 9, 8, {{3, 9}}}, {"Zwoelf", 12, 8, {{3, 7}}}},
+                  false,
+                  {}};
+  const std::string file = export_from_setdesk(tc);
+  const auto note = [](int lang) {
+    std::string text = OwnText("tl_sets_not_taken", lang);
+    return text.replace(text.find("%1"), 2, "5, 9");
+  };
+  for (Integer lang = 0; lang < 3; ++lang) {
+    SCOPED_TRACE(lang);
+    start_cvdesk();
+    cvdesk::ctx().Sprache = lang;
+    dialogs().clear();
+    dialogs().answer_open(file);
+    for (int i = 0; i < 3; ++i) dialogs().answer_message(ui::MsgResult::OK);
+    cvdesk_window->findChild<QAction*>("mnu_open")->trigger();
+    int named = 0;
+    for (const auto& r : dialogs().records()) named += r.text == note(lang) ? 1 : 0;
+    EXPECT_EQ(named, 1);
+    const cls_Loksets& sets = Akt_Project().Loksets;
+    EXPECT_EQ(sets.Count(), 1);
+    ASSERT_TRUE(sets.Exists_Lokset(12));
+    EXPECT_EQ(sets.Item("12")->Name(), "Dampflok 12");
+    cvdesk_window.reset();
+  }
+
+  install<CvdeskContext>();
+  dialogs().clear();
+  cvdesk_window = std::make_unique<::Frm_Main>();
+  cvdesk_window->Form_Load({"/G", file, testenv::fixtures() + "cvdesk/cab_display.kgf"});
+  ASSERT_TRUE(cvdesk_window->Batch_Mode());
+  std::ostringstream err;
+  cvdesk_window->End_Batch_Run(err);
+  EXPECT_NE(err.str().find(note(cvdesk::ctx().Sprache) + "\n"), std::string::npos) << err.str();
+  for (const auto& r : dialogs().records()) EXPECT_NE(r.text, note(cvdesk::ctx().Sprache));
 }
 
 }  // namespace

@@ -176,6 +176,7 @@ void frm_Settings::combo_com_Click() {
   auto& c = cvdesk::ctx();
   c.com_seached = true;
   c.Lodra_Aktiv = false;
+  port_chosen_ = true;
   const int i = combo_com->currentIndex();
   if (i < 0) return;
   const std::string name = ports_[static_cast<std::size_t>(i)].Description;
@@ -185,6 +186,7 @@ void frm_Settings::combo_com_Click() {
   if (QString::fromStdString(name).contains("bluetooth", Qt::CaseInsensitive)) {
     Select_Port(ports_.front().Path);
     c.com_seached = false;
+    port_chosen_ = false;
   }
 }
 
@@ -194,6 +196,7 @@ void frm_Settings::cmd_search_Click() {
   search.Autoclose = false;
   search.exec();
   c.com_seached = true;
+  port_chosen_ = true;
   Select_Port(c.Comport);
   Select_Device_Option(c.Lodra_Aktiv);
 }
@@ -283,6 +286,7 @@ void frm_Settings::btn_ok_Click() {
   auto& c = cvdesk::ctx();
   const int port = combo_com->currentIndex();
   c.Comport = port >= 0 ? ports_[static_cast<std::size_t>(port)].Path : std::string();
+  if (port_chosen_) cvdesk::Port_Chosen();
   for (int i = 0; i < 3; ++i)
     if (Opt_Device[i]->isChecked()) c.Device = i + 1;
   c.Sound_Card_Index = Selected_Card;

@@ -4,8 +4,9 @@
 //
 // It reads and writes the settings of the context directly. Taken at once: the device option,
 // the language, and the port flags (com_seached, Lodra_Aktiv) of a port chosen in the list or
-// found by the search. Taken on OK: the port, the sound card, the folders. Nothing is written to
-// disk here; the settings files are written when the program ends.
+// found by the search. Taken on OK: the port, the sound card, the folders; a port the user picked
+// or searched for is then the next CV job's (cvdesk::Port_Chosen). Nothing is written to disk
+// here; the settings files are written when the program ends.
 //
 // The port list holds the current ports by name (common/ui/port_choices.h) and the stored port
 // when it is not plugged in; the sound list holds audio_out's devices, the system default first.
@@ -111,4 +112,5 @@ class frm_Settings : public QDialog {
   std::unique_ptr<audio_out::Output> test_output_;
   bool loaded_ = false;
   bool unloaded_ = false;
+  bool port_chosen_ = false;  // the user picked a port in the list or ran the search
 };

@@ -127,8 +127,9 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   bool Batch_Mode() const { return batch_mode_; }
   // Why the batch run could not import the cab display ("" when it did or was not asked to).
   const std::string& Batch_Error() const { return batch_error_; }
-  // Ends a batch run with the normal shutdown; writes a refusal to err. The program's exit code:
-  // 0 when the run did its work and the shutdown went through.
+  // Ends a batch run with the normal shutdown; writes what the package's opening had to say, then
+  // a refusal, to err. The program's exit code: 0 when the run did its work and the shutdown went
+  // through.
   int End_Batch_Run(std::ostream& err);
 
   // ---- pages and menus ----
@@ -268,5 +269,7 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // A key press that the key table has handled and now hands on to its control.
   const QEvent* key_handed_on_ = nullptr;
   std::string batch_error_;
+  // The warnings of the package a batch run opened: no window shows them.
+  std::vector<std::string> batch_notes_;
   bool resizing_ = false;
 };

@@ -99,7 +99,8 @@ bool Frm_Main::Run_CV_Job(CV_Job job) {
   Frm_Download& d = c.frm_download.instance(this);
   if (d.Download_Gestartet) return false;
   // A port on which the last job found nothing is searched again, so that a device plugged in
-  // later (or elsewhere) is found without the settings.
+  // later (or elsewhere) is found without the settings; a port the user has chosen since is used
+  // as it is (Port_Chosen clears the failure).
   if (!c.com_seached || d.Connection_Failed) {
     Show_Port_Search(true);
     c.com_seached = true;
@@ -123,16 +124,19 @@ bool Frm_Main::Run_CV_Job(CV_Job job) {
 }
 
 void Frm_Main::mnu_lodra_load_cvs_Click() {
-  if (!Run_CV_Job(CV_Job::Read_All)) {
-    // A read the user stopped closed its window with what it had read already in the project.
-    const Frm_Download* d = cvdesk::ctx().frm_download.get();
-    if (d && d->Read_Stopped && d->CVs_Taken > 0)
-      common_ctx().dialogs().message(devlink::link_message("link_read_partial", {std::to_string(d->CVs_Taken)}),
-                                     "Read CV's", ui::MsgIcon::Information, ui::MsgButtons::OK);
-    return;
+  const bool complete = Run_CV_Job(CV_Job::Read_All);
+  const Frm_Download* d = cvdesk::ctx().frm_download.get();
+  const long taken = d ? d->CVs_Taken : 0;
+  // A read that failed or was stopped part way has changed the CVs it took over: the page shows
+  // what the project now holds, as after a complete read.
+  if (complete || taken > 0) {
+    if (hooks.Redraw_CVs) hooks.Redraw_CVs();
+    if (hooks.Update_txt_adr) hooks.Update_txt_adr();
   }
-  if (hooks.Redraw_CVs) hooks.Redraw_CVs();
-  if (hooks.Update_txt_adr) hooks.Update_txt_adr();
+  // A read the user stopped closed its window with what it had read already in the project.
+  if (!complete && d && d->Read_Stopped && taken > 0)
+    common_ctx().dialogs().message(devlink::link_message("link_read_partial", {std::to_string(taken)}), "Read CV's",
+                                   ui::MsgIcon::Information, ui::MsgButtons::OK);
 }
 
 void Frm_Main::mnu_lodra_prog_cvs_Click() { Run_CV_Job(CV_Job::Write_All); }

@@ -60,7 +60,7 @@ void Frm_Main::OpenProject(const std::string& path) {
   AddRecentFile(path);
   // The package is read into a project of its own (with its scripts and cab display) that
   // replaces the current one only when the whole file was read; a failure changes nothing.
-  if (!package_file::Load(path)) {
+  if (!package_file::Load(path, batch_mode_ ? &batch_notes_ : nullptr)) {
     c.dialogs().message(Txt(521), OwnText("title_error"), ui::MsgIcon::Critical, ui::MsgButtons::OK);
     return;
   }
@@ -211,6 +211,7 @@ void Frm_Main::BatchImportGui(const std::string& package, const std::string& kgf
 
 int Frm_Main::End_Batch_Run(std::ostream& err) {
   const bool ended = close();
+  for (const std::string& note : batch_notes_) err << note << std::endl;
   if (!batch_error_.empty()) err << batch_error_ << std::endl;
   return ended && batch_error_.empty() ? 0 : 1;
 }

@@ -348,21 +348,25 @@ void mnu_read_cv_Click() {
   if (download_running()) return;
   if (!confirmed(111, "Read CV's")) return;
   auto values = std::make_shared<Read_Values>(devlink::Current_Project_CVs());
-  if (!run_cv_window(false, values)) {
-    // A read the user stopped closed its window with what it had read already in the project.
-    const Frm_Download* w = Device_Forms().download.get();
-    if (w && w->Read_Stopped && w->CVs_Taken > 0)
-      ctx().dialogs().message(devlink::link_message("link_read_partial", {std::to_string(w->CVs_Taken)}), "Read CV's",
-                              ui::MsgIcon::Information, ui::MsgButtons::OK);
-    return;
+  const bool complete = run_cv_window(false, values);
+  const Frm_Download* w = Device_Forms().download.get();
+  const long taken = w ? w->CVs_Taken : 0;
+  // A read that failed or was stopped part way has changed the CVs it took over: the elements, the
+  // address, the list and the changed flag follow them, so that a save holds one state. The flag
+  // that the decoder's CVs were read into the project is set by a complete read only.
+  if (complete || taken > 0) {
+    auto& c = ctx();
+    for (Long n = 1; n <= 400; ++n) Update_Elements_From_CV(n, values->value(n));
+    if (auto a = cvaddr::Decoder_Address()) c.Lok_Adresse = static_cast<Integer>(*a);
+    Run_Hook(c.Hooks.Update_Func);
+    if (complete) c.Reset_Set_Aktiv = 1;
+    Run_Hook(c.Hooks.Redraw_CV_List);
+    Set_Modified(true);
   }
-  auto& c = ctx();
-  for (Long n = 1; n <= 400; ++n) Update_Elements_From_CV(n, values->value(n));
-  if (auto a = cvaddr::Decoder_Address()) c.Lok_Adresse = static_cast<Integer>(*a);
-  Run_Hook(c.Hooks.Update_Func);
-  c.Reset_Set_Aktiv = 1;
-  Run_Hook(c.Hooks.Redraw_CV_List);
-  Set_Modified(true);
+  // A read the user stopped closed its window with what it had read already in the project.
+  if (!complete && w && w->Read_Stopped && taken > 0)
+    ctx().dialogs().message(devlink::link_message("link_read_partial", {std::to_string(taken)}), "Read CV's",
+                            ui::MsgIcon::Information, ui::MsgButtons::OK);
 }
 
 // The decoder type found is shown by the CV window; nothing is taken over into the family.

@@ -233,9 +233,11 @@ TEST_F(CommWindow, ClickingAMarkedPortOnlyStoresIt) {
   device("/dev/ttyUSB1", DeviceKind::Palo3, "Korva Palo3");
   open(false);
   first_cycle();
-  int opens = bus->opens("/dev/ttyUSB0");
+  int opens = bus->opens("/dev/ttyUSB0"), chosen = 0;
+  w->search().on_port_chosen = [&chosen] { ++chosen; };
   click(0);
   EXPECT_EQ(common_ctx().Comport, "/dev/ttyUSB0");
+  EXPECT_EQ(chosen, 1);  // the program hears that the user chose
   EXPECT_EQ(bus->opens("/dev/ttyUSB0"), opens);
   EXPECT_TRUE(common_ctx().Lodra_Aktiv);
 }
@@ -261,12 +263,14 @@ TEST_F(CommWindow, AClickDuringTheProbeOfAClickedPortIsIgnored) {
   bus->add("/dev/ttyUSB2", "USB Serial Port");
   open(false);
   first_cycle();
-  int opens0 = bus->opens("/dev/ttyUSB0"), opens2 = bus->opens("/dev/ttyUSB2");
+  int opens0 = bus->opens("/dev/ttyUSB0"), opens2 = bus->opens("/dev/ttyUSB2"), chosen = 0;
+  w->search().on_port_chosen = [&chosen] { ++chosen; };
   ticks::single_shot(150, [this] { click(2); });
   click(0);
   EXPECT_EQ(bus->opens("/dev/ttyUSB0"), opens0 + 1);
   EXPECT_EQ(bus->opens("/dev/ttyUSB2"), opens2);
   EXPECT_EQ(common_ctx().Comport, "/dev/ttyUSB0");
+  EXPECT_EQ(chosen, 1);
 }
 
 TEST_F(CommWindow, OkDuringACycleClosesTheWindowWhenTheCycleEnds) {

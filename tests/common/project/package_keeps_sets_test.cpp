@@ -9,7 +9,7 @@
 #include "common/platform/context.h"
 #include "common/project/cls_Sets_Coll.h"
 #include "common/project/cls_project.h"
-#include "common/project/cls_wr_msgpack.h"
+#include "tests/common/project/cvset_package.h"
 #include "tests/common/project/package_fixture.h"
 
 namespace {
@@ -84,7 +84,6 @@ TEST_F(PackageKeepsSets, ValuesAtCvsTheTableLacksGoBackUnchanged) {
     cls_CV_Set& base = *(*sets.begin());
     cls_CV_Set& loco = **std::next(sets.begin());
     base.Add_CV(3, 33);  // a CV of the table
-    composer::Image img;
     std::vector<std::array<std::uint8_t, 3>> list;
     for (const Where& w : cases) {
       ASSERT_FALSE(p().CVC.Find(w.cv)) << w.cv;
@@ -94,12 +93,8 @@ TEST_F(PackageKeepsSets, ValuesAtCvsTheTableLacksGoBackUnchanged) {
         list.push_back({static_cast<std::uint8_t>((w.cv - 1) >> 8), static_cast<std::uint8_t>((w.cv - 1) & 0xFF),
                         static_cast<std::uint8_t>(w.list)});
     }
-    cls_wr_msgpack writer;
-    CVSets_to_MsgPack(sets, writer);
-    img.cvset_block = writer.Get_Array();
-    composer::Package pkg;
+    composer::Package pkg = Package_With_CV_Sets(sets);
     pkg.decoderklasse = tr ? 2 : 1;
-    pkg.image = composer::compose(img);
     pkg.cv_list = list;
     ASSERT_TRUE(load_bytes(composer::compose_package(pkg), tr ? "elsewhere_tr.ksq" : "elsewhere_tq.ksq"));
     ASSERT_EQ(p().CDecoder.TRDecoder_Aktiv(), tr);
@@ -123,13 +118,38 @@ TEST_F(PackageKeepsSets, ValuesAtCvsTheTableLacksGoBackUnchanged) {
           EXPECT_EQ(read.base.at(w.cv), w.base) << "base set, CV " << w.cv << ", round " << round;
         }
         if (w.loco >= 0) {
-          ASSERT_TRUE(read.loco_sets.count(1) && read.loco_sets.at(1).count(w.cv)) << w.cv;
-          EXPECT_EQ(read.loco_sets.at(1).at(w.cv), w.loco) << "loco set, CV " << w.cv << ", round " << round;
+          const auto& loco_read = p().Loksets.Item("1")->Package_Values;
+          ASSERT_TRUE(loco_read.count(w.cv)) << w.cv;
+          EXPECT_EQ(loco_read.at(w.cv), w.loco) << "loco set, CV " << w.cv << ", round " << round;
         }
       }
       EXPECT_EQ(p().CV(3), 33);
     }
   }
+}
+
+// Values kept at CVs the table lacks belong to their loco set: they follow a renumbered set, and a
+// new set under a deleted set's number starts without them.
+TEST_F(PackageKeepsSets, KeptValuesMoveWithTheirLocoSet) {
+  const Long lacking = 26;
+  ASSERT_FALSE(p().CVC.Find(lacking));
+  cls_Sets_Coll sets;
+  sets.Add_CVSet("Set0", 8, 8, 0);
+  sets.Add_CVSet("Set10", 265, 10, 10);
+  sets.Add_CVSet("Set12", 265, 12, 12);
+  (*std::next(sets.begin()))->Add_CV(lacking, 8);
+  (*std::next(sets.begin(), 2))->Add_CV(lacking, 5);
+  ASSERT_TRUE(load_bytes(composer::compose_package(Package_With_CV_Sets(sets)), "kept.ksq"));
+  using Kept = std::vector<std::pair<Long, Integer>>;
+  ASSERT_EQ(p().Kept_CVs(p().Loksets.Item("10").get()), (Kept{{lacking, 8}}));
+
+  p().Loksets.change_Setnummer(10, 11);
+  p().Loksets.Remove_Setnummer(12);
+  p().Loksets.Get_Obj(12);
+  save_and_reopen("renumbered.ksq");
+  EXPECT_FALSE(p().Loksets.Exists_Lokset(10));
+  EXPECT_EQ(p().Kept_CVs(p().Loksets.Item("11").get()), (Kept{{lacking, 8}}));
+  EXPECT_EQ(p().Kept_CVs(p().Loksets.Item("12").get()), Kept{});
 }
 
 TEST_F(PackageKeepsSets, DieselSetsKeepEveryThreshold) {

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <stdexcept>
 
 #include "common/cv/cls_undo_coll.h"
+#include "common/cv/cv_address.h"
 #include "common/cv/cv_keys.h"
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/flash_package.h"
@@ -23,10 +27,12 @@
 #include "common/project/cls_Sets_Coll.h"
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
-#include "common/project/cls_wr_msgpack.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/cv_page.h"
+#include "cvdesk/cvpage/windows/cv_page_wiring.h"
 #include "cvdesk/shell/device_ports.h"
 #include "tests/common/link/download_driver.h"
+#include "tests/common/project/cvset_package.h"
 #include "tests/common/project/image_composer.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tools/devsim/cv_device.h"
@@ -144,6 +150,24 @@ class DeviceMenuTest : public MainWindowTest {
     return device;
   }
 
+  // The CV page as the program wires it (the fixture's counters stand in for it), shown.
+  Cv_Page& real_cv_page() {
+    Attach_CV_Page(*w);
+    w->hooks.Init_CV_List();
+    w->SSTab1().setCurrentIndex(0);
+    w->SSTab1_Click(0);
+    return *c().CV_Page;
+  }
+  // The value each row of the page's list shows, by CV number.
+  static std::map<Long, int> shown_values(const Cv_Page& page) {
+    std::map<Long, int> shown;
+    for (int i = 0; i < page.lvw_cvs->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = page.lvw_cvs->topLevelItem(i);
+      shown[row->data(0, Qt::UserRole).toString().toLong()] = row->text(1).toInt();
+    }
+    return shown;
+  }
+
   std::vector<std::unique_ptr<devsim::PtyServer>> servers;
 };
 
@@ -196,12 +220,7 @@ TEST_F(DeviceMenuTest, ValuesAtCvsTheTableLacksTravelFromAPackageIntoTheDecoder)
   sets.Add_CVSet("Set1", 265, 1, 1);
   for (const auto& [n, v] : base) (*sets.begin())->Add_CV(n, v);
   for (const auto& [n, v] : loco) (*std::next(sets.begin()))->Add_CV(n, v);
-  cls_wr_msgpack block;
-  CVSets_to_MsgPack(sets, block);
-  composer::Image img;
-  img.cvset_block = block.Get_Array();
-  composer::Package pkg;
-  pkg.image = composer::compose(img);
+  composer::Package pkg = Package_With_CV_Sets(sets);
   for (const auto& [n, v] : list)
     pkg.cv_list.push_back({static_cast<std::uint8_t>((n - 1) >> 8), static_cast<std::uint8_t>((n - 1) & 0xFF),
                            static_cast<std::uint8_t>(v)});
@@ -327,7 +346,8 @@ TEST_F(DeviceMenuTest, CvEntriesReadTheDecoderAndIdentifyIt) {
   ok_when_done.stop();
 }
 
-// A read the user stops part way closes its window; one message says what the project took over.
+// A read the user stops part way closes its window; the page and its address box show what the
+// project took over, and one message says how many CVs that were.
 TEST_F(DeviceMenuTest, AStoppedCvReadSaysWhatItTookOver) {
   auto device = std::make_shared<devsim::CvDevice>(devsim::DeviceKind::Lodra);
   device->decoder.type_id = 5;
@@ -335,6 +355,20 @@ TEST_F(DeviceMenuTest, AStoppedCvReadSaysWhatItTookOver) {
   device->decoder.set_manufacturer(13);
   device->decoder.set_version(4, 229);
   serve_found_lodra(device);
+  // The read selects the page CV 31 = 0, CV 32 = 1 before it reads them: the project holds others.
+  SetCVWithUndo(31, 9, false);
+  SetCVWithUndo(32, 9, false);
+  Cv_Page& page = real_cv_page();
+  // Elsewhere the decoder holds one more than the page shows: every CV taken shows a new value.
+  const std::map<Long, int> before = shown_values(page);
+  ASSERT_GT(before.size(), 100u);
+  const auto decoder_value = [&before](Long n) { return n == 31 ? 0 : n == 32 ? 1 : (before.at(n) + 1) & 0xFF; };
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    for (const auto& [n, v] : before)
+      if (n <= 1024 && n != 7 && n != 8) device->decoder.cv[static_cast<std::size_t>(n - 1)] = static_cast<std::uint8_t>(decoder_value(n));
+  }
+  const QString address_before = page.txt_adr->text();
   QTimer stop;
   stop_read_once_served(stop, [this] { return c().frm_download.get(); }, *device, 30);  // well into the CVs
   dialogs().answer_message(ui::MsgResult::OK);
@@ -348,7 +382,21 @@ TEST_F(DeviceMenuTest, AStoppedCvReadSaysWhatItTookOver) {
   EXPECT_LT(f->CVs_Taken, 1000);
   ASSERT_FALSE(dialogs().records().empty());
   EXPECT_EQ(dialogs().records().back().text, devlink::link_message("link_read_partial", {std::to_string(f->CVs_Taken)}));
-  EXPECT_TRUE(calls.empty());
+
+  const std::map<Long, int> after = shown_values(page);
+  ASSERT_EQ(after.size(), before.size());
+  long taken = 0;
+  for (const auto& [n, v] : after) {
+    EXPECT_EQ(v, Akt_Project().CVC.Wert(n)) << "CV " << n;
+    if (v == before.at(n)) continue;
+    EXPECT_EQ(v, decoder_value(n)) << "CV " << n;
+    ++taken;
+  }
+  EXPECT_EQ(taken, f->CVs_Taken);
+  const std::optional<Long> address = cvaddr::Shown_Address();
+  ASSERT_TRUE(address);
+  EXPECT_NE(QString::number(*address), address_before);
+  EXPECT_EQ(page.txt_adr->text(), QString::number(*address));
 }
 
 }  // namespace

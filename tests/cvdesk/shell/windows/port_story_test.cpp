@@ -4,6 +4,8 @@
 // control on pseudo-terminals, on the real clock.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -17,13 +19,16 @@
 
 #include "common/cv/cv_keys.h"
 #include "common/link/cv_download.h"
+#include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
 #include "common/platform/serial_control.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/frm_log.h"
+#include "cvdesk/shell/windows/frm_Settings.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tests/support/extra_ports_only.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/pty_device.h"
 #include "tools/devsim/cv_device.h"
 
@@ -171,6 +176,45 @@ TEST_F(PortStory, AStoredPortStaysFoundAcrossSimulatorRestarts) {
   EXPECT_EQ(status, "Übertragung erfolgreich");
   EXPECT_FALSE(device_heard("WFXFT_ARM"));
   EXPECT_TRUE(device_heard("SUSIV2"));
+  EXPECT_TRUE(ttyS0.received().empty());
+  project_holds_the_decoders_cvs();
+}
+
+// After a read that failed on one port, the user chooses the update device's port in the settings:
+// the next read opens that port, with no search in between to replace it.
+TEST_F(PortStory, APortChosenAfterAFailedReadIsTheNextReadsPort) {
+  // The failing port names the maker too (as the DCC interface's does): a search would take it.
+  setenv("EXTRA_SERIAL_PORTS", (plain_port + "=Korva Interface;" + simulator_link + "=Korva Lodra").c_str(), 1);
+  start_simulator();
+  load();
+  c().Comport = plain_port;
+  c().com_seached = true;
+  w->mnu_lodra_load_cvs_Click();
+  ASSERT_EQ(status, "Verbindung fehlgeschlagen");
+  ASSERT_TRUE(c().frm_download.get()->Connection_Failed);
+
+  {
+    testenv::ModalDriver modal(30000);
+    modal.then([](QWidget* dialog) {
+      auto* d = static_cast<frm_Settings*>(dialog);
+      const int lodra = d->combo_com->findText("Korva Lodra");
+      d->combo_com->setCurrentIndex(lodra);
+      emit d->combo_com->activated(lodra);
+      d->btn_ok->click();
+    });
+    w->findChild<QAction*>("mnu_settings")->trigger();
+    ASSERT_EQ(modal.acted(), 1);
+  }
+  ASSERT_EQ(c().Comport, simulator_link);
+
+  int searches = 0;
+  QObject::connect(&cvdesk::comm_window(), &QDialog::finished, [&searches] { ++searches; });
+  ttyS0.received();
+  w->mnu_lodra_load_cvs_Click();
+  EXPECT_EQ(searches, 0);
+  EXPECT_FALSE(device_heard("WFXFT_ARM"));  // the search's question
+  EXPECT_EQ(c().Comport, simulator_link);
+  EXPECT_EQ(status, "Übertragung erfolgreich");
   EXPECT_TRUE(ttyS0.received().empty());
   project_holds_the_decoders_cvs();
 }

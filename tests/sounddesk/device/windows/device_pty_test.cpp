@@ -16,6 +16,7 @@
 #include "common/platform/sleep_inhibitor.h"
 #include "common/project/cls_project.h"
 #include "common/ui/text_table.h"
+#include "sounddesk/project/cls_Lokset.h"
 #include "tests/sounddesk/device/windows/sd_device_fixture.h"
 #include "tests/common/link/download_driver.h"
 #include "tools/devsim/loading_device.h"
@@ -415,18 +416,28 @@ TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
   EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
 }
 
-// A read the user stops part way closes its window; one message says what the project took over.
+// A read the user stops part way closes its window; the sound elements, the address, the CV list
+// and the changed flag follow the CVs it took over, and one message says how many they were.
 TEST_F(SdDevicePty, AStoppedReadSaysWhatItTookOver) {
   auto device = decoder_device(5);
   {
     std::lock_guard<std::recursive_mutex> lock(device->mutex());
-    device->decoder.set_manufacturer(13);
-    device->decoder.set_version(4, 229);
+    auto& d = device->decoder;
+    d.set_manufacturer(13);
+    d.set_version(4, 229);
+    d.cv[0] = 42;  // short address
+    d.cv[28] = 6;  // CV 29: short address, 28 steps
+    for (int n = 315; n <= 338; ++n) d.cv[static_cast<std::size_t>(n - 1)] = static_cast<std::uint8_t>(n - 300);
   }
   c().Comport = serve(device, "ttyABORT", "Korva Lodra").link_path();
   c().SUSI_Soundload_Aktiv = false;
+  c().Lok_Adresse = 1234;
+  c().Reset_Set_Aktiv = 0;
+  c().Project_Modified = false;
+  int redraws = 0;
+  c().Hooks.Redraw_CV_List = [&] { ++redraws; };
   QTimer stop;
-  stop_read_once_served(stop, [] { return Device_Forms().download.get(); }, *device, 30);  // well into the CVs
+  stop_read_once_served(stop, [] { return Device_Forms().download.get(); }, *device, 340);  // past CV 338
   dialogs().answer_message(ui::MsgResult::OK);
   dialogs().answer_message(ui::MsgResult::OK);
   trigger("mnu_read_cv");
@@ -437,6 +448,17 @@ TEST_F(SdDevicePty, AStoppedReadSaysWhatItTookOver) {
   EXPECT_GT(f->CVs_Taken, 0);
   EXPECT_LT(f->CVs_Taken, 1000);
   EXPECT_EQ(dialogs().records().back().text, devlink::link_message("link_read_partial", {std::to_string(f->CVs_Taken)}));
+
+  const sounddesk::cls_ZufGen& generators = sounddesk::Akt_Sound_Lokset()->ZufGen;
+  for (Integer g = 0; g < 8; ++g) {
+    EXPECT_EQ(generators.IntervalMin(g), 15 + 3 * g) << g;
+    EXPECT_EQ(generators.IntervalMax(g), 16 + 3 * g) << g;
+    EXPECT_EQ(generators.LoopDauer(g), 17 + 3 * g) << g;
+  }
+  EXPECT_EQ(c().Lok_Adresse, 42);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(c().Project_Modified);
+  EXPECT_EQ(c().Reset_Set_Aktiv, 0);  // set by a complete read only
 }
 
 TEST_F(SdDevicePty, AFailedReadLeavesTheProjectAsItWas) {
