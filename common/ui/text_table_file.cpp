@@ -1,5 +1,6 @@
 #include "common/ui/text_table_file.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 
@@ -29,7 +30,8 @@ class Reader {
     if (end == std::string::npos) end = s_.size();
     out = s_.substr(pos_, end - pos_);
     if (!out.empty() && out.back() == '\r') out.pop_back();
-    pos_ = end + 1;
+    // A last line without its line end leaves the reader at the end of the file, not past it.
+    pos_ = std::min(end + 1, s_.size());
     return true;
   }
 

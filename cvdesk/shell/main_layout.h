@@ -44,7 +44,7 @@ struct CV_Page {
   Rect Frame_Adresse{11520, 1080, 1695, 1215};
   Rect Frame_CV_detail{6240, 2400, 7935, 2655};
   Rect Frame_CV_info{6240, 5160, 7935, 615};
-  Rect txt_Hilfe{240, 240, 7455, 195};  // in Frame_CV_info
+  Rect txt_Hilfe{240, 300, 7455, 195};  // in Frame_CV_info
   std::array<Rect, 8> lab_bit_info = [] {  // in Frame_CV_detail
     std::array<Rect, 8> r{};
     for (int i = 0; i < 8; ++i) r[i] = {1080, static_cast<Single>(480 + 240 * i), 6735, 375};

@@ -97,11 +97,11 @@ Frm_Main::~Frm_Main() {
 void Frm_Main::build_controls() {
   QWidget* body = centralWidget();
   Frame_Sets = sd::make<QGroupBox>(body, "Frame_Sets", {120, 50, 5000, 7000}, "Sets");
-  Frame3 = sd::make<QGroupBox>(Frame_Sets, "Frame3", {120, 240, 2300, 1050}, "Decoder");
+  Frame3 = sd::make<QGroupBox>(Frame_Sets, "Frame3", {120, 300, 2300, 1050}, "Decoder");
   opt_dec[0] = sd::make<QRadioButton>(Frame3, sd::name_of("opt_dec", 0), {240, 300, 1800, 300}, "TR");
   opt_dec[1] = sd::make<QRadioButton>(Frame3, sd::name_of("opt_dec", 1), {240, 660, 1800, 300}, "TQ");
   opt_dec[0]->setChecked(true);
-  Frame_Reset = sd::make<QGroupBox>(Frame_Sets, "Frame_Reset", {2580, 240, 2300, 1050}, "Reset-CV");
+  Frame_Reset = sd::make<QGroupBox>(Frame_Sets, "Frame_Reset", {2580, 300, 2300, 1050}, "Reset-CV");
   opt_rescv[0] = sd::make<QRadioButton>(Frame_Reset, sd::name_of("opt_rescv", 0), {240, 300, 1800, 300}, "CV8");
   opt_rescv[1] = sd::make<QRadioButton>(Frame_Reset, sd::name_of("opt_rescv", 1), {240, 660, 1800, 300}, "CV265");
   opt_rescv[0]->setChecked(true);
@@ -109,10 +109,10 @@ void Frm_Main::build_controls() {
   lst_sets->setContextMenuPolicy(Qt::CustomContextMenu);
 
   Frame_CVs = sd::make<QGroupBox>(body, "Frame_CVs", {5250, 50, 5200, 7000}, "CVs");
-  lab_cv_page_hi = sd::make<QLabel>(Frame_CVs, "lab_cv_page_hi", {120, 300, 700, 255}, "CV31:");
-  txt_cv_page[0] = sd::make<QLineEdit>(Frame_CVs, sd::name_of("txt_cv_page", 0), {840, 260, 700, 315}, "0");
-  lab_cv_page_lo = sd::make<QLabel>(Frame_CVs, "lab_cv_page_lo", {1740, 300, 700, 255}, "CV32:");
-  txt_cv_page[1] = sd::make<QLineEdit>(Frame_CVs, sd::name_of("txt_cv_page", 1), {2460, 260, 700, 315}, "1");
+  lab_cv_page_hi = sd::make<QLabel>(Frame_CVs, "lab_cv_page_hi", {120, 340, 700, 255}, "CV31:");
+  txt_cv_page[0] = sd::make<QLineEdit>(Frame_CVs, sd::name_of("txt_cv_page", 0), {840, 300, 700, 315}, "0");
+  lab_cv_page_lo = sd::make<QLabel>(Frame_CVs, "lab_cv_page_lo", {1740, 340, 700, 255}, "CV32:");
+  txt_cv_page[1] = sd::make<QLineEdit>(Frame_CVs, sd::name_of("txt_cv_page", 1), {2460, 300, 700, 315}, "1");
   lab_cv_num = sd::make<QLabel>(Frame_CVs, "lab_cv_num", {120, 760, 700, 255}, "CV-Nr");
   txt_cv_nummer = sd::make<QLineEdit>(Frame_CVs, "txt_cv_nummer", {840, 720, 900, 315});
   lab_cv_wert = sd::make<QLabel>(Frame_CVs, "lab_cv_wert", {1860, 760, 580, 255}, "Wert");
@@ -128,7 +128,7 @@ void Frm_Main::build_controls() {
   lab_Anz_CVs = sd::make<QLabel>(Frame_CVs, "lab_Anz_CVs", {2580, 6600, 1000, 255}, "0");
 
   Frame4 = sd::make<QGroupBox>(body, "Frame4", {10580, 50, 5200, 7000}, "Scripte");
-  UC_Scripte1 = sd::make<QWidget>(Frame4, "UC_Scripte1", {120, 240, 4960, 6600});
+  UC_Scripte1 = sd::make<QWidget>(Frame4, "UC_Scripte1", {120, 300, 4960, 6600});
   for (QLineEdit* box : {txt_cv_page[0], txt_cv_page[1], txt_cv_nummer, txt_cv_wert}) box->installEventFilter(this);
   lst_sets->installEventFilter(this);
 }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMovie>
 #include <QLineEdit>
@@ -141,6 +142,37 @@ QRect drawn_rect(const QWidget* w) {
   return w->geometry();
 }
 
+// The first row of a frame's inside below its top line, as the style paints the frame: the line
+// may lie below the title and below the frame rectangle the style reports, and a shade may follow
+// it. A copy of the frame (title, font, size, style) with its texts made transparent is painted
+// alone; in its middle column the line is the first row painted, and the inside begins at the
+// first row after it painted as the middle of the frame is. 0 when nothing is painted there.
+int painted_inside_top(const QGroupBox* frame) {
+  QGroupBox copy;
+  copy.setStyle(frame->style());
+  copy.setFont(frame->font());
+  copy.setTitle(frame->title());
+  copy.setAlignment(frame->alignment());
+  copy.setFlat(frame->isFlat());
+  copy.setCheckable(frame->isCheckable());
+  QPalette palette = frame->palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    palette.setColor(QPalette::All, role, Qt::transparent);
+  copy.setPalette(palette);
+  copy.resize(frame->size());
+  QImage image(copy.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  copy.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  const int x = image.width() / 2;
+  int line = 0;
+  while (line < image.height() && qAlpha(image.pixel(x, line)) == 0) ++line;
+  if (line == image.height()) return 0;
+  const QRgb inside = image.pixel(x, (line + image.height()) / 2);
+  int y = line + 1;
+  while (y < image.height() && image.pixel(x, y) != inside) ++y;
+  return y;
+}
+
 bool shown(const QWidget* w) { return w->isVisible() && w->width() > 0 && w->height() > 0; }
 
 // The visible children of a parent, as its own parts (a scroll area: the widget it scrolls).
@@ -179,7 +211,7 @@ struct Walk {
     if (auto* frame = qobject_cast<QGroupBox*>(parent)) {
       QStyleOptionGroupBox opt;
       Init_Frame_Option(frame, opt);
-      // Inside the frame's line, and below the title (the top line runs through it).
+      // Inside the frame's line, and below the title.
       const int line = frame->isFlat() ? 0 : 1;
       area = frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, frame)
                  .adjusted(line, line, -line, -line);
@@ -187,6 +219,8 @@ struct Walk {
         area.setTop(std::max(area.top(),
                              frame->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, frame)
                                      .bottom() + 1));
+      // Below the top line where the style paints it: a control there is crossed by it.
+      area.setTop(std::max(area.top(), painted_inside_top(frame)));
     } else if (is_tab_page(parent)) {
       if (auto* strip = parent->parentWidget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
         area.setTop(strip->geometry().bottom() + 1 - parent->y());

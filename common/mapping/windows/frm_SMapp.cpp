@@ -79,7 +79,7 @@ void frm_SMapp::build_fixed_part() {
   const char* directions[] = {"Beide Richtungen", "Nur Vorwärts", "Nur Rückwärts"};
   for (int i = 0; i < 3; ++i) {
     opt_richtung[static_cast<std::size_t>(i)] = ui::make_twips<QRadioButton>(
-        dir, ui::indexed_name("opt_richtung", i), 120, 240 + 240 * i, 1695, 255, directions[i]);
+        dir, ui::indexed_name("opt_richtung", i), 120, 285 + 240 * i, 1695, 255, directions[i]);
     connect(opt_richtung[static_cast<std::size_t>(i)], &QRadioButton::toggled, this, ui::guarded([this](bool on) {
               if (on) Update_NMRA_Anzeige();
             }));

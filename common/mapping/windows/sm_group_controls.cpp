@@ -72,15 +72,15 @@ SM_Group_Row::SM_Group_Row(QGroupBox* frame, int g, const SM_Row_Layout& L)
   QWidget* f = frame;
   lab_taste = label(f, "lab_taste", g, L.taste_label, 420, 735, 255, editor_ ? Txt(182) : "Taste");
   combo_FTaste = make<QComboBox>(f, "combo_FTaste", g, L.taste, 780, 735, 315);
-  lab_taste_inv = label(f, "lab_taste_inv", g, L.taste_inv_label, 240, 615, 375, "Wenn F-Taste");
+  lab_taste_inv = label(f, "lab_taste_inv", g, L.taste_inv_label, 285, 615, 375, "Wenn F-Taste");
   combo_F_inv = make<QComboBox>(f, "combo_F_inv", g, L.taste_inv, 780, 735, 315);
   lab_mtaste = label(f, "lab_mtaste", g, L.mtaste, 420, 735, 255, "M-Taste");
   combo_MTaste = make<QComboBox>(f, "combo_MTaste", g, L.mtaste, 780, 735, 315);
-  lab_mabh = label(f, "lab_mabh", g, L.mabh, 240, 855, 375, "Nur wenn M-Taste ein");
+  lab_mabh = label(f, "lab_mabh", g, L.mabh, 285, 855, 375, "Nur wenn M-Taste ein");
   chk_nur_mit_M = make<QCheckBox>(f, "chk_nur_mit_M", g, L.mabh, 825, 255, 195);
   lab_fwd = label(f, "lab_fwd", g, L.fwd, 780, 375, 195, "Fwd");
   lab_rev = label(f, "lab_rev", g, L.fwd, 1500, 375, 195, "Rev");
-  lab_ausgmaus = label(f, "lab_ausgmaus", g, L.ausgmaus, 240, 1095, 375, "Ausgänge der M-Taste aus");
+  lab_ausgmaus = label(f, "lab_ausgmaus", g, L.ausgmaus, 285, 1095, 375, "Ausgänge der M-Taste aus");
   M_aus_Vw = make<QComboBox>(f, "M_aus_Vw", g, L.maus, 780, 735, 315);
   M_aus_Rw = make<QComboBox>(f, "M_aus_Rw", g, L.maus, 1500, 735, 315);
   lab_SM_Ausgang = label(f, "lab_SM_Ausgang", g, L.ausgang, 420, 735, 255, editor_ ? Txt(183) : "Ausgang");
@@ -235,12 +235,12 @@ SM_PWM_Frame::SM_PWM_Frame(QGroupBox* frame, bool clamp) : QObject(frame), frame
   Label3 = new QLabel(frame);
   Label3->setObjectName("Label3");
   Label3->setWordWrap(true);
-  ui::place_twips(Label3, 1190, 240, 730, 375);
+  ui::place_twips(Label3, 1190, 285, 730, 375);
   ui::set_caption(Label3, Txt(181));
   auto* blink = new QLabel(frame);
   blink->setObjectName("lab_blinken");
   blink->setWordWrap(true);
-  ui::place_twips(blink, 1920, 240, 700, 375);
+  ui::place_twips(blink, 1920, 285, 700, 375);
   ui::set_caption(blink, " Blinken norm inv");
   for (int j = 0; j < 5; ++j) {
     const int top = 720 + 360 * j;

@@ -112,7 +112,7 @@ void frm_script::Build() {
   txt_State_Info_[0]->installEventFilter(this);
 
   Frame_Edit_ = ui::make_twips<QGroupBox>(this, "Frame_Edit", 120, 7800, 3855, 975);
-  txt_Hilfe_ = ui::make_twips<QPlainTextEdit>(Frame_Edit_, "txt_Hilfe", 120, 250, 3615, 650);
+  txt_Hilfe_ = ui::make_twips<QPlainTextEdit>(Frame_Edit_, "txt_Hilfe", 120, 300, 3615, 650);
   txt_Hilfe_->setReadOnly(true);
   txt_Hilfe_->setFocusPolicy(Qt::NoFocus);
 

@@ -24,7 +24,7 @@ Sim_Controls::Sim_Controls(QWidget* parent, Sim_Editor& editor, Long left, Long 
   ui::set_caption(cmd_Pause_, "Pause");
   ui::set_caption(cmd_Einzel, "Step");
   for (QPushButton* b : {cmd_sim_, cmd_Pause_}) ui::set_back(b, ui::button_face(), QPalette::Button);
-  auto* Label1 = ui::make_twips<QLabel>(Frame_Sim_, "Label1", 3240, 240, 600, 255);
+  auto* Label1 = ui::make_twips<QLabel>(Frame_Sim_, "Label1", 3240, 255, 600, 255);
   ui::set_caption(Label1, "Speed");
   Sli_Script_Speed_ = ui::make_twips<QSlider>(Frame_Sim_, "Sli_Script_Speed", 2760, 480, 1575, 255);
   Sli_Script_Speed_->setOrientation(Qt::Horizontal);

@@ -70,7 +70,7 @@ void Loop_Editor::make_controls() {
   ui::set_caption(Frame1, "Zoom");
   for (int k = 0; k < 3; ++k) {
     Opt_Zoom[k] = make_control<QRadioButton>(Frame1, QString("Opt_Zoom(%1)").arg(k));
-    ui::place_twips(Opt_Zoom[k], 60, 240 + 270 * k, 1400, 255);
+    ui::place_twips(Opt_Zoom[k], 60, 285 + 255 * k, 1400, 255);
   }
   lab_start = make_control<QLabel>(p, "lab_start");
   lab_end = make_control<QLabel>(p, "lab_end");

@@ -34,39 +34,39 @@ UC_Weva_Motor::UC_Weva_Motor(QWidget* parent) : QWidget(parent) {
   com_UA = ui::make_twips<QComboBox>(f_ua, "com_UA", 120, 300, 1215, 315);
   auto* f_iz = motor_frame(this, "Frame_IZ", "Impulszeit", 1560, 0, 1455, 735);
   com_IZ = ui::make_twips<QComboBox>(f_iz, "com_IZ", 120, 300, 1215, 315);
-  auto* f_bl = motor_frame(this, "Frame_Blinken", "Blinken", 3120, 0, 2655, 975);
+  auto* f_bl = motor_frame(this, "Frame_Blinken", "Blinken", 3120, 0, 2655, 1035);
   const char* side[2] = {"Ausgang links", "Ausgang rechts"};
   for (int i = 0; i < 2; ++i) {
-    auto* l = ui::make_twips<QLabel>(f_bl, QString("lab_ausgang(%1)").arg(i), 120 + 1260 * i, 240, 1215, 240);
+    auto* l = ui::make_twips<QLabel>(f_bl, QString("lab_ausgang(%1)").arg(i), 120 + 1260 * i, 300, 1215, 240);
     l->setText(side[i]);
-    chk_blinken_on[i] = ui::make_twips<QCheckBox>(f_bl, QString("chk_blinken_on(%1)").arg(i), 120 + 1260 * i, 480, 1155, 240);
+    chk_blinken_on[i] = ui::make_twips<QCheckBox>(f_bl, QString("chk_blinken_on(%1)").arg(i), 120 + 1260 * i, 540, 1155, 240);
     chk_blinken_on[i]->setText("Ein");
     chk_blinken_invers[i] =
-        ui::make_twips<QCheckBox>(f_bl, QString("chk_blinken_invers(%1)").arg(i), 120 + 1260 * i, 720, 1155, 240);
+        ui::make_twips<QCheckBox>(f_bl, QString("chk_blinken_invers(%1)").arg(i), 120 + 1260 * i, 780, 1155, 240);
     chk_blinken_invers[i]->setText("invers");
   }
-  auto* f_wi = motor_frame(this, "Frame_Wirkung", QString::fromUtf8("Wirkung der Eingänge"), 0, 1080, 5775, 1035);
+  auto* f_wi = motor_frame(this, "Frame_Wirkung", QString::fromUtf8("Wirkung der Eingänge"), 0, 1140, 5775, 1095);
   const char* wirkung[3] = {"Weiche sperren solange Eingang aktiv", "Flanke am Eingang schaltet Weiche",
                             "Flanke schaltet Weiche, danach nicht nochmal in gleiche Richtung schalten"};
   for (int i = 0; i < 3; ++i) {
     opt_input_wirkung[i] =
-        ui::make_twips<QRadioButton>(f_wi, QString("opt_input_wirkung(%1)").arg(i), 120, 240 + 255 * i, 5535, 255);
+        ui::make_twips<QRadioButton>(f_wi, QString("opt_input_wirkung(%1)").arg(i), 120, 300 + 255 * i, 5535, 255);
     opt_input_wirkung[i]->setText(QString::fromUtf8(wirkung[i]));
   }
-  auto* f_inv = motor_frame(this, "Frame_Invers", "Richtungsumkehr", 0, 2220, 1875, 615);
-  chk_invers = ui::make_twips<QCheckBox>(f_inv, "chk_invers", 120, 270, 1635, 255);
+  auto* f_inv = motor_frame(this, "Frame_Invers", "Richtungsumkehr", 0, 2340, 1875, 675);
+  chk_invers = ui::make_twips<QCheckBox>(f_inv, "chk_invers", 120, 330, 1635, 255);
   chk_invers->setText("L/R Invertieren");
-  auto* f_in = motor_frame(this, "Frame_Eingaenge", QString::fromUtf8("Eingänge"), 1980, 2220, 1755, 855);
+  auto* f_in = motor_frame(this, "Frame_Eingaenge", QString::fromUtf8("Eingänge"), 1980, 2340, 1755, 915);
   for (int i = 0; i < 2; ++i) {
-    chk_inputs[i] = ui::make_twips<QCheckBox>(f_in, QString("chk_inputs(%1)").arg(i), 120, 240 + 270 * i, 1515, 255);
+    chk_inputs[i] = ui::make_twips<QCheckBox>(f_in, QString("chk_inputs(%1)").arg(i), 120, 300 + 270 * i, 1515, 255);
     chk_inputs[i]->setText(QString::fromUtf8("Eingang %1 aktiv").arg(i + 1));
   }
-  auto* f_ez = motor_frame(this, "Frame_Einzel", "Paar/Einzelfunktionen", 3840, 2220, 1935, 855);
+  auto* f_ez = motor_frame(this, "Frame_Einzel", "Paar/Einzelfunktionen", 3840, 2340, 1935, 915);
   for (int i = 0; i < 2; ++i) {
-    opt_Einzel[i] = ui::make_twips<QRadioButton>(f_ez, QString("opt_Einzel(%1)").arg(i), 120, 240 + 270 * i, 1695, 255);
+    opt_Einzel[i] = ui::make_twips<QRadioButton>(f_ez, QString("opt_Einzel(%1)").arg(i), 120, 300 + 270 * i, 1695, 255);
     opt_Einzel[i]->setText(i == 0 ? "Paarfunktion" : "Einzelfunktion");
   }
-  ui::place_twips(this, 0, 0, 5775, 3120);
+  ui::place_twips(this, 0, 0, 5775, 3255);
 
   busy([this] {
     for (const char* t : {"0", "1", "2", "3", "Aus"}) com_UA->addItem(t);

@@ -11,7 +11,7 @@
 #include "common/ui/windows/twips_place.h"
 
 namespace {
-constexpr int kOptLeft = 120, kOptTop = 270, kColumn = 1200, kRow = 225;  // a row an option button's height apart
+constexpr int kOptLeft = 120, kOptTop = 300, kColumn = 1200, kRow = 225;  // a row an option button's height apart
 }
 
 frm_Weichen_ext::frm_Weichen_ext(dcc::Command_Station& station) : QWidget(nullptr), st_(station) {

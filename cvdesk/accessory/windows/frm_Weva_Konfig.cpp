@@ -143,29 +143,29 @@ frm_Weva_Konfig::~frm_Weva_Konfig() {
 
 void frm_Weva_Konfig::Build_Side_Panel() {
   QWidget* body = centralWidget();
-  auto* f_mode = frame(body, "Frame_Prog", U("Programmierung über"), 120, 120, kSideW - 120, 1095);
+  auto* f_mode = frame(body, "Frame_Prog", U("Programmierung über"), 120, 120, kSideW - 120, 1155);
   const char* modes[3] = {"Decoderadresse", "Broadcast Adr", "Broadcast 0"};
   for (int i = 0; i < 3; ++i) {
-    opt_prog_mode[i] = captioned<QRadioButton>(f_mode, QString("opt_prog_mode(%1)").arg(i), modes[i], 120, 240 + 255 * i,
+    opt_prog_mode[i] = captioned<QRadioButton>(f_mode, QString("opt_prog_mode(%1)").arg(i), modes[i], 120, 300 + 255 * i,
                                                kSideW - 480, 255);
     connect(opt_prog_mode[i], &QRadioButton::clicked, this, ui::guarded([this, i](bool) { Prog_Modus = i; }));
   }
   opt_prog_mode[0]->setChecked(true);
-  auto* f_adr = frame(body, "Frame_Adresse", "Decoderadresse", 120, 1320, kSideW - 120, 735);
-  txt_progadresse = ui::make_twips<QLineEdit>(f_adr, "txt_progadresse", 120, 300, 1095, 315);
+  auto* f_adr = frame(body, "Frame_Adresse", "Decoderadresse", 120, 1380, kSideW - 120, 795);
+  txt_progadresse = ui::make_twips<QLineEdit>(f_adr, "txt_progadresse", 120, 360, 1095, 315);
   txt_progadresse->setText("3");
-  cmd_change_address = captioned<QPushButton>(f_adr, "cmd_change_address", U("Ändern"), 1335, 270, 1095, 375);
-  auto* f_sp = frame(body, "Frame_Sperre", "Programmiersperre", 120, 2160, kSideW - 120, 855);
-  chk_CV144[6] = captioned<QCheckBox>(f_sp, "chk_CV144(6)", "Servicemode Sperre", 120, 270, kSideW - 480, 255);
-  chk_CV144[7] = captioned<QCheckBox>(f_sp, "chk_CV144(7)", "Update Sperre", 120, 540, kSideW - 480, 255);
-  auto* f_rc = frame(body, "Frame_Railcom", "Railcom", 120, 3120, kSideW - 120, 1095);
-  chk_railcom29 = captioned<QCheckBox>(f_rc, "chk_railcom29", "Ein/Aus", 120, 270, kSideW - 480, 255);
+  cmd_change_address = captioned<QPushButton>(f_adr, "cmd_change_address", U("Ändern"), 1335, 330, 1095, 375);
+  auto* f_sp = frame(body, "Frame_Sperre", "Programmiersperre", 120, 2280, kSideW - 120, 915);
+  chk_CV144[6] = captioned<QCheckBox>(f_sp, "chk_CV144(6)", "Servicemode Sperre", 120, 330, kSideW - 480, 255);
+  chk_CV144[7] = captioned<QCheckBox>(f_sp, "chk_CV144(7)", "Update Sperre", 120, 600, kSideW - 480, 255);
+  auto* f_rc = frame(body, "Frame_Railcom", "Railcom", 120, 3300, kSideW - 120, 1155);
+  chk_railcom29 = captioned<QCheckBox>(f_rc, "chk_railcom29", "Ein/Aus", 120, 330, kSideW - 480, 255);
   for (int i = 0; i < 2; ++i)
     chk_railcom28[i] = captioned<QCheckBox>(f_rc, QString("chk_railcom28(%1)").arg(i), QString("Kanal %1").arg(i + 1), 360,
-                                            540 + 255 * i, kSideW - 720, 255);
+                                            600 + 255 * i, kSideW - 720, 255);
   UC_CVRW = new UC_CVReadWrite(body);
   UC_CVRW->setObjectName("UC_CVRW");
-  ui::place_twips(UC_CVRW, 120, 4320, 4155, 975);
+  ui::place_twips(UC_CVRW, 120, 4560, 4155, 975);
 
   connect(txt_progadresse, &QLineEdit::textChanged, this, ui::guarded([this](const QString&) { txt_progadresse_Change(); }));
   connect(cmd_change_address, &QPushButton::clicked, this, ui::guarded([this](bool) { cmd_change_address_Click(); }));
@@ -195,27 +195,27 @@ void frm_Weva_Konfig::Build_Turnout_Page() {
   QWidget* page = SSTab1->page(0);
   for (int p = 0; p < 2; ++p) {
     auto* f = frame(page, p == 0 ? "Frame_Weiche1" : "Frame_Weiche2", U("Ausgänge Weiche %1").arg(p + 1), 120,
-                    420 + 3540 * p, 7095, 3435);
+                    420 + 3720 * p, 7095, 3615);
     Motor[p] = new UC_Weva_Motor(f);
     Motor[p]->setObjectName(QString("UC_Weva_Motor(%1)").arg(p));
-    Motor[p]->move(twips::to_px(120), twips::to_px(240));
+    Motor[p]->move(twips::to_px(120), twips::to_px(300));
     Motor[p]->Changed = [this] { ui::run_guarded([this] { Update_Option_Frames(); }); };
   }
   const int x = 7335, w = kTabW - 7335 - 120;
-  Frame_Blinken = frame(page, "Frame_Blinken", "Blinken Zykluszeiten", x, 420, w, 1035);
-  com_Einzeit = list_row(Frame_Blinken, "com_Einzeit", "Einzeit:", 270);
-  com_Auszeit = list_row(Frame_Blinken, "com_Auszeit", "Auszeit:", 630);
-  Frame_PowerOn = frame(page, "Frame_PowerOn", "Power-On Impuls an Weiche nach Einschalten", x, 1560, w, 675);
-  com_PowerOnImpuls = ui::make_twips<QComboBox>(Frame_PowerOn, "com_PowerOnImpuls", 120, 270, 2115, 315);
-  Frame_Motor = frame(page, "Frame_Motor", "Motor Optionen", x, 2340, w, 1395);
-  com_MotorAnlauf = list_row(Frame_Motor, "com_MotorAnlauf", "Anlaufzeit", 270);
-  com_MotorAuslauf = list_row(Frame_Motor, "com_MotorAuslauf", "Auslaufzeit", 630);
-  com_MotorSpeed = list_row(Frame_Motor, "com_MotorSpeed", "Geschwindigkeit", 990);
-  Frame_Lampen = frame(page, "Frame_Lampen", "Lampen Optionen", x, 3840, w, 1755);
-  com_Aufglimmzeit = list_row(Frame_Lampen, "com_Aufglimmzeit", "Aufglimmzeit", 270);
-  com_Aufglimmdelay = list_row(Frame_Lampen, "com_Aufglimmdelay", U("Aufglimmverzögerung"), 630);
-  com_Abglimmzeit = list_row(Frame_Lampen, "com_Abglimmzeit", "Abglimmzeit", 990);
-  com_Helligkeit = list_row(Frame_Lampen, "com_Helligkeit", "Helligkeit", 1350);
+  Frame_Blinken = frame(page, "Frame_Blinken", "Blinken Zykluszeiten", x, 420, w, 1095);
+  com_Einzeit = list_row(Frame_Blinken, "com_Einzeit", "Einzeit:", 330);
+  com_Auszeit = list_row(Frame_Blinken, "com_Auszeit", "Auszeit:", 690);
+  Frame_PowerOn = frame(page, "Frame_PowerOn", "Power-On Impuls an Weiche nach Einschalten", x, 1620, w, 735);
+  com_PowerOnImpuls = ui::make_twips<QComboBox>(Frame_PowerOn, "com_PowerOnImpuls", 120, 330, 2115, 315);
+  Frame_Motor = frame(page, "Frame_Motor", "Motor Optionen", x, 2460, w, 1455);
+  com_MotorAnlauf = list_row(Frame_Motor, "com_MotorAnlauf", "Anlaufzeit", 330);
+  com_MotorAuslauf = list_row(Frame_Motor, "com_MotorAuslauf", "Auslaufzeit", 690);
+  com_MotorSpeed = list_row(Frame_Motor, "com_MotorSpeed", "Geschwindigkeit", 1050);
+  Frame_Lampen = frame(page, "Frame_Lampen", "Lampen Optionen", x, 4020, w, 1815);
+  com_Aufglimmzeit = list_row(Frame_Lampen, "com_Aufglimmzeit", "Aufglimmzeit", 330);
+  com_Aufglimmdelay = list_row(Frame_Lampen, "com_Aufglimmdelay", U("Aufglimmverzögerung"), 690);
+  com_Abglimmzeit = list_row(Frame_Lampen, "com_Abglimmzeit", "Abglimmzeit", 1050);
+  com_Helligkeit = list_row(Frame_Lampen, "com_Helligkeit", "Helligkeit", 1410);
 
   connect(com_Einzeit, &QComboBox::currentIndexChanged, this, ui::guarded([this](int pos) {
             if (!GUI_Update && pos >= 0) Weva->set_BlinkenEinzeit(static_cast<Integer>(pos));
@@ -239,11 +239,11 @@ void frm_Weva_Konfig::Build_Light_Page() {
                           "4 Signale / 8 Signalbilder / Wählbare Ausgänge"};
   for (int grp = 0; grp < 2; ++grp) {
     auto* f = frame(page, grp == 0 ? "Frame_Mode1" : "Frame_Mode2", grp == 0 ? "Modus Ausgang 0 - 7" : "Modus Ausgang 8 - 15", 120,
-                    420 + 1560 * grp, 5655, 1515);
+                    420 + 1680 * grp, 5655, 1575);
     auto& opts = grp == 0 ? opt_Mode_1 : opt_Mode_2;
     for (int i = 0; i < 5; ++i) {
       opts[i] = captioned<QRadioButton>(f, QString(grp == 0 ? "opt_Mode_1(%1)" : "opt_Mode_2(%1)").arg(i), U(modes[i]), 120,
-                                        240 + 240 * i, 5415, 240);
+                                        300 + 240 * i, 5415, 240);
       connect(opts[i], &QRadioButton::clicked, this, ui::guarded([this, grp](bool) {
                 if (GUI_Update) return;
                 auto& o = grp == 0 ? opt_Mode_1 : opt_Mode_2;
@@ -251,24 +251,24 @@ void frm_Weva_Konfig::Build_Light_Page() {
               }));
     }
   }
-  auto* f_lo = frame(page, "Frame_Lmp_Optionen", "Lampen Optionen", 120, 3540, 5655, 1395);
-  com_Lmp_Aufglimmzeit = list_row(f_lo, "com_Lmp_Aufglimmzeit", "Aufglimmzeit", 270);
-  com_Lmp_Aufglimmdelay = list_row(f_lo, "com_Lmp_Aufglimmdelay", U("Einschaltverzögerung"), 630);
-  com_Lmp_Abglimmzeit = list_row(f_lo, "com_Lmp_Abglimmzeit", "Abglimmzeit", 990);
-  auto* f_tn = frame(page, "Frame_TagNacht", "Tag / Nacht Helligkeitsumschaltung", 120, 5040, 5655, 1035);
-  captioned<QLabel>(f_tn, "lab_nacht_adresse", "Adresse", 120, 300, 1935, 255);
-  txt_nacht_adresse = ui::make_twips<QLineEdit>(f_tn, "txt_nacht_adresse", 2115, 270, 855, 315);
+  auto* f_lo = frame(page, "Frame_Lmp_Optionen", "Lampen Optionen", 120, 3780, 5655, 1455);
+  com_Lmp_Aufglimmzeit = list_row(f_lo, "com_Lmp_Aufglimmzeit", "Aufglimmzeit", 330);
+  com_Lmp_Aufglimmdelay = list_row(f_lo, "com_Lmp_Aufglimmdelay", U("Einschaltverzögerung"), 690);
+  com_Lmp_Abglimmzeit = list_row(f_lo, "com_Lmp_Abglimmzeit", "Abglimmzeit", 1050);
+  auto* f_tn = frame(page, "Frame_TagNacht", "Tag / Nacht Helligkeitsumschaltung", 120, 5340, 5655, 1095);
+  captioned<QLabel>(f_tn, "lab_nacht_adresse", "Adresse", 120, 360, 1935, 255);
+  txt_nacht_adresse = ui::make_twips<QLineEdit>(f_tn, "txt_nacht_adresse", 2115, 330, 855, 315);
   txt_nacht_adresse->setText("3");
-  com_Nacht_Helligkeit = list_row(f_tn, "com_Nacht_Helligkeit", "Helligkeitsreduktion", 630);
+  com_Nacht_Helligkeit = list_row(f_tn, "com_Nacht_Helligkeit", "Helligkeitsreduktion", 690);
 
-  auto* f_h = frame(page, "Frame_Helligkeit", "Lampen Helligkeit", 5895, 420, 4095, 5655);
-  captioned<QLabel>(f_h, "lab_weva_ausgaenge", U("Weva Ausgänge"), 120, 240, 1800, 255);
-  captioned<QLabel>(f_h, "lab_0_prozent", "0%", 600, 510, 600, 255);
-  auto* l100 = captioned<QLabel>(f_h, "lab_100_prozent", "100%", 3255, 510, 600, 255);
+  auto* f_h = frame(page, "Frame_Helligkeit", "Lampen Helligkeit", 5895, 420, 4095, 5715);
+  captioned<QLabel>(f_h, "lab_weva_ausgaenge", U("Weva Ausgänge"), 120, 300, 1800, 255);
+  captioned<QLabel>(f_h, "lab_0_prozent", "0%", 600, 570, 600, 255);
+  auto* l100 = captioned<QLabel>(f_h, "lab_100_prozent", "100%", 3255, 570, 600, 255);
   l100->setAlignment(Qt::AlignRight);
   for (int k = 0; k < 16; ++k) {
-    captioned<QLabel>(f_h, QString("lab_pwm(%1)").arg(k), QString::number(k), 120, 780 + 300 * k, 420, 255);
-    auto* s = ui::make_twips<QSlider>(f_h, QString("sli_licht_pwm(%1)").arg(k), 600, 780 + 300 * k, 3255, 255);
+    captioned<QLabel>(f_h, QString("lab_pwm(%1)").arg(k), QString::number(k), 120, 840 + 300 * k, 420, 255);
+    auto* s = ui::make_twips<QSlider>(f_h, QString("sli_licht_pwm(%1)").arg(k), 600, 840 + 300 * k, 3255, 255);
     s->setOrientation(Qt::Horizontal);
     s->setRange(1, 63);
     sli_licht_pwm[static_cast<std::size_t>(k)] = s;
@@ -276,12 +276,12 @@ void frm_Weva_Konfig::Build_Light_Page() {
               if (!GUI_Update) Weva->set_CV_Wert(128 + k, static_cast<Integer>(4 * v + 3));
             }));
   }
-  auto* f_led = frame(page, "Frame_LED", U("LED / Lämpchen"), 10110, 420, kTabW - 10110 - 120, 4755);
-  captioned<QLabel>(f_led, "lab_led_kopf", U("Ausg.    LED/ Lämpchen"), 120, 240, kTabW - 10110 - 360, 255);
+  auto* f_led = frame(page, "Frame_LED", U("LED / Lämpchen"), 10110, 420, kTabW - 10110 - 120, 4815);
+  captioned<QLabel>(f_led, "lab_led_kopf", U("Ausg.    LED/ Lämpchen"), 120, 300, kTabW - 10110 - 360, 255);
   for (int k = 0; k < 16; ++k) {
     auto* t = new UC_ToggleSW(f_led);
     t->setObjectName(QString("ToggleSWLed(%1)").arg(k));
-    t->move(twips::to_px(120), twips::to_px(540 + 240 * k));
+    t->move(twips::to_px(120), twips::to_px(600 + 240 * k));
     ToggleSWLed[static_cast<std::size_t>(k)] = t;
     t->Changed = [this, k](Integer) {
       ui::run_guarded([this, k] {

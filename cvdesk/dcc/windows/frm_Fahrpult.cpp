@@ -160,11 +160,11 @@ void frm_Fahrpult::Build_Controls() {
   Frame10 = ui::make_twips<QGroupBox>(w, "Frame10", 120, 6120, 3600, 720);
   auto* lab_cv = ui::make_twips<QLabel>(Frame10, "lab_cv", 90, 300, 300, 300);
   lab_cv->setText("CV");
-  txt_cv_nummer = ui::make_twips<QLineEdit>(Frame10, "txt_cv_nummer", 420, 270, 800, 330);
+  txt_cv_nummer = ui::make_twips<QLineEdit>(Frame10, "txt_cv_nummer", 420, 300, 800, 330);
   auto* lab_eq = ui::make_twips<QLabel>(Frame10, "lab_eq", 1260, 300, 150, 300);
   lab_eq->setText("=");
-  txt_cv_wert = ui::make_twips<QLineEdit>(Frame10, "txt_cv_wert", 1440, 270, 700, 330);
-  cmd_Prog_CV = push(Frame10, "cmd_Prog_CV", QString(), 2220, 250, 1290, 375);
+  txt_cv_wert = ui::make_twips<QLineEdit>(Frame10, "txt_cv_wert", 1440, 300, 700, 330);
+  cmd_Prog_CV = push(Frame10, "cmd_Prog_CV", QString(), 2220, 300, 1290, 375);
   cmd_cv_read = push(w, "cmd_cv_read", "CV Read", 3960, 6390, 1500, 375);
 
   Frame8 = ui::make_twips<QGroupBox>(w, "Frame8", 3960, 120, 1950, 1200);
@@ -175,20 +175,22 @@ void frm_Fahrpult::Build_Controls() {
   Check_OW6->setText("OW6");
   Lab_VR = ui::make_twips<QLabel>(Frame8, "Lab_VR", 120, 750, 850, 300);
   Lab_OW = ui::make_twips<QLabel>(Frame8, "Lab_OW", 1000, 750, 850, 300);
-  chk_broadcast = ui::make_twips<QCheckBox>(w, "chk_broadcast", 3960, 1400, 4620, 300);
+  chk_broadcast = ui::make_twips<QCheckBox>(w, "chk_broadcast", 3960, 1530, 4620, 300);
   chk_broadcast->setText("Broadcast-Adr. erlauben");
 
-  Frame11 = ui::make_twips<QGroupBox>(w, "Frame11", 6030, 120, 2550, 600);
+  // The two address frames hold their row below the frame line; the check box and the +/- below
+  // them move down to make the room.
+  Frame11 = ui::make_twips<QGroupBox>(w, "Frame11", 6030, 120, 2550, 675);
   Frame11->setTitle("Consist Adr.");
-  txt_consist_adr = ui::make_twips<QLineEdit>(Frame11, "txt_consist_adr", 120, 240, 700, 315);
+  txt_consist_adr = ui::make_twips<QLineEdit>(Frame11, "txt_consist_adr", 120, 300, 700, 315);
   txt_consist_adr->setText("10");
-  cmd_consist_adr = push(Frame11, "cmd_consist_adr", "Ändern", 900, 220, 1530, 345);
-  Frame7 = ui::make_twips<QGroupBox>(w, "Frame7", 6030, 720, 2550, 600);
-  txt_adr_neu = ui::make_twips<QLineEdit>(Frame7, "txt_adr_neu", 120, 240, 700, 315);
+  cmd_consist_adr = push(Frame11, "cmd_consist_adr", "Ändern", 900, 300, 1530, 345);
+  Frame7 = ui::make_twips<QGroupBox>(w, "Frame7", 6030, 825, 2550, 675);
+  txt_adr_neu = ui::make_twips<QLineEdit>(Frame7, "txt_adr_neu", 120, 300, 700, 315);
   txt_adr_neu->setText("1000");
-  cmd_short_adr = push(Frame7, "cmd_short_adr", QString(), 900, 220, 1530, 345);
-  Command2[0] = push(w, "Command2(0)", "-", 3960, 1800, 600, 345);
-  Command2[1] = push(w, "Command2(1)", "+", 4620, 1800, 600, 345);
+  cmd_short_adr = push(Frame7, "cmd_short_adr", QString(), 900, 300, 1530, 345);
+  Command2[0] = push(w, "Command2(0)", "-", 3960, 1860, 600, 345);
+  Command2[1] = push(w, "Command2(1)", "+", 4620, 1860, 600, 345);
   Command2[0]->setToolTip("Adresse -1");
   Command2[1]->setToolTip("Adresse +1");
 
@@ -196,16 +198,16 @@ void frm_Fahrpult::Build_Controls() {
   // test functions below close up to make the room.
   Frame9 = ui::make_twips<QGroupBox>(w, "Frame9", 3960, 2250, 4620, 2205);
   Frame9->setTitle("Railcom");
-  ListView1 = ui::Make_RailCom_List(Frame9, 120, 270, 4380, 1555, 1000, 600);
-  chk_nachziehen = ui::make_twips<QCheckBox>(Frame9, "chk_nachziehen", 120, 1855, 4380, 300);
+  ListView1 = ui::Make_RailCom_List(Frame9, 120, 300, 4380, 1555, 1000, 600);
+  chk_nachziehen = ui::make_twips<QCheckBox>(Frame9, "chk_nachziehen", 120, 1885, 4380, 300);
   chk_nachziehen->setText("Fahrrichtung nachziehen");
 
-  Frame13 = ui::make_twips<QGroupBox>(w, "Frame13", 3960, 4470, 4620, 1840);
+  Frame13 = ui::make_twips<QGroupBox>(w, "Frame13", 3960, 4470, 4620, 1890);
   Frame13->setTitle("Testfunktionen:");
-  cmd_FS_test = push(Frame13, "cmd_FS_test", "Fahrst 1-28 Sweep", 120, 250, 4380, 375);
-  cmd_wr_bit = push(Frame13, "cmd_wr_bit", "1110-10VV Bit Manipul. Write CV4 Bit7=1", 120, 640, 4380, 375);
-  cmd_reset = push(Frame13, "cmd_reset", "0000-0001 Hard Reset", 120, 1030, 4380, 375);
-  cmd_Ruecksetz = push(Frame13, "cmd_Ruecksetz", "0000-0000 Rücksetzbefehl", 120, 1420, 4380, 375);
+  cmd_FS_test = push(Frame13, "cmd_FS_test", "Fahrst 1-28 Sweep", 120, 300, 4380, 375);
+  cmd_wr_bit = push(Frame13, "cmd_wr_bit", "1110-10VV Bit Manipul. Write CV4 Bit7=1", 120, 690, 4380, 375);
+  cmd_reset = push(Frame13, "cmd_reset", "0000-0001 Hard Reset", 120, 1080, 4380, 375);
+  cmd_Ruecksetz = push(Frame13, "cmd_Ruecksetz", "0000-0000 Rücksetzbefehl", 120, 1470, 4380, 375);
 
   Picture1 = new QWidget(w);
   Picture1->setObjectName("Picture1");

@@ -53,7 +53,7 @@ frm_Settings::frm_Settings(QWidget* parent) : QDialog(parent) {
   Frame1 = make<QGroupBox>(this, "Frame1", R{120, 120, 8655, 1575}, "Verbindung");
   Label1 = make<QLabel>(Frame1, "Label1", R{120, 360, 2160, 255});
   combo_com = make<QComboBox>(Frame1, "combo_com", R{2400, 300, 3600, 345});
-  cmd_search = make<QPushButton>(Frame1, "cmd_search", R{6120, 285, 2415, 375});
+  cmd_search = make<QPushButton>(Frame1, "cmd_search", R{6120, 300, 2415, 375});
   Label6 = make<QLabel>(Frame1, "Label6", R{120, 960, 2160, 255});
   const char* devices[3] = {"Updra", "Palo3", "Lodra"};
   for (int i = 0; i < 3; ++i)

@@ -41,7 +41,7 @@ CV_Page_Controls Build_CV_Page(QWidget* page) {
   const char* options[3] = {"Alle CVs", "Nur geänderte CVs", "Lokspezifische CVs"};
   for (int i = 0; i < 3; ++i)
     c.opt_alle_cvs[i] = make<QRadioButton>(c.Frame_CV_Ansicht, name_of("opt_alle_cvs", i),
-                                           R{120, static_cast<Single>(240 + 300 * i), 2055, 285}, options[i]);
+                                           R{120, static_cast<Single>(270 + 300 * i), 2055, 285}, options[i]);
 
   c.Frame_Adresse = make<QGroupBox>(page, "Frame_Adresse", designed.Frame_Adresse, "Decoderadresse");
   c.txt_adr = make<QLineEdit>(c.Frame_Adresse, "txt_adr", R{240, 480, 1215, 375});

@@ -212,7 +212,7 @@ void build_sequence_page(QWidget* page) {
   // Random generators: Z1 here, the page adds Z2..Z8 under it.
   auto* frame6 = make<QGroupBox>(page, "Frame6", R{240, 5760, 13935, 3840});
   heading(frame6, "Label20", R{720, 240, 1695, 495});
-  make<QLabel>(frame6, "Label21", R{4320, 240, 1455, 255});
+  make<QLabel>(frame6, "Label21", R{4320, 255, 1455, 255});
   min_max(frame6, "lab_zuf", 3840, 2500, 495);
   heading(frame6, "Label28", R{6600, 240, 1095, 495});
   heading(frame6, "Label29", R{7800, 240, 1095, 495});

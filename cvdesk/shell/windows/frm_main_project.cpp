@@ -7,6 +7,7 @@
 #include "common/platform/recent_files.h"
 #include "common/cv/Lokset_Menu.h"
 #include "common/cv/cls_undo_coll.h"
+#include "common/link/port_messages.h"
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
 #include "common/project/Module_ksq.h"
@@ -102,8 +103,13 @@ void Frm_Main::NewEmptyProject() {
 
 bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) {
   auto& c = cvdesk::ctx();
-  // The empty project of the start-up cannot be saved.
-  if (!package_file::Project_loaded()) return false;
+  // The empty project of the start-up cannot be saved; a save the user asked for says so.
+  if (!package_file::Project_loaded()) {
+    if (!temp_save)
+      c.dialogs().message(devlink::link_message("startup_project_not_saved", {Txt(410), Txt(411)}),
+                          OwnText("title_information"), ui::MsgIcon::Information, ui::MsgButtons::OK);
+    return false;
+  }
   Close_Tool_Windows();
   cls_project& project = Akt_Project();
   const bool tq = !project.CDecoder.TRDecoder_Aktiv();

@@ -85,21 +85,21 @@ frm_Fahrpult::~frm_Fahrpult() {
 void frm_Fahrpult::Build_Controls() {
   QWidget* w = this;
   // A little wider than 1455 twips, so the French caption fits.
-  Frame2 = console_frame(w, "Frame2", QString(), 240, 120, 1545, 615);
-  txt_adr = ui::make_twips<QLineEdit>(Frame2, "txt_adr", 120, 240, 1215, 315);
+  Frame2 = console_frame(w, "Frame2", QString(), 240, 120, 1545, 690);
+  txt_adr = ui::make_twips<QLineEdit>(Frame2, "txt_adr", 120, 300, 1215, 315);
 
-  Frame10 = console_frame(w, "Frame10", "POM CV Programming", 1800, 120, 3255, 615);
-  auto* lab_cv = ui::make_twips<QLabel>(Frame10, "Label2", 90, 270, 300, 285);
+  Frame10 = console_frame(w, "Frame10", "POM CV Programming", 1800, 120, 3255, 690);
+  auto* lab_cv = ui::make_twips<QLabel>(Frame10, "Label2", 90, 315, 300, 285);
   lab_cv->setText("CV");
-  txt_cv_nummer = ui::make_twips<QLineEdit>(Frame10, "txt_cv_nummer", 420, 240, 615, 315);
-  auto* lab_wert = ui::make_twips<QLabel>(Frame10, "Label3", 1080, 270, 720, 285);
+  txt_cv_nummer = ui::make_twips<QLineEdit>(Frame10, "txt_cv_nummer", 420, 300, 615, 315);
+  auto* lab_wert = ui::make_twips<QLabel>(Frame10, "Label3", 1080, 315, 720, 285);
   lab_wert->setObjectName("lab_cv_wert");
-  txt_cv_wert = ui::make_twips<QLineEdit>(Frame10, "txt_cv_wert", 1800, 240, 555, 315);
-  cmd_Prog_CV = console_button(Frame10, "cmd_Prog_CV", "Prog", 2400, 210, 735, 345);
+  txt_cv_wert = ui::make_twips<QLineEdit>(Frame10, "txt_cv_wert", 1800, 300, 555, 315);
+  cmd_Prog_CV = console_button(Frame10, "cmd_Prog_CV", "Prog", 2400, 300, 735, 345);
 
   Frame1 = console_frame(w, "Frame1", QString(), 240, 840, 2415, 5295);
   for (int n = 0; n <= 29; ++n) {
-    const int l = 90 + (n % 3) * 765, t = 270 + (n / 3) * 495;
+    const int l = 90 + (n % 3) * 765, t = 300 + (n / 3) * 495;
     QPushButton* b = console_button(Frame1, n < 29 ? "" : "cmd_MAN", n < 29 ? QString() : "MAN", l, t, 705, 435);
     b->setFocusPolicy(Qt::NoFocus);
     if (n == 29) {
@@ -144,21 +144,21 @@ void frm_Fahrpult::Build_Controls() {
   Check_OW5->setText("OW5");
   Frame9 = console_frame(w, "Frame9", "Railcom", 5400, 2040, 1935, 2415);
   // A fixed display: the console reads no RailCom answers.
-  ListView1 = ui::Make_RailCom_List(Frame9, 90, 270, 1755, 2055, 700, 250);
+  ListView1 = ui::Make_RailCom_List(Frame9, 90, 300, 1755, 2055, 700, 250);
   Frame11 = console_frame(w, "Frame11", "Aufgleissuche", 5400, 4560, 1935, 1575);
-  cmd_suche = console_button(Frame11, "cmd_suche", "Adr 253", 90, 270, 855, 375);
-  cmd_suche2 = console_button(Frame11, "cmd_suche2", "XF2", 990, 270, 855, 375);
+  cmd_suche = console_button(Frame11, "cmd_suche", "Adr 253", 90, 300, 855, 375);
+  cmd_suche2 = console_button(Frame11, "cmd_suche2", "XF2", 990, 300, 855, 375);
   txt_Abkipp = ui::make_twips<QPlainTextEdit>(Frame11, "txt_Abkipp", 90, 705, 1755, 780);
   Frame12 = console_frame(w, "Frame12", "Schiene", 6840, 240, 2295, 1455);
-  cmd_start = console_button(Frame12, "cmd_start", "Ein", 120, 270, 975, 375);
-  cmd_stop = console_button(Frame12, "cmd_stop", "Aus", 1200, 270, 975, 375);
+  cmd_start = console_button(Frame12, "cmd_start", "Ein", 120, 300, 975, 375);
+  cmd_stop = console_button(Frame12, "cmd_stop", "Aus", 1200, 300, 975, 375);
   auto* lab_int = ui::make_twips<QLabel>(Frame12, "Label4", 120, 735, 2055, 255);
   lab_int->setText("Aussendung alle:");
   txt_intervall = ui::make_twips<QLineEdit>(Frame12, "txt_intervall", 120, 1035, 975, 315);
   auto* lab_ms = ui::make_twips<QLabel>(Frame12, "Label5", 1200, 1065, 600, 255);
   lab_ms->setText("ms");
   Frame13 = console_frame(w, "Frame13", "Testfunktionen:", 7560, 2040, 2415, 4095);
-  cmd_FS_test = console_button(Frame13, "cmd_FS_test", "Fahrstufe 1-28 Sweep", 90, 270, 2235, 615);
+  cmd_FS_test = console_button(Frame13, "cmd_FS_test", "Fahrstufe 1-28 Sweep", 90, 300, 2235, 615);
   cmd_wr_bit = console_button(Frame13, "cmd_wr_bit", "1110-10VV Bit Manipul.\nWrite CV4 Bit7=1", 90, 1020, 2235, 615);
   cmd_reset = console_button(Frame13, "cmd_reset", "0000-0001 Hard Reset", 90, 1770, 2235, 615);
   cmd_Ruecksetz = console_button(Frame13, "cmd_Ruecksetz", "0000-0000 Rücksetzbefehl", 90, 2520, 2235, 615);

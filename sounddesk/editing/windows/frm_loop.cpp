@@ -254,7 +254,7 @@ void frm_loop::Form_Resize() {
   ui::place_twips(Frame2, 100, h - 1400, w - 1700, 1350);
 
   ui::place_twips(Frame1, 0, 60, 1900, 1100);
-  for (int k = 0; k < 3; ++k) ui::place_twips(Opt_Zoom[static_cast<std::size_t>(k)], 60, 240 + 270 * k, 1800, 255);
+  for (int k = 0; k < 3; ++k) ui::place_twips(Opt_Zoom[static_cast<std::size_t>(k)], 60, 285 + 255 * k, 1800, 255);
   const int row = 60, anf_left = 1950, end_left = 4300;
   ui::place_twips(cmd_anf_minus2, anf_left, row, kBtn, kRow);
   ui::place_twips(cmd_anf_minus, anf_left + kBtn, row, kBtn, kRow);

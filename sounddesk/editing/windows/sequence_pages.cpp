@@ -65,8 +65,8 @@ void set_items(QComboBox* list, const std::vector<std::string>& items) {
 
 void Sound_Pages::Build_Sequence_Page(QWidget* page) {
   auto* abl = make_twips<QGroupBox>(page, "Frame_Abl", 120, 120, 6600, 6120);
-  make_twips<QLabel>(abl, "lab_abl_sample", 2340, 240, 2400, 255);
-  make_twips<QLabel>(abl, "lab_abl_volume", 4860, 240, 1500, 255);
+  make_twips<QLabel>(abl, "lab_abl_sample", 2340, 255, 2400, 255);
+  make_twips<QLabel>(abl, "lab_abl_volume", 4860, 255, 1500, 255);
   auto* panto_sounds = make_twips<QGroupBox>(page, "Frame_Panto_Sounds", 6840, 6960, 6360, 1680);
   auto make_row = [this](QWidget* frame, int i, int top) {
     Label6[i] = make_twips<QLabel>(frame, ui::indexed_name("Label6", i), 120, top + 45, 2160, 255);
@@ -118,7 +118,7 @@ void Sound_Pages::Build_Sequence_Page(QWidget* page) {
   connect(chk_cv313_inv, &QCheckBox::toggled, this, ui::guarded([this](bool) { Combo_CV313_Click(); }));
 
   Frame9 = make_twips<QGroupBox>(page, "Frame9", 6840, 720, 6360, 2115);
-  make_twips<QLabel>(Frame9, "lab_servo_head", 1440, 240, 3000, 255);
+  make_twips<QLabel>(Frame9, "lab_servo_head", 1440, 255, 3000, 255);
   for (int n = 0; n < 8; ++n) {
     lab_Servo[n] = make_twips<QLabel>(Frame9, ui::indexed_name("lab_Servo", n), 120, 585 + 360 * n, 1200, 255);
     lab_Servo[n]->setText(QStringLiteral("Servo%1").arg(n + 1));

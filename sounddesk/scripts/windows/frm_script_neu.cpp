@@ -198,7 +198,7 @@ void frm_script_neu::Build() {
   connect(del, &QAction::triggered, this, ui::guarded([this](bool) { Delete_Row(menu_row_); }));
 
   Frame_Edit_ = ui::make_twips<QGroupBox>(this, "Frame_Edit", 120, 8555, 3855, 975);
-  txt_Hilfe_ = ui::make_twips<QPlainTextEdit>(Frame_Edit_, "txt_Hilfe", 120, 250, 3615, 650);
+  txt_Hilfe_ = ui::make_twips<QPlainTextEdit>(Frame_Edit_, "txt_Hilfe", 120, 300, 3615, 650);
   txt_Hilfe_->setReadOnly(true);
   txt_Hilfe_->setFocusPolicy(Qt::NoFocus);
   sim_ = new Sim_Controls(this, *this, 4080, 8555);

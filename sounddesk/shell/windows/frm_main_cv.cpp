@@ -77,7 +77,7 @@ void Frm_Main::Attach_CV_Tab() {
 
   auto* ansicht = cv_make<QGroupBox>(page, "Frame_CV_Ansicht", 9120, 480, 2535, 1215, "CV Ansicht");
   const char* options[3] = {"Alle CVs", "Nur geänderte CVs", "Lokspezifische CVs"};
-  for (int i = 0; i < 3; ++i) cv_make<QRadioButton>(ansicht, cv_item("opt_alle_cvs", i), 120, 240 + 300 * i, 2295, 285, options[i]);
+  for (int i = 0; i < 3; ++i) cv_make<QRadioButton>(ansicht, cv_item("opt_alle_cvs", i), 120, 270 + 300 * i, 2295, 285, options[i]);
 
   auto* adresse = cv_make<QGroupBox>(page, "Frame_Adresse", 11760, 480, 1695, 1215, "Lok-Adresse");
   cv_make<QLineEdit>(adresse, "txt_adr", 120, 480, 1215, 375);

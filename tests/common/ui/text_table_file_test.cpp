@@ -121,6 +121,8 @@ TEST_F(TextTableFile, AFaultStopsTheImportAndKeepsTheRowsReadBeforeIt) {
        changed_file.substr(0, block100 + 13) + "Strings(StrNr, 0) = Datei\r\n" + changed_file.substr(block101), 100},
       {"text without its closing quote", changed_file.substr(0, block101 - 5), 100},
       {"no empty line between blocks", changed_file.substr(0, block101 - 2) + changed_file.substr(block101), 100},
+      {"block number ending the file with CR alone", changed_file.substr(0, block100) + "StrNr = 100\r", 100},
+      {"a file of one block number and CR", "StrNr = 0\r", 0},
       {"empty file", "", 0},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 // Seeded, bounded mutation of the two readers of the text table's "Export.txt" (the blocks and the
-// comma-separated records): flipped bytes, quotes, commas and line ends put in or taken out, cuts.
-// No input may crash or read past its end; an import never applies more rows than it read, and a
-// mutated file never reports more than the 541 rows. Built with -DKORVA_SANITIZE=ON, the same pass
-// runs under AddressSanitizer and UBSan.
+// comma-separated records): flipped bytes, quotes, commas and line ends put in or taken out, cuts
+// (also between a CR and its LF). No input may crash or read past its end; an import never applies
+// more rows than it read, and a mutated file never reports more than the 541 rows. Built with
+// -DKORVA_SANITIZE=ON, the same pass runs under AddressSanitizer and UBSan.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,11 +22,15 @@ std::string mutate(const std::string& seed, std::mt19937& rng) {
   const int rounds = 1 + static_cast<int>(pick(4));
   for (int r = 0; r < rounds && !b.empty(); ++r) {
     const std::size_t at = pick(b.size());
-    switch (pick(5)) {
+    switch (pick(6)) {
       case 0: b[at] = static_cast<char>(b[at] ^ (1 << pick(8))); break;
       case 1: b[at] = special[pick(sizeof special)]; break;
       case 2: b.insert(at, 1, special[pick(sizeof special)]); break;
       case 3: b.erase(at, 1 + pick(8)); break;
+      case 4:
+        // A cut between a line's CR and its LF: the last line ends the file without its LF.
+        if (const std::size_t cr = b.find('\r', at); cr != std::string::npos) b.resize(cr + 1);
+        break;
       default: b.resize(at); break;
     }
   }

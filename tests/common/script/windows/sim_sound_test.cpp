@@ -1,9 +1,11 @@
 // A simulation heard through the real PC sound mixer on a memory sink paced by the virtual
 // clock: "Sound starten" starts a stream, its end continues a script that waits for it, and
-// ending the simulation stops the output.
+// ending the simulation stops the output. Without any sound device the first sound tells so in a
+// message box, and the simulation holds its steps while that box is open.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <algorithm>
 #include <memory>
 
@@ -11,11 +13,14 @@
 #include "common/platform/ticks.h"
 #include "common/project/cls_project.h"
 #include "common/project/cls_sample.h"
+#include "common/ui/text_table.h"
+#include "common/ui/windows/qt_dialogs.h"
 #include "common/script/wav_player_sim_mixer.h"
 #include "common/script/windows/cls_script_sim.h"
 #include "common/script/windows/frm_Sim_Fahrpult.h"
 #include "tests/common/script/script_test_support.h"
 #include "tests/common/script/sim_test_support.h"
+#include "tests/support/modal_driver.h"
 
 namespace {
 
@@ -138,6 +143,47 @@ TEST_F(SimSoundTest, ASoundTheOutputCannotTakeLeavesTheScriptRunningSilently) {
   clock->advance(300);
   EXPECT_EQ(mixer().StreamCount(), 0);
   EXPECT_EQ(c().Sim_Variables[0], 7) << "nothing to wait for";
+}
+
+TEST_F(SimSoundTest, WhileTheNoOutputMessageIsOpenNoStepRuns) {
+  // A machine without any sound device: the real message box, whose own event loop runs the
+  // timers while the user reads it.
+  backend = std::make_shared<audio_out::MemoryBackend>(std::vector<std::string>{});
+  audio_out::set_audio_backend(backend);
+  common_ctx().set_dialogs(std::make_shared<ui::QtDialogs>());
+  add_sample(1, 4410);
+  editor.script = script("sound", {st(1, {1, 0, 2}), st(24, {0, 7}), st(0)});
+  sim = std::make_unique<cls_script_sim>(editor);
+  sim->Intervall(100);
+
+  struct Inside {
+    std::string text;
+    Integer state = -1;
+    Long streams = -1;
+    Integer variable = -1;
+    bool timer_armed = true;
+  } inside;
+  testenv::ModalDriver modal;
+  modal.then([&](QWidget* box) {
+    inside.text = qobject_cast<QMessageBox*>(box)->text().toStdString();
+    // Ten step intervals pass while the box is open.
+    clock->advance(1000);
+    inside.state = c().Sim_State;
+    inside.streams = mixer().StreamCount();
+    inside.variable = c().Sim_Variables[0];
+    inside.timer_armed = sim->tmr_sim().is_active();
+    testenv::ModalDriver::press(box, "OK");
+  });
+  // The first step starts the sound; the box opens inside it.
+  ticks::wait_until([&] { return c().Sim_Variables[0] == 7; }, 1000);
+  EXPECT_EQ(modal.acted(), 1);
+  EXPECT_EQ(inside.text, OwnText("no_sound_output"));
+  EXPECT_EQ(inside.state, 0) << "the step that opened the box has not moved on";
+  EXPECT_EQ(inside.streams, 1) << "no second step started the sound again";
+  EXPECT_EQ(inside.variable, 0) << "no later state ran";
+  EXPECT_FALSE(inside.timer_armed);
+  // Closed, the box lets the simulation go on: the step moves on and the next one runs.
+  EXPECT_EQ(c().Sim_Variables[0], 7);
 }
 
 }  // namespace

@@ -104,9 +104,13 @@ TEST_F(MenusTest, ShortcutKeysConsumeExactlyTheMarkedOnes) {
   box->setFocus();
   ASSERT_EQ(QApplication::focusWidget(), box);
 
-  // Ctrl+S: consumed, nothing typed (an empty project is not saved).
+  // Ctrl+S: consumed, nothing typed; the empty project is not saved, and a message says so.
+  dialogs().answer_message(ui::MsgResult::OK);
   EXPECT_FALSE(press(box, Qt::Key_S, Qt::ControlModifier, "\x13"));
   EXPECT_EQ(box->text(), "abc");
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records()[0].kind, ui::ScriptedDialogs::Kind::Message);
+  dialogs().clear();
   // Ctrl+A: the filter window opens and the box still selects all.
   box->deselect();
   EXPECT_TRUE(press(box, Qt::Key_A, Qt::ControlModifier, "\x01"));

@@ -17,6 +17,7 @@
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/sstab.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
 #include "tests/support/write_failure.h"
@@ -219,10 +220,14 @@ TEST_F(ProjectTest, OpenShowsWhatIsWrongWithAPackageAndSaveNamesIt) {
 
 TEST_F(ProjectTest, SaveAsAsksBeforeReplacingPlainSaveDoesNot) {
   load();
-  // Nothing to save right after the start.
+  // Nothing to save right after the start: each save says why, and no save dialog opens.
+  dialogs().answer_message(ui::MsgResult::OK);
+  dialogs().answer_message(ui::MsgResult::OK);
   EXPECT_FALSE(w->SaveProject(false, "", false));
   action("mnu_saveas")->trigger();
-  EXPECT_TRUE(dialogs().records().empty());
+  ASSERT_EQ(dialogs().records().size(), 2u);
+  for (const auto& told : dialogs().records()) EXPECT_EQ(told.kind, ui::ScriptedDialogs::Kind::Message);
+  dialogs().clear();
 
   const std::string a = make_package("a.ksq", 33, 0);
   const std::string b = make_package("b.ksq", 34, 0);
@@ -406,6 +411,35 @@ TEST_F(ProjectTest, ShutdownOffersToSaveAModifiedPackage) {
   dialogs().answer_message(ui::MsgResult::Yes);
   EXPECT_TRUE(w->close());
   EXPECT_NE(bytes(a), before);
+}
+
+TEST_F(ProjectTest, TheStartUpProjectSaysWhyItIsNotSavedAndWhereToOpenAPackage) {
+  load();
+  const std::pair<const char*, std::function<void()>> saves[] = {
+      {"mnu_save", [this] { action("mnu_save")->trigger(); }},
+      {"mnu_saveas", [this] { action("mnu_saveas")->trigger(); }},
+      {"Ctrl+S", [this] { press(key_target(), Qt::Key_S, Qt::ControlModifier); }},
+  };
+  for (Integer lang : {0, 1, 2}) {
+    c().Sprache = lang;
+    w->Apply_Main_Texts();
+    const std::string own = OwnText("startup_project_not_saved", lang);
+    for (const auto& [how, save] : saves) {
+      dialogs().clear();
+      dialogs().answer_message(ui::MsgResult::OK);
+      save();
+      // One message and no save dialog: the reason, then the menu and its entry as the menu shows them.
+      ASSERT_EQ(dialogs().records().size(), 1u) << how << " in " << lang;
+      const auto& told = dialogs().records()[0];
+      EXPECT_EQ(told.kind, ui::ScriptedDialogs::Kind::Message) << how;
+      EXPECT_EQ(told.title, OwnText("title_information", lang)) << how;
+      EXPECT_EQ(told.text.substr(0, own.find("%1")), own.substr(0, own.find("%1"))) << how;
+      for (QObject* menu : {static_cast<QObject*>(w->findChild<QMenu*>("mnu_datei")), static_cast<QObject*>(action("mnu_open"))})
+        EXPECT_NE(told.text.find(ui::caption(menu)), std::string::npos) << how << ": " << told.text;
+    }
+  }
+  EXPECT_FALSE(cvdesk::Ksq_File().Project_loaded);
+  EXPECT_TRUE(c().Recent_Files.empty());
 }
 
 TEST_F(ProjectTest, SoundLoadRefusalHasItsTitleInTheTextsLanguage) {
