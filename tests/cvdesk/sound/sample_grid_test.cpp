@@ -209,6 +209,8 @@ TEST_F(SampleGridTest, RightClickShowsThePopUpWithDeleteOnlyForUnusedSamples) {
     EXPECT_TRUE(menu->isVisible());
     EXPECT_EQ(del->isEnabled(), !k.used);
     menu->hide();
+    // Let the button go: QTest keeps a held button for every later test of the program.
+    QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cell_center(k.row, 3));
   }
 }
 
