@@ -15,6 +15,7 @@
 #include "common/ui/text_table.h"
 #include "cvdesk/shell/cvdesk_context.h"
 #include "cvdesk/shell/device_ports.h"
+#include "cvdesk/shell/package_file.h"
 #include "cvdesk/shell/windows/frm_main.h"
 
 namespace {
@@ -65,8 +66,11 @@ void Frm_Main::mnu_lodra_load_sound_Click() {
   if (Sound_Load_Running()) return;
   // Only a package this call wrote is loaded (not an older or another program's one).
   if (!SaveProject(false, c.Temp_Project_Path, true)) {
-    c.dialogs().message(OwnText("sound_load_not_saved"), OwnText("title_error"), ui::MsgIcon::Exclamation,
-                        ui::MsgButtons::OK);
+    // The start-up project is never written: say so and where a package is opened.
+    std::string text = OwnText("sound_load_not_saved");
+    if (!package_file::Project_loaded())
+      text += "\n" + devlink::link_message("startup_project_not_saved", {Txt(410), Txt(411)});
+    c.dialogs().message(text, OwnText("title_error"), ui::MsgIcon::Exclamation, ui::MsgButtons::OK);
     return;
   }
   if (!c.SUSI_Aktiv) {

@@ -16,6 +16,7 @@
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
+#include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/sstab.h"
@@ -463,7 +464,9 @@ TEST_F(ProjectTest, SoundLoadNeedsAProjectWrittenByThisCall) {
   // The empty start project cannot be written: a message, no loading window, no file.
   dialogs().answer_message(ui::MsgResult::OK);
   press(key_target(), Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
-  EXPECT_EQ(last_dialog().text, OwnText("sound_load_not_saved"));
+  // Why: the start-up project, and where a package is opened.
+  EXPECT_EQ(last_dialog().text, OwnText("sound_load_not_saved") + "\n" +
+                                    devlink::link_message("startup_project_not_saved", {Txt(410), Txt(411)}));
   EXPECT_EQ(c().frm_flash_form.get(), nullptr);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(c().Temp_Project_Path)));
 
