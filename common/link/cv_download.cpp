@@ -90,6 +90,9 @@ void CvDownload::Run_Job() {
 
   for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
     lab_warnung.clear();
+    // Nothing of the last run stays: a failed run would show its decoder under the failure.
+    lab_decoder.clear();
+    lab_sn.clear();
     c.CRC_Mode = c.SUSI_Aktiv ? 1 : 0;
     Label1 = c.SUSI_Aktiv ? "Verbindung wird hergestellt (SUSI)" : "Verbindung wird hergestellt (Schiene)";
     Download_Gestartet = true;

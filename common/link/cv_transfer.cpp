@@ -199,10 +199,7 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
 // ---- connection ----
 
 std::string CvTransfer::open_failure() {
-  std::string text;
-  for (const std::string& line : port_open_failure_lines(common_ctx().Comport, MSComm1.LastOpenError()))
-    text += (text.empty() ? "" : "\n") + line;
-  return text;
+  return join_lines(port_open_failure_lines(common_ctx().Comport, MSComm1.LastOpenError()));
 }
 
 void CvTransfer::Connect_Decoder() {
@@ -231,7 +228,7 @@ void CvTransfer::Connect_SUSI() {
     set_phase(Phase::Susi);
     if (!reply_ok(reply, ReplyRule::Exact)) {
       log("Lodra " + Txt(kTextNotFound));
-      Connect_Failure = link_message("link_no_device", {c.Comport});
+      Connect_Failure = join_lines(port_answer_lines("link_no_device", c.Comport));
       return;
     }
     wait(50);
@@ -239,7 +236,8 @@ void CvTransfer::Connect_SUSI() {
     bool ok = false;
     Read_CV_Twice(8, id, ok);
     if (!ok) log("Decoder " + Txt(kTextNotFound));
-    if (!ok || id != NMRA_Manufacturer_ID) Connect_Failure = link_message("link_no_decoder", {c.Comport});
+    if (!ok || id != NMRA_Manufacturer_ID)
+      Connect_Failure = join_lines(port_answer_lines("link_no_decoder", c.Comport));
     if (ok && id == NMRA_Manufacturer_ID) {
       Verbunden = true;
       c.Decoder_Variante = 2;
@@ -318,7 +316,8 @@ void CvTransfer::Connect_Rail() {
       ++Verbindungsversuch;
       if (Verbindungsversuch == 3) {
         if (Hersteller_ID == kReadFailed) log("Decoder " + Txt(kTextNotFound));
-        Connect_Failure = link_message(c.Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {c.Comport});
+        Connect_Failure =
+            join_lines(port_answer_lines(c.Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", c.Comport));
         close_port();
         return;
       }

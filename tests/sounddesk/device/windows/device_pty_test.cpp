@@ -18,6 +18,7 @@
 #include "common/ui/text_table.h"
 #include "tests/sounddesk/device/windows/sd_device_fixture.h"
 #include "tests/common/link/download_driver.h"
+#include "tests/support/caption_fit.h"
 #include "tools/devsim/loading_device.h"
 
 namespace {
@@ -165,6 +166,30 @@ TEST_F(SdDevicePty, CvOnlyRailLoadIntoADeviceThatStopsEndsAbort) {
   std::lock_guard<std::recursive_mutex> lock(device->mutex());
   EXPECT_EQ(device->cv_writes.size(), 20u);
 }
+
+// A load over a port where no device answers (a plain serial line, as the port stored by default):
+// the window names the port, that no device answered there, and where sounddesk chooses its port,
+// in the user's language.
+class SdLoadNoDevice : public SdDevicePty, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SdLoadNoDevice, NamesThePortAndWhereToChooseIt) {
+  c().Sprache = static_cast<Integer>(GetParam());
+  auto device = decoder_device(0);
+  device->stop_after = 0;
+  const std::string port = serve(device, "ttyS0", "ttyS0").link_path();
+  c().Comport = port;
+  c().SUSI_Soundload_Aktiv = true;
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  const auto& l = f.Display.List1.lines();
+  const auto at = std::find(l.begin(), l.end(), devlink::link_message("link_no_device", {port}));
+  ASSERT_NE(at, l.end());
+  ASSERT_NE(at + 1, l.end());
+  EXPECT_EQ(*(at + 1), devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(61)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdLoadNoDevice, ::testing::Values(0, 1, 2),
+                         [](const auto& i) { return std::string(testenv::kCaptionLanguages[i.param]); });
 
 TEST_F(SdDevicePty, ATrProjectIsNotLoadedOverTheRails) {
   auto device = decoder_device(0);
