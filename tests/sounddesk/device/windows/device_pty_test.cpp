@@ -403,9 +403,13 @@ TEST_F(SdDevicePty, ReadCvsGoesOverTheChosenTransport) {
   EXPECT_EQ(std::count(susi->commands().begin(), susi->commands().end(), "SUSIV2"), 1);
 }
 
-// A read whose device goes silent part way: the CV window says how many CVs the project took
-// from the decoder and that the others keep the project's values.
-TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
+// A read whose device goes silent, or whose port goes away, part way: the CV window says how many
+// CVs the project took from the decoder and that the others keep the project's values, and first,
+// when the port went away, which port was lost.
+class SdReadCut : public SdDevicePty, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SdReadCut, SaysWhatItTookOver) {
+  const bool vanish = GetParam();
   auto device = decoder_device(5);
   {
     std::lock_guard<std::recursive_mutex> lock(device->mutex());
@@ -414,9 +418,10 @@ TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
     d.cv[31] = 1;
     d.set_manufacturer(13);
     d.set_version(4, 229);
-    device->cut = {devsim::LoadingDevice::CutFrame::CvRead, 40, false};
+    device->cut = {devsim::LoadingDevice::CutFrame::CvRead, 40, vanish};
   }
-  c().Comport = serve(device, "ttySTOP", "Korva Lodra").link_path();
+  const std::string port = serve(device, "ttySTOP", "Korva Lodra").link_path();
+  c().Comport = port;
   c().SUSI_Soundload_Aktiv = false;
   std::string shown;
   QTimer ok;
@@ -430,15 +435,24 @@ TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
   dialogs().answer_message(ui::MsgResult::OK);
   trigger("mnu_read_cv");
   EXPECT_TRUE(Device_Forms().download.get()->User_Abbruch);
+  std::string partial = shown;
+  if (vanish) {
+    const std::string lost = devlink::link_message("link_port_lost", {port}) + "\n";
+    ASSERT_EQ(shown.substr(0, lost.size()), lost) << shown;
+    partial = shown.substr(lost.size());
+  }
   // "<n> CVs ...": some, but not all, were taken over.
-  const std::size_t digits = shown.find_first_not_of("0123456789");
+  const std::size_t digits = partial.find_first_not_of("0123456789");
   ASSERT_GT(digits, 0u) << shown;
   ASSERT_NE(digits, std::string::npos) << shown;
-  const long taken = std::stol(shown.substr(0, digits));
+  const long taken = std::stol(partial.substr(0, digits));
   EXPECT_GT(taken, 0);
   EXPECT_LT(taken, 40);
-  EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
+  EXPECT_EQ(partial, devlink::link_message("link_read_partial", {std::to_string(taken)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Device, SdReadCut, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "PortGone" : "Silent"); });
 
 // A read the user stops part way closes its window; one message says what the project took over.
 TEST_F(SdDevicePty, AStoppedReadSaysWhatItTookOver) {
