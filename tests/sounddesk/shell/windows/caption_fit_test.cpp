@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/ui/text_table.h"
 #include "sounddesk/editing/windows/frm_change_tasten.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
@@ -259,6 +260,8 @@ const SdWindowCase kSdWindows[] = {
        auto* w = f.keep(new sounddesk::frm_Fahrpult);
        w->setAttribute(Qt::WA_DeleteOnClose, false);
        w->show();  // the captions are set at loading
+       // The longest status it shows: stopped for want of syncs, and how to connect again.
+       w->Label1->setText(QString::fromStdString("Status: " + OwnText("sd_console_no_sync")));
        return w;
      }},
     {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
