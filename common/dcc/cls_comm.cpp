@@ -4,6 +4,7 @@
 #include <cctype>
 #include <vector>
 
+#include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 
 namespace dcc {
@@ -176,12 +177,19 @@ bool cls_comm::command(const std::string& word, Long wait_ms) {
 
 void cls_comm::Connect() {
   sync_lost_ = false;
-  if (!Open_Com_Port()) return;
+  Connect_Failure.clear();
+  if (!Open_Com_Port()) {
+    if (!Abbruch)
+      Connect_Failure = devlink::join_lines(devlink::port_open_failure_lines(DCC_Comport, MSComm1.LastOpenError()));
+    return;
+  }
   Send_Reset();
   if (!Abbruch) Wait_Fixed(50);
   if (!Abbruch) Send_PING();
   if (!Abbruch) Wait_Fixed(50);
-  if (!Abbruch && aussendung_) Send_DCC_EIN();
+  // Another device on the port (the update device answers the rest as well) leaves it here.
+  if (!Abbruch && aussendung_ && !Send_DCC_EIN() && !Abbruch)
+    Connect_Failure = devlink::join_lines(devlink::port_answer_lines("dcc_no_interface", DCC_Comport));
   if (Abbruch) Close_Com_Port();
 }
 

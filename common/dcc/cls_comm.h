@@ -82,6 +82,9 @@ class cls_comm {
   void Remove_Send_DCC_Active_Listener(int id);
 
   void Connect();
+  // Why the last Connect left the output off, in the user's language, naming the port: it did
+  // not open, or no DCC interface answered "DCC_EIN" there ("" = it connected, or was aborted).
+  std::string Connect_Failure;
   bool Open_Com_Port();
   void Close_Com_Port();
   // Looks through the first 32 ports for the interface's name; the port is left closed.

@@ -1,6 +1,7 @@
 #include "common/link/cv_download.h"
 
 #include <exception>
+#include <vector>
 
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/port_messages.h"
@@ -90,6 +91,9 @@ void CvDownload::Run_Job() {
 
   for (int attempt = 0; attempt < kConnectAttempts; ++attempt) {
     lab_warnung.clear();
+    // Nothing of the last run stays: a failed run would show its decoder under the failure.
+    lab_decoder.clear();
+    lab_sn.clear();
     c.CRC_Mode = c.SUSI_Aktiv ? 1 : 0;
     Label1 = c.SUSI_Aktiv ? "Verbindung wird hergestellt (SUSI)" : "Verbindung wird hergestellt (Schiene)";
     Download_Gestartet = true;
@@ -148,6 +152,7 @@ void CvDownload::identify_and_run() {
     Read_CV_Twice(250, type, ok);
     if (!ok) {
       Label1 = "Übertragung fehlgeschlagen";
+      if (port_gone()) lab_warnung = port_lost_text();
       User_Abbruch = true;
       return;
     }
@@ -223,6 +228,10 @@ void CvDownload::Test_Read_Loop() {
   User_Abbruch = true;
 }
 
+bool CvDownload::port_gone() const { return !Abbruch_Anf && !MSComm1.PortOpen(); }
+
+std::string CvDownload::port_lost_text() const { return link_message("link_port_lost", {common_ctx().Comport}); }
+
 void CvDownload::show_progress(Long n, Long of) {
   lab_sn = "CV " + num(n) + "/" + num(of);
   Integer p = vb::CInt(static_cast<double>(n) / common_ctx().Max_CV * 100.0);
@@ -247,8 +256,7 @@ void CvDownload::write_went_through() {
 void CvDownload::write_failed(Long cv, long written) {
   repeat_shown_ = false;
   if (Abbruch_Anf) return;  // the user stopped the job
-  lab_warnung = MSComm1.PortOpen() ? link_message("link_cv_write_failed", {num(cv), num(written)})
-                                   : link_message("link_port_lost", {common_ctx().Comport});
+  lab_warnung = port_gone() ? port_lost_text() : link_message("link_cv_write_failed", {num(cv), num(written)});
   view_changed();
 }
 
@@ -344,10 +352,14 @@ void CvDownload::Read_All_CVs() {
   lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
   CVs_Taken = taken;
   Read_Stopped = Abbruch_Anf;
-  // A read that stopped early leaves a project of two origins: say which.
+  // A read that stopped early leaves a project of two origins: say which, and first that the port
+  // went away when that stopped it.
   if (Fehler || Abbruch_Anf) {
-    const std::string partial = link_message("link_read_partial", {num(taken)});
-    lab_warnung = lab_warnung.empty() ? partial : partial + "\n" + lab_warnung;
+    std::vector<std::string> lines;
+    if (port_gone()) lines.push_back(port_lost_text());
+    lines.push_back(link_message("link_read_partial", {num(taken)}));
+    if (!lab_warnung.empty()) lines.push_back(lab_warnung);
+    lab_warnung = join_lines(lines);
   }
   view_changed();
 }

@@ -94,6 +94,9 @@ class CvDownload : public CvTransfer {
   void show_progress(Long n, Long of);
   // A write that was repeated went through: the note about the repeats goes.
   void write_went_through();
+  // The port went away under a job the user did not stop, and what the window then says.
+  bool port_gone() const;
+  std::string port_lost_text() const;
   // A write failed for good: names the CV (or the lost port) and how many CVs were written.
   void write_failed(Long cv, long written);
 

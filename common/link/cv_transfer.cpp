@@ -61,7 +61,8 @@ Integer CvTransfer::Read_EE_Schiene(Long address) {
 
   int value = 0;
   bool read = false;
-  for (int i = 0; i < kFirstReadings && !read; ++i) {
+  // No answer comes through a port that went away: its readings are not tried.
+  for (int i = 0; i < kFirstReadings && !read && MSComm1.PortOpen(); ++i) {
     T_Start = static_cast<Long>(ticks::now_ms());
     log("Read CV" + cv);
     read = rail_reading(address, value);
@@ -72,7 +73,7 @@ Integer CvTransfer::Read_EE_Schiene(Long address) {
   for (int pass = 0; read && pass < kConfirmPasses; ++pass) {
     int second = 0;
     bool confirmed = false;
-    for (int i = 0; i < kConfirmReadings && !confirmed && !Abbruch_Anf; ++i)
+    for (int i = 0; i < kConfirmReadings && !confirmed && !Abbruch_Anf && MSComm1.PortOpen(); ++i)
       confirmed = rail_reading(address, second);
     if (!confirmed) break;
     if (second == value) {
@@ -101,7 +102,7 @@ Integer CvTransfer::Read_EE_SUSI(Long address) {
     }
     received = 0;
     clear_input();
-    send(frame);
+    if (!send(frame) && !MSComm1.PortOpen()) break;
     wait(2);
     if (attempt > 0) log("Read retry " + std::to_string(attempt));
 
@@ -116,7 +117,7 @@ Integer CvTransfer::Read_EE_SUSI(Long address) {
               if (received + static_cast<int>(i) < 3) answer[received + i] = bytes[i];
             received += static_cast<int>(bytes.size());
           }
-          return received >= 3;
+          return received >= 3 || !MSComm1.PortOpen();
         },
         10, &Abbruch_Anf, 100);
     if (end == ticks::WaitEnd::Timeout) {
@@ -132,7 +133,7 @@ Integer CvTransfer::Read_EE_SUSI(Long address) {
       if (c == answer[2]) result = answer[1];
     }
     ++attempt;
-  } while (result == kReadFailed && attempt < kSusiReadAttempts);
+  } while (result == kReadFailed && attempt < kSusiReadAttempts && MSComm1.PortOpen());
 
   std::string line = "Read CV" + std::to_string(address + 1) + " Bytes Read: " + std::to_string(received) + " Data: ";
   for (int i = 0; i < received && i < 3; ++i) line += std::to_string(answer[i]) + " ";
@@ -184,7 +185,7 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
   const std::vector<std::uint8_t> frame = susi_write_frame(address, static_cast<Byte>(value & 0xFF), check_mode());
   for (int attempt = 0; attempt < kWriteTries; ++attempt) {
     if (attempt > 0) write_repeated(address, attempt + 1, kWriteTries);
-    send(frame);
+    if (!send(frame) && !MSComm1.PortOpen()) break;
     Wait_Answer(50);
     if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck) {
       ticks::do_events();
@@ -199,10 +200,7 @@ bool CvTransfer::Write_CV_SUSI(Long address, Integer value) {
 // ---- connection ----
 
 std::string CvTransfer::open_failure() {
-  std::string text;
-  for (const std::string& line : port_open_failure_lines(common_ctx().Comport, MSComm1.LastOpenError()))
-    text += (text.empty() ? "" : "\n") + line;
-  return text;
+  return join_lines(port_open_failure_lines(common_ctx().Comport, MSComm1.LastOpenError()));
 }
 
 void CvTransfer::Connect_Decoder() {
@@ -231,7 +229,7 @@ void CvTransfer::Connect_SUSI() {
     set_phase(Phase::Susi);
     if (!reply_ok(reply, ReplyRule::Exact)) {
       log("Lodra " + Txt(kTextNotFound));
-      Connect_Failure = link_message("link_no_device", {c.Comport});
+      Connect_Failure = join_lines(port_answer_lines("link_no_device", c.Comport));
       return;
     }
     wait(50);
@@ -239,7 +237,8 @@ void CvTransfer::Connect_SUSI() {
     bool ok = false;
     Read_CV_Twice(8, id, ok);
     if (!ok) log("Decoder " + Txt(kTextNotFound));
-    if (!ok || id != NMRA_Manufacturer_ID) Connect_Failure = link_message("link_no_decoder", {c.Comport});
+    if (!ok || id != NMRA_Manufacturer_ID)
+      Connect_Failure = join_lines(port_answer_lines("link_no_decoder", c.Comport));
     if (ok && id == NMRA_Manufacturer_ID) {
       Verbunden = true;
       c.Decoder_Variante = 2;
@@ -318,7 +317,8 @@ void CvTransfer::Connect_Rail() {
       ++Verbindungsversuch;
       if (Verbindungsversuch == 3) {
         if (Hersteller_ID == kReadFailed) log("Decoder " + Txt(kTextNotFound));
-        Connect_Failure = link_message(c.Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {c.Comport});
+        Connect_Failure =
+            join_lines(port_answer_lines(c.Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", c.Comport));
         close_port();
         return;
       }

@@ -14,6 +14,10 @@ void FlashDisplay::add(const std::string& line) {
   select_last();
 }
 
+void FlashDisplay::add(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) add(line);
+}
+
 void FlashDisplay::clear_list() { List1.clear(); }
 
 void FlashDisplay::select_last() {

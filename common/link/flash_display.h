@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/link/log_list.h"
 
@@ -35,6 +36,8 @@ struct FlashDisplay {
 
   // Appends a line and selects it.
   void add(const std::string& line);
+  // Appends the lines in order and selects the last.
+  void add(const std::vector<std::string>& lines);
   void clear_list();
   void select_last();
   void set_caption(const std::string& s);

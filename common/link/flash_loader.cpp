@@ -198,7 +198,7 @@ bool FlashLoader::Open_Port() {
   if (!MSComm1.PortOpen()) {
     if (!link_.open_port(C().Comport, kSettings)) {
       Display.add(Txt(164));
-      for (const std::string& line : port_open_failure_lines(C().Comport, MSComm1.LastOpenError())) Display.add(line);
+      Display.add(port_open_failure_lines(C().Comport, MSComm1.LastOpenError()));
       return false;
     }
   }
@@ -218,7 +218,7 @@ void FlashLoader::Connect_SUSI() {
     link_.set_phase(Phase::Susi);
     if (!reply_ok(reply, ReplyRule::Contains)) {
       Display.add("Lodra " + Txt(165));
-      Display.add(link_message("link_no_device", {C().Comport}));
+      Display.add(port_answer_lines("link_no_device", C().Comport));
       return;
     }
     Display.add("Lodra " + Txt(163));
@@ -230,12 +230,12 @@ void FlashLoader::Connect_SUSI() {
     Read_CV_Retry(8, v, ok);
     if (!ok) {
       Display.add("Decoder " + Txt(165));
-      Display.add(link_message("link_no_decoder", {C().Comport}));
+      Display.add(port_answer_lines("link_no_decoder", C().Comport));
       return;
     }
     if (v != NMRA_Manufacturer_ID) {
       Display.add(OwnText("flash_foreign_maker") + " " + loader_num(v));
-      Display.add(link_message("link_no_decoder", {C().Comport}));
+      Display.add(port_answer_lines("link_no_decoder", C().Comport));
       return;
     }
     Link_Established = true;
@@ -364,7 +364,7 @@ void FlashLoader::Connect_Schiene() {
         Display.add("Kontrollieren Sie ob CV144=0 und Analogbetrieb aus");
         Display.add(Txt(381));
         // Which port was tried, and whether the device there answered at all.
-        Display.add(link_message(C().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {C().Comport}));
+        Display.add(port_answer_lines(C().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", C().Comport));
         link_.close_port();
         return;
       }

@@ -26,6 +26,18 @@ std::string link_message(std::string_view key, std::initializer_list<std::string
   return text;
 }
 
+std::vector<std::string> port_answer_lines(std::string_view key, const std::string& port) {
+  std::vector<std::string> lines{link_message(key, {port})};
+  if (const auto& place = common_ctx().Port_Choice_Place) lines.push_back(link_message("link_port_choice", {place()}));
+  return lines;
+}
+
+std::string join_lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
+  return text;
+}
+
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error) {
   const int lang = message_language();
   using serial::OpenFailure;

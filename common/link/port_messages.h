@@ -22,4 +22,10 @@ std::string port_lost_line(const serial::SerialControl& control);
 // its marks %1, %2, ... replaced by the arguments in order.
 std::string link_message(std::string_view key, std::initializer_list<std::string> args = {});
 
+// The message of key about a port where nothing fitting answered, and on a line of its own where
+// the program lets the user choose another port (when the program names that place).
+std::vector<std::string> port_answer_lines(std::string_view key, const std::string& port);
+// Lines as one text, each on a line of its own.
+std::string join_lines(const std::vector<std::string>& lines);
+
 }  // namespace devlink

@@ -86,6 +86,9 @@ class CommonContext {
   std::shared_ptr<devlink::LogList> Link_Log;  // the log window's lines (devlink::link_log())
   // Shows the log window modeless (set by the program once it has one; unset: nothing happens).
   std::function<void()> Show_Log_Window;
+  // Where this program's user chooses the port (its menu path in the current language), named by
+  // the messages of a port where nothing fitting answered; unset: they name no place.
+  std::function<std::string()> Port_Choice_Place;
 
   // ---- loading window ----
   // Flash type the load is meant for: set from the project's decoder description when a load

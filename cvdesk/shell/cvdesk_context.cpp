@@ -11,6 +11,7 @@
 #include "common/link/windows/frm_download.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
+#include "common/ui/text_table.h"
 #include "common/ui/windows/frm_Doku.h"
 #include "common/ui/windows/frm_Doku_FT.h"
 #include "common/ui/windows/Frm_Debug_List.h"
@@ -44,6 +45,8 @@ CvdeskContext::CvdeskContext() {
     w.raise();
     w.activateWindow();
   };
+  // The port is chosen in the options of the settings menu.
+  Port_Choice_Place = [] { return Txt(59) + " → " + Txt(63); };
 }
 CvdeskContext::~CvdeskContext() = default;
 

@@ -4,6 +4,7 @@
 
 #include "common/project/cls_project.h"
 #include "common/script/wav_player_sim_mixer.h"
+#include "common/ui/text_table.h"
 #include "sounddesk/project/cls_Lokset.h"
 #include "sounddesk/project/cv_rules.h"
 #include "sounddesk/project/decoder_rules.h"
@@ -21,6 +22,8 @@ SounddeskContext::SounddeskContext() {
   Sim_Mixer_Factory = Make_WavPlayer_Sim_Mixer([this] { return long{Soundcard}; });
   DSet_Default = Make_DSet_Default();
   for (std::size_t i = 0; i < Pantos.size(); ++i) Pantos[i].Index = static_cast<Integer>(i);
+  // The port is chosen by its own entry of the settings menu.
+  Port_Choice_Place = [] { return Txt(59) + " → " + Txt(61); };
 }
 
 SounddeskContext::~SounddeskContext() = default;

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/platform/context.h"
 #include "common/ui/handler_guard.h"
@@ -31,6 +32,8 @@ Frm_Download::Frm_Download(QWidget* owner) : QWidget(nullptr, Qt::Window), owner
   lab_decoder = make_label("lab_decoder");
   lab_sn = make_label("lab_sn");
   lab_warnung = make_label("lab_warnung");
+  // A message naming a port wraps; only a path no wrap can break widens the window.
+  lab_warnung->setWordWrap(true);
   ProgressBar1 = new QProgressBar(this);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setRange(0, 100);
@@ -78,6 +81,25 @@ void Frm_Download::view_changed() {
   ProgressBar1->setValue(CvDownload::ProgressBar1);
   Command1->setEnabled(Command1_Enabled);
   Command2->setEnabled(Command2_Enabled);
+  // The job's last texts are shown whole as it ends, not after the next layout pass.
+  Fit_Texts();
+}
+
+void Frm_Download::Fit_Texts() {
+  QLayout* l = layout();
+  if (!l) return;
+  l->activate();
+  // It grows to show every text whole (a wrapped warning needs height), never shrinks under the user.
+  const int w = std::max(width(), minimumSizeHint().width());
+  const int h = std::max(height(), l->hasHeightForWidth() ? l->totalHeightForWidth(w) : l->totalMinimumSize().height());
+  if (w != width() || h != height()) resize(w, h);
+}
+
+bool Frm_Download::event(QEvent* e) {
+  const bool done = QWidget::event(e);
+  // Texts set while no job runs are fitted when the layout follows them.
+  if (e->type() == QEvent::LayoutRequest) Fit_Texts();
+  return done;
 }
 
 void Frm_Download::queue_activation() {

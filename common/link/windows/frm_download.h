@@ -43,6 +43,7 @@ class Frm_Download : public QWidget, public devlink::CvDownload {
   void cmd_log_Click();
 
  protected:
+  bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
@@ -51,6 +52,8 @@ class Frm_Download : public QWidget, public devlink::CvDownload {
 
  private:
   void queue_activation();
+  // Grows the window until every label shows its text whole.
+  void Fit_Texts();
 
   QWidget* owner_ = nullptr;
   bool activation_queued_ = false;

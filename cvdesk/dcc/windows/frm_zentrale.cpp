@@ -363,6 +363,10 @@ bool frm_zentrale::Connect_DCC() {
   if (st_.DCC_Aussendung.Sammelstop()) st_.DCC_Aussendung.set_Sammelstop(false);
   Show_Connect_State(comm.Send_DCC_Active());
   Show_Sammelstop_State();
+  // The status line only says "not connected"; the user also learns where and why, and where the
+  // port is chosen (the update device's port answers the link, but not as a DCC interface).
+  if (!comm.Connect_Failure.empty())
+    c.dialogs().message(comm.Connect_Failure, Txt(488), ui::MsgIcon::Exclamation, ui::MsgButtons::OK);
   return false;
 }
 

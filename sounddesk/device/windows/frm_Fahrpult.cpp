@@ -133,7 +133,10 @@ void frm_Fahrpult::Build_Controls() {
   txt_adr_neu = ui::make_twips<QLineEdit>(Frame7, "txt_adr_neu", 120, 300, 975, 315);
   txt_adr_neu->setText("1000");
   cmd_short_adr = console_button(Frame7, "cmd_short_adr", QString(), 120, 750, 975, 435);
-  Label1 = ui::make_twips<QLabel>(w, "Label1", 240, 6480, 5895, 255);
+  // Two lines inside the narrow width: the status may say how to connect again.
+  Label1 = ui::make_twips<QLabel>(w, "Label1", 240, 6165, 4875, 570);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   // The extended area.
   cmd_cv_read = console_button(w, "cmd_cv_read", "CV Read", 5400, 240, 1215, 375);
@@ -254,8 +257,9 @@ void frm_Fahrpult::Form_Load() {
 }
 
 void frm_Fahrpult::Show_Status(bool connected) {
-  // A connection that ended for want of syncs says so until the next connect.
-  const std::string state = connected ? Txt(321) : Link.Sync_Lost() ? OwnText("dcc_status_no_sync") : Txt(320);
+  // A connection that ended for want of syncs says so until the next connect, and how to connect
+  // again: the narrow console has no "Ein", and neither its stop button nor Ctrl+F connects.
+  const std::string state = connected ? Txt(321) : Link.Sync_Lost() ? OwnText("sd_console_no_sync") : Txt(320);
   Label1->setText("Status: " + q(state));
 }
 

@@ -197,6 +197,33 @@ TEST_F(JobTest, ReadFailingAtCv10KeepsTheCvsBefore) {
   EXPECT_EQ(link.lab_warnung, devlink::link_message("link_read_partial", {"7"}) + "\n" + devlink::kWarning256);
 }
 
+// A read whose port goes away (the device unplugged) ends as soon as the port is gone and says so
+// above what the project took over, on both transports.
+class ReadPortGone : public JobTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadPortGone, EndsAtOnceNamingThePort) {
+  common_ctx().SUSI_Aktiv = GetParam();
+  dev->decoder.type_id = kTypeTQ;
+  dev->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+  project->add(1, 100, [](Long) { return 0; });
+  dev->cut = {devsim::LoadingDevice::CutFrame::CvRead, 40, true};
+  std::int64_t lost_at = -1;
+  ticks::Timer watch([&] {
+    if (lost_at < 0 && link.Job_Aktiv && !link.MSComm1.PortOpen()) lost_at = now();
+  });
+  watch.start(10);
+  link.Run_Job();
+  ASSERT_GE(lost_at, 0);
+  EXPECT_LT(now() - lost_at, 1000);
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_GT(link.CVs_Taken, 0);
+  EXPECT_EQ(link.lab_warnung, devlink::link_message("link_port_lost", {port}) + "\n" +
+                                  devlink::link_message("link_read_partial", {std::to_string(link.CVs_Taken)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, ReadPortGone, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Susi" : "Rails"); });
+
 TEST_F(JobTest, ReadTrDecoderWithIndexedCvsThroughPages) {
   open_rail();
   decoder_type(kTypeTR);

@@ -205,6 +205,23 @@ TEST_F(DownloadWindow, TestLoopCountsUntilCancel) {
   EXPECT_TRUE(f.User_Abbruch);
 }
 
+// A job that cannot open a port of a long path: as the job ends, the window shows the port line
+// whole (wrapped, or widened for a path), not only after some later event.
+TEST_F(DownloadWindow, ThePortLineReadsWholeAsTheJobEnds) {
+  const std::string path = "/dev/serial/by-id/usb_Korva_Lodra_Update_Device_0123456789ABCDEF_if00_port0";
+  common_ctx().Comport = path;
+  Frm_Download& f = start(false);
+  until_job_ended(f);
+  QLabel* l = f.findChild<QLabel*>("lab_warnung");
+  ASSERT_TRUE(l->text().contains(QString::fromStdString(path))) << l->text().toStdString();
+  const QRect shown = l->contentsRect();
+  const QRect needed =
+      QFontMetrics(l->font()).boundingRect(QRect(0, 0, shown.width(), 1 << 20), Qt::TextWordWrap, l->text());
+  EXPECT_LE(needed.width(), shown.width());
+  EXPECT_LE(needed.height(), shown.height());
+  EXPECT_LE(l->geometry().right(), f.width());
+}
+
 TEST_F(DownloadWindow, LogButtonShowsTheLogWindowThroughTheContext) {
   Frm_Download& f = window();
   button(f, "cmd_log")->click();  // no log window yet: nothing happens

@@ -8,11 +8,14 @@
 #include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
+#include "common/link/port_messages.h"
 #include "common/link/windows/frm_flash.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/form_registry.h"
 #include "tests/common/link/flash_fixture.h"
+#include "tests/support/caption_fit.h"
 
 namespace {
 
@@ -204,6 +207,27 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"SusiForeignMaker", true, [](devsim::LoadingDevice& d) { d.decoder.set_manufacturer(99); }, nullptr,
              "Abort"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Lines longer than the list is wide (a message naming a long port path) wrap, and a path wider
+// than the list widens the window: each line reads whole, without a scroll bar.
+TEST_F(FlashWindow, LongLinesReadWholeWithoutAScrollBar) {
+  frm_flash& f = window();
+  f.show();
+  const std::string path = "/dev/serial/by-id/usb-Korva_Lodra_Update_Device_0123456789ABCDEF-if00-port0";
+  for (const std::string& line : {devlink::link_message("link_no_decoder", {path}), path}) f.Display.add(line);
+  testenv::Settle_Layouts(&f);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(f.List1->horizontalScrollBar()->isVisible());
+  const QFontMetrics fm(f.List1->font());
+  for (int row = 0; row < f.List1->count(); ++row) {
+    const QRect shown = f.List1->visualItemRect(f.List1->item(row));
+    const QString text = f.List1->item(row)->text();
+    EXPECT_LE(shown.right(), f.List1->viewport()->width()) << row;
+    const QRect needed = fm.boundingRect(QRect(0, 0, shown.width(), 1 << 20), Qt::TextWordWrap, text);
+    EXPECT_LE(needed.width(), shown.width()) << text.toStdString();
+    EXPECT_LE(needed.height(), shown.height()) << text.toStdString();
+  }
+}
 
 TEST_F(FlashWindow, CmdEndeClosesBetweenRuns) {
   frm_flash& f = window();

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "common/dcc/dcc_station.h"
+#include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "common/ui/windows/frm_CV_List.h"
@@ -23,6 +24,7 @@
 #include "tests/support/extra_ports_only.h"
 #include "tests/support/pty_device.h"
 #include "tools/devsim/dcc_main.h"
+#include "tools/devsim/loading_device.h"
 
 namespace {
 
@@ -129,6 +131,31 @@ TEST_P(ZentraleStory, CtrlFConnectsAndTheTrackFollows) {
 
 INSTANTIATE_TEST_SUITE_P(Port, ZentraleStory, ::testing::Values(true, false),
                          [](const auto& i) { return std::string(i.param ? "Stored" : "Searched"); });
+
+// With the update device's port chosen (the simulator runs the two devices on two ports), Ctrl+F
+// opens the command station, which says at which port no DCC interface answered and where cvdesk
+// chooses its port.
+using ZentraleOnTheUpdatePort = ZentraleStory;
+
+TEST_F(ZentraleOnTheUpdatePort, NamesThePortWhereNoInterfaceAnswered) {
+  load();
+  auto update = testenv::start_pty(std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra), tmp(),
+                                   testenv::pty_options("ttyUPD", "Korva Lodra"), false);
+  ASSERT_NE(update, nullptr);
+  setenv("EXTRA_SERIAL_PORTS", (server->extra_ports_entry() + ";" + update->extra_ports_entry()).c_str(), 1);
+  c().Device = 3;
+  c().Comport = update->link_path();
+  dialogs().answer_message(ui::MsgResult::OK);
+  press(key_target(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_NE(c().Frm_Zentrale.get(), nullptr);
+  EXPECT_FALSE(cvdesk::Station().Comm.Send_DCC_Active());
+  EXPECT_EQ(c().Frm_Zentrale.get()->lab_status->text().toStdString(), "Status: " + Txt(320));
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records().back().text,
+            devlink::link_message("dcc_no_interface", {update->link_path()}) + "\n" +
+                devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(63)}));
+  c().Frm_Zentrale.get()->close();
+}
 
 // The cab Ctrl+F opens drives the simulated decoder over the same link, which reports speed and
 // state back in RailCom; a CV written on the main goes into the change list and reads back.

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "common/link/port_messages.h"
 #include "common/platform/twips.h"
 #include "common/ui/windows/CrystalButton.h"
 #include "common/ui/windows/window_placement.h"
@@ -75,9 +76,15 @@ TEST_F(ZentraleTest, PowerOnConnectsAndLogsTheDevice) {
 TEST_F(ZentraleTest, ANoAnswerLeavesTheWindowDisconnectedAndGlobalStopOff) {
   st().DCC_Aussendung.set_Sammelstop(true);
   dev->add_fault(devsim::Fault::drop("ok"));
+  dialogs().answer_message(ui::MsgResult::OK);
   z().chk_Spg->click();
   EXPECT_FALSE(st().Comm.Send_DCC_Active());
   EXPECT_EQ(status(), "Status: " + Txt(320));
+  // The user learns at which port no interface answered, and where the port is chosen.
+  ASSERT_EQ(dialogs().records().size(), 1u);
+  EXPECT_EQ(dialogs().records().back().text,
+            devlink::link_message("dcc_no_interface", {kPort}) + "\n" +
+                devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(63)}));
   EXPECT_FALSE(z().chk_Spg->isChecked());
   EXPECT_FALSE(z().chk_SSP->isChecked());
   EXPECT_TRUE(logged("Keine Antwort"));

@@ -1,14 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QIcon>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 
 #include "common/link/log_list.h"
+#include "common/link/port_messages.h"
 #include "common/link/windows/frm_download.h"
+#include "common/ui/text_table.h"
 #include "common/ui/windows/frm_log.h"
 #include "cvdesk/shell/cvdesk_context.h"
+#include "tests/common/link/decoder_type_ids.h"
+#include "tests/common/link/download_driver.h"
+#include "tests/common/link/link_fixture.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/test_env.h"
+#include "tools/devsim/cv_device.h"
+#include "tools/devsim/dcc_interface.h"
 
 namespace {
 
@@ -58,5 +67,63 @@ TEST_F(CvdeskDownloadWindow, TheLogButtonShowsTheTransferLogModelessAndItFollows
   f.cmd_log->click();
   EXPECT_EQ(cvdesk::ctx().Frm_Log.get()->rows(), (std::vector<std::string>{"A", "B", "C"}));
 }
+
+// The port of another device that answers the handshake (the DCC interface): the CV window names
+// the port, both causes and where cvdesk chooses its port, in the user's language, and shows
+// nothing of the decoder that the run before found.
+struct CausesIn {
+  int language;
+  const char* no_decoder;     // no decoder on the programming track
+  const char* other_device;   // the port is not the update device's
+};
+
+class CvdeskPortOfAnotherDevice : public LinkTest, public ::testing::WithParamInterface<CausesIn> {
+ protected:
+  void SetUp() override {
+    LinkTest::SetUp();
+    install<CvdeskContext>();
+  }
+  void TearDown() override {
+    install<CvdeskContext>();  // the window goes while its port still exists
+    LinkTest::TearDown();
+  }
+  std::string label(Frm_Download& f, const char* name) { return f.findChild<QLabel*>(name)->text().toStdString(); }
+};
+
+TEST_P(CvdeskPortOfAnotherDevice, NamesThePortBothCausesAndWhereToChooseIt) {
+  auto& c = cvdesk::ctx();
+  const CausesIn& in = GetParam();
+  c.Sprache = static_cast<Integer>(in.language);
+  auto update = std::make_shared<devsim::CvDevice>(devsim::DeviceKind::Lodra);
+  update->decoder.type_id = kTypeTQ;
+  update->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+  bus->add("/dev/ttyUSB0", "Korva Lodra", update);
+  bus->add("/dev/ttyACM0", "Korva Interface", std::make_shared<devsim::DccInterface>("lodra"));
+
+  c.Comport = "/dev/ttyUSB0";
+  Frm_Download& f = c.frm_download.instance(nullptr);
+  until_job_ended(start_job(f, false, true));
+  ASSERT_FALSE(f.User_Abbruch);
+  ASSERT_FALSE(label(f, "lab_decoder").empty());
+  f.findChild<QPushButton*>("Command2")->click();
+
+  c.Comport = "/dev/ttyACM0";
+  until_job_ended(start_job(f, false, true));
+  EXPECT_EQ(label(f, "Label1"), "Verbindung fehlgeschlagen");
+  EXPECT_EQ(label(f, "lab_decoder"), "");
+  EXPECT_EQ(label(f, "lab_sn"), "");
+  const std::string shown = label(f, "lab_warnung");
+  EXPECT_EQ(shown, devlink::link_message("link_no_decoder", {"/dev/ttyACM0"}) + "\n" +
+                       devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(63)}));
+  EXPECT_NE(shown.find(in.no_decoder), std::string::npos) << shown;
+  EXPECT_NE(shown.find(in.other_device), std::string::npos) << shown;
+  f.findChild<QPushButton*>("Command2")->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CvdeskPortOfAnotherDevice,
+                         ::testing::Values(CausesIn{0, "Programmiergleis", "Update-Gerät"},
+                                           CausesIn{1, "programming track", "update device"},
+                                           CausesIn{2, "voie de programmation", "appareil de mise à jour"}),
+                         [](const auto& i) { return std::string(testenv::kCaptionLanguages[i.param.language]); });
 
 }  // namespace

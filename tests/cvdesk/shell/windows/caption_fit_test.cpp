@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/link/port_messages.h"
 #include "common/link/windows/frm_comm.h"
 #include "common/link/windows/frm_download.h"
 #include "common/link/windows/frm_flash.h"
@@ -175,6 +176,9 @@ class CaptionFit : public MainWindowTest, public ::testing::WithParamInterface<t
 
 RunTimeCaptions none() { return {}; }
 
+// A port as the programs name USB serial adapters.
+constexpr const char* kLongPort = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+
 const WindowCase kWindows[] = {
     {"Frm_Main", [](CaptionFit& f) { return f.main_window(); }, none},
     {"Frm_Main_steam_thresholds", [](CaptionFit& f) { return f.sound_pages(false); }, none},
@@ -183,11 +187,23 @@ const WindowCase kWindows[] = {
      [] { return RunTimeCaptions{{"cmd_ok", {Txt(477), "OK"}}}; }},
     {"frm_flash", [](CaptionFit& f) { return f.keep(new frm_flash); },
      [] { return RunTimeCaptions{{"cmd_ende", {Txt(94), Txt(95)}}, {"Lab_FS", {"Fertig", "Abbruch"}}, {"lab_3", {"(R=Reload)"}}}; }},
-    {"Frm_Download", [](CaptionFit& f) { return f.keep(new Frm_Download); },
+    // Shown as after a job (its activation starts none), so a longer text fits it at once.
+    {"Frm_Download",
+     [](CaptionFit& f) {
+       auto* w = new Frm_Download;
+       f.keep(w);
+       w->Download_Gestartet = true;
+       w->show();
+       return static_cast<QWidget*>(w);
+     },
      [] {
        return RunTimeCaptions{{"Label1", {Txt(167), "Verbindung wird hergestellt (Schiene)", "Übertragung fehlgeschlagen"}},
                               {"lab_sn", {Txt(372), "keine Seriennummer"}},
-                              {"lab_warnung", {OwnText("cv_write_definitions_incomplete")}}};
+                              {"lab_warnung",
+                               {OwnText("cv_write_definitions_incomplete"),
+                                devlink::join_lines(devlink::port_answer_lines("link_no_decoder", kLongPort)),
+                                devlink::link_message("link_port_lost", {kLongPort}) + "\n" +
+                                    devlink::link_message("link_read_partial", {"1024"})}}};
      }},
     {"frm_log", [](CaptionFit& f) { return f.keep(new frm_log); }, none},
     {"frm_export_CVs", [](CaptionFit& f) { return f.keep(new frm_export_CVs); }, none},

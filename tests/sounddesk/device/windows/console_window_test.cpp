@@ -184,7 +184,9 @@ TEST_F(ConsoleWindow, NoSyncForASecondEndsTheConnectionAndEinConnectsAgain) {
   // The interval timer sent nothing after the packet whose sync did not come.
   EXPECT_EQ(dev->packets(), 20);
   EXPECT_TRUE(logged(OwnText("dcc_no_sync")));
-  EXPECT_EQ(w.Label1->text().toStdString(), "Status: " + OwnText("dcc_status_no_sync"));
+  // The narrow console has no "Ein": the status says how to connect again.
+  EXPECT_EQ(w.Label1->text().toStdString(), "Status: " + OwnText("sd_console_no_sync"));
+  EXPECT_NE(OwnText("sd_console_no_sync").find("Strg+F"), std::string::npos);
 
   dev->sync_stop = 0;
   w.cmd_start->click();

@@ -19,6 +19,7 @@
 #include "sounddesk/project/cls_Lokset.h"
 #include "tests/sounddesk/device/windows/sd_device_fixture.h"
 #include "tests/common/link/download_driver.h"
+#include "tests/support/caption_fit.h"
 #include "tools/devsim/loading_device.h"
 
 namespace {
@@ -166,6 +167,30 @@ TEST_F(SdDevicePty, CvOnlyRailLoadIntoADeviceThatStopsEndsAbort) {
   std::lock_guard<std::recursive_mutex> lock(device->mutex());
   EXPECT_EQ(device->cv_writes.size(), 20u);
 }
+
+// A load over a port where no device answers (a plain serial line, as the port stored by default):
+// the window names the port, that no device answered there, and where sounddesk chooses its port,
+// in the user's language.
+class SdLoadNoDevice : public SdDevicePty, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SdLoadNoDevice, NamesThePortAndWhereToChooseIt) {
+  c().Sprache = static_cast<Integer>(GetParam());
+  auto device = decoder_device(0);
+  device->stop_after = 0;
+  const std::string port = serve(device, "ttyS0", "ttyS0").link_path();
+  c().Comport = port;
+  c().SUSI_Soundload_Aktiv = true;
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  const auto& l = f.Display.List1.lines();
+  const auto at = std::find(l.begin(), l.end(), devlink::link_message("link_no_device", {port}));
+  ASSERT_NE(at, l.end());
+  ASSERT_NE(at + 1, l.end());
+  EXPECT_EQ(*(at + 1), devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(61)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SdLoadNoDevice, ::testing::Values(0, 1, 2),
+                         [](const auto& i) { return std::string(testenv::kCaptionLanguages[i.param]); });
 
 TEST_F(SdDevicePty, ATrProjectIsNotLoadedOverTheRails) {
   auto device = decoder_device(0);
@@ -379,9 +404,13 @@ TEST_F(SdDevicePty, ReadCvsGoesOverTheChosenTransport) {
   EXPECT_EQ(std::count(susi->commands().begin(), susi->commands().end(), "SUSIV2"), 1);
 }
 
-// A read whose device goes silent part way: the CV window says how many CVs the project took
-// from the decoder and that the others keep the project's values.
-TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
+// A read whose device goes silent, or whose port goes away, part way: the CV window says how many
+// CVs the project took from the decoder and that the others keep the project's values, and first,
+// when the port went away, which port was lost.
+class SdReadCut : public SdDevicePty, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SdReadCut, SaysWhatItTookOver) {
+  const bool vanish = GetParam();
   auto device = decoder_device(5);
   {
     std::lock_guard<std::recursive_mutex> lock(device->mutex());
@@ -390,9 +419,10 @@ TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
     d.cv[31] = 1;
     d.set_manufacturer(13);
     d.set_version(4, 229);
-    device->cut = {devsim::LoadingDevice::CutFrame::CvRead, 40, false};
+    device->cut = {devsim::LoadingDevice::CutFrame::CvRead, 40, vanish};
   }
-  c().Comport = serve(device, "ttySTOP", "Korva Lodra").link_path();
+  const std::string port = serve(device, "ttySTOP", "Korva Lodra").link_path();
+  c().Comport = port;
   c().SUSI_Soundload_Aktiv = false;
   std::string shown;
   QTimer ok;
@@ -406,15 +436,24 @@ TEST_F(SdDevicePty, AReadThatStopsPartWaySaysWhatItTookOver) {
   dialogs().answer_message(ui::MsgResult::OK);
   trigger("mnu_read_cv");
   EXPECT_TRUE(Device_Forms().download.get()->User_Abbruch);
+  std::string partial = shown;
+  if (vanish) {
+    const std::string lost = devlink::link_message("link_port_lost", {port}) + "\n";
+    ASSERT_EQ(shown.substr(0, lost.size()), lost) << shown;
+    partial = shown.substr(lost.size());
+  }
   // "<n> CVs ...": some, but not all, were taken over.
-  const std::size_t digits = shown.find_first_not_of("0123456789");
+  const std::size_t digits = partial.find_first_not_of("0123456789");
   ASSERT_GT(digits, 0u) << shown;
   ASSERT_NE(digits, std::string::npos) << shown;
-  const long taken = std::stol(shown.substr(0, digits));
+  const long taken = std::stol(partial.substr(0, digits));
   EXPECT_GT(taken, 0);
   EXPECT_LT(taken, 40);
-  EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
+  EXPECT_EQ(partial, devlink::link_message("link_read_partial", {std::to_string(taken)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Device, SdReadCut, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "PortGone" : "Silent"); });
 
 // A read the user stops part way closes its window; the sound elements, the address, the CV list
 // and the changed flag follow the CVs it took over, and one message says how many they were.

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/link/port_messages.h"
+#include "common/ui/text_table.h"
 #include "sounddesk/editing/windows/frm_change_tasten.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
@@ -259,9 +261,20 @@ const SdWindowCase kSdWindows[] = {
        auto* w = f.keep(new sounddesk::frm_Fahrpult);
        w->setAttribute(Qt::WA_DeleteOnClose, false);
        w->show();  // the captions are set at loading
+       // The longest status it shows: stopped for want of syncs, and how to connect again.
+       w->Label1->setText(QString::fromStdString("Status: " + OwnText("sd_console_no_sync")));
        return w;
      }},
-    {"Frm_Download", [](SdCaptionFit& f) { return f.keep(new Frm_Download); }},
+    {"Frm_Download",
+     [](SdCaptionFit& f) {
+       auto* w = f.keep(new Frm_Download);
+       w->Download_Gestartet = true;  // shown as after a job: its activation starts none
+       w->show();
+       // A connection failure with the place where sounddesk chooses its port.
+       w->lab_warnung->setText(QString::fromStdString(devlink::join_lines(devlink::port_answer_lines(
+           "link_no_decoder", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"))));
+       return w;
+     }},
     {"frm_log", [](SdCaptionFit& f) {
        frm_log::Options opt;
        opt.row_end = "\r";
