@@ -230,7 +230,7 @@ void CvDownload::Test_Read_Loop() {
 
 bool CvDownload::port_gone() const { return !Abbruch_Anf && !MSComm1.PortOpen(); }
 
-std::string CvDownload::port_lost_text() const { return link_message("link_port_lost", {common_ctx().Comport}); }
+std::string CvDownload::port_lost_text() const { return port_lost_line(MSComm1); }
 
 void CvDownload::show_progress(Long n, Long of) {
   lab_sn = "CV " + num(n) + "/" + num(of);
