@@ -341,7 +341,9 @@ struct cls_ksq_file::Run {
         }
         ticks::do_events();
       }
-      w.progress(static_cast<Single>(done * 97.0 / total + 3));
+      // The samples take the bar from 3 to 97: 98 to 100 come only as the run gets there, so a
+      // run that fails behind the samples leaves the bar where it stopped.
+      w.progress(static_cast<Single>(done * 94.0 / total + 3));
     }
   }
 
