@@ -105,6 +105,7 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
            ltp_info("SMGR_Info", 2, long_text),
        {prj() + "info.wav", cut, "FA_Info 1", cut, "SMGR_Info 2", cut}},
       {"no decoder type", "", {"Decodertyp", "  NUMMER: " + OwnText("sd_load_decoder_type_missing") + " 3"}, 0},
+      {"decoder type 7", "", {"Decodertyp", "  NUMMER 7: " + clamped + " 3"}, 7},
   };
   wav("a.wav", 400);
   wav("b.wav", 300);
