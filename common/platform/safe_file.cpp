@@ -117,18 +117,43 @@ bool write_fully(int fd, std::string_view bytes) {
   return true;
 }
 
-}  // namespace
-
-Failure write_file(const std::string& path, std::string_view bytes) {
-  const std::string target = final_path(path);
-  struct stat old{};
-  const bool exists = stat(target.c_str(), &old) == 0;
+// Whether the file at path may be replaced: target is the file a write replaces, old its state.
+Failure may_replace(const std::string& path, std::string& target, struct stat& old, bool& exists) {
+  target = final_path(path);
+  exists = stat(target.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return Failure::Is_Folder;
   // The rename below needs only the folder's permission; a file the user made read-only, or one
   // they may not write, must stay all the same. The write bits decide for the administrator too.
   if (exists && (old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return Failure::Read_Only;
   if (exists && access(target.c_str(), W_OK) != 0) return failure_of(errno);
+  return Failure::None;
+}
 
+// The complete temporary file takes the target's place; after an error it goes.
+Failure put_in_place(const std::string& temp, const std::string& target, int error) {
+  if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
+  if (error) {
+    unlink(temp.c_str());
+    return failure_of(error);
+  }
+  return Failure::None;
+}
+
+// A full disk may show only when the data reaches it: at the sync or at the close. File systems
+// that cannot sync say so, and that is no failure.
+int sync_and_close(int fd, int error) {
+  if (!error && fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
+  if (close(fd) != 0 && !error && errno != EINTR) error = errno;
+  return error;
+}
+
+}  // namespace
+
+Failure write_file(const std::string& path, std::string_view bytes) {
+  std::string target;
+  struct stat old{};
+  bool exists = false;
+  if (const Failure f = may_replace(path, target, old, exists); f != Failure::None) return f;
   std::string temp;
   // A new file gets the usual permissions (the umask applies); a replaced one keeps its own.
   const int fd = open_beside(target, 0666, temp);
@@ -136,16 +161,27 @@ Failure write_file(const std::string& path, std::string_view bytes) {
   int error = 0;
   if (exists && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
   if (!error && !write_fully(fd, bytes)) error = errno;
-  // A full disk may show only when the data reaches it: at the sync or at the close. File systems
-  // that cannot sync say so, and that is no failure.
-  if (!error && fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) error = errno;
-  if (close(fd) != 0 && !error && errno != EINTR) error = errno;
-  if (!error && rename(temp.c_str(), target.c_str()) != 0) error = errno;
-  if (error) {
-    unlink(temp.c_str());
-    return failure_of(error);
+  return put_in_place(temp, target, sync_and_close(fd, error));
+}
+
+Failure write_file_with(const std::string& path, const std::function<int(const std::string& temp)>& make) {
+  std::string target;
+  struct stat old{};
+  bool exists = false;
+  if (const Failure f = may_replace(path, target, old, exists); f != Failure::None) return f;
+  std::string temp;
+  // The name is taken here, so that no other file has it; the writer then makes the file anew.
+  const int reserved = open_beside(target, 0666, temp);
+  if (reserved < 0) return failure_of(errno);
+  close(reserved);
+  int error = make(temp);
+  const int fd = error ? -1 : open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!error && fd < 0) error = errno;
+  if (fd >= 0) {
+    if (exists && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
+    error = sync_and_close(fd, error);
   }
-  return Failure::None;
+  return put_in_place(temp, target, error);
 }
 
 bool write_all(const std::string& path, std::string_view bytes) { return write_file(path, bytes) == Failure::None; }

@@ -4,6 +4,7 @@
 // A failed write tells why, so that the program can say it in the user's words.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,6 +53,10 @@ Failure failure_of(int error_number);
 // A read-only file, or one the user may not write, stays as it is even where its folder would let
 // the write replace it.
 Failure write_file(const std::string& path, std::string_view bytes);
+// The same for a file that another writer makes (an archive library, say): make writes the whole
+// file at the temporary path it is given, beside path, and returns 0 or the errno of its failure.
+// The file then replaces path as above; after a failure the temporary file is removed.
+Failure write_file_with(const std::string& path, const std::function<int(const std::string& temp)>& make);
 // The same, for callers that only need to know whether it worked.
 bool write_all(const std::string& path, std::string_view bytes);
 

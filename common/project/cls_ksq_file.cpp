@@ -565,9 +565,7 @@ bool cls_ksq_file::Save_ksq_file(const std::string& path) {
       safe_file::write_file(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
   if (failure != safe_file::Failure::None) {
     h = before;
-    std::string why = Write_Failure_Text(failure);
-    if (existed && failure != safe_file::Failure::Is_Folder) why += "\n" + OwnText("save_previous_kept");
-    Save_Error = save_failure(path, why);
+    Save_Error = save_failure(path, Write_Failure_Text(failure, existed));
     return false;
   }
   return true;
@@ -606,4 +604,10 @@ std::string Write_Failure_Text(safe_file::Failure failure) {
     case safe_file::Failure::Read_Only: return OwnText("save_cause_read_only");
     default: return OwnText("save_cause_other");
   }
+}
+
+std::string Write_Failure_Text(safe_file::Failure failure, bool existed) {
+  std::string why = Write_Failure_Text(failure);
+  if (existed && failure != safe_file::Failure::Is_Folder) why += "\n" + OwnText("save_previous_kept");
+  return why;
 }

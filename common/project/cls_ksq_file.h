@@ -83,3 +83,6 @@ bool Package_Holds_Lokset(long long set_number);
 bool Package_Holds_Script_Names(const std::vector<std::string>& names);
 // Why a file could not be written, in the user's language (one of the save_cause texts).
 std::string Write_Failure_Text(safe_file::Failure failure);
+// The same, followed on a line of its own by "the previous file is kept" when a file of that name
+// existed (a folder of that name is no previous file).
+std::string Write_Failure_Text(safe_file::Failure failure, bool existed);

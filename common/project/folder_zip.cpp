@@ -2,42 +2,76 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+
+#include "common/platform/safe_file.h"
 
 namespace folder_zip {
 
 namespace fs = std::filesystem;
 
-long Zip_Folder(const std::string& folder, const std::string& archive) {
+namespace {
+
+// The errno behind a libzip error, or EIO where it names none.
+int errno_of(zip_error_t* e) {
+  const int sys = zip_error_system_type(e) == ZIP_ET_SYS ? zip_error_code_system(e) : 0;
+  return sys != 0 ? sys : EIO;
+}
+
+// Makes the archive at path from the files; 0 or the errno of the failure.
+int make_archive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files) {
+  int code = 0;
+  zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!za) {
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const int error = errno_of(&e);
+    zip_error_fini(&e);
+    return error;
+  }
+  for (const auto& [file, name] : files) {
+    zip_source_t* src = zip_source_file(za, file.c_str(), 0, -1);
+    if (!src || zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+      if (src) zip_source_free(src);
+      const int error = errno_of(zip_get_error(za));
+      zip_discard(za);
+      return error;
+    }
+  }
+  if (zip_close(za) != 0) {
+    const int error = errno_of(zip_get_error(za));
+    zip_discard(za);
+    return error;
+  }
+  return 0;
+}
+
+}  // namespace
+
+Zip_Result Zip_Folder(const std::string& folder, const std::string& archive) {
+  Zip_Result r;
   std::error_code ec;
   std::vector<std::pair<std::string, std::string>> files;  // path, stored name
   const fs::path base = fs::path(folder).lexically_normal();
   const fs::path self = fs::weakly_canonical(archive, ec);
+  // Listed before the new archive is begun: neither it nor the old one goes in.
   for (auto it = fs::recursive_directory_iterator(folder, fs::directory_options::none, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     if (it->is_symlink(ec) || !it->is_regular_file(ec)) continue;
     if (fs::weakly_canonical(it->path(), ec) == self) continue;
     files.emplace_back(it->path().string(), it->path().lexically_relative(base).generic_string());
   }
-  if (ec) return -1;
-  int err = 0;
-  zip_t* za = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-  if (!za) return -1;
-  for (const auto& [path, name] : files) {
-    zip_source_t* src = zip_source_file(za, path.c_str(), 0, -1);
-    if (!src || zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-      if (src) zip_source_free(src);
-      zip_discard(za);
-      return -1;
-    }
+  if (ec) {
+    r.failure = safe_file::failure_of(ec.value());
+    if (r.failure == safe_file::Failure::None) r.failure = safe_file::Failure::Other;
+    return r;
   }
-  if (zip_close(za) != 0) {
-    zip_discard(za);
-    return -1;
-  }
-  return static_cast<long>(files.size());
+  r.failure = safe_file::write_file_with(archive, [&](const std::string& temp) { return make_archive(temp, files); });
+  if (r.failure == safe_file::Failure::None) r.files = static_cast<long>(files.size());
+  return r;
 }
 
 namespace {

@@ -5,11 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/safe_file.h"
+
 namespace folder_zip {
 
+struct Zip_Result {
+  long files = 0;  // the files packed
+  safe_file::Failure failure = safe_file::Failure::None;  // why no archive was made
+};
 // Packs every file below folder (ending in "/") under its relative name, leaving out the archive
-// itself and symbolic links. The number of files packed, or -1 when the archive could not be made.
-long Zip_Folder(const std::string& folder, const std::string& archive);
+// itself and symbolic links. The new archive replaces an older one only once it is complete, as
+// safe_file writes do: after a failure, and for a read-only archive, the old one stays.
+Zip_Result Zip_Folder(const std::string& folder, const std::string& archive);
 
 struct Unzip_Result {
   bool ok = false;

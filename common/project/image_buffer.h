@@ -18,6 +18,14 @@
 #include "common/platform/context.h"
 #include "common/platform/vb.h"
 
+// A value that does not fit its field, kept so that a message can name it (for a text: its
+// length in characters).
+struct Field_Overflow : vb::OverflowError {
+  Field_Overflow(long long v, bool is_text, const char* what) : vb::OverflowError(what), value(v), text(is_text) {}
+  long long value;
+  bool text;
+};
+
 class Image_Buffer {
  public:
   // limit: the bytes the buffer may reach (the largest image, or that plus what follows it).
@@ -29,9 +37,12 @@ class Image_Buffer {
 
   Long pos = 2560;
 
-  void put8(long long at, long long v) { field_(at, 1)[0] = vb::ToByte(v); }
+  void put8(long long at, long long v) {
+    if (v < 0 || v > 255) throw Field_Overflow(v, false, "value does not fit a byte");
+    field_(at, 1)[0] = static_cast<std::uint8_t>(v);
+  }
   void put16(long long at, long long v) {
-    if (v < 0 || v > 0xFFFF) throw vb::OverflowError("address does not fit 16 bits");
+    if (v < 0 || v > 0xFFFF) throw Field_Overflow(v, false, "address does not fit 16 bits");
     std::uint8_t* d = field_(at, 2);
     d[0] = static_cast<std::uint8_t>(v >> 8);
     d[1] = static_cast<std::uint8_t>(v);
@@ -63,7 +74,8 @@ class Image_Buffer {
   // A counted text: one length byte, then the Windows-1252 bytes.
   void add_text(const std::string& utf8) {
     const std::string raw = cp1252::from_utf8(utf8);
-    if (raw.size() > 255) throw vb::OverflowError("text longer than 255 characters");
+    if (raw.size() > 255)
+      throw Field_Overflow(static_cast<long long>(raw.size()), true, "text longer than 255 characters");
     add8(static_cast<long long>(raw.size()));
     add_bytes(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size());
   }

@@ -179,7 +179,11 @@ void Ksj_Pass::pass1() {
     if (tag == "Decodertyp") {
       record(tag, [&](const std::string& key) {
         if (key == "NUMMER") {
-          if (auto v = n32()) Akt_Project().CDecoder.set_Flashtyp(static_cast<Long>(*v));
+          if (auto v = n32()) {
+            res_.decoder_type_given = true;
+            res_.decoder_type = static_cast<Long>(*v);
+            Akt_Project().CDecoder.set_Flashtyp(res_.decoder_type);
+          }
         } else if (key == "NAME") {
           text();
         }
@@ -684,6 +688,10 @@ Ksj_Read_Result Read_Ksj(ksj::Reader& r) {
   }
   Ksj_Pass pass(r, res);
   pass.pass1();
+  // A package is built for the flash of one of the three types; a project that names none would
+  // keep the type of the project before it.
+  if (!res.decoder_type_given || res.decoder_type < 1 || res.decoder_type > 3)
+    Akt_Project().CDecoder.set_Flashtyp(3);
   if (Akt_Project().Loksets.Count() == 0) Create_Loksets_From_Sets();
   first_lokset();
   r.rewind();

@@ -20,6 +20,10 @@ struct Ksj_Read_Result {
   Integer keep_address = 0;     // its "LASSEN"
   Integer steam_sets = 0;       // "DSet" and "DiSet" records met
   Integer diesel_sets = 0;
+  // The flash type the "Decodertyp" record named. Without the record, or unless it is 1 to 3,
+  // the project took a new project's type 3 before its CVs were read.
+  bool decoder_type_given = false;
+  Long decoder_type = 0;
 };
 
 // Both passes over r into the model that Clear_Project left.

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/cv/cv_address.h"
+#include "common/platform/codepage.h"
 #include "common/platform/recent_files.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
@@ -14,6 +15,7 @@
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/project/Clear_Project.h"
 #include "sounddesk/project/Mod_Loksets.h"
+#include "sounddesk/project/cls_Lokset.h"
 #include "sounddesk/project/cv_rules.h"
 #include "sounddesk/project/softwarefile.h"
 #include "sounddesk/project/wav_file.h"
@@ -72,19 +74,37 @@ struct Record_Findings {
   void clamp(const std::string& key, T& value, long long lo, long long hi) {
     clamp(key, value, lo, hi, std::clamp<long long>(value, lo, hi));
   }
+  // A text the package keeps as a counted string (a length byte) is cut to 255 characters.
+  void cut(const std::string& key, std::string& text) {
+    const std::string raw = cp1252::from_utf8(text);
+    if (raw.size() <= 255) return;
+    add("  " + key + ": " + std::to_string(raw.size()) + " " + OwnText("sd_load_text_cut"));
+    text = cp1252::to_utf8(raw.substr(0, 255));
+  }
 };
+
+// A sample record the package cannot hold goes, as a free record.
+void drop(Sample_Rec& s) {
+  s.ART = 0;
+  s.NAME.clear();
+}
 
 void check_sample(Integer n, std::vector<std::string>& lines) {
   Sample_Rec& s = ctx().Samples[static_cast<std::size_t>(n)];
   const std::string path = Sample_Path(n);
+  Record_Findings found{lines, path};
+  // The sample directory keeps the type in one byte.
+  if (s.ART > 255) {
+    found.add("  ART " + std::to_string(s.ART) + ": " + OwnText("sd_load_sample_dropped"));
+    drop(s);
+    return;
+  }
   if (n < kFirstSystemSound) {
     std::string pfad = s.PFAD;
     if (!Safe_Sample_Folder(pfad) || !Safe_Sample_Name(s.NAME)) {
       // A folder or name that would reach outside the project folder is not followed.
-      lines.push_back(path);
-      lines.push_back("  Wav-Datei nicht gefunden!");
-      s.ART = 0;
-      s.NAME.clear();
+      found.add("  Wav-Datei nicht gefunden!");
+      drop(s);
       return;
     }
     s.PFAD = pfad;
@@ -94,20 +114,16 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   // file is not found as written.
   if (w.ErrNum == 10 && n < kFirstSystemSound) w = Read_Wav_File(existing_path(ctx().Prj_Dir + s.PFAD, s.NAME));
   if (w.ErrNum != 0) {
-    lines.push_back(path);
-    lines.push_back(finding_of(w.ErrNum));
-    s.ART = 0;
-    s.NAME.clear();
+    found.add(finding_of(w.ErrNum));
+    drop(s);
     return;
   }
   s.SIZE = w.SampleCount;
   s.DATAPOS = w.DataStart;
-  Record_Findings found{lines, path};
   if (s.SIZE <= 0) {
     // A header that leaves no sample data: nothing a package could play.
     found.add("  SIZE " + std::to_string(s.SIZE) + ": " + OwnText("sd_load_no_sample_data"));
-    s.ART = 0;
-    s.NAME.clear();
+    drop(s);
     return;
   }
   const Long last = s.SIZE - 1;
@@ -145,6 +161,7 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   found.clamp("Event1Akt", s.Event1Akt, 0, 255);
   found.clamp("Event2Typ", s.Event2Typ, 0, 255);
   found.clamp("Event2Akt", s.Event2Akt, 0, 255);
+  found.cut("INFO", s.INFO);
 }
 
 // The values of the used sound sets that the package holds in narrower fields than the project:
@@ -174,6 +191,48 @@ void check_sound_sets(std::vector<std::string>& lines) {
       found.clamp("SCHWELLE " + std::to_string(k), d.SCHWELLE_b[k], 0, 255);
     }
   }
+}
+
+// The flags of a function key share one CV byte: each is 0 or 1.
+void check_function_keys(std::vector<std::string>& lines) {
+  for (const auto& set : Akt_Project().Loksets) {
+    cls_FTaste& keys = As_Sound_Lokset(*set).FTasten;
+    for (Integer k = 0; k < 29; ++k) {
+      FTaste_Flags_Rec f = keys.Flags(k);
+      Record_Findings found{lines, "Lokset " + std::to_string(set->Setnummer) + ", Func F" + std::to_string(k)};
+      found.clamp("LOOP", f.LoopFlag, 0, 1, 0);
+      found.clamp("SHORT", f.ShortFlag, 0, 1, 0);
+      found.clamp("VW", f.RiVwFlag, 0, 1, 0);
+      found.clamp("RW", f.RiRwFlag, 0, 1, 0);
+      found.clamp("FS", f.FahrFlag, 0, 1, 0);
+      if (found.listed) keys.set_Flags(k, f);
+    }
+  }
+}
+
+// The texts of the function outputs and the mapping groups become counted strings.
+void check_names(std::vector<std::string>& lines) {
+  cls_project& p = Akt_Project();
+  for (Integer i = 0; i <= 14; ++i) {
+    std::string text = p.FA_Text(i);
+    Record_Findings found{lines, "FA_Info " + std::to_string(i)};
+    found.cut("INFO", text);
+    if (found.listed) p.set_FA_Text(i, text);
+  }
+  for (Integer i = 0; i <= 16; ++i) {
+    std::string text = p.SM_Gruppen_Namen(i);
+    Record_Findings found{lines, "SMGR_Info " + std::to_string(i)};
+    found.cut("INFO", text);
+    if (found.listed) p.set_SM_Gruppen_Namen(i, text);
+  }
+}
+
+// The reading gave a project without a type a new project's type 3.
+void check_decoder_type(const Ksj_Read_Result& read, std::vector<std::string>& lines) {
+  Record_Findings found{lines, "Decodertyp"};
+  Long type = read.decoder_type;
+  if (!read.decoder_type_given) found.add("  NUMMER: " + OwnText("sd_load_decoder_type_missing") + " 3");
+  else found.clamp("NUMMER", type, 1, 3, 3);
 }
 
 // A CV set's number travels as one byte, 0 being the decoder's own set: a CV set numbered
@@ -221,6 +280,7 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
   if (!c.Softwarefile_Info.Path.empty()) Read_Softwarefile_Entry(c.Softwarefile_Info.Path);
   c.List3.clear();
   std::vector<std::string> lines;
+  check_decoder_type(read, lines);
   for (Integer n = 1; n < kSampleCount; ++n) {
     if (c.Samples[static_cast<std::size_t>(n)].ART <= 0) continue;
     try {
@@ -231,6 +291,8 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
     }
   }
   check_sound_sets(lines);
+  check_function_keys(lines);
+  check_names(lines);
   check_cv_set_numbers(lines);
   if (!lines.empty() && c.frm_sample_fehlen) c.frm_sample_fehlen(lines);
   for (Integer n = 1; n <= std::min<Integer>(c.Max_Sample_Nr, kSampleCount - 1); ++n) {

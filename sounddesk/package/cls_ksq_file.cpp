@@ -69,9 +69,14 @@ struct cls_ksq_file::Run {
   Long cv_block = 0;
   Long event_table = 0;
   std::array<Long, kSampleCount> record{};  // image offset of each sample's data record
-  std::array<double, kSampleCount> event_scale{};  // bytes of written data per sample point
-  // The part being laid out (a ksq_part text key): named when a value does not fit it.
+  // Each sample's data as written: its points, the bytes of one point, and whether it was halved.
+  std::array<Long, kSampleCount> written_points{};
+  std::array<Integer, kSampleCount> point_bytes{};
+  std::array<bool, kSampleCount> was_halved{};
+  // The part being laid out (a ksq_part text key) and the project record in it ("Lokset 3",
+  // "" where none): named when a value does not fit.
   const char* part = "ksq_part_image";
+  std::string record_name;
 
   Run(cls_ksq_file& writer, SounddeskContext& context) : w(writer), c(context), p(Akt_Project()) {}
 
@@ -86,6 +91,7 @@ struct cls_ksq_file::Run {
     const Integer v = p.CVC.Wert(n);
     if (v < 0 || v > 255) {
       w.respond(OwnText("sd_ksq_cv_without_value") + " " + std::to_string(n));
+      w.respond((record_name.empty() ? "" : record_name + ", ") + "CV " + std::to_string(n) + ": " + std::to_string(v));
       throw Abort{};
     }
     return v;
@@ -111,11 +117,13 @@ struct cls_ksq_file::Run {
   }
 
   void Write_Project_Name() {
+    record_name = c.Prj_File;
     buf.put16(2180, buf.pos);
     buf.add_text(without_extension(c.Prj_File));
   }
 
   void Write_CV_Block() {
+    record_name = "Lokset " + std::to_string(p.Loksets.Item(1)->Setnummer);
     cv_block = buf.pos;
     buf.put16(2183, buf.pos);
     for (Long n = 1; n <= 1024; ++n) {
@@ -129,6 +137,7 @@ struct cls_ksq_file::Run {
   }
 
   void Write_CVSet_Block() {
+    record_name.clear();
     buf.align(4096);
     buf.put32(2448, buf.pos);
     const std::vector<std::uint8_t> block = Make_CVSet_Block(p);
@@ -143,6 +152,7 @@ struct cls_ksq_file::Run {
     for (Integer s = 0; s < 32; ++s) {
       DSet_Rec& d = c.DSets[at(s)];
       if (d.used == 0) continue;
+      record_name = "DSet " + std::to_string(s);
       buf.put16(2048 + 2 * s, buf.pos);
       buf.add8(d.SLOTS + 1);
       d.time.at(at(d.STUFEN)) = 0;
@@ -157,6 +167,7 @@ struct cls_ksq_file::Run {
     for (Integer s = 0; s < 32; ++s) {
       const DiSet_Rec& d = c.DiSets[at(s)];
       if (d.used == 0) continue;
+      record_name = "DiSet " + std::to_string(s);
       buf.put16(2112 + 2 * s, buf.pos);
       buf.add8(d.STUFEN);
       buf.add8(d.TYP);
@@ -177,6 +188,7 @@ struct cls_ksq_file::Run {
       const Integer n = set->Setnummer;
       if (!((n >= 1 && n <= 32) || (n >= 101 && n <= 132))) continue;
       common_ctx().AktLokset = set;
+      record_name = "Lokset " + std::to_string(n);
       buf.put16(2208 + 2 * set->OldSetnummer(), buf.pos);
       buf.skip(15);
       buf.add8(As_Sound_Lokset(*set).HGSchaltwerk.HGSchaltwerkNr());
@@ -195,6 +207,7 @@ struct cls_ksq_file::Run {
     for (Integer n = 1; n <= 32; ++n) {
       const HGSet_Rec& g = c.HGSets[at(n)];
       if (g.sample[0] <= 0) continue;
+      record_name = "HGSet " + std::to_string(n);
       buf.put16(2336 + 2 * (n - 1), buf.pos);
       Integer last = 0;
       for (Integer j = 0; j < 32; ++j)
@@ -207,6 +220,7 @@ struct cls_ksq_file::Run {
   }
 
   void Reserve_Event_Table() {
+    record_name.clear();
     event_table = buf.pos;
     Integer f = 1;
     for (Integer i = 1; i < kSampleCount; ++i)
@@ -221,6 +235,7 @@ struct cls_ksq_file::Run {
     buf.put16(2203, buf.pos);
     cls_script_coll converted;
     for (const cls_script& s : scripts) {
+      record_name = "Script " + std::to_string(converted.Count() + 1);
       cls_script& t = converted.AddScript();
       t.Import_ksj_2_ksq(s);
       for (Long j = 0; j < t.State_Count(); ++j) {
@@ -233,6 +248,7 @@ struct cls_ksq_file::Run {
         }
       }
     }
+    record_name.clear();
     buf.add_bytes(Build_Script_Block(converted, buf.pos));
   }
 
@@ -266,7 +282,8 @@ struct cls_ksq_file::Run {
       buf.add24le(r + 10 + static_cast<long long>(s.L1) * width);
       buf.add24le(r + 10 + static_cast<long long>(s.L2) * width);
       buf.add_bytes(file.data() + first, static_cast<std::size_t>(bytes));
-      event_scale[at(i)] = static_cast<double>(width);
+      written_points[at(i)] = s.SIZE;
+      point_bytes[at(i)] = static_cast<Integer>(width);
     } else {
       if (first + 2LL * s.SIZE > static_cast<long long>(file.size())) throw Sample_Data_Error{};
       std::vector<Integer> points(static_cast<std::size_t>(s.SIZE));
@@ -274,7 +291,6 @@ struct cls_ksq_file::Run {
         points[k] = static_cast<Integer>(file[static_cast<std::size_t>(first) + 2 * k] |
                                          (file[static_cast<std::size_t>(first) + 2 * k + 1] << 8));
       Long loop0 = s.L1, loop1 = s.L2;
-      event_scale[at(i)] = 1.0;
       if (s.CUT22 != 0) {
         std::vector<Integer> halved;
         if (!Halve_Rate_With_Library(points, halved) || halved.empty()) throw Sample_Data_Error{};
@@ -283,11 +299,13 @@ struct cls_ksq_file::Run {
         loop0 = std::clamp<Long>(Halved_From_Start(loop0), 0, n - 1);
         loop1 = std::clamp<Long>(Halved_From_End(loop1, s.SIZE, n), loop0, n - 1);
         points = std::move(halved);
-        event_scale[at(i)] = 0.5;
       }
       const Long n = static_cast<Long>(points.size());
       std::vector<std::uint8_t> data(points.size());
       for (std::size_t k = 0; k < points.size(); ++k) data[k] = Sample_To_8Bit(points[k]);
+      written_points[at(i)] = n;
+      point_bytes[at(i)] = 1;
+      was_halved[at(i)] = s.CUT22 != 0;
       buf.add8(play + (s.SR == 2 || s.SR == 3 ? 4 : 0));
       buf.add24le(r + 9LL + n);
       buf.add24le(r + 10LL + loop0);
@@ -311,8 +329,11 @@ struct cls_ksq_file::Run {
     for (Integer i = 1; i < kSampleCount; ++i) {
       if (c.Samples[at(i)].ART > 0) {
         ++done;
+        record_name = "Sample " + std::to_string(i);
         try {
           Write_Record(i);
+        } catch (const Field_Overflow&) {
+          throw;  // a value of the record, not of its data
         } catch (const Sample_Data_Error&) {
           throw Sample_Data_Error{sample_file(i)};
         } catch (const std::exception&) {
@@ -320,7 +341,9 @@ struct cls_ksq_file::Run {
         }
         ticks::do_events();
       }
-      w.progress(static_cast<Single>(done * 97.0 / total + 3));
+      // The samples take the bar from 3 to 97: 98 to 100 come only as the run gets there, so a
+      // run that fails behind the samples leaves the bar where it stopped.
+      w.progress(static_cast<Single>(done * 94.0 / total + 3));
     }
   }
 
@@ -331,13 +354,19 @@ struct cls_ksq_file::Run {
     for (Integer i = 1; i < kSampleCount; ++i) {
       const Sample_Rec& s = c.Samples[at(i)];
       if (s.ART <= 0 || s.FNR < 1) continue;
+      record_name = "Sample " + std::to_string(i);
       const Long pos[2] = {s.Event1Pos, s.Event2Pos};
       const Integer typ[2] = {s.Event1Typ, s.Event2Typ};
       const Integer act[2] = {s.Event1Akt, s.Event2Akt};
       for (int e = 0; e < 2; ++e) {
         const long long entry = event_table + 16LL * (s.FNR - 1) + 8LL * e;
         buf.put8(entry, typ[e] > 0 ? 1 : 0);
-        buf.put24le(entry + 1, vb::CLng(record[at(i)] + 10 + pos[e] * event_scale[at(i)]));
+        // The data record starts at an even offset, so rounding the half alone rounds the sum.
+        // Halving can put an event on the last point one past the end: it stays on the data,
+        // as the loops do.
+        const Long at_point = was_halved[at(i)] ? vb::CLng(pos[e] / 2.0) : pos[e];
+        const Long point = Keep_In_Sample(at_point, written_points[at(i)]);
+        buf.put24le(entry + 1, record[at(i)] + 10 + static_cast<long long>(point) * point_bytes[at(i)]);
         buf.put8(entry + 6, typ[e]);
         buf.put8(entry + 7, act[e]);
       }
@@ -348,6 +377,7 @@ struct cls_ksq_file::Run {
     for (Integer k = 1; k < kSampleCount; ++k) {
       const Integer s = c.Slot_Tab[at(k)];
       if (s <= 0 || c.Samples[at(s)].ART <= 0) continue;
+      record_name = "Sample " + std::to_string(s);
       buf.put8(4LL * (k - 1), c.Samples[at(s)].ART);
       buf.put24be(4LL * (k - 1) + 1, record[at(s)]);
     }
@@ -358,6 +388,7 @@ struct cls_ksq_file::Run {
   Long file_pos() const { return Ksq_Image_Start + buf.pos; }
 
   void WriteCvList() {
+    record_name = "Lokset " + std::to_string(p.Loksets.Item(1)->Setnummer);
     header.Eprom_Adress = file_pos();
     Integer entries = 0;
     for (Long n = 1; n <= c.Max_CV; ++n) {
@@ -375,6 +406,7 @@ struct cls_ksq_file::Run {
     for (Integer i = 1; i <= 256; ++i) {
       const Sample_Rec& s = c.Samples[at(i)];
       if (s.ART <= 0 || s.ART >= kSystemSoundArt || s.FNR <= 0) continue;
+      record_name = "Sample " + std::to_string(i);
       buf.add16(s.FNR);
       buf.skip(4);
       buf.add_text(s.INFO.empty() ? without_extension(s.NAME) : s.INFO);
@@ -383,11 +415,14 @@ struct cls_ksq_file::Run {
     header.Anzahl_Samplenamen = count;
   }
 
-  // A table of index bytes and counted texts; pointer and count only when it has an entry.
-  void name_table(Long& pointer, Long& count, const std::vector<std::pair<Integer, std::string>>& entries) {
+  // A table of index bytes and counted texts; pointer and count only when it has an entry. An
+  // entry's record is the tag followed by its index + shown.
+  void name_table(Long& pointer, Long& count, const std::vector<std::pair<Integer, std::string>>& entries,
+                  const char* tag, Integer shown = 0) {
     if (entries.empty()) return;
     pointer = file_pos();
     for (const auto& [index, text] : entries) {
+      record_name = std::string(tag) + " " + std::to_string(index + shown);
       buf.add8(index);
       buf.add_text(text);
     }
@@ -408,9 +443,11 @@ struct cls_ksq_file::Run {
     part = "ksq_part_sample_names";
     Write_Sample_Names();
     part = "ksq_part_author_name";
+    record_name = "Author_Name";
     header.Author_Name_Adress = file_pos();
     buf.add_text(c.Author_Name.empty() ? "unknown" : c.Author_Name);
     part = "ksq_part_author_mail";
+    record_name = "Author_Email";
     header.Author_Mail_Adress = file_pos();
     buf.add_text(c.Author_Email.empty() ? "unknown" : c.Author_Email);
 
@@ -421,20 +458,23 @@ struct cls_ksq_file::Run {
       ++i;
     }
     part = "ksq_part_script_names";
-    name_table(header.Zeiger_Scriptnamen, header.Anzahl_Scriptnamen, scripts);
+    name_table(header.Zeiger_Scriptnamen, header.Anzahl_Scriptnamen, scripts, "Script", 1);
     part = "ksq_part_fa_names";
-    name_table(header.Zeiger_FAnamen, header.Anzahl_FAnamen, texts_of(14, [&](Integer k) { return p.FA_Text(k); }));
+    name_table(header.Zeiger_FAnamen, header.Anzahl_FAnamen, texts_of(14, [&](Integer k) { return p.FA_Text(k); }),
+               "FA_Info");
     part = "ksq_part_set_names";
     std::vector<std::pair<Integer, std::string>> sets;
     for (const auto& set : p.Loksets) sets.emplace_back(set->Setnummer, set->Name());
-    name_table(header.Zeiger_Setnamen, header.Anzahl_Setnamen, sets);
+    name_table(header.Zeiger_Setnamen, header.Anzahl_Setnamen, sets, "Lokset");
     part = "ksq_part_sm_names";
     name_table(header.Zeiger_SMnamen, header.Anzahl_SMnamen,
-               texts_of(16, [&](Integer k) { return p.SM_Gruppen_Namen(k); }));
+               texts_of(16, [&](Integer k) { return p.SM_Gruppen_Namen(k); }), "SMGR_Info");
     part = "ksq_part_ft_names";
-    name_table(header.Zeiger_FTnamen, header.Anzahl_FTnamen, texts_of(29, [&](Integer k) { return p.TastenInfo(k); }));
+    name_table(header.Zeiger_FTnamen, header.Anzahl_FTnamen, texts_of(29, [&](Integer k) { return p.TastenInfo(k); }),
+               "FT_Doku");
 
     part = "ksq_part_doku";
+    record_name.clear();
     const std::vector<std::uint8_t> doku = Doku_to_MsgPack(p.FA_Doku());
     if (!doku.empty()) {
       header.Zeiger_Doku = file_pos();
@@ -462,14 +502,19 @@ void cls_ksq_file::RTU_File_schreiben() {
   SounddeskContext& c = ctx();
   Lokset_Guard keep_current;
   const char* part_reached = "ksq_part_image";
+  std::string record_reached;
   try {
     Run run(*this, c);
-    // The part reached stays known to the failure path below, after the run is gone.
+    // The part and record reached stay known to the failure path below, after the run is gone.
     struct Part_Watch {
       Run& r;
-      const char*& out;
-      ~Part_Watch() { out = r.part; }
-    } watch{run, part_reached};
+      const char*& part;
+      std::string& record_name;
+      ~Part_Watch() {
+        part = r.part;
+        record_name = r.record_name;
+      }
+    } watch{run, part_reached, record_reached};
     cls_project& p = run.p;
     common_ctx().AktLokset = p.Loksets.Item(1);
     respond(Txt(384));
@@ -513,9 +558,12 @@ void cls_ksq_file::RTU_File_schreiben() {
       run.part = "ksq_part_sample_events";
       run.WriteEventTable();
       run.part = "ksq_part_image";
+      run.record_name = "Decodertyp";
       const long long length = run.buf.pos;
       const long long capacity = Get_Flash_Size(c.Akt_Flashtyp);
-      if (capacity <= 0 || length >= Max_Image_Len) throw std::length_error("sound image");  // no flash holds it
+      if (capacity <= 0) throw Field_Overflow(c.Akt_Flashtyp, false, "no flash of this type");
+      run.record_name.clear();
+      if (length >= Max_Image_Len) throw std::length_error("sound image");  // no flash holds it
       if (length > capacity) {
         respond(Txt(385) + std::to_string(length * 100 / capacity) + Txt(386));
         failed_ = true;
@@ -556,9 +604,15 @@ void cls_ksq_file::RTU_File_schreiben() {
     respond("Fehler beim Sampledaten verarbeiten!");
     if (!e.file.empty()) respond(e.file);
   } catch (const Abort&) {
-  } catch (const std::exception&) {
-    // A value that does not fit its field: the part it belongs to.
+  } catch (const Field_Overflow& e) {
+    // A value that does not fit its field: the part, the record and the value.
     respond(OwnText("ksq_part_not_storable") + " " + OwnText(part_reached));
+    const std::string value = e.text ? std::to_string(e.value) + " " + OwnText("ksq_text_characters")
+                                     : std::to_string(e.value);
+    respond(record_reached.empty() ? value : record_reached + ": " + value);
+  } catch (const std::exception&) {
+    respond(OwnText("ksq_part_not_storable") + " " + OwnText(part_reached));
+    if (!record_reached.empty()) respond(record_reached);
   }
   // The failure path: nothing is written, so an older package stays as it was.
   failed_ = true;

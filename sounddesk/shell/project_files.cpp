@@ -86,8 +86,8 @@ void open_path(const std::string& path) {
 void show_save_failure(const Ksj_Save_Result& r) {
   if (r.ok) return;
   const auto& c = ctx();
-  std::string why = r.failure == safe_file::Failure::None ? r.progress : Write_Failure_Text(r.failure);
-  if (r.replaced && r.failure != safe_file::Failure::Is_Folder) why += "\n" + OwnText("save_previous_kept");
+  const std::string why =
+      r.failure == safe_file::Failure::None ? r.progress : Write_Failure_Text(r.failure, r.replaced);
   dlg().message(OwnText("ksq_save_failed") + "\n" + c.Prj_Dir + c.Prj_File + "\n" + why, "Error",
                 ui::MsgIcon::Critical);
 }
@@ -230,15 +230,21 @@ void mnu_prj_speichern_unter_Click() {
       if (ec) failed.push_back(pfad + s.NAME);
     }
   }
-  c.Prj_Dir = dir;
-  c.Prj_File = file;
   if (!failed.empty()) {
     std::string list;
     for (const auto& f : failed) list += "\n" + f;
     dlg().message(OwnText("sd_sample_copy_failed") + list, OwnText("title_error"), ui::MsgIcon::Exclamation);
   }
+  // The project takes the new name only once its file is written there: a save that fails names
+  // the new file and leaves the project where it was, still changed.
+  const std::string old_file = c.Prj_File;
+  c.Prj_Dir = dir;
+  c.Prj_File = file;
+  if (!mnu_prj_speichern_Click()) {
+    c.Prj_Dir = old_dir;
+    c.Prj_File = old_file;
+  }
   Run_Hook(c.Hooks.akt_dirs);
-  mnu_prj_speichern_Click();
   refresh_caption();
 }
 
@@ -294,12 +300,15 @@ void Zip_Project() {
   const std::string name = fs::path(dir).filename().string();
   const std::string archive = c.Prj_Dir + name + ".zip";
   std::error_code ec;
-  fs::remove(archive, ec);
-  const long n = folder_zip::Zip_Folder(c.Prj_Dir, archive);
-  if (n > 0 && n < 10000)
-    dlg().message("Archiv '" + archive + "' wurde erstellt", "Zip File erstellt", ui::MsgIcon::None, ui::MsgButtons::OK);
-  else
-    dlg().message("Archiv konnte nicht erstellt werden", "Zip File nicht erstellt", ui::MsgIcon::Critical);
+  const bool existed = fs::exists(archive, ec);
+  const folder_zip::Zip_Result r = folder_zip::Zip_Folder(c.Prj_Dir, archive);
+  if (r.failure == safe_file::Failure::None) {
+    dlg().message("Archiv '" + archive + "' wurde erstellt", "Zip File erstellt", ui::MsgIcon::None,
+                  ui::MsgButtons::OK);
+    return;
+  }
+  dlg().message("Archiv konnte nicht erstellt werden\n" + archive + "\n" + Write_Failure_Text(r.failure, existed),
+                "Zip File nicht erstellt", ui::MsgIcon::Critical);
 }
 
 }  // namespace sounddesk

@@ -132,7 +132,7 @@ Frm_Main::Frm_Main(QWidget* parent, Page_Build build) : QMainWindow(parent) {
   layout->addWidget(cmd_Reload_Project);
   SSTab1 = new QTabWidget(central);
   SSTab1->setObjectName("SSTab1");
-  // The designer's German captions; the language routine re-captions pages 0 to 4.
+  // The designer's German captions; Apply_Main_Captions gives pages 0 to 4 the language's.
   for (const char* caption : {"Samples", "Funktions-Sounds", "Ablauf-Sounds", "Zufallsgen./Schalteing.",
                               "CV Einstellungen", "Ext.Programm"}) {
     auto* page = new QWidget(SSTab1);
@@ -285,6 +285,8 @@ void Frm_Main::Apply_Main_Captions() {
     if (auto* menu = findChild<QMenu*>(m.name)) ui::set_caption(menu, text);
     else if (auto* a = findChild<QAction*>(m.name)) ui::set_caption(a, text);
   }
+  // Pages 0 to 4 take texts 12 to 16; the external program's page keeps its name.
+  for (int page = 0; page < 5; ++page) SSTab1->setTabText(page, QString::fromStdString(Txt(12 + page)));
   Apply_Sound_Page_Texts();
   Run_Hook(ctx().Apply_Samples_Captions);
 }

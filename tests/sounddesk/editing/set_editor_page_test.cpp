@@ -188,6 +188,7 @@ TEST_F(SdSetEditorPage, SetsAndTheirSamplesComeBackFromTheProjectFile) {
   e->combo_anz_stufen->setCurrentIndex(3);
   drop(e->com_diesel[4], prj + "Zug/Motor.wav");
   c().Prj_File = "demo.ksj";
+  Akt_Project().CDecoder.set_Flashtyp(3);  // as every project has: its decoder type
   ASSERT_TRUE(Save_Ksj_File().ok);
   Clear_Project();
   ASSERT_EQ(c().DiSets[0].STUFEN, 0);

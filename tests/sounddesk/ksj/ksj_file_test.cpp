@@ -228,7 +228,7 @@ TEST_F(KsjFile, NewerVersionIsReportedAndReadAsNewFormat) {
 TEST_F(KsjFile, CvLinesAndLokspezValues) {
   dialogs().answer_message(ui::MsgResult::OK);
   dialogs().answer_message(ui::MsgResult::OK);
-  ASSERT_TRUE(load_text("\"DSet\"\r\n\"NUMMER\",0\r\n\"/DSet\"\r\n"
+  ASSERT_TRUE(load_text("\"Decodertyp\"\r\n\"NUMMER\",1\r\n\"/Decodertyp\"\r\n\"DSet\"\r\n\"NUMMER\",0\r\n\"/DSet\"\r\n"
                         "\"CV\",300,12\r\n\"CV\",5,256\r\n\"CV\",7,-3\r\n"
                         "\"LokspezCVs\"\r\n\"LOK\",99,0\r\n\"LokspezCV\",48,5\r\n\"/LokspezCVs\"\r\n"
                         "\"Adresse\"\r\n\"LOKADR\",3000\r\n\"/Adresse\"\r\n"));

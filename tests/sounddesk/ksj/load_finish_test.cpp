@@ -11,12 +11,14 @@ using namespace sounddesk;
 
 class LoadFinish : public sdtest::KsjTest {
  protected:
-  // One sample record 1 as a KSJ file; the file a.wav as given.
+  // One sample record 1 as a KSJ file of a TQ project; the file a.wav as given.
   std::vector<std::string> load_one(const std::string& keys) {
     std::vector<std::string> lines;
     c().frm_sample_fehlen = [&](const std::vector<std::string>& l) { lines = l; };
     c().Prj_Dir = tmp();
-    EXPECT_TRUE(load_text("\"Sample\"\r\n\"NUMMER\",1\r\n\"NAME\",\"a.wav\"\r\n\"ART\",1\r\n" + keys + "\"/Sample\"\r\n"));
+    EXPECT_TRUE(load_text("\"Decodertyp\"\r\n\"NUMMER\",1\r\n\"/Decodertyp\"\r\n\"Sample\"\r\n\"NUMMER\",1\r\n"
+                          "\"NAME\",\"a.wav\"\r\n\"ART\",1\r\n" +
+                          keys + "\"/Sample\"\r\n"));
     return lines;
   }
   Sample_Rec& s1() { return c().Samples[1]; }
@@ -74,7 +76,8 @@ TEST_F(LoadFinish, HostileFoldersAndNamesAreDroppedAndCaseIsForgiven) {
 
 TEST_F(LoadFinish, AddressKeptOutAndPagingCvsInactive) {
   load_one("\"SR\",2\r\n");
-  EXPECT_TRUE(load_text("\"Adresse\"\r\n\"LASSEN\",1\r\n\"/Adresse\"\r\n\"CV\",1,5\r\n"));
+  EXPECT_TRUE(load_text("\"Decodertyp\"\r\n\"NUMMER\",1\r\n\"/Decodertyp\"\r\n\"Adresse\"\r\n\"LASSEN\",1\r\n\"/Adresse\"\r\n"
+                        "\"CV\",1,5\r\n"));
   EXPECT_FALSE(project().CVC.Item("1")->Aktiv());
 }
 

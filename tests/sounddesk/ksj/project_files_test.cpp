@@ -2,10 +2,12 @@
 // and the faults of each (unreadable files, hostile archives, failed copies) leaving the project.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <zip.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "common/platform/recent_files.h"
 #include "common/project/Module_ksq.h"
@@ -14,6 +16,7 @@
 #include "sounddesk/ksj/ksj_writer.h"
 #include "sounddesk/shell/project_files.h"
 #include "tests/sounddesk/ksj/ksj_fixture.h"
+#include "tests/support/write_failure.h"
 
 namespace {
 
@@ -133,6 +136,82 @@ TEST_F(ProjectFiles, ZipRoundTripNeverNestsAndReopens) {
   EXPECT_EQ(c().Prj_File, "Rich.ksj");
   EXPECT_EQ(c().Samples[3].NAME, "diesel ID(00A1).wav");  // found in its folder: not dropped
   EXPECT_EQ(project().Loksets.Count(), 3);
+}
+
+// The new archive is made beside the old one, which it replaces only once complete: a zip that
+// cannot be made (a full disk, a read-only archive) keeps the old one and names it and the cause.
+TEST_F(ProjectFiles, ZipReplacesTheOldArchiveOnlyWithAComplete) {
+  const std::string archive = tmp() + "orig/orig.zip";
+  testenv::write_file(archive, "old archive");
+  const std::string kept = "\n" + OwnText("save_previous_kept");
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool full_disk;
+    std::string cause;
+  } cases[] = {{"full disk", 0644, true, OwnText("save_cause_no_space") + kept},
+               {"read-only archive", 0444, false, OwnText("save_cause_read_only") + kept}};
+  for (const Case& k : cases) {
+    ASSERT_EQ(chmod(archive.c_str(), k.mode), 0);
+    dialogs().clear();
+    dialogs().answer_message(ui::MsgResult::OK);
+    {
+      std::optional<testenv::FailingWrites> full;
+      if (k.full_disk) full.emplace();
+      mnu_prj_speichern_zip_Click();
+    }
+    ASSERT_EQ(dialogs().records().size(), 1u) << k.name;
+    EXPECT_EQ(dialogs().records()[0].text, "Archiv konnte nicht erstellt werden\n" + archive + "\n" + k.cause)
+        << k.name;
+    EXPECT_EQ(dialogs().records()[0].title, "Zip File nicht erstellt") << k.name;
+    EXPECT_EQ(testenv::read_file(archive), "old archive") << k.name;
+  }
+  ASSERT_EQ(chmod(archive.c_str(), 0644), 0);
+  dialogs().clear();
+  dialogs().answer_message(ui::MsgResult::OK);
+  mnu_prj_speichern_zip_Click();
+  EXPECT_EQ(dialogs().records()[0].text, "Archiv '" + archive + "' wurde erstellt");
+  // Neither the old archive nor the one being written went in; nothing is left beside it.
+  int err = 0;
+  zip_t* za = zip_open(archive.c_str(), ZIP_RDONLY, &err);
+  ASSERT_NE(za, nullptr);
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i)
+    EXPECT_EQ(std::string(zip_get_name(za, static_cast<zip_uint64_t>(i), 0)).find("orig.zip"), std::string::npos);
+  zip_discard(za);
+  for (const auto& e : fs::directory_iterator(tmp() + "orig/"))
+    EXPECT_FALSE(e.path().filename().string().starts_with("orig.zip.")) << e.path();
+}
+
+// A save as that cannot write leaves the project where it was: its file name, its folder and its
+// changed mark. The message names the file that was not written and why.
+TEST_F(ProjectFiles, FailedSaveAsKeepsTheProjectWhereItWas) {
+  fs::create_directories(tmp() + "orig/blocked.ksj");
+  fs::create_directories(tmp() + "neu");
+  struct Case {
+    std::string chosen;
+    bool full_disk;
+    std::string cause;
+  } cases[] = {{tmp() + "orig/blocked.ksj", false, OwnText("save_cause_is_folder")},
+               {tmp() + "neu/p.ksj", true, OwnText("save_cause_no_space")}};
+  for (const Case& k : cases) {
+    Set_Modified(true);
+    dialogs().clear();
+    dialogs().answer_save(k.chosen);
+    if (!k.full_disk) dialogs().answer_message(ui::MsgResult::Yes);  // "Projekt vorhanden. Überschreiben?"
+    else dialogs().answer_message(ui::MsgResult::OK);                // the samples not copied
+    dialogs().answer_message(ui::MsgResult::OK);
+    {
+      std::optional<testenv::FailingWrites> full;
+      if (k.full_disk) full.emplace();
+      mnu_prj_speichern_unter_Click();
+    }
+    ASSERT_FALSE(dialogs().records().empty()) << k.chosen;
+    EXPECT_EQ(dialogs().records().back().text, OwnText("ksq_save_failed") + "\n" + k.chosen + "\n" + k.cause);
+    EXPECT_EQ(c().Prj_Dir, tmp() + "orig/") << k.chosen;
+    EXPECT_EQ(c().Prj_File, "Rich.ksj") << k.chosen;
+    EXPECT_TRUE(c().Project_Modified) << k.chosen;
+  }
+  EXPECT_FALSE(is_file(tmp() + "neu/p.ksj"));
 }
 
 TEST_F(ProjectFiles, HostileOrEmptyArchivesLoadNothing) {

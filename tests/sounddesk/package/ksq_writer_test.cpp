@@ -201,6 +201,7 @@ TEST_F(KsqWriter, FlashTypesOneAndTwoCutTo8BitAndHalveTo22kHz) {
   s.L2 = 899;
   s.Event1Pos = 1001;
   s.Event1Typ = 16;
+  s.Event2Pos = 801;
   auto& t = add_wav(2, 1, 2, {32767, -32768, 0, -129});
   t.L1 = 1;
   t.L2 = 2;
@@ -224,7 +225,9 @@ TEST_F(KsqWriter, FlashTypesOneAndTwoCutTo8BitAndHalveTo22kHz) {
   EXPECT_EQ(le24(f, 128 + a + 4), a + 10 + 50);
   EXPECT_EQ(le24(f, 128 + a + 7), a + 10 + (n - 1) - 50);
   const long long event_table = be(f, 128 + 2198, 2);
-  EXPECT_EQ(le24(f, 128 + event_table + 16LL * (fnr(1) - 1) + 1), a + 10 + 500);
+  // Half of 801 rounds to the even 400; half of 1001 would lie past the halved data: its last point.
+  EXPECT_EQ(le24(f, 128 + event_table + 16LL * (fnr(1) - 1) + 8 + 1), a + 10 + 400);
+  EXPECT_EQ(le24(f, 128 + event_table + 16LL * (fnr(1) - 1) + 1), a + 10 + n - 1);
   // Cut at its own rate: 255, 0, 128, 127; the loop stays.
   const long long b = record_of(f, fnr(2));
   EXPECT_EQ(f[static_cast<std::size_t>(128 + b)], 4);

@@ -3,6 +3,7 @@
 // value, and the package built from it is read back with every loop and event inside its sample.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,18 @@ namespace {
 
 using namespace sounddesk;
 
-// A sample record of the project file.
-std::string ltp_sample(int number, const std::string& name, int art, int size, const std::string& more = "") {
+// A sample record of the project file (rate code 2: 22 kHz).
+std::string ltp_sample(int number, const std::string& name, int art, int size, const std::string& more = "",
+                       int rate = 2) {
   return "\"Sample\"\r\n\"NUMMER\"," + std::to_string(number) + "\r\n\"PFAD\",\"\"\r\n\"NAME\",\"" + name +
-         "\"\r\n\"ART\"," + std::to_string(art) + "\r\n\"SIZE\"," + std::to_string(size) +
-         "\r\n\"SR\",2\r\n\"RES\",16\r\n" + more + "\"/Sample\"\r\n";
+         "\"\r\n\"ART\"," + std::to_string(art) + "\r\n\"SIZE\"," + std::to_string(size) + "\r\n\"SR\"," +
+         std::to_string(rate) + "\r\n\"RES\",16\r\n" + more + "\"/Sample\"\r\n";
+}
+
+// A record of one key and its text.
+std::string ltp_info(const std::string& tag, int number, const std::string& info) {
+  return "\"" + tag + "\"\r\n\"NUMMER\"," + std::to_string(number) + "\r\n\"INFO\",\"" + info + "\"\r\n\"/" + tag +
+         "\"\r\n";
 }
 
 class SdLoadToPackage : public sdtest::PackageTest {
@@ -44,10 +52,14 @@ class SdLoadToPackage : public sdtest::PackageTest {
 
 TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   const std::string clamped = OwnText("sd_load_value_clamped");
+  std::string long_text;  // 300 characters, 600 bytes in UTF-8
+  for (int k = 0; k < 300; ++k) long_text += "ä";
+  const std::string cut = "  INFO: 300 " + OwnText("sd_load_text_cut");
   struct Case {
     const char* name;
     std::string records;
     std::vector<std::string> findings;
+    int decoder_type = 3;  // the "Decodertyp" record's number; 0: no such record
   } cases[] = {
       {"event kind -1",
        ltp_sample(2, "b.wav", 1, 300, "\"Event1Typ\",-1\r\n"),
@@ -75,6 +87,25 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
       {"cue point of the converted file beyond its data",
        ltp_sample(2, "cue.wav", 1, 1000, "\"L1\",100\r\n\"L2\",700\r\n"),
        {prj() + "cue.wav", "  Samplerate 22kHz -> 44kHz"}},
+      // Halved for TQ, the last frame's event would lie one past the sample's end.
+      {"44.1 kHz, an event on the last frame", ltp_sample(2, "e1500.wav", 1, 1500, "\"Event2Pos\",1499\r\n", 3), {}},
+      {"44.1 kHz of odd length, both events on the last frame",
+       ltp_sample(2, "e1501.wav", 1, 1501, "\"Event1Pos\",1500\r\n\"Event2Pos\",1500\r\n", 3),
+       {}},
+      {"sample type 256",
+       ltp_sample(2, "art.wav", 256, 300),
+       {prj() + "art.wav", "  ART 256: " + OwnText("sd_load_sample_dropped")}},
+      {"function-key flags outside 0..1",
+       "\"Func\"\r\n\"NUMMER\",0\r\n\"SHORT\",-1\r\n\"VW\",255\r\n\"/Func\"\r\n"
+       "\"Func\"\r\n\"NUMMER\",1\r\n\"VW\",256\r\n\"/Func\"\r\n",
+       {"Lokset 1, Func F1", "  SHORT -1: " + clamped + " 0", "  VW 255: " + clamped + " 0", "Lokset 1, Func F2",
+        "  VW 256: " + clamped + " 0"}},
+      {"texts of 300 characters",
+       ltp_sample(2, "info.wav", 1, 300, "\"INFO\",\"" + long_text + "\"\r\n") + ltp_info("FA_Info", 1, long_text) +
+           ltp_info("SMGR_Info", 2, long_text),
+       {prj() + "info.wav", cut, "FA_Info 1", cut, "SMGR_Info 2", cut}},
+      {"no decoder type", "", {"Decodertyp", "  NUMMER: " + OwnText("sd_load_decoder_type_missing") + " 3"}, 0},
+      {"decoder type 7", "", {"Decodertyp", "  NUMMER 7: " + clamped + " 3"}, 7},
   };
   wav("a.wav", 400);
   wav("b.wav", 300);
@@ -83,41 +114,87 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   wav("leer.wav", -1);
   wav("schnell.wav", 1500, 44100);
   wav("cue.wav", 1500, 44100, 3000);
+  wav("e1500.wav", 1500, 44100);
+  wav("e1501.wav", 1501, 44100);
+  wav("art.wav", 300);
+  wav("info.wav", 300);
+  for (const Case& k : cases) {
+    // Built for the project's own type (TR), as the loading window does, and for a TQ decoder,
+    // which takes every sample at 8 bits and 22 kHz.
+    for (const bool tq : {false, true}) {
+      SCOPED_TRACE(std::string(k.name) + (tq ? ", TQ" : ", TR"));
+      // A program that held no project before: the file names its own type.
+      project().CDecoder.set_Flashtyp(0);
+      std::vector<std::string> found;
+      c().frm_sample_fehlen = [&found](const std::vector<std::string>& lines) { found = lines; };
+      const std::string decoder_type =
+          k.decoder_type
+              ? "\"Decodertyp\"\r\n\"NUMMER\"," + std::to_string(k.decoder_type) + "\r\n\"/Decodertyp\"\r\n"
+              : "";
+      const std::string text = "\"Version\"\r\n\"KLV\",\"1.24.07\"\r\n\"/Version\"\r\n" + decoder_type +
+                               ltp_sample(1, "a.wav", 1, 400) + k.records +
+                               "\"Lokset\"\r\n\"NUMMER\",1\r\n\"NAME\",\"Dampf\"\r\n\"ABLAUFTYP\",\"DAMPF\"\r\n"
+                               "\"ABLAUFINDEX\",0\r\n\"/Lokset\"\r\n";
+      testenv::write_file(prj() + "Lok.ksj", cp1252::from_utf8(text));
+      c().Prj_File = "Lok.ksj";
+      ASSERT_TRUE(Load_Project());
+      EXPECT_EQ(found, k.findings);
+
+      const sdtest::Package_Run r = write(tq ? 2 : Akt_Project().CDecoder.Flashtyp());
+      ASSERT_FALSE(r.failed) << ::testing::PrintToString(r.lines);
+      ::cls_ksq_file reader;
+      ASSERT_TRUE(reader.load_ksq_file(package_path()));
+      cls_project& p = Akt_Project();
+      int samples = 0;
+      for (Integer n = 1; n <= 256; ++n) {
+        if (!p.Sample_exists(n)) continue;
+        cls_sample& s = p.Sample(n);
+        if (s.Art <= 0 || s.Art >= 254) continue;
+        ++samples;
+        const Long last = s.Sample_Len - 1;
+        ASSERT_GE(last, 0) << n;
+        for (Integer e = 0; e < 2; ++e) {
+          EXPECT_GE(s.Get_Loop(e), 0) << n;
+          EXPECT_LE(s.Get_Loop(e), last) << n;
+          EXPECT_GE(s.Get_Event(e).SamplePos, 0) << n;
+          EXPECT_LE(s.Get_Event(e).SamplePos, last) << n;
+        }
+        EXPECT_LE(s.Get_Loop(0), s.Get_Loop(1)) << n;
+      }
+      EXPECT_GE(samples, 1);
+    }
+  }
+}
+
+// A build that fails all the same names the record and the value that does not fit.
+TEST_F(SdLoadToPackage, AFailedBuildNamesTheRecordAndTheValue) {
+  const std::string part = OwnText("ksq_part_not_storable") + " ";
+  struct Case {
+    const char* name;
+    Long flash_type;
+    std::function<void()> spoil;
+    std::vector<std::string> lines;  // the lines before "Abbruch"
+  } cases[] = {
+      {"no flash type", 0, [] {}, {part + OwnText("ksq_part_image"), "Decodertyp: 0"}},
+      {"event kind", 3, [this] { c().Samples[1].Event1Typ = 300; },
+       {part + OwnText("ksq_part_sample_events"), "Sample 1: 300"}},
+      {"name of a function output", 3, [this] { project().set_FA_Text(4, std::string(256, 'x')); },
+       {part + OwnText("ksq_part_fa_names"), "FA_Info 4: 256 " + OwnText("ksq_text_characters")}},
+      {"flag of a function key", 3, [this] { set(1).FTasten.set_ShortFlag(1, 255); },
+       {OwnText("sd_ksq_cv_without_value") + " 515", "Lokset 1, CV 515: " + std::to_string(255 * 64)}},
+  };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    std::vector<std::string> found;
-    c().frm_sample_fehlen = [&found](const std::vector<std::string>& lines) { found = lines; };
-    const std::string text = "\"Version\"\r\n\"KLV\",\"1.24.07\"\r\n\"/Version\"\r\n" +
-                             ltp_sample(1, "a.wav", 1, 400) + k.records +
-                             "\"Lokset\"\r\n\"NUMMER\",1\r\n\"NAME\",\"Dampf\"\r\n\"ABLAUFTYP\",\"DAMPF\"\r\n"
-                             "\"ABLAUFINDEX\",0\r\n\"/Lokset\"\r\n";
-    testenv::write_file(prj() + "Lok.ksj", cp1252::from_utf8(text));
-    c().Prj_File = "Lok.ksj";
-    ASSERT_TRUE(Load_Project());
-    EXPECT_EQ(found, k.findings);
-
-    const sdtest::Package_Run r = write(3);
-    ASSERT_FALSE(r.failed) << (r.lines.empty() ? "" : r.lines.back());
-    ::cls_ksq_file reader;
-    ASSERT_TRUE(reader.load_ksq_file(package_path()));
-    cls_project& p = Akt_Project();
-    int samples = 0;
-    for (Integer n = 1; n <= 256; ++n) {
-      if (!p.Sample_exists(n)) continue;
-      cls_sample& s = p.Sample(n);
-      if (s.Art <= 0 || s.Art >= 254) continue;
-      ++samples;
-      const Long last = s.Sample_Len - 1;
-      ASSERT_GE(last, 0) << n;
-      for (Integer e = 0; e < 2; ++e) {
-        EXPECT_GE(s.Get_Loop(e), 0) << n;
-        EXPECT_LE(s.Get_Loop(e), last) << n;
-        EXPECT_GE(s.Get_Event(e).SamplePos, 0) << n;
-        EXPECT_LE(s.Get_Event(e).SamplePos, last) << n;
-      }
-      EXPECT_LE(s.Get_Loop(0), s.Get_Loop(1)) << n;
-    }
-    EXPECT_GE(samples, 1);
+    add_wav(1, 1, 2, sdtest::test_signal(400, 8000, 1));
+    project().set_FA_Text(4, "");
+    set(1).FTasten.set_ShortFlag(1, 0);
+    k.spoil();
+    const sdtest::Package_Run r = write(k.flash_type);
+    ASSERT_TRUE(r.failed);
+    ASSERT_GE(r.lines.size(), k.lines.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(r.lines.end() - 1 - static_cast<long>(k.lines.size()), r.lines.end() - 1),
+              k.lines);
+    EXPECT_EQ(r.lines.back(), Txt(194));
   }
 }
 

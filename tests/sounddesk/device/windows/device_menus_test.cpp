@@ -4,7 +4,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProgressBar>
 #include <QtTest/QTest>
+#include <algorithm>
 
 #include "common/cv/mod_decodertypen.h"
 #include "common/dcc/railcom_table.h"
@@ -227,6 +229,24 @@ TEST_F(SdDeviceMenus, SaveAsKsqWritesThePackageOnly) {
   EXPECT_EQ(f->Display.List1.last(), "Fehler beim Schreiben");
   EXPECT_EQ(f->Display.Caption, "Error");
   EXPECT_EQ(f->Display.Lab_FS, "Abbruch");
+}
+
+// A build that fails behind the samples leaves the bar where the build stopped, not full.
+TEST_F(SdDeviceMenus, AFailedBuildLeavesTheProgressBarWhereItStopped) {
+  c().Comport = tmp() + "no-such-port";
+  c().Samples[257].Event1Typ = 300;  // an event kind the event table cannot hold
+  dialogs().answer_save(tmp() + "saved.ksq");
+  trigger("mnu_read_to_use");
+  Sound_Flash* f = Device_Forms().flash.get();
+  ASSERT_NE(f, nullptr);
+  ticks::wait_until([&] { return !f->Display.Lab_FS.empty() && !f->Flash_Gestartet; }, 20000);
+  EXPECT_EQ(f->Display.Lab_FS, "Abbruch");
+  const auto& lines = f->Display.List1.lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), Txt(194)), lines.end());
+  const auto* bar = f->findChild<QProgressBar*>("ProgressBar1");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->value(), 97);
+  EXPECT_LT(bar->value(), bar->maximum());
 }
 
 // The device console decodes RailCom bytes through the one table, built at start-up.

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QTabWidget>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,7 @@
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "common/platform/mod_monitor.h"
+#include "common/ui/text_table.h"
 #include "tests/support/caption_fit.h"
 #include "tests/support/modal_driver.h"
 #include "tests/support/window_layout.h"
@@ -315,6 +317,9 @@ TEST_P(SdCaptionFit, CaptionsAndLayoutFit) {
   EXPECT_TRUE(misfits.empty()) << testenv::Describe(misfits);
   const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);
   EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
+  // The main window's pages 0 to 4 are named in the window's language (texts 12 to 16).
+  if (const auto* tabs = shown->findChild<QTabWidget*>("SSTab1"))
+    for (int page = 0; page < 5; ++page) EXPECT_EQ(tabs->tabText(page).toStdString(), Txt(12 + page)) << page;
 }
 
 INSTANTIATE_TEST_SUITE_P(SounddeskWindows, SdCaptionFit, testenv::Every_Window_In_Every_Language(std::size(kSdWindows)),

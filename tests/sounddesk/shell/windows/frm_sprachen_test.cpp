@@ -64,6 +64,7 @@ TEST_F(SdSprachenWindow, ListsGermanTextsAndAppliesEveryLanguageChangeAtOnce) {
   f.opt_sprache[1]->click();
   EXPECT_EQ(c().Sprache, 1);
   EXPECT_EQ(w->findChild<QMenu*>("mnu_datei")->title().toStdString(), Txt(45));
+  EXPECT_EQ(w->SSTab1->tabText(1).toStdString(), Strings(13, 1));
   EXPECT_EQ(redraws, 2);
 
   // A changed text reaches the main window at once.
