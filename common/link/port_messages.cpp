@@ -26,22 +26,30 @@ std::string link_message(std::string_view key, std::initializer_list<std::string
   return text;
 }
 
-std::vector<std::string> port_answer_lines(std::string_view key, const std::string& port) {
-  std::vector<std::string> lines{link_message(key, {port})};
-  if (const auto& place = common_ctx().Port_Choice_Place) lines.push_back(link_message("link_port_choice", {place()}));
-  return lines;
-}
-
 std::string join_lines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
   return text;
 }
 
+namespace {
+
+// No port, or one that is not there: the user chooses another where the program keeps its port.
+std::vector<std::string> with_port_choice(std::vector<std::string> lines) {
+  if (const auto& place = common_ctx().Port_Choice_Place) lines.push_back(link_message("link_port_choice", {place()}));
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> port_answer_lines(std::string_view key, const std::string& port) {
+  return with_port_choice({link_message(key, {port})});
+}
+
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error) {
   const int lang = message_language();
   using serial::OpenFailure;
-  if (error.reason == OpenFailure::NoPort || port.empty()) return {OwnText("port_none", lang)};
+  if (error.reason == OpenFailure::NoPort || port.empty()) return with_port_choice({OwnText("port_none", lang)});
   std::string reason;
   switch (error.reason) {
     case OpenFailure::NotFound: reason = OwnText("port_not_found", lang); break;
@@ -54,6 +62,7 @@ std::vector<std::string> port_open_failure_lines(const std::string& port, const 
   replace(line, "%2", reason);
   std::vector<std::string> lines{line};
   if (error.reason == OpenFailure::PermissionDenied) lines.push_back(OwnText("port_dialout_hint", lang));
+  if (error.reason == OpenFailure::NotFound) return with_port_choice(lines);
   return lines;
 }
 

@@ -12,6 +12,9 @@
 
 namespace devlink {
 
+// What failed where a port would not open: the port and the reason, with what to do about a refused
+// permission, and where the program lets the user choose another port when none is chosen or the
+// chosen one is not there.
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error);
 
 // The line that says the port went away under a running job (device unplugged, port closed under

@@ -42,4 +42,21 @@ TEST_F(PortMessages, ThePortAndTheReasonInTheUsersLanguage) {
             std::vector<std::string>{"Keine Schnittstelle gewählt."});
 }
 
+// In a program that names where its port is chosen, no port or one that is not there also says
+// where to choose another; a busy or refused port keeps its own hint.
+TEST_F(PortMessages, NoPortOrAMissingOneNamesWhereToChooseAnother) {
+  common_ctx().Sprache = 0;
+  common_ctx().Port_Choice_Place = [] { return std::string("Einstellungen → Optionen"); };
+  const std::string choose = devlink::link_message("link_port_choice", {"Einstellungen → Optionen"});
+  ASSERT_NE(choose.find("Einstellungen → Optionen"), std::string::npos);
+  const std::string p = "/dev/ttyUSB7";
+  EXPECT_EQ(devlink::port_open_failure_lines(p, {OpenFailure::NotFound, ""}),
+            (std::vector<std::string>{"Die Schnittstelle /dev/ttyUSB7 kann nicht geöffnet werden: Gerät nicht vorhanden.",
+                                      choose}));
+  EXPECT_EQ(devlink::port_open_failure_lines("", {OpenFailure::NoPort, ""}),
+            (std::vector<std::string>{"Keine Schnittstelle gewählt.", choose}));
+  EXPECT_EQ(devlink::port_open_failure_lines(p, {OpenFailure::Busy, ""}).size(), 1u);
+  EXPECT_EQ(devlink::port_open_failure_lines(p, {OpenFailure::PermissionDenied, ""}).size(), 2u);
+}
+
 }  // namespace
