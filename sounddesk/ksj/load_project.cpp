@@ -193,19 +193,35 @@ void check_sound_sets(std::vector<std::string>& lines) {
   }
 }
 
-// The flags of a function key share one CV byte: each is 0 or 1.
-void check_function_keys(std::vector<std::string>& lines) {
+// The sound elements' values become CV bytes of their loco set: flags are 0 or 1 (several share
+// one byte), a duration takes a byte.
+void check_sound_elements(std::vector<std::string>& lines) {
   for (const auto& set : Akt_Project().Loksets) {
-    cls_FTaste& keys = As_Sound_Lokset(*set).FTasten;
+    cls_Lokset& l = As_Sound_Lokset(*set);
+    const std::string lokset = "Lokset " + std::to_string(set->Setnummer) + ", ";
     for (Integer k = 0; k < 29; ++k) {
-      FTaste_Flags_Rec f = keys.Flags(k);
-      Record_Findings found{lines, "Lokset " + std::to_string(set->Setnummer) + ", Func F" + std::to_string(k)};
+      FTaste_Flags_Rec f = l.FTasten.Flags(k);
+      Record_Findings found{lines, lokset + "Func F" + std::to_string(k)};
       found.clamp("LOOP", f.LoopFlag, 0, 1, 0);
       found.clamp("SHORT", f.ShortFlag, 0, 1, 0);
       found.clamp("VW", f.RiVwFlag, 0, 1, 0);
       found.clamp("RW", f.RiRwFlag, 0, 1, 0);
       found.clamp("FS", f.FahrFlag, 0, 1, 0);
-      if (found.listed) keys.set_Flags(k, f);
+      if (found.listed) l.FTasten.set_Flags(k, f);
+    }
+    cls_ZufGen& z = l.ZufGen;
+    for (Integer g = 0; g < 8; ++g) {
+      ZufGen_Flags_Rec f{z.StandFlag(g), z.FahrFlag(g)};
+      Record_Findings found{lines, lokset + "Zuf " + std::to_string(g)};
+      found.clamp("STAND", f.StandFlag, 0, 1, 0);
+      found.clamp("FAHRT", f.FahrFlag, 0, 1, 0);
+      if (found.listed) z.set_Flags(g, f);
+    }
+    for (Integer i = 0; i < 4; ++i) {
+      Integer dauer = l.ReedSounds.LoopDauer(i);
+      Record_Findings found{lines, lokset + "Reed " + std::to_string(i)};
+      found.clamp("DAUER", dauer, 0, 255);
+      if (found.listed) l.ReedSounds.set_LoopDauer(i, dauer);
     }
   }
 }
@@ -224,6 +240,12 @@ void check_names(std::vector<std::string>& lines) {
     Record_Findings found{lines, "SMGR_Info " + std::to_string(i)};
     found.cut("INFO", text);
     if (found.listed) p.set_SM_Gruppen_Namen(i, text);
+  }
+  for (Integer i = 0; i <= 29; ++i) {
+    std::string text = p.TastenInfo(i);
+    Record_Findings found{lines, "FT_Doku " + std::to_string(i)};
+    found.cut("NAME", text);
+    if (found.listed) p.set_TastenInfo(i, text);
   }
 }
 
@@ -291,7 +313,7 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
     }
   }
   check_sound_sets(lines);
-  check_function_keys(lines);
+  check_sound_elements(lines);
   check_names(lines);
   check_cv_set_numbers(lines);
   if (!lines.empty() && c.frm_sample_fehlen) c.frm_sample_fehlen(lines);

@@ -54,7 +54,8 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   const std::string clamped = OwnText("sd_load_value_clamped");
   std::string long_text;  // 300 characters, 600 bytes in UTF-8
   for (int k = 0; k < 300; ++k) long_text += "ä";
-  const std::string cut = "  INFO: 300 " + OwnText("sd_load_text_cut");
+  const std::string cut_300 = ": 300 " + OwnText("sd_load_text_cut");
+  const std::string cut = "  INFO" + cut_300;
   struct Case {
     const char* name;
     std::string records;
@@ -106,6 +107,15 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
        {prj() + "info.wav", cut, "FA_Info 1", cut, "SMGR_Info 2", cut}},
       {"no decoder type", "", {"Decodertyp", "  NUMMER: " + OwnText("sd_load_decoder_type_missing") + " 3"}, 0},
       {"decoder type 7", "", {"Decodertyp", "  NUMMER 7: " + clamped + " 3"}, 7},
+      {"random generator flags outside 0..1",
+       "\"Zuf\"\r\n\"NUMMER\",0\r\n\"SAMPLE\",1\r\n\"STAND\",255\r\n\"FAHRT\",-1\r\n\"/Zuf\"\r\n",
+       {"Lokset 1, Zuf 0", "  STAND 255: " + clamped + " 0", "  FAHRT -1: " + clamped + " 0"}},
+      {"switch input duration 300",
+       "\"Reed\"\r\n\"NUMMER\",3\r\n\"SAMPLE\",1\r\n\"DAUER\",300\r\n\"/Reed\"\r\n",
+       {"Lokset 1, Reed 3", "  DAUER 300: " + clamped + " 255"}},
+      {"key text of 300 characters",
+       "\"FT_Doku\"\r\n\"NAME\",3,\"" + long_text + "\"\r\n\"NAME\",255,\"" + long_text + "\"\r\n\"/FT_Doku\"\r\n",
+       {"FT_Doku 3", "  NAME" + cut_300, "FT_Doku 29", "  NAME" + cut_300}},
   };
   wav("a.wav", 400);
   wav("b.wav", 300);
