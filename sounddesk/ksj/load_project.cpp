@@ -296,12 +296,13 @@ void check_names(std::vector<std::string>& lines) {
   }
 }
 
-// A loco set's CV values go into the package as bytes.
+// A loco set's CV values go into the package as bytes; -1 stands for no value of its own (the
+// CV's reset value goes in), so a value below it becomes that.
 void check_cv_values(std::vector<std::string>& lines) {
   for (const auto& set : Akt_Project().Loksets)
     for (const auto& cv : *set) {
       Record_Findings found{lines, "Lokset " + std::to_string(set->Setnummer) + ", CV " + std::to_string(cv->Num)};
-      found.clamp("LokspezCV", cv->Wert, 0, 255);
+      found.clamp("LokspezCV", cv->Wert, -1, 255);
     }
 }
 

@@ -135,9 +135,11 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
        "\"HGSet\"\r\n\"NUMMER\",1\r\n\"SAMPLE\",0,1\r\n\"HGVOLUME\",11\r\n\"/HGSet\"\r\n",
        {"HGSet 1", "  HGVOLUME 11: " + clamped + " 10"}},
       {"loco-specific value 300",
-       "\"LokspezCVs\"\r\n\"LOK\",0,1\r\n\"LokspezCV\",48,300\r\n\"LokspezCV\",49,-2\r\n\"/LokspezCVs\"\r\n",
+       "\"LokspezCVs\"\r\n\"LOK\",0,1\r\n\"LokspezCV\",48,300\r\n\"LokspezCV\",49,-2\r\n"
+       "\"LokspezCV\",50,-1\r\n\"/LokspezCVs\"\r\n",
+       // -1 is no value of the set's own: it stays, unlisted.
        {"Lokset 1, CV 48", "  LokspezCV 300: " + clamped + " 255", "Lokset 1, CV 49",
-        "  LokspezCV -2: " + clamped + " 0"}},
+        "  LokspezCV -2: " + clamped + " -1"}},
       {"documentation texts of 300 characters",
        "\"FA_Doku\"\r\n\"SPALTENNAME\",\"" + long_text + "\"\r\n\"TYP\",\"Servo\"\r\n\"TEXT\",2,\"" + long_text +
            "\"\r\n\"/FA_Doku\"\r\n",
