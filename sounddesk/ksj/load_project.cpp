@@ -11,6 +11,9 @@
 #include "common/project/cls_ksq_file.h"
 #include "common/project/cls_project.h"
 #include "common/project/ksj_text.h"
+#include "common/script/cls_script_coll.h"
+#include "common/script/script_host.h"
+#include "common/script/volume_table.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/package/sample_slots.h"
 #include "sounddesk/project/Clear_Project.h"
@@ -74,12 +77,14 @@ struct Record_Findings {
   void clamp(const std::string& key, T& value, long long lo, long long hi) {
     clamp(key, value, lo, hi, std::clamp<long long>(value, lo, hi));
   }
-  // A text the package keeps as a counted string (a length byte) is cut to 255 characters.
-  void cut(const std::string& key, std::string& text) {
+  // A text the package keeps as a counted string (a length byte) is cut to 255 characters; true
+  // when it was.
+  bool cut(const std::string& key, std::string& text) {
     const std::string raw = cp1252::from_utf8(text);
-    if (raw.size() <= 255) return;
+    if (raw.size() <= 255) return false;
     add("  " + key + ": " + std::to_string(raw.size()) + " " + OwnText("sd_load_text_cut"));
     text = cp1252::to_utf8(raw.substr(0, 255));
+    return true;
   }
 };
 
@@ -191,21 +196,58 @@ void check_sound_sets(std::vector<std::string>& lines) {
       found.clamp("SCHWELLE " + std::to_string(k), d.SCHWELLE_b[k], 0, 255);
     }
   }
+  // A switch-gear set's volume step picks the volume byte of its loco sets' CV 590.
+  for (std::size_t i = 0; i < c.HGSets.size(); ++i) {
+    Record_Findings found{lines, "HGSet " + std::to_string(i)};
+    found.clamp("HGVOLUME", c.HGSets[i].HGVOLUME, 0, static_cast<long long>(Volume_Table.size()) - 1);
+  }
 }
 
-// The flags of a function key share one CV byte: each is 0 or 1.
-void check_function_keys(std::vector<std::string>& lines) {
+// The sound elements' values become CV bytes of their loco set: flags are 0 or 1 (several share
+// one byte), a loop count adds to the flags, times and outputs take a byte each.
+void check_sound_elements(std::vector<std::string>& lines) {
   for (const auto& set : Akt_Project().Loksets) {
-    cls_FTaste& keys = As_Sound_Lokset(*set).FTasten;
+    cls_Lokset& l = As_Sound_Lokset(*set);
+    const std::string lokset = "Lokset " + std::to_string(set->Setnummer) + ", ";
     for (Integer k = 0; k < 29; ++k) {
-      FTaste_Flags_Rec f = keys.Flags(k);
-      Record_Findings found{lines, "Lokset " + std::to_string(set->Setnummer) + ", Func F" + std::to_string(k)};
+      FTaste_Flags_Rec f = l.FTasten.Flags(k);
+      Record_Findings found{lines, lokset + "Func F" + std::to_string(k)};
       found.clamp("LOOP", f.LoopFlag, 0, 1, 0);
       found.clamp("SHORT", f.ShortFlag, 0, 1, 0);
       found.clamp("VW", f.RiVwFlag, 0, 1, 0);
       found.clamp("RW", f.RiRwFlag, 0, 1, 0);
       found.clamp("FS", f.FahrFlag, 0, 1, 0);
-      if (found.listed) keys.set_Flags(k, f);
+      found.clamp("LOOPCNT", f.LoopCnt, 0, 7, 0);
+      if (found.listed) l.FTasten.set_Flags(k, f);
+    }
+    cls_ZufGen& z = l.ZufGen;
+    for (Integer g = 0; g < 8; ++g) {
+      Integer min = z.IntervalMin(g), max = z.IntervalMax(g), dauer = z.LoopDauer(g);
+      ZufGen_Flags_Rec f{z.StandFlag(g), z.FahrFlag(g)};
+      Record_Findings found{lines, lokset + "Zuf " + std::to_string(g)};
+      found.clamp("INTMIN", min, 0, 255);
+      found.clamp("INTMAX", max, 0, 255);
+      found.clamp("DAUER", dauer, 0, 255);
+      found.clamp("STAND", f.StandFlag, 0, 1, 0);
+      found.clamp("FAHRT", f.FahrFlag, 0, 1, 0);
+      if (!found.listed) continue;
+      z.set_IntervalMin(g, min);
+      z.set_IntervalMax(g, max);
+      z.set_LoopDauer(g, dauer);
+      z.set_Flags(g, f);
+    }
+    for (Integer i = 0; i < 4; ++i) {
+      Integer dauer = l.ReedSounds.LoopDauer(i);
+      Record_Findings found{lines, lokset + "Reed " + std::to_string(i)};
+      found.clamp("DAUER", dauer, 0, 255);
+      if (found.listed) l.ReedSounds.set_LoopDauer(i, dauer);
+    }
+    for (Integer n = 0; n < 6; ++n) {
+      // 16..254 never get stored, so what lies outside the byte is below 0 and becomes output 0.
+      Integer output = l.SoundFAs.FA_Index(n);
+      Record_Findings found{lines, lokset + "SampleFunc " + std::to_string(n)};
+      found.clamp("OUTPUT", output, 0, 255);
+      if (found.listed) l.SoundFAs.set_FA_Index(n, output);
     }
   }
 }
@@ -225,6 +267,43 @@ void check_names(std::vector<std::string>& lines) {
     found.cut("INFO", text);
     if (found.listed) p.set_SM_Gruppen_Namen(i, text);
   }
+  for (Integer i = 0; i <= 29; ++i) {
+    std::string text = p.TastenInfo(i);
+    Record_Findings found{lines, "FT_Doku " + std::to_string(i)};
+    if (found.cut("NAME", text)) p.set_TastenInfo(i, text);
+  }
+  for (const auto& set : p.Loksets) {
+    std::string text = set->StoredName();
+    Record_Findings found{lines, "Lokset " + std::to_string(set->Setnummer)};
+    if (found.cut("NAME", text)) set->set_Name(text);
+  }
+  // The documentation block holds its texts as MessagePack strings of at most 255 characters.
+  Long column = 0;
+  for (const auto& spalte : p.FA_Doku()) {
+    Record_Findings found{lines, "FA_Doku " + std::to_string(++column)};
+    found.cut("SPALTENNAME", spalte->Spaltenname);
+    for (const auto& block : *spalte)
+      for (Long j = 0; j <= block->IndexMax; ++j) {
+        std::string text = block->Text(j);
+        if (found.cut("TEXT " + block->TypName() + " " + std::to_string(j), text)) block->set_Text(j, text);
+      }
+  }
+  cls_script_coll& scripts = Project_Scripts();
+  for (Long n = 1; n <= scripts.Count(); ++n) {
+    std::string text = scripts.Item(n).Name();
+    Record_Findings found{lines, "Script " + std::to_string(n)};
+    if (found.cut("Name", text)) scripts.Item(n).set_Name(text);
+  }
+}
+
+// A loco set's CV values go into the package as bytes; -1 stands for no value of its own (the
+// CV's reset value goes in), so a value below it becomes that.
+void check_cv_values(std::vector<std::string>& lines) {
+  for (const auto& set : Akt_Project().Loksets)
+    for (const auto& cv : *set) {
+      Record_Findings found{lines, "Lokset " + std::to_string(set->Setnummer) + ", CV " + std::to_string(cv->Num)};
+      found.clamp("LokspezCV", cv->Wert, -1, 255);
+    }
 }
 
 // The reading gave a project without a type a new project's type 3.
@@ -291,8 +370,9 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
     }
   }
   check_sound_sets(lines);
-  check_function_keys(lines);
+  check_sound_elements(lines);
   check_names(lines);
+  check_cv_values(lines);
   check_cv_set_numbers(lines);
   if (!lines.empty() && c.frm_sample_fehlen) c.frm_sample_fehlen(lines);
   for (Integer n = 1; n <= std::min<Integer>(c.Max_Sample_Nr, kSampleCount - 1); ++n) {

@@ -54,7 +54,8 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   const std::string clamped = OwnText("sd_load_value_clamped");
   std::string long_text;  // 300 characters, 600 bytes in UTF-8
   for (int k = 0; k < 300; ++k) long_text += "ä";
-  const std::string cut = "  INFO: 300 " + OwnText("sd_load_text_cut");
+  const std::string cut_300 = ": 300 " + OwnText("sd_load_text_cut");
+  const std::string cut = "  INFO" + cut_300;
   struct Case {
     const char* name;
     std::string records;
@@ -106,6 +107,47 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
        {prj() + "info.wav", cut, "FA_Info 1", cut, "SMGR_Info 2", cut}},
       {"no decoder type", "", {"Decodertyp", "  NUMMER: " + OwnText("sd_load_decoder_type_missing") + " 3"}, 0},
       {"decoder type 7", "", {"Decodertyp", "  NUMMER 7: " + clamped + " 3"}, 7},
+      {"random generator flags outside 0..1",
+       "\"Zuf\"\r\n\"NUMMER\",0\r\n\"SAMPLE\",1\r\n\"STAND\",255\r\n\"FAHRT\",-1\r\n\"/Zuf\"\r\n",
+       {"Lokset 1, Zuf 0", "  STAND 255: " + clamped + " 0", "  FAHRT -1: " + clamped + " 0"}},
+      {"random generator times below 0",
+       "\"Zuf\"\r\n\"NUMMER\",1\r\n\"SAMPLE\",1\r\n\"INTMIN\",-5\r\n\"INTMAX\",-1\r\n\"DAUER\",-300\r\n\"/Zuf\"\r\n",
+       {"Lokset 1, Zuf 1", "  INTMIN -5: " + clamped + " 0", "  INTMAX -1: " + clamped + " 0",
+        "  DAUER -300: " + clamped + " 0"}},
+      {"switch input duration 300",
+       "\"Reed\"\r\n\"NUMMER\",3\r\n\"SAMPLE\",1\r\n\"DAUER\",300\r\n\"/Reed\"\r\n",
+       {"Lokset 1, Reed 3", "  DAUER 300: " + clamped + " 255"}},
+      {"key text of 300 characters",
+       "\"FT_Doku\"\r\n\"NAME\",3,\"" + long_text + "\"\r\n\"NAME\",255,\"" + long_text + "\"\r\n\"/FT_Doku\"\r\n",
+       {"FT_Doku 3", "  NAME" + cut_300, "FT_Doku 29", "  NAME" + cut_300}},
+      {"loop count -9",
+       "\"Func\"\r\n\"NUMMER\",0\r\n\"SAMPLE\",1\r\n\"LOOP\",1\r\n\"LOOPCNT\",-9\r\n\"/Func\"\r\n",
+       {"Lokset 1, Func F1", "  LOOPCNT -9: " + clamped + " 0"}},
+      {"function output -1",
+       "\"SampleFunc\"\r\n\"LOK\",1\r\n\"NUMMER\",2\r\n\"SAMPLE\",1\r\n\"OUTPUT\",-1\r\n\"/SampleFunc\"\r\n",
+       {"Lokset 1, SampleFunc 2", "  OUTPUT -1: " + clamped + " 0"}},
+      {"loco set name of 300 characters",
+       "\"Lokset\"\r\n\"NUMMER\",2\r\n\"NAME\",\"" + long_text +
+           "\"\r\n\"ABLAUFTYP\",\"DAMPF\"\r\n\"ABLAUFINDEX\",0\r\n\"/Lokset\"\r\n",
+       {"Lokset 2", "  NAME" + cut_300}},
+      {"switch-gear volume 11",
+       "\"Lokset\"\r\n\"NUMMER\",1\r\n\"HG_SCHALTWERK\",1\r\n\"/Lokset\"\r\n"
+       "\"HGSet\"\r\n\"NUMMER\",1\r\n\"SAMPLE\",0,1\r\n\"HGVOLUME\",11\r\n\"/HGSet\"\r\n",
+       {"HGSet 1", "  HGVOLUME 11: " + clamped + " 10"}},
+      {"loco-specific value 300",
+       "\"LokspezCVs\"\r\n\"LOK\",0,1\r\n\"LokspezCV\",48,300\r\n\"LokspezCV\",49,-2\r\n"
+       "\"LokspezCV\",50,-1\r\n\"/LokspezCVs\"\r\n",
+       // -1 is no value of the set's own: it stays, unlisted.
+       {"Lokset 1, CV 48", "  LokspezCV 300: " + clamped + " 255", "Lokset 1, CV 49",
+        "  LokspezCV -2: " + clamped + " -1"}},
+      {"documentation texts of 300 characters",
+       "\"FA_Doku\"\r\n\"SPALTENNAME\",\"" + long_text + "\"\r\n\"TYP\",\"Servo\"\r\n\"TEXT\",2,\"" + long_text +
+           "\"\r\n\"/FA_Doku\"\r\n",
+       {"FA_Doku 2", "  SPALTENNAME" + cut_300, "  TEXT Servo 2" + cut_300}},
+      {"script name of 300 characters",
+       "\"Scripts\"\r\n\"Script\",1\r\n\"Name\",\"" + long_text +
+           "\"\r\n\"State\",0\r\n\"Command\",0\r\n\"Info\",\"\"\r\n\"/Scripts\"\r\n",
+       {"Script 1", "  Name" + cut_300}},
   };
   wav("a.wav", 400);
   wav("b.wav", 300);
