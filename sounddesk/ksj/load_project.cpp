@@ -258,14 +258,12 @@ void check_names(std::vector<std::string>& lines) {
   for (Integer i = 0; i <= 14; ++i) {
     std::string text = p.FA_Text(i);
     Record_Findings found{lines, "FA_Info " + std::to_string(i)};
-    found.cut("INFO", text);
-    if (found.listed) p.set_FA_Text(i, text);
+    if (found.cut("INFO", text)) p.set_FA_Text(i, text);
   }
   for (Integer i = 0; i <= 16; ++i) {
     std::string text = p.SM_Gruppen_Namen(i);
     Record_Findings found{lines, "SMGR_Info " + std::to_string(i)};
-    found.cut("INFO", text);
-    if (found.listed) p.set_SM_Gruppen_Namen(i, text);
+    if (found.cut("INFO", text)) p.set_SM_Gruppen_Namen(i, text);
   }
   for (Integer i = 0; i <= 29; ++i) {
     std::string text = p.TastenInfo(i);
