@@ -310,16 +310,18 @@ bool cls_TQ_Schiene_Soundload::Send_Acked(const std::vector<std::uint8_t>& packe
   command_failure_ = Command_Failure::None;
   if (!Connected || !host_) return false;
   bool answered = false;
-  for (int left = kSoundloadAttempts; left > 0;) {
+  bool silent = false;  // the last try got no answer
+  for (int attempt = 1; attempt <= kSoundloadAttempts; ++attempt) {
     // A device that went away closes the port: no answer can come any more.
     if (!host_->MSComm1.PortOpen()) break;
+    if (silent && on_retry) on_retry(attempt, kSoundloadAttempts);
     host_->send(packet);
     wait_answer(kSoundloadBitWait);
-    if (host_->RXflag()) {
+    silent = !host_->RXflag();
+    if (!silent) {
       if (host_->Inbyte() == kSoundloadAck) return true;
       answered = true;
     }
-    --left;
     if (ctx().Transfer_Abbruch) break;
   }
   command_failure_ = !host_->MSComm1.PortOpen() ? Command_Failure::Port_Lost

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/link/log_list.h"
 #include "common/link/port_messages.h"
@@ -182,6 +183,8 @@ bool Frm_Download::Connect_Transport() {
       lab_warnung->setText(QString::fromStdString(
           devlink::link_message("setdesk_connect_try", {std::to_string(attempt), std::to_string(of)})));
   };
+  // A set packet that got no answer is tried again: the user sees which one and how often.
+  rail->on_retry = [this](int attempt, int of) { Show_Try(attempt, of); };
   transport_ = std::move(rail);
   Label1->setText("Verbindung wird hergestellt (Schiene)");
   ctx().Transfer_Abbruch = false;
@@ -274,41 +277,78 @@ void Frm_Download::Write_CVSet(Long set_id) {
   auto note = [&](bool ok, const std::string& step) {
     if (!ok && why.empty()) why = unacknowledged_text(transport_->Last_Command_Failure(), step);
   };
-  const bool started = transport_->CVSetStart();
+  // No answer at all means the device or the decoder is gone: what is left of the set is not sent,
+  // the end least of all, so a decoder that comes back takes no incomplete set.
+  auto gone = [&] {
+    const ISoundload::Command_Failure f = transport_->Last_Command_Failure();
+    return f == ISoundload::Command_Failure::No_Answer || f == ISoundload::Command_Failure::Port_Lost;
+  };
+  const bool started = Send_Step(OwnText("setdesk_try_start"), [&] { return transport_->CVSetStart(); });
   download_log(std::string("Set-CV Start ") + download_truth(started));
   note(started, OwnText("setdesk_step_start"));
+  bool stopped = !started && gone();
 
-  const Long count = c.DBConn.DB_Open_CVList(set_id);
-  for (Long n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
-    CVWert_Rec rec = c.DBConn.DB_Next_CV();
-    download_log("Read CV " + std::to_string(rec.CVNr));
-    if (CV_In_Set_Allowed(rec, c.CVSet_Klasse)) {
-      const std::string step = "CV " + std::to_string(rec.CVNr);  // as the set's CV list shows it
-      Map_Set_CV(rec, c.CVSet_Klasse);
-      download_log("Write CV " + std::to_string(rec.CVNr));
-      const bool ok = transport_->CVSetCV(rec.CVNr, rec.CVWert);
-      download_log(std::string("Write Set-CV ") + download_truth(ok));
-      note(ok, step);
-      if (!ok) ++refused_;
+  if (!stopped) {
+    const Long count = c.DBConn.DB_Open_CVList(set_id);
+    for (Long n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
+      CVWert_Rec rec = c.DBConn.DB_Next_CV();
+      download_log("Read CV " + std::to_string(rec.CVNr));
+      if (CV_In_Set_Allowed(rec, c.CVSet_Klasse)) {
+        const std::string step = "CV " + std::to_string(rec.CVNr);  // as the set's CV list shows it
+        Map_Set_CV(rec, c.CVSet_Klasse);
+        download_log("Write CV " + std::to_string(rec.CVNr));
+        const bool ok = Send_Step(step, [&] { return transport_->CVSetCV(rec.CVNr, rec.CVWert); });
+        download_log(std::string("Write Set-CV ") + download_truth(ok));
+        note(ok, step);
+        if (!ok && gone()) {
+          stopped = true;
+          break;
+        }
+        if (!ok) ++refused_;
+      }
+      // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
+      // The full bar waits for the decoder's end answer.
+      if (refused_ == 0)
+        ProgressBar1->setValue(static_cast<int>(std::min(99LL, static_cast<long long>(n) * 100 / count)));
+      if (rec.IsLast) break;
     }
-    // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
-    if (refused_ == 0) ProgressBar1->setValue(static_cast<int>(static_cast<long long>(n) * 100 / count));
-    if (rec.IsLast) break;
+    c.DBConn.DB_Close_CVList();
   }
-  c.DBConn.DB_Close_CVList();
-  if (count <= 0) ProgressBar1->setValue(100);
 
-  const bool ended = transport_->CVSetEnd();
-  download_log(std::string("Set-CV End ") + download_truth(ended));
-  note(ended, OwnText("setdesk_step_end"));
+  // A set the user stopped is not ended either: the decoder keeps the set it had.
+  bool ended = false;
+  if (!stopped && !c.Transfer_Abbruch) {
+    ended = Send_Step(OwnText("setdesk_try_end"), [&] { return transport_->CVSetEnd(); });
+    download_log(std::string("Set-CV End ") + download_truth(ended));
+    note(ended, OwnText("setdesk_step_end"));
+  }
   // The decoder's end answer alone does not prove the set arrived: every packet must have been taken.
   const bool loaded = started && ended && refused_ == 0 && !c.Transfer_Abbruch;
   if (refused_ > 0) download_log("Set-CVs nicht angenommen: " + std::to_string(refused_));
+  if (loaded) ProgressBar1->setValue(100);
   Label1->setText(loaded ? "CV-Set geladen!" : "CV-Sets nicht geladen!");
   if (!loaded && !c.Transfer_Abbruch && !why.empty()) {
     download_log(why);
     lab_warnung->setText(QString::fromStdString(why));
   }
+}
+
+bool Frm_Download::Send_Step(const std::string& shown, const std::function<bool()>& send) {
+  try_step_ = shown;
+  const QString before = lab_warnung->text();
+  const bool ok = send();
+  try_step_.clear();
+  // The tries were shown while the packet stood still; once it is done the label is as before (a
+  // failure is named when the set ends).
+  lab_warnung->setText(before);
+  return ok;
+}
+
+void Frm_Download::Show_Try(int attempt, int of) {
+  const std::string line =
+      try_step_ + ": " + devlink::link_message("link_no_answer_try", {std::to_string(attempt), std::to_string(of)});
+  lab_warnung->setText(QString::fromStdString(line));
+  download_log(line);
 }
 
 void Frm_Download::Close_Transport() {

@@ -43,6 +43,8 @@ std::vector<std::string> download_failures() {
       link_message("setdesk_set_no_answer", {OwnText("setdesk_step_start"), port}),
       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port}),
       link_message("setdesk_connect_try", {"5", "5"})};
+  for (const char* step : {"setdesk_try_start", "setdesk_try_end"})
+    texts.push_back(OwnText(step) + ": " + link_message("link_no_answer_try", {"5", "5"}));
   for (auto failure : {serial::OpenFailure::NotFound, serial::OpenFailure::Busy, serial::OpenFailure::PermissionDenied}) {
     std::string text;
     for (const std::string& line : devlink::port_open_failure_lines(port, {failure, ""})) text += line + " ";

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 
 #include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "setdesk/export/cls_tl_project.h"
+#include "setdesk/transfer/cls_tq_schiene_soundload.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
 
@@ -205,7 +207,8 @@ TEST_F(DownloadWindow, ARefusedCvMeansTheSetWasNotLoaded) {
   EXPECT_TRUE(logged("Set-CVs nicht angenommen: 1"));
 }
 
-// A set that did not arrive names the step, the port and the cause, and what to do.
+// A set that did not arrive names the step, the port and the cause, and what to do; the bar stays
+// where the set stopped.
 TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
   using devlink::link_message;
   using CutFrame = devsim::LoadingDevice::CutFrame;
@@ -213,21 +216,22 @@ TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
     const char* what;
     std::function<void(devsim::LoadingDevice&)> fault;
     std::string why;
+    int bar;
   };
   const std::string cv2 = "CV 2";
+  const std::string lost = link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again");
   const Case cases[] = {
       {"refused CV", [](devsim::LoadingDevice& d) { d.refuse_cvset_cv.insert(2); },
-       link_message("setdesk_set_refused", {cv2, port})},
+       link_message("setdesk_set_refused", {cv2, port}), 33},
       {"refused end", [](devsim::LoadingDevice& d) { d.refuse_cvset_command.insert(0x0C); },
-       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port})},
+       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port}), 99},
       // Feature query, start and CV 1 are answered, then the device is silent.
       {"silent from CV 2", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 3, false}; },
-       link_message("setdesk_set_no_answer", {cv2, port})},
-      {"port gone after the start", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 2, true}; },
-       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again")},
+       link_message("setdesk_set_no_answer", {cv2, port}), 33},
+      {"port gone after the start", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 2, true}; }, lost, 0},
+      {"port gone at the end", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 5, true}; }, lost, 99},
       // Gone before the CV-set query: a lost port is no "not supported".
-      {"port gone before the query", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 0, true}; },
-       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again")},
+      {"port gone before the query", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 0, true}; }, lost, 0},
   };
   for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
   for (const Case& k : cases) {
@@ -241,6 +245,64 @@ TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
     EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!") << k.what;
     EXPECT_EQ(text("lab_warnung").toStdString(), k.why) << k.what;
     EXPECT_TRUE(logged(k.why)) << k.what;
+    EXPECT_EQ(window().ProgressBar1->value(), k.bar) << k.what;
+  }
+}
+
+// A packet that got no answer at all after its five tries ends the set there: nothing follows it
+// (no further CV, no end), each repeat was shown, and the bar stays where the set stopped. The cut
+// counts the CV-set frames the device takes: the feature query, the start, then the CVs.
+TEST_F(DownloadWindow, TheFirstSilentPacketEndsTheSet) {
+  using devlink::link_message;
+  for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
+  setdesk::cls_TQ_Schiene_Soundload packets;  // builds the packets as the job sends them
+  struct Case {
+    long cut;
+    std::vector<std::uint8_t> packet;
+    std::string shown;  // the step while it is tried again
+    std::string step;   // the step the end message names
+    int bar;
+  };
+  const Case cases[] = {
+      {1, packets.CVSet_Packet(0x08, 0, 0), OwnText("setdesk_try_start"), OwnText("setdesk_step_start"), 0},
+      {3, packets.CVSet_Packet(0x04, 1, 4), "CV 2", "CV 2", 33},
+      {5, packets.CVSet_Packet(0x0C, 0, 0), OwnText("setdesk_try_end"), OwnText("setdesk_step_end"), 99},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cut);
+    bus->remove(port);
+    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+    dev->decoder.set_manufacturer(13);
+    dev->cut = {devsim::LoadingDevice::CutFrame::SetFrame, k.cut, false};
+    bus->add(port, "Korva Lodra", dev);
+    Frm_Download& w = window();
+    std::vector<std::string> tries;  // what lab_warnung showed as each repeat went out
+    devlink::link_log().on_change = [&] {
+      const std::string shown = text("lab_warnung").toStdString();
+      if (shown.rfind(k.shown + ": ", 0) == 0 && (tries.empty() || tries.back() != shown)) tries.push_back(shown);
+    };
+    int highest = 0;
+    auto bar =
+        QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+    w.Start_Download_CVSet(set_id);
+    devlink::link_log().on_change = nullptr;
+    QObject::disconnect(bar);
+
+    const devsim::Bytes& sent = dev->received();
+    ASSERT_GE(sent.size(), 30u);
+    devsim::Bytes five;
+    for (int i = 0; i < 5; ++i) five.insert(five.end(), k.packet.begin(), k.packet.end());
+    EXPECT_EQ(devsim::Bytes(sent.end() - 25, sent.end()), five);
+    EXPECT_NE(devsim::Bytes(sent.end() - 30, sent.end() - 25), k.packet);
+    EXPECT_EQ(dev->cvset_ends, 0);
+    std::vector<std::string> expected;
+    for (int n = 2; n <= 5; ++n)
+      expected.push_back(k.shown + ": " + link_message("link_no_answer_try", {std::to_string(n), "5"}));
+    EXPECT_EQ(tries, expected);
+    EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!");
+    EXPECT_EQ(text("lab_warnung").toStdString(), link_message("setdesk_set_no_answer", {k.step, port}));
+    EXPECT_EQ(w.ProgressBar1->value(), k.bar);
+    EXPECT_EQ(highest, k.bar);
   }
 }
 
@@ -288,7 +350,7 @@ TEST_F(DownloadWindow, FourCvsMoveTheProgressInQuarters) {
   std::vector<int> seen;
   QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
   w.Start_Download_CVSet(set_id);
-  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100}));
+  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 99, 100}));  // full only with the decoder's end answer
 }
 
 TEST_F(DownloadWindow, AnEmptySetSendsStartAndEnd) {
@@ -386,6 +448,7 @@ TEST_F(DownloadWindow, AbortDuringWritingEndsTheJobAndClosesTheWindow) {
   EXPECT_TRUE(repeat_disabled);
   EXPECT_LE(now() - t_abort, 100);
   EXPECT_LT(dev->cvset.size(), 40u);
+  EXPECT_EQ(dev->cvset_ends, 0);  // the decoder keeps the set it had
   flush_deletes();
   EXPECT_EQ(c().download_window, nullptr);
   EXPECT_FALSE(c().Download_Gestartet);
