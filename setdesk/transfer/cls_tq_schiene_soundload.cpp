@@ -206,8 +206,11 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
   }
 
   Integer id = ReadCV(30000);
-  if (id != kSoundloadReadFailed) c.Dec_Startbyte = static_cast<Byte>(id);
-  Lookup_Decodertyp();
+  // A type id that did not come names no model: the window shows none.
+  if (id != kSoundloadReadFailed) {
+    c.Dec_Startbyte = static_cast<Byte>(id);
+    Lookup_Decodertyp();
+  }
   Prot_Version = ReadCV(30001);
   if (Prot_Version == kSoundloadReadFailed) Prot_Version = 0;
   if (Prot_Version > 0) CRC_Mode = 1;
@@ -216,9 +219,11 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
 
 std::string cls_TQ_Schiene_Soundload::no_decoder_failure() const {
   const std::string lost = devlink::port_lost_line(host_->MSComm1);
-  if (!lost.empty()) return lost;
-  // A device that switched into update mode is there: then only the decoder is missing.
-  return devlink::link_message(ctx().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {ctx().Comport});
+  if (!lost.empty()) return lost + " " + OwnText("setdesk_plug_in_again");
+  // A device that switched into update mode is there: then only the decoder is missing. Either way
+  // the port may belong to another device (the search leaves the last port when it found none).
+  return devlink::link_message(ctx().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {ctx().Comport}) +
+         " " + OwnText("setdesk_port_in_settings");
 }
 
 void cls_TQ_Schiene_Soundload::Disconnect() {
@@ -243,7 +248,9 @@ void cls_TQ_Schiene_Soundload::GetVerSer() {
     Byte b = static_cast<Byte>(v);
     if (i < 2) c.Dec_Version[i] = b;
     else c.Dec_Serial[i - 2] = b;
+    if (i == 1) c.Dec_Version_Read = true;
   }
+  c.Dec_Serial_Read = true;
 }
 
 // ---- CV access ----

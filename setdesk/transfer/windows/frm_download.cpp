@@ -52,6 +52,14 @@ std::string unacknowledged_text(ISoundload::Command_Failure why, const std::stri
   return {};
 }
 
+constexpr const char* kNoSets = "CV-Sets vom Decoder nicht unterstützt";
+
+// A decoder without CV sets leaves the query unanswered, and so does a device on a port that is not
+// the update device's: the port, both causes and where the port is chosen.
+std::string no_sets_where() {
+  return devlink::link_message("setdesk_no_sets_at_port", {ctx().Comport}) + " " + OwnText("setdesk_port_in_settings");
+}
+
 }  // namespace
 
 Frm_Download::Frm_Download(QWidget* parent) : QDialog(parent) {
@@ -137,7 +145,8 @@ void Frm_Download::Start_Get_Decoderinfo() {
   }
   Get_CVSet_Feature();
   if (const std::string why = Feature_Failure(); !why.empty()) lab_warnung->setText(QString::fromStdString(why));
-  else if (c.CVSet_Feature == 0) lab_warnung->setText("CV-Sets vom Decoder nicht unterstützt");
+  else if (c.CVSet_Feature == 0)
+    lab_warnung->setText(QString::fromStdString(std::string(kNoSets) + "\n" + no_sets_where()));
   transport_->GetVerSer();
   Show_Decoder_Info();
   Close_Transport();
@@ -157,6 +166,8 @@ void Frm_Download::Clear_Decoder_Info() {
   c.Dec_Name.clear();
   c.Dec_Serial[0] = 0;
   c.Dec_Version[0] = 0;
+  c.Dec_Version_Read = false;
+  c.Dec_Serial_Read = false;
   c.Max_CV = 0;
 }
 
@@ -200,11 +211,18 @@ bool Frm_Download::Connect_Transport() {
 
 void Frm_Download::Show_Decoder_Info() {
   const auto& c = ctx();
+  // Only what came from the decoder is shown: a model without its type id, or a version or serial
+  // number whose reads failed, would be made up of zeros.
+  if (c.Dec_Name.empty()) {
+    lab_decoder->clear();
+    lab_sn->clear();
+    return;
+  }
   std::string name = c.Dec_Name;
-  if (c.Dec_Version[0] > 0)
+  if (c.Dec_Version_Read && c.Dec_Version[0] > 0)
     name += " Version " + std::to_string(c.Dec_Version[0]) + "." + std::to_string(c.Dec_Version[1]);
   lab_decoder->setText(QString::fromStdString(name + " gefunden"));
-  if (c.Dec_Startbyte == c.Dec_Serial[0])
+  if (c.Dec_Serial_Read && c.Dec_Startbyte == c.Dec_Serial[0])
     lab_sn->setText(QString::fromStdString("Seriennummer = " + std::to_string(c.Dec_Serial[0]) + ":" +
                                            std::to_string(c.Dec_Serial[1]) + ":" + std::to_string(c.Dec_Serial[2]) +
                                            ":" + std::to_string(c.Dec_Serial[3])));
@@ -268,7 +286,10 @@ void Frm_Download::Write_CVSet(Long set_id) {
     return;
   }
   if (c.CVSet_Feature == 0) {
-    Label1->setText("CV-Sets vom Decoder nicht unterstützt");
+    Label1->setText(kNoSets);
+    const std::string where = no_sets_where();
+    download_log(where);
+    lab_warnung->setText(QString::fromStdString(where));
     transport_->GetVerSer();
     Show_Decoder_Info();
     return;

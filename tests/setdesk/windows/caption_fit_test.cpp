@@ -38,7 +38,10 @@ std::vector<std::string> download_failures() {
   const std::string in_settings = OwnText("setdesk_port_in_settings");
   std::vector<std::string> texts{
       OwnText("port_none") + " " + in_settings,
-      link_message("link_no_decoder_rails", {port}),
+      link_message("link_no_decoder_rails", {port}) + " " + in_settings,
+      link_message("link_no_decoder", {port}) + " " + in_settings,
+      link_message("setdesk_no_sets_at_port", {port}) + " " + in_settings,
+      "CV-Sets vom Decoder nicht unterstützt\n" + link_message("setdesk_no_sets_at_port", {port}) + " " + in_settings,
       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again"),
       link_message("setdesk_set_no_answer", {OwnText("setdesk_step_start"), port}),
       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port}),

@@ -42,6 +42,10 @@ class DownloadWindow : public sdtest::TransferTest {
   }
   QString text(const char* name) { return window().findChild<QLabel*>(name)->text(); }
   void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  // What the jobs say beside "not supported": the port, both causes and where to act.
+  std::string no_sets_where() {
+    return devlink::link_message("setdesk_no_sets_at_port", {port}) + " " + OwnText("setdesk_port_in_settings");
+  }
 
   Long set_id = 0;
 };
@@ -190,6 +194,8 @@ TEST_F(DownloadWindow, ADecoderWithoutSetsGetsNothing) {
   Frm_Download& w = window();
   w.Start_Download_CVSet(set_id);
   EXPECT_EQ(text("Label1"), "CV-Sets vom Decoder nicht unterstützt");
+  // The same silence comes from a port that is not the update device's: where to look.
+  EXPECT_EQ(text("lab_warnung").toStdString(), no_sets_where());
   EXPECT_EQ(dev->cvset_starts, 0);
   EXPECT_EQ(text("lab_decoder"), "TQ 185 Version 4.7 gefunden");
 }
@@ -235,11 +241,7 @@ TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
   };
   for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
   for (const Case& k : cases) {
-    bus->remove(port);
-    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
-    dev->decoder.set_manufacturer(13);
-    bus->add(port, "Korva Lodra", dev);
-    c().Lodra_Aktiv = false;  // a device just switched on
+    replace_device();
     k.fault(*dev);
     window().Start_Download_CVSet(set_id);
     EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!") << k.what;
@@ -270,11 +272,8 @@ TEST_F(DownloadWindow, TheFirstSilentPacketEndsTheSet) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.cut);
-    bus->remove(port);
-    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
-    dev->decoder.set_manufacturer(13);
+    replace_device();
     dev->cut = {devsim::LoadingDevice::CutFrame::SetFrame, k.cut, false};
-    bus->add(port, "Korva Lodra", dev);
     Frm_Download& w = window();
     std::vector<std::string> tries;  // what lab_warnung showed as each repeat went out
     devlink::link_log().on_change = [&] {
@@ -313,6 +312,7 @@ TEST_F(DownloadWindow, AFailedConnectionSaysWhereAndWhy) {
     std::string comport;
     int manufacturer;
     std::string why;
+    bool vanishes = false;  // the device goes at the first CV read
   };
   const std::string hint = OwnText("setdesk_port_in_settings");
   const Case cases[] = {
@@ -320,10 +320,15 @@ TEST_F(DownloadWindow, AFailedConnectionSaysWhereAndWhy) {
       {"/dev/ttyNONE", 13,
        devlink::port_open_failure_lines("/dev/ttyNONE", {serial::OpenFailure::NotFound, ""}).front() + " " + hint},
       // The device switched into update mode, but no decoder answered behind it.
-      {port, 99, link_message("link_no_decoder", {port})},
+      {port, 99, link_message("link_no_decoder", {port}) + " " + hint},
+      {port, 13, link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again"), true},
   };
   for (const Case& k : cases) {
     c().Comport = k.comport;
+    if (k.vanishes) {
+      replace_device();
+      dev->cut = {devsim::LoadingDevice::CutFrame::CvRead, 0, true};
+    }
     dev->decoder.set_manufacturer(static_cast<std::uint8_t>(k.manufacturer));
     Frm_Download& w = window();
     w.Start_Get_Decoderinfo();
@@ -401,7 +406,34 @@ TEST_F(DownloadWindow, QueryOfAnOldDecoder) {
   window().Start_Get_Decoderinfo();
   EXPECT_EQ(text("lab_decoder"), "TQ 185 gefunden");
   EXPECT_EQ(text("lab_sn"), "");
-  EXPECT_EQ(text("lab_warnung"), "CV-Sets vom Decoder nicht unterstützt");
+  EXPECT_EQ(text("lab_warnung").toStdString(), "CV-Sets vom Decoder nicht unterstützt\n" + no_sets_where());
+}
+
+// A read that failed leaves its label empty: no model without the type id, no serial number that
+// is not all the decoder's.
+TEST_F(DownloadWindow, TheWindowShowsOnlyWhatWasRead) {
+  using CutFrame = devsim::LoadingDevice::CutFrame;
+  struct Case {
+    const char* what;
+    std::function<void(devsim::LoadingDevice&)> fault;
+    bool set_job;
+    QString decoder;
+  };
+  const Case cases[] = {
+      {"port gone after CV 8", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvRead, 1, true}; }, true, ""},
+      {"silent after CV 8", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvRead, 1, false}; }, false, ""},
+      {"silent at CV 251", [](devsim::LoadingDevice& d) { d.silent_reads.insert(250); }, false,
+       "TQ 185 Version 4.7 gefunden"},
+  };
+  for (const Case& k : cases) {
+    replace_device();
+    k.fault(*dev);
+    Frm_Download& w = window();
+    if (k.set_job) w.Start_Download_CVSet(set_id);
+    else w.Start_Get_Decoderinfo();
+    EXPECT_EQ(text("lab_decoder"), k.decoder) << k.what;
+    EXPECT_EQ(text("lab_sn"), "") << k.what;
+  }
 }
 
 TEST_F(DownloadWindow, ConnectionTextSpeaksTheUsersLanguage) {
