@@ -77,6 +77,9 @@ class SetdeskContext : public CommonContext {
   // What the transport read of the decoder: serial number (CVs 250..253), version (CVs 7, 65).
   std::array<Byte, 4> Dec_Serial{};
   std::array<Byte, 2> Dec_Version{};
+  // Whether all of the version, and all of the serial number, came from this decoder.
+  bool Dec_Version_Read = false;
+  bool Dec_Serial_Read = false;
   Long CVSet_Feature = 0;  // the decoder's CV-set feature code 1..7, 0 = no CV sets
   Long Job_Art = 0;        // the jobs window's last job: 2 decoder information, 3 write a set
   // The transport's serial host while a transport is connected.

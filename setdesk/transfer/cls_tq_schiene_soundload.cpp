@@ -206,8 +206,11 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
   }
 
   Integer id = ReadCV(30000);
-  if (id != kSoundloadReadFailed) c.Dec_Startbyte = static_cast<Byte>(id);
-  Lookup_Decodertyp();
+  // A type id that did not come names no model: the window shows none.
+  if (id != kSoundloadReadFailed) {
+    c.Dec_Startbyte = static_cast<Byte>(id);
+    Lookup_Decodertyp();
+  }
   Prot_Version = ReadCV(30001);
   if (Prot_Version == kSoundloadReadFailed) Prot_Version = 0;
   if (Prot_Version > 0) CRC_Mode = 1;
@@ -216,9 +219,11 @@ bool cls_TQ_Schiene_Soundload::Connect(void*) {
 
 std::string cls_TQ_Schiene_Soundload::no_decoder_failure() const {
   const std::string lost = devlink::port_lost_line(host_->MSComm1);
-  if (!lost.empty()) return lost;
-  // A device that switched into update mode is there: then only the decoder is missing.
-  return devlink::link_message(ctx().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {ctx().Comport});
+  if (!lost.empty()) return lost + " " + OwnText("setdesk_plug_in_again");
+  // A device that switched into update mode is there: then only the decoder is missing. Either way
+  // the port may belong to another device (the search leaves the last port when it found none).
+  return devlink::link_message(ctx().Lodra_Aktiv ? "link_no_decoder" : "link_no_decoder_rails", {ctx().Comport}) +
+         " " + OwnText("setdesk_port_in_settings");
 }
 
 void cls_TQ_Schiene_Soundload::Disconnect() {
@@ -243,7 +248,9 @@ void cls_TQ_Schiene_Soundload::GetVerSer() {
     Byte b = static_cast<Byte>(v);
     if (i < 2) c.Dec_Version[i] = b;
     else c.Dec_Serial[i - 2] = b;
+    if (i == 1) c.Dec_Version_Read = true;
   }
+  c.Dec_Serial_Read = true;
 }
 
 // ---- CV access ----
@@ -310,16 +317,18 @@ bool cls_TQ_Schiene_Soundload::Send_Acked(const std::vector<std::uint8_t>& packe
   command_failure_ = Command_Failure::None;
   if (!Connected || !host_) return false;
   bool answered = false;
-  for (int left = kSoundloadAttempts; left > 0;) {
+  bool silent = false;  // the last try got no answer
+  for (int attempt = 1; attempt <= kSoundloadAttempts; ++attempt) {
     // A device that went away closes the port: no answer can come any more.
     if (!host_->MSComm1.PortOpen()) break;
+    if (silent && on_retry) on_retry(attempt, kSoundloadAttempts);
     host_->send(packet);
     wait_answer(kSoundloadBitWait);
-    if (host_->RXflag()) {
+    silent = !host_->RXflag();
+    if (!silent) {
       if (host_->Inbyte() == kSoundloadAck) return true;
       answered = true;
     }
-    --left;
     if (ctx().Transfer_Abbruch) break;
   }
   command_failure_ = !host_->MSComm1.PortOpen() ? Command_Failure::Port_Lost

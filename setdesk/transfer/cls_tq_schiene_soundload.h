@@ -62,6 +62,9 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   // (two after the update-mode switch-on; five when the device was taken to be in update mode
   // already: three tries, then the switch-on and two more).
   std::function<void(int attempt, int of)> on_try;
+  // Told before each repeat of a CV-set packet whose last try got no answer at all: the try's
+  // number from 2 and how many there are.
+  std::function<void(int attempt, int of)> on_retry;
 
  private:
   void wait_ticks(long n);

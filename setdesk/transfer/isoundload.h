@@ -15,7 +15,7 @@ class ISoundload {
   // True when a decoder of the maker was reached; caller is the calling window (may be unused).
   virtual bool Connect(void* /*caller*/) { return false; }
   virtual void Disconnect() {}
-  // Fills Dec_Version and Dec_Serial of the context.
+  // Fills Dec_Version and Dec_Serial of the context; each counts as read once all of its CVs came.
   virtual void GetVerSer() {}
   // 0..255, 256 when the read failed, 0 when not connected (30000 type id, 30001 protocol version).
   virtual Integer ReadCV(Integer /*cv*/) { return 0; }

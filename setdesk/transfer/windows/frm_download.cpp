@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "common/link/log_list.h"
 #include "common/link/port_messages.h"
@@ -49,6 +50,14 @@ std::string unacknowledged_text(ISoundload::Command_Failure why, const std::stri
     case ISoundload::Command_Failure::None: break;
   }
   return {};
+}
+
+constexpr const char* kNoSets = "CV-Sets vom Decoder nicht unterstützt";
+
+// A decoder without CV sets leaves the query unanswered, and so does a device on a port that is not
+// the update device's: the port, both causes and where the port is chosen.
+std::string no_sets_where() {
+  return devlink::link_message("setdesk_no_sets_at_port", {ctx().Comport}) + " " + OwnText("setdesk_port_in_settings");
 }
 
 }  // namespace
@@ -136,7 +145,8 @@ void Frm_Download::Start_Get_Decoderinfo() {
   }
   Get_CVSet_Feature();
   if (const std::string why = Feature_Failure(); !why.empty()) lab_warnung->setText(QString::fromStdString(why));
-  else if (c.CVSet_Feature == 0) lab_warnung->setText("CV-Sets vom Decoder nicht unterstützt");
+  else if (c.CVSet_Feature == 0)
+    lab_warnung->setText(QString::fromStdString(std::string(kNoSets) + "\n" + no_sets_where()));
   transport_->GetVerSer();
   Show_Decoder_Info();
   Close_Transport();
@@ -156,6 +166,8 @@ void Frm_Download::Clear_Decoder_Info() {
   c.Dec_Name.clear();
   c.Dec_Serial[0] = 0;
   c.Dec_Version[0] = 0;
+  c.Dec_Version_Read = false;
+  c.Dec_Serial_Read = false;
   c.Max_CV = 0;
 }
 
@@ -182,6 +194,8 @@ bool Frm_Download::Connect_Transport() {
       lab_warnung->setText(QString::fromStdString(
           devlink::link_message("setdesk_connect_try", {std::to_string(attempt), std::to_string(of)})));
   };
+  // A set packet that got no answer is tried again: the user sees which one and how often.
+  rail->on_retry = [this](int attempt, int of) { Show_Try(attempt, of); };
   transport_ = std::move(rail);
   Label1->setText("Verbindung wird hergestellt (Schiene)");
   ctx().Transfer_Abbruch = false;
@@ -197,11 +211,18 @@ bool Frm_Download::Connect_Transport() {
 
 void Frm_Download::Show_Decoder_Info() {
   const auto& c = ctx();
+  // Only what came from the decoder is shown: a model without its type id, or a version or serial
+  // number whose reads failed, would be made up of zeros.
+  if (c.Dec_Name.empty()) {
+    lab_decoder->clear();
+    lab_sn->clear();
+    return;
+  }
   std::string name = c.Dec_Name;
-  if (c.Dec_Version[0] > 0)
+  if (c.Dec_Version_Read && c.Dec_Version[0] > 0)
     name += " Version " + std::to_string(c.Dec_Version[0]) + "." + std::to_string(c.Dec_Version[1]);
   lab_decoder->setText(QString::fromStdString(name + " gefunden"));
-  if (c.Dec_Startbyte == c.Dec_Serial[0])
+  if (c.Dec_Serial_Read && c.Dec_Startbyte == c.Dec_Serial[0])
     lab_sn->setText(QString::fromStdString("Seriennummer = " + std::to_string(c.Dec_Serial[0]) + ":" +
                                            std::to_string(c.Dec_Serial[1]) + ":" + std::to_string(c.Dec_Serial[2]) +
                                            ":" + std::to_string(c.Dec_Serial[3])));
@@ -265,7 +286,10 @@ void Frm_Download::Write_CVSet(Long set_id) {
     return;
   }
   if (c.CVSet_Feature == 0) {
-    Label1->setText("CV-Sets vom Decoder nicht unterstützt");
+    Label1->setText(kNoSets);
+    const std::string where = no_sets_where();
+    download_log(where);
+    lab_warnung->setText(QString::fromStdString(where));
     transport_->GetVerSer();
     Show_Decoder_Info();
     return;
@@ -274,41 +298,78 @@ void Frm_Download::Write_CVSet(Long set_id) {
   auto note = [&](bool ok, const std::string& step) {
     if (!ok && why.empty()) why = unacknowledged_text(transport_->Last_Command_Failure(), step);
   };
-  const bool started = transport_->CVSetStart();
+  // No answer at all means the device or the decoder is gone: what is left of the set is not sent,
+  // the end least of all, so a decoder that comes back takes no incomplete set.
+  auto gone = [&] {
+    const ISoundload::Command_Failure f = transport_->Last_Command_Failure();
+    return f == ISoundload::Command_Failure::No_Answer || f == ISoundload::Command_Failure::Port_Lost;
+  };
+  const bool started = Send_Step(OwnText("setdesk_try_start"), [&] { return transport_->CVSetStart(); });
   download_log(std::string("Set-CV Start ") + download_truth(started));
   note(started, OwnText("setdesk_step_start"));
+  bool stopped = !started && gone();
 
-  const Long count = c.DBConn.DB_Open_CVList(set_id);
-  for (Long n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
-    CVWert_Rec rec = c.DBConn.DB_Next_CV();
-    download_log("Read CV " + std::to_string(rec.CVNr));
-    if (CV_In_Set_Allowed(rec, c.CVSet_Klasse)) {
-      const std::string step = "CV " + std::to_string(rec.CVNr);  // as the set's CV list shows it
-      Map_Set_CV(rec, c.CVSet_Klasse);
-      download_log("Write CV " + std::to_string(rec.CVNr));
-      const bool ok = transport_->CVSetCV(rec.CVNr, rec.CVWert);
-      download_log(std::string("Write Set-CV ") + download_truth(ok));
-      note(ok, step);
-      if (!ok) ++refused_;
+  if (!stopped) {
+    const Long count = c.DBConn.DB_Open_CVList(set_id);
+    for (Long n = 1; n <= count && !c.Transfer_Abbruch; ++n) {
+      CVWert_Rec rec = c.DBConn.DB_Next_CV();
+      download_log("Read CV " + std::to_string(rec.CVNr));
+      if (CV_In_Set_Allowed(rec, c.CVSet_Klasse)) {
+        const std::string step = "CV " + std::to_string(rec.CVNr);  // as the set's CV list shows it
+        Map_Set_CV(rec, c.CVSet_Klasse);
+        download_log("Write CV " + std::to_string(rec.CVNr));
+        const bool ok = Send_Step(step, [&] { return transport_->CVSetCV(rec.CVNr, rec.CVWert); });
+        download_log(std::string("Write Set-CV ") + download_truth(ok));
+        note(ok, step);
+        if (!ok && gone()) {
+          stopped = true;
+          break;
+        }
+        if (!ok) ++refused_;
+      }
+      // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
+      // The full bar waits for the decoder's end answer.
+      if (refused_ == 0)
+        ProgressBar1->setValue(static_cast<int>(std::min(99LL, static_cast<long long>(n) * 100 / count)));
+      if (rec.IsLast) break;
     }
-    // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
-    if (refused_ == 0) ProgressBar1->setValue(static_cast<int>(static_cast<long long>(n) * 100 / count));
-    if (rec.IsLast) break;
+    c.DBConn.DB_Close_CVList();
   }
-  c.DBConn.DB_Close_CVList();
-  if (count <= 0) ProgressBar1->setValue(100);
 
-  const bool ended = transport_->CVSetEnd();
-  download_log(std::string("Set-CV End ") + download_truth(ended));
-  note(ended, OwnText("setdesk_step_end"));
+  // A set the user stopped is not ended either: the decoder keeps the set it had.
+  bool ended = false;
+  if (!stopped && !c.Transfer_Abbruch) {
+    ended = Send_Step(OwnText("setdesk_try_end"), [&] { return transport_->CVSetEnd(); });
+    download_log(std::string("Set-CV End ") + download_truth(ended));
+    note(ended, OwnText("setdesk_step_end"));
+  }
   // The decoder's end answer alone does not prove the set arrived: every packet must have been taken.
   const bool loaded = started && ended && refused_ == 0 && !c.Transfer_Abbruch;
   if (refused_ > 0) download_log("Set-CVs nicht angenommen: " + std::to_string(refused_));
+  if (loaded) ProgressBar1->setValue(100);
   Label1->setText(loaded ? "CV-Set geladen!" : "CV-Sets nicht geladen!");
   if (!loaded && !c.Transfer_Abbruch && !why.empty()) {
     download_log(why);
     lab_warnung->setText(QString::fromStdString(why));
   }
+}
+
+bool Frm_Download::Send_Step(const std::string& shown, const std::function<bool()>& send) {
+  try_step_ = shown;
+  const QString before = lab_warnung->text();
+  const bool ok = send();
+  try_step_.clear();
+  // The tries were shown while the packet stood still; once it is done the label is as before (a
+  // failure is named when the set ends).
+  lab_warnung->setText(before);
+  return ok;
+}
+
+void Frm_Download::Show_Try(int attempt, int of) {
+  const std::string line =
+      try_step_ + ": " + devlink::link_message("link_no_answer_try", {std::to_string(attempt), std::to_string(of)});
+  lab_warnung->setText(QString::fromStdString(line));
+  download_log(line);
 }
 
 void Frm_Download::Close_Transport() {

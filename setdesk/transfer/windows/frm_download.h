@@ -5,6 +5,7 @@
 // window goes once the job has ended. Labels show the step and the results, the log the details.
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -64,11 +65,15 @@ class Frm_Download : public QDialog {
   void Get_CVSet_Feature();
   // Why the CV-set query failed when the port went away under it; "" otherwise.
   std::string Feature_Failure() const;
+  // Sends one packet of the set; while it is tried again lab_warnung shows its step (shown) and the try.
+  bool Send_Step(const std::string& shown, const std::function<bool()>& send);
+  void Show_Try(int attempt, int of);
   void Unload();
   void update_repeat();
 
   std::unique_ptr<ISoundload> transport_;
   std::string connect_failure_;  // why the last connection failed, for the user
+  std::string try_step_;         // the packet being sent, as lab_warnung names it
   Long akt_set_id_ = 0;
   bool job_aktiv_ = false;
   int refused_ = 0;

@@ -1,7 +1,7 @@
 // End to end on a pseudo-terminal through the real serial control and the real clock: the jobs
 // window writes a set into the simulated decoder, the transport reads it back bit-wise, a device
-// that vanishes mid-set gives no success and says so, and a restarted device is reached again
-// with every try shown.
+// that vanishes or falls silent mid-set gives no success and says so, and a restarted device is
+// reached again with every try shown.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -69,22 +69,43 @@ TEST_F(SoundloadPty, WritesASetAndReadsItBack) {
   t.Disconnect();
 }
 
-TEST_F(SoundloadPty, ADeviceThatVanishesMidSetIsNoSuccess) {
-  {
+// A device that vanishes, or stops answering with its port still open, after the feature query,
+// the start and six CVs: the job ends at the seventh CV, sends nothing after its tries, and says why.
+TEST_F(SoundloadPty, ADeviceThatVanishesOrFallsSilentMidSetIsNoSuccess) {
+  for (const bool vanish : {true, false}) {
+    SCOPED_TRACE(vanish);
+    if (!vanish) {
+      start_device();
+      c().Lodra_Aktiv = false;  // a device just switched on
+    }
+    {
+      std::lock_guard<std::recursive_mutex> lock(dev->mutex());
+      dev->cut = {devsim::LoadingDevice::CutFrame::SetFrame, 8, vanish};
+    }
+    setdesk::Frm_Download& w = setdesk::Download_Window();
+    w.show();
+    w.Start_Download_CVSet(set_id);
+    EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Sets nicht geladen!");
+    EXPECT_FALSE(w.Job_Aktiv());
+    // The bar stays where the set stopped.
+    EXPECT_GT(w.ProgressBar1->value(), 0);
+    EXPECT_LT(w.ProgressBar1->value(), 100);
+    // Why, and what to do: the port that went away, or the CV that got no answer.
+    EXPECT_EQ(w.findChild<QLabel*>("lab_warnung")->text().toStdString(),
+              vanish ? devlink::link_message("link_port_lost", {c().Comport}) + " " + OwnText("setdesk_plug_in_again")
+                     : devlink::link_message("setdesk_set_no_answer", {"CV 37", c().Comport}));
     std::lock_guard<std::recursive_mutex> lock(dev->mutex());
-    dev->cut = {devsim::LoadingDevice::CutFrame::SetFrame, 8, true};  // feature query, start and six CVs
+    EXPECT_EQ(dev->cvset_ends, 0);
+    if (!vanish) {
+      // The seventh CV's five tries are the last bytes sent.
+      setdesk::cls_TQ_Schiene_Soundload packets;
+      const std::vector<std::uint8_t> cv37 = packets.CVSet_Packet(0x04, 36, 35);
+      const devsim::Bytes& sent = dev->received();
+      ASSERT_GE(sent.size(), 25u);
+      for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(devsim::Bytes(sent.end() - 25 + 5 * i, sent.end() - 20 + 5 * i), cv37) << i;
+    }
   }
-  setdesk::Frm_Download& w = setdesk::Download_Window();
-  w.show();
-  w.Start_Download_CVSet(set_id);
-  EXPECT_EQ(w.findChild<QLabel*>("Label1")->text(), "CV-Sets nicht geladen!");
-  EXPECT_FALSE(w.Job_Aktiv());
-  // The bar stays where the set stopped.
-  EXPECT_GT(w.ProgressBar1->value(), 0);
-  EXPECT_LT(w.ProgressBar1->value(), 100);
-  // Why, and what to do: the port that went away.
-  EXPECT_EQ(w.findChild<QLabel*>("lab_warnung")->text().toStdString(),
-            devlink::link_message("link_port_lost", {c().Comport}) + " " + OwnText("setdesk_plug_in_again"));
 }
 
 TEST_F(SoundloadPty, AJobAfterTheDeviceWasRestartedReachesIt) {

@@ -40,6 +40,11 @@ class TransferTest : public SetdeskTest {
     serial::set_port_source(bus);
     spacing = std::make_shared<SdSpacing>();
     devlink::set_default_spacing(spacing);
+    add_device();
+    c().Comport = port;
+  }
+  // The update device on the port with its decoder (type 185, version 4.7, serial 185:2:3:4).
+  void add_device() {
     dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
     auto& d = dev->decoder;
     d.set_manufacturer(13);
@@ -50,7 +55,12 @@ class TransferTest : public SetdeskTest {
     d.cv[251] = 3;
     d.cv[252] = 4;
     bus->add(port, "Korva Lodra", dev);
-    c().Comport = port;
+  }
+  // Another such device in its place, just switched on (not in update mode).
+  void replace_device() {
+    bus->remove(port);
+    add_device();
+    c().Lodra_Aktiv = false;
   }
   void TearDown() override {
     devlink::set_default_spacing(nullptr);

@@ -38,11 +38,16 @@ std::vector<std::string> download_failures() {
   const std::string in_settings = OwnText("setdesk_port_in_settings");
   std::vector<std::string> texts{
       OwnText("port_none") + " " + in_settings,
-      link_message("link_no_decoder_rails", {port}),
+      link_message("link_no_decoder_rails", {port}) + " " + in_settings,
+      link_message("link_no_decoder", {port}) + " " + in_settings,
+      link_message("setdesk_no_sets_at_port", {port}) + " " + in_settings,
+      "CV-Sets vom Decoder nicht unterstützt\n" + link_message("setdesk_no_sets_at_port", {port}) + " " + in_settings,
       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again"),
       link_message("setdesk_set_no_answer", {OwnText("setdesk_step_start"), port}),
       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port}),
       link_message("setdesk_connect_try", {"5", "5"})};
+  for (const char* step : {"setdesk_try_start", "setdesk_try_end"})
+    texts.push_back(OwnText(step) + ": " + link_message("link_no_answer_try", {"5", "5"}));
   for (auto failure : {serial::OpenFailure::NotFound, serial::OpenFailure::Busy, serial::OpenFailure::PermissionDenied}) {
     std::string text;
     for (const std::string& line : devlink::port_open_failure_lines(port, {failure, ""})) text += line + " ";

@@ -7,11 +7,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 #include <functional>
 
 #include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "setdesk/export/cls_tl_project.h"
+#include "setdesk/transfer/cls_tq_schiene_soundload.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "tests/setdesk/transfer/transfer_fixture.h"
 
@@ -40,6 +42,10 @@ class DownloadWindow : public sdtest::TransferTest {
   }
   QString text(const char* name) { return window().findChild<QLabel*>(name)->text(); }
   void flush_deletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+  // What the jobs say beside "not supported": the port, both causes and where to act.
+  std::string no_sets_where() {
+    return devlink::link_message("setdesk_no_sets_at_port", {port}) + " " + OwnText("setdesk_port_in_settings");
+  }
 
   Long set_id = 0;
 };
@@ -188,6 +194,8 @@ TEST_F(DownloadWindow, ADecoderWithoutSetsGetsNothing) {
   Frm_Download& w = window();
   w.Start_Download_CVSet(set_id);
   EXPECT_EQ(text("Label1"), "CV-Sets vom Decoder nicht unterstützt");
+  // The same silence comes from a port that is not the update device's: where to look.
+  EXPECT_EQ(text("lab_warnung").toStdString(), no_sets_where());
   EXPECT_EQ(dev->cvset_starts, 0);
   EXPECT_EQ(text("lab_decoder"), "TQ 185 Version 4.7 gefunden");
 }
@@ -205,7 +213,8 @@ TEST_F(DownloadWindow, ARefusedCvMeansTheSetWasNotLoaded) {
   EXPECT_TRUE(logged("Set-CVs nicht angenommen: 1"));
 }
 
-// A set that did not arrive names the step, the port and the cause, and what to do.
+// A set that did not arrive names the step, the port and the cause, and what to do; the bar stays
+// where the set stopped.
 TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
   using devlink::link_message;
   using CutFrame = devsim::LoadingDevice::CutFrame;
@@ -213,34 +222,86 @@ TEST_F(DownloadWindow, ASetThatDidNotArriveSaysWhereAndWhy) {
     const char* what;
     std::function<void(devsim::LoadingDevice&)> fault;
     std::string why;
+    int bar;
   };
   const std::string cv2 = "CV 2";
+  const std::string lost = link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again");
   const Case cases[] = {
       {"refused CV", [](devsim::LoadingDevice& d) { d.refuse_cvset_cv.insert(2); },
-       link_message("setdesk_set_refused", {cv2, port})},
+       link_message("setdesk_set_refused", {cv2, port}), 33},
       {"refused end", [](devsim::LoadingDevice& d) { d.refuse_cvset_command.insert(0x0C); },
-       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port})},
+       link_message("setdesk_set_refused", {OwnText("setdesk_step_end"), port}), 99},
       // Feature query, start and CV 1 are answered, then the device is silent.
       {"silent from CV 2", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 3, false}; },
-       link_message("setdesk_set_no_answer", {cv2, port})},
-      {"port gone after the start", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 2, true}; },
-       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again")},
+       link_message("setdesk_set_no_answer", {cv2, port}), 33},
+      {"port gone after the start", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 2, true}; }, lost, 0},
+      {"port gone at the end", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 5, true}; }, lost, 99},
       // Gone before the CV-set query: a lost port is no "not supported".
-      {"port gone before the query", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 0, true}; },
-       link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again")},
+      {"port gone before the query", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 0, true}; }, lost, 0},
   };
   for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
   for (const Case& k : cases) {
-    bus->remove(port);
-    dev = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
-    dev->decoder.set_manufacturer(13);
-    bus->add(port, "Korva Lodra", dev);
-    c().Lodra_Aktiv = false;  // a device just switched on
+    replace_device();
     k.fault(*dev);
     window().Start_Download_CVSet(set_id);
     EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!") << k.what;
     EXPECT_EQ(text("lab_warnung").toStdString(), k.why) << k.what;
     EXPECT_TRUE(logged(k.why)) << k.what;
+    EXPECT_EQ(window().ProgressBar1->value(), k.bar) << k.what;
+  }
+}
+
+// A packet that got no answer at all after its five tries ends the set there: nothing follows it
+// (no further CV, no end), each repeat was shown, and the bar stays where the set stopped. The cut
+// counts the CV-set frames the device takes: the feature query, the start, then the CVs.
+TEST_F(DownloadWindow, TheFirstSilentPacketEndsTheSet) {
+  using devlink::link_message;
+  for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
+  setdesk::cls_TQ_Schiene_Soundload packets;  // builds the packets as the job sends them
+  struct Case {
+    long cut;
+    std::vector<std::uint8_t> packet;
+    std::string shown;  // the step while it is tried again
+    std::string step;   // the step the end message names
+    int bar;
+  };
+  const Case cases[] = {
+      {1, packets.CVSet_Packet(0x08, 0, 0), OwnText("setdesk_try_start"), OwnText("setdesk_step_start"), 0},
+      {3, packets.CVSet_Packet(0x04, 1, 4), "CV 2", "CV 2", 33},
+      {5, packets.CVSet_Packet(0x0C, 0, 0), OwnText("setdesk_try_end"), OwnText("setdesk_step_end"), 99},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.cut);
+    replace_device();
+    dev->cut = {devsim::LoadingDevice::CutFrame::SetFrame, k.cut, false};
+    Frm_Download& w = window();
+    std::vector<std::string> tries;  // what lab_warnung showed as each repeat went out
+    devlink::link_log().on_change = [&] {
+      const std::string shown = text("lab_warnung").toStdString();
+      if (shown.rfind(k.shown + ": ", 0) == 0 && (tries.empty() || tries.back() != shown)) tries.push_back(shown);
+    };
+    int highest = 0;
+    auto bar =
+        QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+    w.Start_Download_CVSet(set_id);
+    devlink::link_log().on_change = nullptr;
+    QObject::disconnect(bar);
+
+    const devsim::Bytes& sent = dev->received();
+    ASSERT_GE(sent.size(), 30u);
+    devsim::Bytes five;
+    for (int i = 0; i < 5; ++i) five.insert(five.end(), k.packet.begin(), k.packet.end());
+    EXPECT_EQ(devsim::Bytes(sent.end() - 25, sent.end()), five);
+    EXPECT_NE(devsim::Bytes(sent.end() - 30, sent.end() - 25), k.packet);
+    EXPECT_EQ(dev->cvset_ends, 0);
+    std::vector<std::string> expected;
+    for (int n = 2; n <= 5; ++n)
+      expected.push_back(k.shown + ": " + link_message("link_no_answer_try", {std::to_string(n), "5"}));
+    EXPECT_EQ(tries, expected);
+    EXPECT_EQ(text("Label1"), "CV-Sets nicht geladen!");
+    EXPECT_EQ(text("lab_warnung").toStdString(), link_message("setdesk_set_no_answer", {k.step, port}));
+    EXPECT_EQ(w.ProgressBar1->value(), k.bar);
+    EXPECT_EQ(highest, k.bar);
   }
 }
 
@@ -251,6 +312,7 @@ TEST_F(DownloadWindow, AFailedConnectionSaysWhereAndWhy) {
     std::string comport;
     int manufacturer;
     std::string why;
+    bool vanishes = false;  // the device goes at the first CV read
   };
   const std::string hint = OwnText("setdesk_port_in_settings");
   const Case cases[] = {
@@ -258,10 +320,15 @@ TEST_F(DownloadWindow, AFailedConnectionSaysWhereAndWhy) {
       {"/dev/ttyNONE", 13,
        devlink::port_open_failure_lines("/dev/ttyNONE", {serial::OpenFailure::NotFound, ""}).front() + " " + hint},
       // The device switched into update mode, but no decoder answered behind it.
-      {port, 99, link_message("link_no_decoder", {port})},
+      {port, 99, link_message("link_no_decoder", {port}) + " " + hint},
+      {port, 13, link_message("link_port_lost", {port}) + " " + OwnText("setdesk_plug_in_again"), true},
   };
   for (const Case& k : cases) {
     c().Comport = k.comport;
+    if (k.vanishes) {
+      replace_device();
+      dev->cut = {devsim::LoadingDevice::CutFrame::CvRead, 0, true};
+    }
     dev->decoder.set_manufacturer(static_cast<std::uint8_t>(k.manufacturer));
     Frm_Download& w = window();
     w.Start_Get_Decoderinfo();
@@ -288,7 +355,7 @@ TEST_F(DownloadWindow, FourCvsMoveTheProgressInQuarters) {
   std::vector<int> seen;
   QObject::connect(w.ProgressBar1, &QProgressBar::valueChanged, [&](int v) { seen.push_back(v); });
   w.Start_Download_CVSet(set_id);
-  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 100}));
+  EXPECT_EQ(seen, (std::vector<int>{25, 50, 75, 99, 100}));  // full only with the decoder's end answer
 }
 
 TEST_F(DownloadWindow, AnEmptySetSendsStartAndEnd) {
@@ -339,7 +406,34 @@ TEST_F(DownloadWindow, QueryOfAnOldDecoder) {
   window().Start_Get_Decoderinfo();
   EXPECT_EQ(text("lab_decoder"), "TQ 185 gefunden");
   EXPECT_EQ(text("lab_sn"), "");
-  EXPECT_EQ(text("lab_warnung"), "CV-Sets vom Decoder nicht unterstützt");
+  EXPECT_EQ(text("lab_warnung").toStdString(), "CV-Sets vom Decoder nicht unterstützt\n" + no_sets_where());
+}
+
+// A read that failed leaves its label empty: no model without the type id, no serial number that
+// is not all the decoder's.
+TEST_F(DownloadWindow, TheWindowShowsOnlyWhatWasRead) {
+  using CutFrame = devsim::LoadingDevice::CutFrame;
+  struct Case {
+    const char* what;
+    std::function<void(devsim::LoadingDevice&)> fault;
+    bool set_job;
+    QString decoder;
+  };
+  const Case cases[] = {
+      {"port gone after CV 8", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvRead, 1, true}; }, true, ""},
+      {"silent after CV 8", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvRead, 1, false}; }, false, ""},
+      {"silent at CV 251", [](devsim::LoadingDevice& d) { d.silent_reads.insert(250); }, false,
+       "TQ 185 Version 4.7 gefunden"},
+  };
+  for (const Case& k : cases) {
+    replace_device();
+    k.fault(*dev);
+    Frm_Download& w = window();
+    if (k.set_job) w.Start_Download_CVSet(set_id);
+    else w.Start_Get_Decoderinfo();
+    EXPECT_EQ(text("lab_decoder"), k.decoder) << k.what;
+    EXPECT_EQ(text("lab_sn"), "") << k.what;
+  }
 }
 
 TEST_F(DownloadWindow, ConnectionTextSpeaksTheUsersLanguage) {
@@ -386,6 +480,7 @@ TEST_F(DownloadWindow, AbortDuringWritingEndsTheJobAndClosesTheWindow) {
   EXPECT_TRUE(repeat_disabled);
   EXPECT_LE(now() - t_abort, 100);
   EXPECT_LT(dev->cvset.size(), 40u);
+  EXPECT_EQ(dev->cvset_ends, 0);  // the decoder keeps the set it had
   flush_deletes();
   EXPECT_EQ(c().download_window, nullptr);
   EXPECT_FALSE(c().Download_Gestartet);

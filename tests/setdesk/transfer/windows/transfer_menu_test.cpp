@@ -12,6 +12,7 @@
 #include "common/platform/safe_file.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
+#include "common/link/port_messages.h"
 #include "common/link/windows/frm_comm.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "setdesk/transfer/windows/transfer_windows.h"
@@ -92,7 +93,8 @@ TEST_F(TransferMenus, LoadSetQueryExportAndExit) {
 }
 
 // Loading a set with no port chosen searches first, as the type query does: the device found is
-// the port, and with none found the job says so and names the menu where the port is chosen.
+// the port. With none found, OK or Escape leaves the last listed port (or none), and the job says
+// what failed there and names the menu where the port is chosen.
 TEST_F(TransferMenus, LoadingASetSearchesThePortFirst) {
   start();
   ASSERT_TRUE(c().Comport.empty());  // the settings read at start know no port
@@ -100,33 +102,50 @@ TEST_F(TransferMenus, LoadingASetSearchesThePortFirst) {
   add_set("Lok", "10");
   Put_CV(3, 5);
   w().lst_sets->setCurrentRow(0);
-  for (const bool device_there : {true, false}) {
-    if (!device_there) {
+  const std::string in_settings = OwnText("setdesk_port_in_settings");
+  const std::string silent_port = "/dev/ttyUSB1";
+  enum class Left { Device, SilentByOk, SilentByEscape, NoPort };
+  for (const Left left : {Left::Device, Left::SilentByOk, Left::SilentByEscape, Left::NoPort}) {
+    SCOPED_TRACE(static_cast<int>(left));
+    if (left == Left::SilentByOk) {
       bus->remove("/dev/ttyUSB0");
+      auto silent = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
+      silent->stop_after = 0;  // a port where nothing answers
+      bus->add(silent_port, "USB Serial", silent);
+    }
+    if (left == Left::NoPort) bus->remove(silent_port);
+    if (left != Left::Device) {
       c().Comport.clear();
+      c().Lodra_Aktiv = false;
       c().download_window->close();
     }
     testenv::ModalDriver modal;
-    modal.then([&](QWidget*) {
+    modal.then([&](QWidget* shown) {
       frm_comm& search = setdesk::Comm_Window();
       ticks::wait_until([&] { return search.cmd_ok->text() == "OK"; }, 100);
-      search.cmd_ok->click();
+      if (left == Left::SilentByEscape) testenv::ModalDriver::dismiss(shown);
+      else search.cmd_ok->click();
     });
     w().mnu_CVSet_Laden->trigger();
-    EXPECT_EQ(modal.acted(), 1) << device_there;
+    EXPECT_EQ(modal.acted(), 1);
     setdesk::Frm_Download* d = c().download_window;
     ASSERT_NE(d, nullptr);
     const QString label = d->findChild<QLabel*>("Label1")->text();
     const std::string why = d->findChild<QLabel*>("lab_warnung")->text().toStdString();
-    if (device_there) {
+    if (left == Left::Device) {
       EXPECT_EQ(c().Comport, "/dev/ttyUSB0");
       EXPECT_EQ(label, "CV-Set geladen!");
       EXPECT_EQ(dev->decoder.read_cv(3), 5);
-    } else {
-      EXPECT_EQ(label, "Verbindung fehlgeschlagen");
-      EXPECT_EQ(why, OwnText("port_none") + " " + OwnText("setdesk_port_in_settings"));
-      EXPECT_NE(why.find("„Einstellungen“"), std::string::npos);
+      continue;
     }
+    EXPECT_EQ(label, "Verbindung fehlgeschlagen");
+    if (left == Left::NoPort) {
+      EXPECT_EQ(why, OwnText("port_none") + " " + in_settings);
+    } else {
+      EXPECT_EQ(c().Comport, silent_port);  // the last listed port
+      EXPECT_EQ(why, devlink::link_message("link_no_decoder_rails", {silent_port}) + " " + in_settings);
+    }
+    EXPECT_NE(why.find("„Einstellungen“"), std::string::npos);
   }
 }
 
