@@ -118,7 +118,9 @@ Update_Result Firmware_Update::Command3_Click() {
   }
   running_ = true;
   v_.set_busy(true);
+  // Nothing of the run before stays: a failure would show red beside its full bar.
   v_.clear_list();
+  v_.set_progress(0);
   Update_Result r = Update_Result::F1_Port;
   try {
     r = run();

@@ -30,6 +30,13 @@ Long CV_Group_Code(Long n) {
   return 0;
 }
 
+std::string CV_List_Number(Long n) {
+  if (n < 1025) return std::to_string(n);
+  const long long m = static_cast<long long>(n) - 1;
+  return std::to_string(m % 256 + 257) + " (" + std::to_string((m >> 16) & 0xFF) + "." +
+         std::to_string((m >> 8) & 0xFF) + ")";
+}
+
 cls_CV_Wert& cls_CV::Record() {
   if (!CVWertObj) CVWertObj = Akt_Project().CVW.Get_Obj_Res(num_, reset_);
   return *CVWertObj;
@@ -38,13 +45,7 @@ cls_CV_Wert& cls_CV::Record() {
 void cls_CV::set_Num(Long n) {
   num_ = n;
   NumStr = std::to_string(n);
-  if (n >= 1025) {
-    const long long m = static_cast<long long>(n) - 1;
-    NumLvwStr = std::to_string(m % 256 + 257) + " (" + std::to_string((m >> 16) & 0xFF) + "." +
-                std::to_string((m >> 8) & 0xFF) + ")";
-  } else {
-    NumLvwStr = NumStr;
-  }
+  NumLvwStr = CV_List_Number(n);
   if (auto& rules = common_ctx().CV_Model_Rules) {
     if (Long k = rules->Bereich(n)) CVBereich = k;
   } else if (Long g = CV_Group_Code(n)) {

@@ -81,3 +81,5 @@ class cls_CV {
 
 // Group code of a CV number (0 for a number in no group).
 Long CV_Group_Code(Long n);
+// CV number n as lists show it: the number, or for an indexed CV its window CV and page, "259 (16.5)".
+std::string CV_List_Number(Long n);

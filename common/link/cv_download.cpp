@@ -3,6 +3,7 @@
 #include <exception>
 #include <vector>
 
+#include "common/cv/cls_CV.h"
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/port_messages.h"
 #include "common/platform/context.h"
@@ -152,7 +153,7 @@ void CvDownload::identify_and_run() {
     Read_CV_Twice(250, type, ok);
     if (!ok) {
       Label1 = "Übertragung fehlgeschlagen";
-      if (port_gone()) lab_warnung = port_lost_text();
+      if (!Abbruch_Anf) lab_warnung = no_answer_text(250);
       User_Abbruch = true;
       return;
     }
@@ -232,6 +233,11 @@ bool CvDownload::port_gone() const { return !Abbruch_Anf && !MSComm1.PortOpen();
 
 std::string CvDownload::port_lost_text() const { return port_lost_line(MSComm1); }
 
+std::string CvDownload::no_answer_text(Long cv) const {
+  if (port_gone()) return port_lost_text();
+  return join_lines(cv_no_answer_lines(CV_List_Number(cv), common_ctx().Comport));
+}
+
 void CvDownload::show_progress(Long n, Long of) {
   lab_sn = "CV " + num(n) + "/" + num(of);
   Integer p = vb::CInt(static_cast<double>(n) / common_ctx().Max_CV * 100.0);
@@ -291,17 +297,22 @@ void CvDownload::Read_All_CVs() {
 
   Integer cv31 = 0, cv32 = 1;
   long taken = 0;  // CVs the project took over from the decoder
+  Long silent = 0;  // the CV that got no answer, a page CV 31 or 32 included
   CVs_Taken = 0;
   Read_Stopped = false;
   bool pages_ok = true;
   if (line_tr()) pages_ok = Write_CV(30, 0) && Write_CV(31, 1);
-  if (!pages_ok) Fehler = true;
+  if (!pages_ok) {
+    Fehler = true;
+    silent = Write_CV_Failed_At + 1;
+  }
 
   if (pages_ok && c.Max_CV == 256) {
     for (Long i = 1; i <= 256; ++i) {
       Integer v = Read_EE(i - 1);
       if (v == kReadFailed) {
         Fehler = true;
+        silent = i;
       } else {
         Long target = Read_Map_256(i);
         try {
@@ -328,6 +339,7 @@ void CvDownload::Read_All_CVs() {
       } else {
         if (!select_page(e.PageHi(), e.PageLo(), cv31, cv32)) {
           Fehler = true;
+          silent = Write_CV_Failed_At + 1;
           return false;
         }
         v = Read_EE(256 + ((n - 1) & 255));
@@ -342,6 +354,7 @@ void CvDownload::Read_All_CVs() {
         }
       } else {
         Fehler = true;
+        silent = n;
       }
       return !(Abbruch_Anf || Fehler);
     });
@@ -352,11 +365,12 @@ void CvDownload::Read_All_CVs() {
   lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
   CVs_Taken = taken;
   Read_Stopped = Abbruch_Anf;
-  // A read that stopped early leaves a project of two origins: say which, and first that the port
-  // went away when that stopped it.
+  // A read that stopped early leaves a project of two origins: say which, and first why it stopped
+  // when the user did not stop it: the port went away, or the CV that got no answer.
   if (Fehler || Abbruch_Anf) {
     std::vector<std::string> lines;
-    if (port_gone()) lines.push_back(port_lost_text());
+    if (!Abbruch_Anf && silent) lines.push_back(no_answer_text(silent));
+    else if (port_gone()) lines.push_back(port_lost_text());
     lines.push_back(link_message("link_read_partial", {num(taken)}));
     if (!lab_warnung.empty()) lines.push_back(lab_warnung);
     lab_warnung = join_lines(lines);

@@ -97,6 +97,9 @@ class CvDownload : public CvTransfer {
   // The port went away under a job the user did not stop, and what the window then says.
   bool port_gone() const;
   std::string port_lost_text() const;
+  // Why a read ended at CV cv (its number): the lost port, or that the CV got no answer, where
+  // the port is chosen.
+  std::string no_answer_text(Long cv) const;
   // A write failed for good: names the CV (or the lost port) and how many CVs were written.
   void write_failed(Long cv, long written);
 

@@ -46,6 +46,10 @@ std::vector<std::string> port_answer_lines(std::string_view key, const std::stri
   return with_port_choice({link_message(key, {port})});
 }
 
+std::vector<std::string> cv_no_answer_lines(const std::string& cv, const std::string& port) {
+  return with_port_choice({link_message("link_cv_no_answer", {cv, port})});
+}
+
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error) {
   const int lang = message_language();
   using serial::OpenFailure;

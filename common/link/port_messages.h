@@ -28,6 +28,10 @@ std::string link_message(std::string_view key, std::initializer_list<std::string
 // The message of key about a port where nothing fitting answered, and on a line of its own where
 // the program lets the user choose another port (when the program names that place).
 std::vector<std::string> port_answer_lines(std::string_view key, const std::string& port);
+// What a job says when CV cv (as the CV lists name it) got no answer through port: the CV, the port,
+// both causes (the decoder left the track or is off, or the port is another device's), and on a
+// line of its own where the program lets the user choose another port.
+std::vector<std::string> cv_no_answer_lines(const std::string& cv, const std::string& port);
 // Lines as one text, each on a line of its own.
 std::string join_lines(const std::vector<std::string>& lines);
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "common/ui/handler_guard.h"
+#include "common/ui/windows/control_helpers.h"
 #include "flashdesk/flashdesk_context.h"
 #include "flashdesk/mod_config.h"
 #include "flashdesk/windows/fd_windows.h"
@@ -68,6 +69,7 @@ frm_update::frm_update(QWidget* parent) : QMainWindow(parent) {
   txt_timing->setVisible(false);
   List2 = new QListWidget(central);
   List2->setObjectName("List2");
+  ui::Wrap_List_Lines(*List2);
   ProgressBar1 = new QProgressBar(central);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setRange(0, 100);
@@ -173,7 +175,10 @@ void frm_update::clear_list() {
   set_colour(flashdesk::List_Colour::Normal);
 }
 
-void frm_update::add_line(const std::string& line) { List2->addItem(q(line)); }
+void frm_update::add_line(const std::string& line) {
+  List2->addItem(q(line));
+  ui::Fit_List_Width(*List2, q(line));
+}
 
 void frm_update::remove_last_lines(int n) {
   for (int i = 0; i < n && List2->count() > 0; ++i) delete List2->takeItem(List2->count() - 1);

@@ -8,13 +8,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/window_placement.h"
 #include "common/ui/windows/qt_text.h"
 
@@ -32,10 +31,7 @@ frm_flash::frm_flash(QWidget* owner, std::shared_ptr<devlink::LoadProject> proje
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
   List1->setSelectionMode(QAbstractItemView::SingleSelection);
-  // A long line (a message naming a port) wraps rather than hiding behind a scroll bar.
-  List1->setWordWrap(true);
-  List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  List1->setResizeMode(QListView::Adjust);
+  ui::Wrap_List_Lines(*List1);
   Lab_FS = new QLabel(this);
   Lab_FS->setObjectName("Lab_FS");
   lab_3 = new QLabel(this);
@@ -160,24 +156,12 @@ void frm_flash::Unload_Self() {
   close();
 }
 
-void frm_flash::Fit_List_Width(const QString& line) {
-  const QFontMetrics fm(List1->font());
-  int widest = 0;
-  for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
-  if (widest == 0) return;
-  // Beside the text: the item's text margins, the list's frame and a vertical scroll bar.
-  const QStyle* st = List1->style();
-  const int beside = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, List1) + 1) + 2 * List1->frameWidth() +
-                     st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List1) + 2;
-  if (widest + beside > List1->minimumWidth()) List1->setMinimumWidth(widest + beside);
-}
-
 void frm_flash::Refresh() {
   const devlink::LogList& lines = Display.List1;
   if (static_cast<std::size_t>(List1->count()) > lines.size()) List1->clear();
   for (std::size_t i = static_cast<std::size_t>(List1->count()); i < lines.size(); ++i) {
     List1->addItem(q(lines.lines()[i]));
-    Fit_List_Width(List1->item(List1->count() - 1)->text());
+    ui::Fit_List_Width(*List1, List1->item(List1->count() - 1)->text());
   }
   if (Display.List1_Index >= 0 && Display.List1_Index < List1->count()) {
     if (List1->currentRow() != Display.List1_Index) {

@@ -59,8 +59,6 @@ class frm_flash : public QWidget, public devlink::FlashLoader {
   void Form_Load();
   void Queue_Activate();
   void Refresh();
-  // Widens the list to the widest word of a line: a port's path, which no wrap breaks, reads whole.
-  void Fit_List_Width(const QString& line);
 
   QWidget* owner_;
   bool loaded_ = false;

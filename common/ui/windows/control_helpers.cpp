@@ -7,9 +7,12 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVariant>
+#include <algorithm>
 
 #include "common/ui/mod_functions.h"
 #include "common/mapping/effect_list.h"
@@ -64,6 +67,24 @@ void set_back(QWidget* control, const QColor& colour, QPalette::ColorRole role) 
 }
 
 QColor button_face() { return QApplication::palette().color(QPalette::Button); }
+
+void Wrap_List_Lines(QListWidget& list) {
+  list.setWordWrap(true);
+  list.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  list.setResizeMode(QListView::Adjust);
+}
+
+void Fit_List_Width(QListWidget& list, const QString& line) {
+  const QFontMetrics fm(list.font());
+  int widest = 0;
+  for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) widest = std::max(widest, fm.horizontalAdvance(word));
+  if (widest == 0) return;
+  // Beside the text: the item's text margins, the list's frame and a vertical scroll bar.
+  const QStyle* st = list.style();
+  const int beside = 2 * (st->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1) + 2 * list.frameWidth() +
+                     st->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &list) + 2;
+  if (widest + beside > list.minimumWidth()) list.setMinimumWidth(widest + beside);
+}
 
 }  // namespace ui
 

@@ -14,7 +14,9 @@ class QObject;
 class QWidget;
 class QLineEdit;
 class QComboBox;
+class QListWidget;
 class QRadioButton;
+class QString;
 
 namespace ui {
 
@@ -36,6 +38,12 @@ void set_Tag(QObject* control, const std::string& tag);
 void set_back(QWidget* control, const QColor& colour, QPalette::ColorRole role = QPalette::Window);
 // The desktop's button face colour.
 QColor button_face();
+
+// A list of status lines whose long lines (a message naming a port) wrap instead of hiding behind
+// a horizontal scroll bar.
+void Wrap_List_Lines(QListWidget& list);
+// Widens such a list to the widest word of line: a port's path, which no wrap breaks, reads whole.
+void Fit_List_Width(QListWidget& list, const QString& line);
 
 }  // namespace ui
 

@@ -82,6 +82,8 @@ TEST_F(JobTest, SusiTypeUnreadableEndsAsFailedTransfer) {
   EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
   EXPECT_TRUE(link.User_Abbruch);
   EXPECT_TRUE(link.lab_decoder.empty());
+  // The type is CV 250 over SUSI: the window names it and the port.
+  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines("250", port)));
   EXPECT_EQ(dev->reads[249], 12);  // two reads of six attempts
   EXPECT_EQ(dev->reads.count(6), 0u);
 }
@@ -193,9 +195,58 @@ TEST_F(JobTest, ReadFailingAtCv10KeepsTheCvsBefore) {
   for (Long n = 1; n <= 9; ++n) EXPECT_EQ(project->value(n), n == 7 || n == 8 ? 0 : 50) << n;
   EXPECT_EQ(project->value(10), 0);
   EXPECT_EQ(project->value(11), 0);
-  // The window says how many CVs came from the decoder (CV 1 to 6 and 9) and what the rest holds.
-  EXPECT_EQ(link.lab_warnung, devlink::link_message("link_read_partial", {"7"}) + "\n" + devlink::kWarning256);
+  // The window names the CV that got no answer, then says how many CVs came from the decoder (CV 1
+  // to 6 and 9) and what the rest holds.
+  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines("10", port)) + "\n" +
+                                  devlink::link_message("link_read_partial", {"7"}) + "\n" + devlink::kWarning256);
 }
+
+// A read that ends because a CV got no answer names that CV as the CV lists show it (a page CV 31
+// or 32 of the page set-up too), the port, and then what the project took over, on both transports.
+struct SilentCase {
+  const char* name;
+  bool susi;
+  int type_id;
+  std::vector<Long> cvs;  // the project's CVs in their order
+  std::function<void(devsim::CvDevice&)> fault;
+  std::string named;
+  long taken;
+};
+class ReadWithoutAnswer : public JobTest, public ::testing::WithParamInterface<SilentCase> {};
+
+TEST_P(ReadWithoutAnswer, NamesTheCvAndThePort) {
+  const SilentCase& k = GetParam();
+  common_ctx().SUSI_Aktiv = k.susi;
+  dev->decoder.type_id = k.type_id;
+  dev->decoder.cv[249] = static_cast<std::uint8_t>(k.type_id);  // over SUSI the type is CV 250
+  for (Long n : k.cvs) project->add(n, n, [](Long) { return 0; });
+  k.fault(*dev);
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_EQ(link.CVs_Taken, k.taken);
+  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines(k.named, port)) + "\n" +
+                                  devlink::link_message("link_read_partial", {std::to_string(k.taken)}));
+}
+
+std::vector<Long> cvs_1_to(Long last) {
+  std::vector<Long> v;
+  for (Long n = 1; n <= last; ++n) v.push_back(n);
+  return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadWithoutAnswer,
+    ::testing::Values(
+        SilentCase{"RailsCv20", false, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17},
+        SilentCase{"SusiCv20", true, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17},
+        // CV 1300 is window CV 276 of the page CV 31 = 0, CV 32 = 5.
+        SilentCase{"SusiIndexedCv", true, kTypeTR, {1, 2, 3, 1300},
+                   [](devsim::CvDevice& d) { d.silent_reads.insert(256 + 19); }, "276 (0.5)", 3},
+        SilentCase{"RailsPageSetUp", false, kTypeTR, cvs_1_to(3), [](devsim::CvDevice& d) { d.nack_write.insert(30); },
+                   "31", 0},
+        SilentCase{"SusiPageSelect", true, kTypeTR, {1, 2, 3, 1300},
+                   [](devsim::CvDevice& d) { d.unacked_write_values.insert({31, 5}); }, "32", 3}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 // A read whose port goes away (the device unplugged) ends as soon as the port is gone and says so
 // above what the project took over, on both transports.
@@ -266,6 +317,9 @@ TEST_F(JobTest, UnacknowledgedPageWriteFailsTheReadAndRestoresThePage) {
   EXPECT_EQ(project->value(1025), 77);
   EXPECT_EQ(dev->writes, (std::vector<Write>{{30, 0}, {31, 1}, {30, 0}, {31, 1}}));
   EXPECT_EQ(dev->reads.count(256), 0u);
+  // The page CV that got no answer is named, not the restore that followed.
+  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines("32", port)) + "\n" +
+                                  devlink::link_message("link_read_partial", {"3"}));
 }
 
 TEST_F(JobTest, ProgressNeverPassesItsMaximum) {

@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "common/cv/mod_decodertypen.h"
 #include "common/link/log_list.h"
 #include "common/link/port_messages.h"
 #include "common/link/windows/frm_download.h"
@@ -14,6 +15,7 @@
 #include "tests/common/link/decoder_type_ids.h"
 #include "tests/common/link/download_driver.h"
 #include "tests/common/link/link_fixture.h"
+#include "tests/common/link/map_project.h"
 #include "tests/support/caption_fit.h"
 #include "tests/support/test_env.h"
 #include "tools/devsim/cv_device.h"
@@ -77,7 +79,8 @@ struct CausesIn {
   const char* other_device;   // the port is not the update device's
 };
 
-class CvdeskPortOfAnotherDevice : public LinkTest, public ::testing::WithParamInterface<CausesIn> {
+// cvdesk's CV window on simulated ports.
+class CvdeskLinkWindow : public LinkTest {
  protected:
   void SetUp() override {
     LinkTest::SetUp();
@@ -89,6 +92,8 @@ class CvdeskPortOfAnotherDevice : public LinkTest, public ::testing::WithParamIn
   }
   std::string label(Frm_Download& f, const char* name) { return f.findChild<QLabel*>(name)->text().toStdString(); }
 };
+
+class CvdeskPortOfAnotherDevice : public CvdeskLinkWindow, public ::testing::WithParamInterface<CausesIn> {};
 
 TEST_P(CvdeskPortOfAnotherDevice, NamesThePortBothCausesAndWhereToChooseIt) {
   auto& c = cvdesk::ctx();
@@ -125,5 +130,72 @@ INSTANTIATE_TEST_SUITE_P(Languages, CvdeskPortOfAnotherDevice,
                                            CausesIn{1, "programming track", "update device"},
                                            CausesIn{2, "voie de programmation", "appareil de mise à jour"}),
                          [](const auto& i) { return std::string(testenv::kCaptionLanguages[i.param.language]); });
+
+// A read that ends because the decoder stops answering names the CV that got no answer, the port,
+// both causes and where cvdesk chooses its port, in the user's language, above what the project
+// took over: on the DCC interface's port, which answers the handshake and the identification but
+// no page CV, and on the update device whose decoder goes silent part way, over both transports.
+struct SilentRead {
+  const char* name;
+  int language;
+  bool dcc_interface;
+  bool susi;
+};
+
+class CvdeskReadWithoutAnswer : public CvdeskLinkWindow, public ::testing::WithParamInterface<SilentRead> {};
+
+TEST_P(CvdeskReadWithoutAnswer, NamesTheCvThePortBothCausesAndWhereToChooseIt) {
+  auto& c = cvdesk::ctx();
+  const SilentRead& k = GetParam();
+  c.Sprache = static_cast<Integer>(k.language);
+  c.SUSI_Aktiv = k.susi;
+  const std::string port = "/dev/ttyACM0";
+  // The project holds 0 where the decoder holds n + 100: the CVs taken over show (the decoder's
+  // own CV 7 and 8, read but never taken, are left out).
+  auto project = std::make_shared<MapProject>();
+  project->add(9, 40, [](Long) { return 0; });
+  Integer type = 0;
+  if (k.dcc_interface) {
+    auto dcc = std::make_shared<devsim::DccInterface>("lodra");
+    type = static_cast<Integer>(dcc->decoder.type_id);
+    bus->add(port, "Korva Interface", dcc);
+  } else {
+    auto update = std::make_shared<devsim::CvDevice>(devsim::DeviceKind::Lodra);
+    update->decoder.type_id = kTypeTQ;
+    update->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+    for (int n = 9; n <= 40; ++n) update->decoder.cv[n - 1] = static_cast<std::uint8_t>(n + 100);
+    update->cut = {devsim::LoadingDevice::CutFrame::CvRead, 30, false};
+    type = kTypeTQ;
+    bus->add(port, "Korva Lodra", update);
+  }
+  c.Comport = port;
+  Frm_Download& f = c.frm_download.instance(nullptr);
+  f.Project = project;
+  until_job_ended(start_job(f, false, false));
+
+  EXPECT_EQ(label(f, "Label1"), "Übertragung fehlgeschlagen");
+  EXPECT_EQ(label(f, "lab_decoder").rfind(DecoderTypeInfo(type) + " Version ", 0), 0u) << label(f, "lab_decoder");
+  // The CV named is the first the project did not take over; on the DCC interface the page CV 31
+  // that the read of a TR decoder selects first.
+  std::string named = "31";
+  if (!k.dcc_interface)
+    for (Long n = 9; n <= 40; ++n)
+      if (project->value(n) == 0) {
+        named = std::to_string(n);
+        break;
+      }
+  EXPECT_EQ(label(f, "lab_warnung"),
+            devlink::link_message("link_cv_no_answer", {named, port}) + "\n" +
+                devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(63)}) + "\n" +
+                devlink::link_message("link_read_partial", {std::to_string(f.CVs_Taken)}));
+  if (!k.dcc_interface) EXPECT_GT(f.CVs_Taken, 0);
+  f.findChild<QPushButton*>("Command2")->click();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CvdeskReadWithoutAnswer,
+                         ::testing::Values(SilentRead{"DccInterface_German", 0, true, false},
+                                           SilentRead{"SusiSilentPartWay_English", 1, false, true},
+                                           SilentRead{"RailsSilentPartWay_French", 2, false, false}),
+                         [](const auto& i) { return std::string(i.param.name); });
 
 }  // namespace

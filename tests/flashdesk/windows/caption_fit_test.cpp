@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/link/port_messages.h"
 #include "common/platform/known_folders.h"
 #include "common/ui/windows/frm_log.h"
 #include "flashdesk/mod_config.h"
@@ -66,6 +67,9 @@ const WindowCase kWindows[] = {
      [](CaptionFit& f) {
        auto* w = f.keep(new frm_update);
        w->Form_Activate();
+       // The longest lines of a failed run: the port of a long path, named with the causes.
+       const std::string port = "/dev/serial/by-id/usb-Korva_Lodra_Update_Device_0123456789ABCDEF-if00-port0";
+       for (const char* key : {"link_no_decoder_rails", "link_port_lost"}) w->add_line(devlink::link_message(key, {port}));
        return w;
      }},
     {"frm_down_DU", [](CaptionFit& f) { return f.keep(new frm_down_DU); }},

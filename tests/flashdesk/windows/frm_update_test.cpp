@@ -10,8 +10,11 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 
+#include "common/link/port_messages.h"
 #include "flashdesk/windows/frm_du_file.h"
+#include "tests/support/caption_fit.h"
 #include "tests/flashdesk/update_fixture.h"
 
 namespace {
@@ -119,6 +122,54 @@ TEST_F(UpdatePageTest, AFailureIsRedAndFreesThePage) {
                                                    " (no device, or no decoder on the track).",
                                                "Comm port closed"}));
   EXPECT_EQ(page->List2->palette().color(QPalette::Base), QColor(255, 0, 0));
+}
+
+// Each run starts its bar at 0: a failure after a successful run is not shown red beside the full
+// bar of the run before. The lines naming a port of a long path wrap and read whole, without a
+// horizontal scroll bar.
+TEST_F(UpdatePageTest, ARunAfterASuccessfulOneStartsItsBarAtZeroAndItsLongLinesReadWhole) {
+  const std::string path = "/dev/serial/by-id/usb-Korva_Lodra_Update_Device_0123456789ABCDEF-if00-port0";
+  dev = std::make_shared<devsim::LoaderDevice>(DeviceKind::Lodra, 200, 64);
+  bus->add(path, "Korva Lodra", dev);
+  c().Selected_Port = path;
+  c().Lodra_Aktiv = true;
+  choose_file({{.id = 200, .type = 2, .payload = devsim::software_pattern(64 * 6)}});
+  open();
+  page->Check1->setChecked(true);
+  page->Command3->click();
+  ASSERT_EQ(page->colour(), flashdesk::List_Colour::Green);
+  ASSERT_EQ(page->ProgressBar1->value(), 100);
+
+  const auto reads_whole = [this](const std::string& line) {
+    testenv::Settle_Layouts(page.get());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->List2->horizontalScrollBar()->isVisible());
+    const auto l = lines();
+    const auto at = std::find(l.begin(), l.end(), line);
+    ASSERT_NE(at, l.end()) << line;
+    QListWidgetItem* item = page->List2->item(static_cast<int>(at - l.begin()));
+    const QRect shown = page->List2->visualItemRect(item);
+    EXPECT_LE(shown.right(), page->List2->viewport()->width());
+    const QRect needed = QFontMetrics(page->List2->font())
+                             .boundingRect(QRect(0, 0, shown.width(), 1 << 20), Qt::TextWordWrap, item->text());
+    EXPECT_LE(needed.width(), shown.width()) << line;
+    EXPECT_LE(needed.height(), shown.height()) << line;
+  };
+
+  // No decoder answers: the run fails before any block, its bar stays at 0.
+  dev->loader.faults.no_decoder = true;
+  page->Command3->click();
+  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Red);
+  EXPECT_EQ(page->ProgressBar1->value(), 0);
+  reads_whole(devlink::link_message("link_no_decoder_rails", {path}));
+
+  // The port goes away after the first block: the bar shows where this run stopped.
+  dev->loader.faults = {};
+  dev->loader.faults.vanish_after_block = 0;
+  page->Command3->click();
+  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Red);
+  EXPECT_LT(page->ProgressBar1->value(), 50);
+  reads_whole(devlink::link_message("link_port_lost", {path}));
 }
 
 TEST_F(UpdatePageTest, ALastBlockNeverAcceptedIsRedAndNamed) {

@@ -203,6 +203,8 @@ const WindowCase kWindows[] = {
                                {OwnText("cv_write_definitions_incomplete"),
                                 devlink::join_lines(devlink::port_answer_lines("link_no_decoder", kLongPort)),
                                 devlink::link_message("link_port_lost", {kLongPort}) + "\n" +
+                                    devlink::link_message("link_read_partial", {"1024"}),
+                                devlink::join_lines(devlink::cv_no_answer_lines("276 (0.5)", kLongPort)) + "\n" +
                                     devlink::link_message("link_read_partial", {"1024"})}}};
      }},
     {"frm_log", [](CaptionFit& f) { return f.keep(new frm_log); }, none},

@@ -405,8 +405,9 @@ TEST_F(SdDevicePty, ReadCvsGoesOverTheChosenTransport) {
 }
 
 // A read whose device goes silent, or whose port goes away, part way: the CV window says how many
-// CVs the project took from the decoder and that the others keep the project's values, and first,
-// when the port went away, which port was lost.
+// CVs the project took from the decoder and that the others keep the project's values, and first
+// which port was lost, or which CV got no answer through which port, both causes and where
+// sounddesk chooses its port.
 class SdReadCut : public SdDevicePty, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SdReadCut, SaysWhatItTookOver) {
@@ -436,20 +437,33 @@ TEST_P(SdReadCut, SaysWhatItTookOver) {
   dialogs().answer_message(ui::MsgResult::OK);
   trigger("mnu_read_cv");
   EXPECT_TRUE(Device_Forms().download.get()->User_Abbruch);
-  std::string partial = shown;
+  // The number the text of key shows at its first mark, read from shown at its start.
+  const auto number_at = [&shown](const std::string& key, const std::string& second) -> long {
+    const std::string mark = "#";
+    const std::string text = devlink::link_message(key, {mark, second});
+    const std::string before = text.substr(0, text.find(mark));
+    if (shown.rfind(before, 0) != 0) return -1;
+    const std::size_t end = shown.find_first_not_of("0123456789", before.size());
+    return end == before.size() || end == std::string::npos ? -1 : std::stol(shown.substr(before.size(), end - before.size()));
+  };
+  std::string head;
+  long silent_cv = -1;
   if (vanish) {
-    const std::string lost = devlink::link_message("link_port_lost", {port}) + "\n";
-    ASSERT_EQ(shown.substr(0, lost.size()), lost) << shown;
-    partial = shown.substr(lost.size());
+    head = devlink::link_message("link_port_lost", {port}) + "\n";
+  } else {
+    silent_cv = number_at("link_cv_no_answer", port);
+    ASSERT_GT(silent_cv, 0) << shown;
+    head = devlink::link_message("link_cv_no_answer", {std::to_string(silent_cv), port}) + "\n" +
+           devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(61)}) + "\n";
   }
-  // "<n> CVs ...": some, but not all, were taken over.
-  const std::size_t digits = partial.find_first_not_of("0123456789");
-  ASSERT_GT(digits, 0u) << shown;
-  ASSERT_NE(digits, std::string::npos) << shown;
-  const long taken = std::stol(partial.substr(0, digits));
-  EXPECT_GT(taken, 0);
+  ASSERT_EQ(shown.substr(0, head.size()), head) << shown;
+  shown = shown.substr(head.size());
+  // "<n> CVs ...": some, but not all, were taken over, each from a CV before the silent one.
+  const long taken = number_at("link_read_partial", "");
+  EXPECT_GT(taken, 0) << shown;
   EXPECT_LT(taken, 40);
-  EXPECT_EQ(partial, devlink::link_message("link_read_partial", {std::to_string(taken)}));
+  if (!vanish) EXPECT_GT(silent_cv, taken);
+  EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Device, SdReadCut, ::testing::Values(false, true),
