@@ -149,19 +149,36 @@ int sync_and_close(int fd, int error) {
 
 }  // namespace
 
-Failure write_file(const std::string& path, std::string_view bytes) {
+Failure write_beside(const std::string& path, std::string_view bytes, std::string& temp) {
+  temp.clear();
   std::string target;
   struct stat old{};
   bool exists = false;
   if (const Failure f = may_replace(path, target, old, exists); f != Failure::None) return f;
-  std::string temp;
   // A new file gets the usual permissions (the umask applies); a replaced one keeps its own.
-  const int fd = open_beside(target, 0666, temp);
+  std::string made;
+  const int fd = open_beside(target, 0666, made);
   if (fd < 0) return failure_of(errno);
   int error = 0;
   if (exists && fchmod(fd, old.st_mode & 07777) != 0) error = errno;
   if (!error && !write_fully(fd, bytes)) error = errno;
-  return put_in_place(temp, target, sync_and_close(fd, error));
+  error = sync_and_close(fd, error);
+  if (error) {
+    unlink(made.c_str());
+    return failure_of(error);
+  }
+  temp = made;
+  return Failure::None;
+}
+
+Failure move_into_place(const std::string& temp, const std::string& path) {
+  return put_in_place(temp, final_path(path), 0);
+}
+
+Failure write_file(const std::string& path, std::string_view bytes) {
+  std::string temp;
+  if (const Failure f = write_beside(path, bytes, temp); f != Failure::None) return f;
+  return move_into_place(temp, path);
 }
 
 Failure write_file_with(const std::string& path, const std::function<int(const std::string& temp)>& make) {

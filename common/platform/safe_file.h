@@ -53,6 +53,13 @@ Failure failure_of(int error_number);
 // A read-only file, or one the user may not write, stays as it is even where its folder would let
 // the write replace it.
 Failure write_file(const std::string& path, std::string_view bytes);
+// The first half of write_file, for a save of several files that must all be complete before any
+// of them replaces its old one: writes the whole file under a new name beside path (temp), with the
+// same checks and permissions, or leaves nothing (temp empty). The file then either replaces path
+// through move_into_place or is removed by the caller.
+Failure write_beside(const std::string& path, std::string_view bytes, std::string& temp);
+// The second half: the complete file temp takes path's place; after a failure it is removed.
+Failure move_into_place(const std::string& temp, const std::string& path);
 // The same for a file that another writer makes (an archive library, say): make writes the whole
 // file at the temporary path it is given, beside path, and returns 0 or the errno of its failure.
 // The file then replaces path as above; after a failure the temporary file is removed.

@@ -12,6 +12,7 @@
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "sounddesk/ksj/ksj_writer.h"
+#include "sounddesk/ksj/load_project.h"
 #include "sounddesk/project/Mod_Loksets.h"
 #include "sounddesk/project/Module1.h"
 #include "sounddesk/project/cls_Lokset.h"
@@ -50,6 +51,9 @@ namespace {
 
 using Item = ksj::Reader::Item;
 
+// The finding of a value that is no number its field can hold.
+constexpr std::string_view kValueNotTaken = "sd_load_value_unread";
+
 class Ksj_Pass {
  public:
   Ksj_Pass(ksj::Reader& r, Ksj_Read_Result& res) : r_(r), res_(res) {}
@@ -62,6 +66,7 @@ class Ksj_Pass {
     while (!r_.eof()) {
       const std::string key = r_.text();
       if (key == close) return;
+      key_ = key;
       try {
         on_key(key);
       } catch (const std::exception&) {
@@ -78,15 +83,38 @@ class Ksj_Pass {
       if (!t.empty() && t[0] == '/') return;
     }
   }
-  std::optional<long long> n16() { return r_.number(16); }
-  std::optional<long long> n32() { return r_.number(32); }
+  std::optional<long long> n16() { return number(16); }
+  std::optional<long long> n32() { return number(32); }
   // Reads a number into a field when it fits the field's width.
   template <class T>
-  bool put(T& field) {
-    auto v = r_.number(sizeof(T) <= 2 ? 16 : 32);
+  bool put(T& field, std::string_view not_taken = kValueNotTaken) {
+    auto v = number(sizeof(T) <= 2 ? 16 : 32, not_taken);
     if (!v) return false;
     field = static_cast<T>(*v);
     return true;
+  }
+  // The next item as a number of the given width. One that is no such number is not taken, and
+  // the findings name it with the current key: not_taken says what became of it.
+  std::optional<long long> number(int bits, std::string_view not_taken = kValueNotTaken) {
+    const Item item = r_.next();
+    auto v = ksj::Number_Of(item.text, bits);
+    if (!v && item.line != 0) unread(item.text, not_taken);  // line 0: the file ended
+    else if (v && key_ == "NUMMER") label_ = tag_ + " " + std::to_string(*v);
+    return v;
+  }
+  void unread(const std::string& value, std::string_view not_taken = kValueNotTaken) {
+    pending_.push_back("  " + key_ + (value.empty() ? "" : " " + value) + ": " + OwnText(not_taken));
+  }
+  // A new record of the file: its findings are named by its tag, and by its number once read.
+  void begin(const std::string& tag) {
+    tag_ = label_ = tag;
+    key_.clear();
+    pending_.clear();
+  }
+  // The record's findings go to the result.
+  void end() {
+    for (auto& line : pending_) res_.unread.push_back({label_, std::move(line)});
+    pending_.clear();
   }
   std::string text() { return r_.text(); }
 
@@ -116,6 +144,8 @@ class Ksj_Pass {
   Ksj_Read_Result& res_;
   std::shared_ptr<::cls_Lokset> working_;  // the loco set of the last "Lokset" record
   std::string version_;
+  std::string tag_, label_, key_;     // the record read, its name in the findings, the key read
+  std::vector<std::string> pending_;  // the record's unread values
 };
 
 SounddeskContext& c() { return ctx(); }
@@ -158,7 +188,11 @@ void Ksj_Pass::lokset(bool first_pass) {
       if (v && working_) As_Sound_Lokset(*working_).HGSchaltwerk.set_HGSchaltwerkNr(static_cast<Integer>(*v));
       return;
     }
-    if (!first_pass) return;
+    if (!first_pass) {
+      // Taken in the first pass; read here so that a value not taken is named once.
+      if (key == "ABLAUFINDEX") n16();
+      return;
+    }
     if (key == "ABLAUFTYP") {
       const std::string t = text();
       if (!working_) return;
@@ -176,6 +210,8 @@ void Ksj_Pass::lokset(bool first_pass) {
 void Ksj_Pass::pass1() {
   while (!r_.eof()) {
     const std::string tag = text();
+    // The second pass names the values not taken.
+    begin(tag);
     if (tag == "Decodertyp") {
       record(tag, [&](const std::string& key) {
         if (key == "NUMMER") {
@@ -244,7 +280,10 @@ void Ksj_Pass::sample() {
       if (s.INFO.empty() || s.INFO == "Undefiniert") s.INFO = Datei_ohne_Ext(s.NAME);
     } else if (key == "SIZE") {
       if (put(s.SIZE)) s.Event2Pos = s.SIZE - 1;
-    } else if (key == "ART") put(s.ART);
+    } else if (key == "ART") {
+      // Without its type the record is no sample of the project.
+      if (!put(s.ART, "sd_load_sample_unread")) s.ART = 0;
+    }
     else if (key == "L1") put(s.L1);
     else if (key == "L2") put(s.L2);
     else if (key == "Event1Pos") put(s.Event1Pos);
@@ -260,6 +299,7 @@ void Ksj_Pass::sample() {
     else if (key == "FNR") put(s.FNR);
     else if (key == "LOOPCNT") put(s.LOOPCNT);
   });
+  if (n >= 0) label_ = Sample_Path(static_cast<Integer>(n));
 }
 
 Integer sample_or_0(long long v) { return v > 256 || v < 0 ? 0 : static_cast<Integer>(v); }
@@ -525,7 +565,10 @@ void Ksj_Pass::lokspez_cvs() {
         x = av * 32 + bv;
       }
       const long long setnr = res_.new_format ? bv : (x < 32 ? x + 1 : x + 69);
-      if (setnr < -32768 || setnr > 32767) return;
+      if (setnr < -32768 || setnr > 32767) {
+        unread(a + "," + b);
+        return;
+      }
       c().AktLokset = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(setnr));
     } else if (key == "LokspezCV") {
       auto n = n32();
@@ -554,7 +597,11 @@ void Ksj_Pass::cv_line() {
     b = "0";
   }
   const double av = vb::Val(a);
-  if (av < 1 || av > 2147483647.0) return;
+  if (av < 1 || av > 2147483647.0) {
+    key_ = "CV";
+    unread(a);
+    return;
+  }
   auto rec = Akt_Project().CVW.Get_Obj(static_cast<Long>(av));
   rec->Wert = static_cast<Long>(vb::RoundHalfEven(vb::Val(b)));
   rec->Aktiv = true;
@@ -651,6 +698,7 @@ void Ksj_Pass::names(const std::string& tag) {
 void Ksj_Pass::pass2() {
   while (!r_.eof()) {
     const std::string tag = text();
+    begin(tag);
     if (tag == "Sample") sample();
     else if (tag == "Lokset") lokset(false);
     else if (tag == "DSet") dset();
@@ -665,7 +713,12 @@ void Ksj_Pass::pass2() {
     else if (tag == "LokspezCVs") lokspez_cvs();
     else if (tag == "CV") cv_line();
     else if (tag == "Version") version();
-    else if (tag == "Decodertyp") record(tag, [](const std::string&) {});
+    else if (tag == "Decodertyp") {
+      // Taken in the first pass; read here so that a value not taken is named once.
+      record(tag, [&](const std::string& key) {
+        if (key == "NUMMER") n32();
+      });
+    }
     else if (tag == "Scripts") {  // read below, by the script reader
       if (!r_.skip_past_line("/Scripts")) record(tag, [](const std::string&) {});
     }
@@ -674,6 +727,7 @@ void Ksj_Pass::pass2() {
              tag == "Ablauftasten" || tag == "Adresse" || tag == "Projekt-Info")
       names(tag);
     else skip(tag);
+    end();
   }
 }
 

@@ -55,16 +55,28 @@ const char* finding_of(Long code) {
   }
 }
 
-// The finding lines of one record: its name once, then a line for each finding.
+// The finding lines of one record: its name once, then a line for each finding (indented by two
+// blanks). A record already listed takes the new findings below its others.
 struct Record_Findings {
   std::vector<std::string>& lines;
   std::string record;
   bool listed = false;
+  std::size_t at = 0;  // where the next finding goes
 
   void add(const std::string& finding) {
-    if (!listed) lines.push_back(record);
+    if (!listed) at = block_end();
     listed = true;
-    lines.push_back(finding);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at++), finding);
+  }
+  std::size_t block_end() {
+    const auto is_finding = [](const std::string& line) { return line.starts_with("  "); };
+    auto h = std::find_if(lines.begin(), lines.end(),
+                          [&](const std::string& line) { return line == record && !is_finding(line); });
+    if (h == lines.end()) {
+      lines.push_back(record);
+      return lines.size();
+    }
+    return static_cast<std::size_t>(std::find_if_not(h + 1, lines.end(), is_finding) - lines.begin());
   }
   // A value the package cannot hold is put to `to`, with a line naming the key and the value.
   template <class T>
@@ -357,6 +369,7 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
   if (!c.Softwarefile_Info.Path.empty()) Read_Softwarefile_Entry(c.Softwarefile_Info.Path);
   c.List3.clear();
   std::vector<std::string> lines;
+  for (const auto& u : read.unread) Record_Findings{lines, u.record}.add(u.line);
   check_decoder_type(read, lines);
   for (Integer n = 1; n < kSampleCount; ++n) {
     if (c.Samples[static_cast<std::size_t>(n)].ART <= 0) continue;

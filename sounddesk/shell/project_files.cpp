@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "common/platform/dialogs.h"
+#include "common/platform/file_names.h"
 #include "common/platform/safe_file.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
@@ -91,6 +93,106 @@ void show_save_failure(const Ksj_Save_Result& r) {
   dlg().message(OwnText("ksq_save_failed") + "\n" + c.Prj_Dir + c.Prj_File + "\n" + why, "Error",
                 ui::MsgIcon::Critical);
 }
+
+// The sample files that save as takes into another folder, each written in full beside its place.
+class Sample_Copies {
+ public:
+  Sample_Copies() = default;
+  Sample_Copies(const Sample_Copies&) = delete;
+  Sample_Copies& operator=(const Sample_Copies&) = delete;
+  // Whatever ends the save on the way, no copy stays behind.
+  ~Sample_Copies() { discard(); }
+  // Every used sample of the project folder from, copied under a temporary name beside its place
+  // in the folder to. At the first copy that fails, the message names the folder, the file and
+  // why, and nothing of the copies is left.
+  bool write_all(const std::string& from, const std::string& to) {
+    std::set<std::string> seen;
+    for (Integer n = 1; n < kFirstSystemSound; ++n) {
+      const Sample_Rec& s = ctx().Samples[static_cast<std::size_t>(n)];
+      if (s.ART <= 0) continue;
+      // Only samples inside the project folder travel along (the load refused any other).
+      std::string pfad = s.PFAD;
+      if (!Safe_Sample_Folder(pfad) || !Safe_Sample_Name(s.NAME)) continue;
+      const std::string name = pfad + s.NAME;
+      if (!seen.insert(name).second) continue;
+      const std::string why = copy(from, to, pfad, name);
+      if (why.empty()) continue;
+      discard();
+      dlg().message(OwnText("ksq_save_failed") + "\n" + to + "\n" + OwnText("sd_sample_not_copied") + "\n" + name +
+                        "\n" + why + "\n" + OwnText("sd_target_folder_unchanged"),
+                    OwnText("title_error"), ui::MsgIcon::Critical);
+      return false;
+    }
+    return true;
+  }
+  // The copies replace the files of their names; one that cannot is named with its cause, and its
+  // copy goes.
+  void put_in_place(const std::string& to) {
+    std::string failed;
+    for (const Copy& k : copies_) {
+      std::error_code ec;
+      const bool existed = fs::exists(to + k.name, ec);
+      const safe_file::Failure f = safe_file::move_into_place(k.temp, to + k.name);
+      if (f != safe_file::Failure::None) failed += "\n" + k.name + "\n" + Write_Failure_Text(f, existed);
+    }
+    copies_.clear();
+    made_.clear();
+    if (!failed.empty())
+      dlg().message(OwnText("sd_sample_not_placed") + "\n" + to + failed, OwnText("title_error"),
+                    ui::MsgIcon::Critical);
+  }
+  // Removes the copies and the folders made for them.
+  void discard() {
+    std::error_code ec;
+    for (const Copy& k : copies_) fs::remove(k.temp, ec);
+    for (auto f = made_.rbegin(); f != made_.rend(); ++f) fs::remove(*f, ec);
+    copies_.clear();
+    made_.clear();
+  }
+
+ private:
+  struct Copy {
+    std::string name;  // folder and file name inside the project folder
+    std::string temp;  // the complete copy beside its place
+  };
+
+  // Copies one sample; empty when it worked, else why not.
+  std::string copy(const std::string& from, const std::string& to, const std::string& pfad,
+                   const std::string& name) {
+    // A sample written on Windows may differ from its file in letter case, as the load allows.
+    const auto bytes = safe_file::read_bytes(file_names::resolve_ci(from + name));
+    if (!bytes) return OwnText("sd_sample_source_unreadable") + "\n" + from + name;
+    safe_file::Failure f = make_folders(to + pfad);
+    Copy k{name, {}};
+    if (f == safe_file::Failure::None)
+      f = safe_file::write_beside(
+          to + name, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), k.temp);
+    if (f != safe_file::Failure::None) return Write_Failure_Text(f);
+    copies_.push_back(std::move(k));
+    return {};
+  }
+  // The folder and every missing level above it, each remembered so that a failed save removes it.
+  safe_file::Failure make_folders(std::string folder) {
+    std::vector<std::string> missing;
+    std::error_code ec;
+    while (!folder.empty()) {
+      while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+      if (fs::exists(folder, ec)) break;
+      missing.push_back(folder);
+      const std::size_t p = folder.find_last_of('/');
+      if (p == std::string::npos) break;
+      folder.resize(p + 1);
+    }
+    for (auto f = missing.rbegin(); f != missing.rend(); ++f) {
+      if (fs::create_directory(*f, ec)) made_.push_back(*f);
+      else if (ec) return safe_file::failure_of(ec.value());
+    }
+    return safe_file::Failure::None;
+  }
+
+  std::vector<Copy> copies_;
+  std::vector<std::string> made_;
+};
 
 }  // namespace
 
@@ -216,31 +318,19 @@ void mnu_prj_speichern_unter_Click() {
   std::string dir, file;
   split_path(path, dir, file);
   if (file.size() < 4 || file.compare(file.size() - 4, 4, ".ksj") != 0) file += ".ksj";
-  std::vector<std::string> failed;
-  if (dir != old_dir) {
-    for (Integer n = 1; n < kFirstSystemSound; ++n) {
-      const Sample_Rec& s = c.Samples[static_cast<std::size_t>(n)];
-      if (s.ART <= 0) continue;
-      // Only samples inside the project folder travel along (the load refused any other).
-      std::string pfad = s.PFAD;
-      if (!Safe_Sample_Folder(pfad) || !Safe_Sample_Name(s.NAME)) continue;
-      std::error_code ec;
-      fs::create_directories(dir + pfad, ec);
-      fs::copy_file(old_dir + pfad + s.NAME, dir + pfad + s.NAME, fs::copy_options::overwrite_existing, ec);
-      if (ec) failed.push_back(pfad + s.NAME);
-    }
-  }
-  if (!failed.empty()) {
-    std::string list;
-    for (const auto& f : failed) list += "\n" + f;
-    dlg().message(OwnText("sd_sample_copy_failed") + list, OwnText("title_error"), ui::MsgIcon::Exclamation);
-  }
+  // The samples go in under temporary names first and take their places only once the project
+  // file is written: a save that fails on the way leaves every file of the target as it was.
+  Sample_Copies copies;
+  if (dir != old_dir && !copies.write_all(old_dir, dir)) return;
   // The project takes the new name only once its file is written there: a save that fails names
   // the new file and leaves the project where it was, still changed.
   const std::string old_file = c.Prj_File;
   c.Prj_Dir = dir;
   c.Prj_File = file;
-  if (!mnu_prj_speichern_Click()) {
+  if (mnu_prj_speichern_Click()) {
+    copies.put_in_place(dir);
+  } else {
+    copies.discard();
     c.Prj_Dir = old_dir;
     c.Prj_File = old_file;
   }

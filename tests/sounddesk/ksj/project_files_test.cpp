@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
 #include "common/platform/recent_files.h"
@@ -99,7 +100,8 @@ TEST_F(ProjectFiles, SaveAsCopiesTheSamplesWithTheirFoldersAndAppendsKsj) {
   EXPECT_EQ(c().Recent_Files.back(), tmp() + "orig/z.ksj");
 }
 
-TEST_F(ProjectFiles, SaveAsAsksBeforeOverwritingAndListsFailedCopies) {
+// A sample missing from the project folder ends the save as before anything is written.
+TEST_F(ProjectFiles, SaveAsAsksBeforeOverwritingAndStopsAtAMissingSample) {
   fs::remove(tmp() + "orig/stand.wav");
   fs::create_directories(tmp() + "other");
   testenv::write_file(tmp() + "other/p.ksj", "old");
@@ -112,8 +114,85 @@ TEST_F(ProjectFiles, SaveAsAsksBeforeOverwritingAndListsFailedCopies) {
   const auto& r = dialogs().records();
   ASSERT_EQ(r.size(), 5u);
   EXPECT_EQ(r[1].text, "Projekt vorhanden. Überschreiben?");
-  EXPECT_EQ(r[4].text, OwnText("sd_sample_copy_failed") + "\nstand.wav");
-  EXPECT_NE(testenv::read_file(tmp() + "other/p.ksj"), "old");  // the KSJ is written all the same
+  EXPECT_EQ(r[4].text, OwnText("ksq_save_failed") + "\n" + tmp() + "other/\n" + OwnText("sd_sample_not_copied") +
+                           "\nstand.wav\n" + OwnText("sd_sample_source_unreadable") + "\n" + tmp() +
+                           "orig/stand.wav\n" + OwnText("sd_target_folder_unchanged"));
+  EXPECT_EQ(testenv::read_file(tmp() + "other/p.ksj"), "old");
+  EXPECT_EQ(c().Prj_Dir, tmp() + "orig/");
+}
+
+// Save as into a folder that holds files of another project: the samples go in under temporary
+// names, the project file is written, and only then do the samples take their places. A save that
+// fails on the way leaves every file of that folder as it was and adds none.
+TEST_F(ProjectFiles, FailedSaveAsChangesNoFileOfTheTargetFolder) {
+  const std::string target = tmp() + "ziel/";
+  fs::create_directories(target);
+  testenv::write_file(target + "stand.wav", "the other project's sound");
+  testenv::write_file(target + "Neu.ksj", "old project");
+  // Every entry below the folder with its bytes and permissions.
+  const auto folder_state = [&] {
+    std::map<std::string, std::string> state;
+    for (const auto& e : fs::recursive_directory_iterator(target)) {
+      const std::string perms = std::to_string(static_cast<int>(e.status().permissions()));
+      state[e.path().string()] = e.is_directory() ? "folder " + perms : perms + " " + testenv::read_file(e.path());
+    }
+    return state;
+  };
+  const std::string kept = "\n" + OwnText("save_previous_kept");
+  const auto not_copied = [&](const std::string& file, const std::string& cause) {
+    return OwnText("ksq_save_failed") + "\n" + target + "\n" + OwnText("sd_sample_not_copied") + "\n" + file + "\n" +
+           cause + "\n" + OwnText("sd_target_folder_unchanged");
+  };
+  struct Case {
+    const char* name;
+    bool full_disk;
+    std::string read_only;  // a file of the target folder made read-only
+    std::string message;    // the failure; empty: the save works
+  } cases[] = {
+      {"a copy fails", true, "", not_copied("dampf1.wav", OwnText("save_cause_no_space"))},
+      // Reached after the samples before it were copied, with the folders made for them.
+      {"a same-named sample is read-only", false, "stand.wav", not_copied("stand.wav", OwnText("save_cause_read_only"))},
+      {"the project file cannot be written", false, "Neu.ksj",
+       OwnText("ksq_save_failed") + "\n" + target + "Neu.ksj\n" + OwnText("save_cause_read_only") + kept},
+      {"all succeed", false, "", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (!k.read_only.empty()) {
+      ASSERT_EQ(chmod((target + k.read_only).c_str(), 0444), 0);
+    }
+    const auto before = folder_state();
+    c().Prj_Dir = tmp() + "orig/";
+    c().Prj_File = "Rich.ksj";
+    dialogs().clear();
+    dialogs().answer_save(target + "Neu.ksj");
+    dialogs().answer_message(ui::MsgResult::Yes);  // "Projekt vorhanden. Überschreiben?"
+    if (!k.message.empty()) dialogs().answer_message(ui::MsgResult::OK);
+    {
+      std::optional<testenv::FailingWrites> full;
+      if (k.full_disk) full.emplace();
+      mnu_prj_speichern_unter_Click();
+    }
+    const auto after = folder_state();
+    if (!k.read_only.empty()) {
+      ASSERT_EQ(chmod((target + k.read_only).c_str(), 0644), 0);
+    }
+    if (!k.message.empty()) {
+      ASSERT_EQ(dialogs().records().size(), 3u);
+      EXPECT_EQ(dialogs().records()[2].text, k.message);
+      EXPECT_EQ(c().Prj_Dir, tmp() + "orig/");
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    EXPECT_EQ(dialogs().records().size(), 2u);
+    EXPECT_EQ(c().Prj_Dir, target);
+    EXPECT_EQ(testenv::read_file(target + "stand.wav"), testenv::read_file(tmp() + "orig/stand.wav"));
+    EXPECT_EQ(testenv::read_file(target + "sub/deep/diesel ID(00A1).wav"),
+              testenv::read_file(tmp() + "orig/sub/deep/diesel ID(00A1).wav"));
+    EXPECT_NE(testenv::read_file(target + "Neu.ksj"), "old project");
+    for (const auto& e : fs::recursive_directory_iterator(target))
+      EXPECT_EQ(e.path().filename().string().find(".~"), std::string::npos) << e.path();
+  }
 }
 
 TEST_F(ProjectFiles, ZipRoundTripNeverNestsAndReopens) {
@@ -190,15 +269,17 @@ TEST_F(ProjectFiles, FailedSaveAsKeepsTheProjectWhereItWas) {
   struct Case {
     std::string chosen;
     bool full_disk;
-    std::string cause;
-  } cases[] = {{tmp() + "orig/blocked.ksj", false, OwnText("save_cause_is_folder")},
-               {tmp() + "neu/p.ksj", true, OwnText("save_cause_no_space")}};
+    std::string named;  // what the message names after "not saved"
+  } cases[] = {{tmp() + "orig/blocked.ksj", false, tmp() + "orig/blocked.ksj\n" + OwnText("save_cause_is_folder")},
+               // The samples are copied first: the first that fails ends the save.
+               {tmp() + "neu/p.ksj", true,
+                tmp() + "neu/\n" + OwnText("sd_sample_not_copied") + "\ndampf1.wav\n" + OwnText("save_cause_no_space") +
+                    "\n" + OwnText("sd_target_folder_unchanged")}};
   for (const Case& k : cases) {
     Set_Modified(true);
     dialogs().clear();
     dialogs().answer_save(k.chosen);
     if (!k.full_disk) dialogs().answer_message(ui::MsgResult::Yes);  // "Projekt vorhanden. Überschreiben?"
-    else dialogs().answer_message(ui::MsgResult::OK);                // the samples not copied
     dialogs().answer_message(ui::MsgResult::OK);
     {
       std::optional<testenv::FailingWrites> full;
@@ -206,7 +287,7 @@ TEST_F(ProjectFiles, FailedSaveAsKeepsTheProjectWhereItWas) {
       mnu_prj_speichern_unter_Click();
     }
     ASSERT_FALSE(dialogs().records().empty()) << k.chosen;
-    EXPECT_EQ(dialogs().records().back().text, OwnText("ksq_save_failed") + "\n" + k.chosen + "\n" + k.cause);
+    EXPECT_EQ(dialogs().records().back().text, OwnText("ksq_save_failed") + "\n" + k.named);
     EXPECT_EQ(c().Prj_Dir, tmp() + "orig/") << k.chosen;
     EXPECT_EQ(c().Prj_File, "Rich.ksj") << k.chosen;
     EXPECT_TRUE(c().Project_Modified) << k.chosen;

@@ -56,6 +56,7 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   for (int k = 0; k < 300; ++k) long_text += "ä";
   const std::string cut_300 = ": 300 " + OwnText("sd_load_text_cut");
   const std::string cut = "  INFO" + cut_300;
+  const std::string unread = ": " + OwnText("sd_load_value_unread");
   struct Case {
     const char* name;
     std::string records;
@@ -144,6 +145,20 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
        "\"FA_Doku\"\r\n\"SPALTENNAME\",\"" + long_text + "\"\r\n\"TYP\",\"Servo\"\r\n\"TEXT\",2,\"" + long_text +
            "\"\r\n\"/FA_Doku\"\r\n",
        {"FA_Doku 2", "  SPALTENNAME" + cut_300, "  TEXT Servo 2" + cut_300}},
+      {"sample type 65536",
+       ltp_sample(2, "art.wav", 65536, 300),
+       {prj() + "art.wav", "  ART 65536: " + OwnText("sd_load_sample_unread")}},
+      // Each named with its record, also where the record's other findings follow.
+      {"numbers no field can hold",
+       ltp_sample(2, "b.wav", 1, 300, "\"L1\",99999999999\r\n\"FNR\",\"x\"\r\n\"Event1Typ\",-1\r\n") +
+           "\"Lokset\"\r\n\"NUMMER\",1\r\n\"ABLAUFINDEX\",70000\r\n\"/Lokset\"\r\n"
+           "\"Func\"\r\n\"NUMMER\",0\r\n\"LAUTST\",70000\r\n\"/Func\"\r\n\"CV\",4294967296,5\r\n"
+           "\"Decodertyp\"\r\n\"NUMMER\",4294967296\r\n\"/Decodertyp\"\r\n",
+       {prj() + "b.wav", "  L1 99999999999" + unread, "  FNR x" + unread, "  Event1Typ -1: " + clamped + " 0",
+        "Lokset 1", "  ABLAUFINDEX 70000" + unread, "Func 0", "  LAUTST 70000" + unread, "CV",
+        "  CV 4294967296" + unread, "Decodertyp", "  NUMMER 4294967296" + unread,
+        "  NUMMER: " + OwnText("sd_load_decoder_type_missing") + " 3"},
+       0},
       {"script name of 300 characters",
        "\"Scripts\"\r\n\"Script\",1\r\n\"Name\",\"" + long_text +
            "\"\r\n\"State\",0\r\n\"Command\",0\r\n\"Info\",\"\"\r\n\"/Scripts\"\r\n",
