@@ -124,18 +124,36 @@ std::string cls_KSQ_TL::Write_KSQ(const std::string& file_name, cls_TL_project& 
   }
 }
 
+namespace {
+
+// The most entries a map of the image counts (map 16), and the most CVs a page's binary holds
+// (bin 16, two bytes per CV).
+constexpr Long kMaxMapEntries = 65535;
+constexpr Long kMaxPageCVs = 32767;
+
+}  // namespace
+
 std::string TL_Export_Refusal(const cls_Sets_Coll& sets, const cls_Script_Sets& script_sets) {
+  const std::string too_many = OwnText("setdesk_tl_too_many") + "\n";
+  if (sets.Count() > kMaxMapEntries) return too_many + std::to_string(sets.Count()) + " Sets";
   for (const auto& set : sets) {
     if (set->ResCV < 0 || set->Nummer < 0)
       return OwnText("setdesk_tl_bad_number") + " " + set->Name;
-    for (const auto& page : *set)
+    if (set->Count() > kMaxMapEntries)
+      return too_many + Set_Text(set->Nummer, set->Name) + ", " + std::to_string(set->Count()) + " Pages";
+    for (const auto& page : *set) {
+      if (page->Count() > kMaxPageCVs)
+        return too_many + Set_Text(set->Nummer, set->Name) + ", Page " + std::to_string(page->PageHi()) + ":" +
+               std::to_string(page->PageLo()) + ", " + std::to_string(page->Count()) + " CVs";
       for (const auto& cv : *page)
         if (cv->CV_Number < 1 || cv->CV_Number > 1024)
           return OwnText("setdesk_tl_bad_cv") + " " + std::to_string(cv->CV_Number) + " (" + set->Name + ")";
+    }
   }
-  for (const auto& coll : script_sets)
+  for (const auto& coll : script_sets) {
     if (coll->Setnummer < 0 || coll->Setnummer > 255)
       return OwnText("setdesk_tl_bad_script_set") + " " + std::to_string(coll->Setnummer);
+  }
   return {};
 }
 
@@ -143,7 +161,8 @@ bool Export_TL_Project(Long typ, const std::string& file_name) {
   auto& c = ctx();
   std::string reason;
   try {
-    // Checked on the database itself: the set reader stops quietly at a value it cannot hold.
+    // Checked on the database first: set numbers and CVs that a decoder cannot take are named with
+    // the set as the list shows it.
     reason = c.DBConn.Range_Refusal();
     cls_Script_Sets scripts;
     if (reason.empty()) {

@@ -155,6 +155,18 @@ TEST_F(TlExport, RefusedDataLeavesTheOldFileAndSaysWhy) {
   EXPECT_NE(setdesk::TL_Export_Refusal(sets, none).find("1100"), std::string::npos);
 }
 
+// More sets or pages than the file's maps count are refused, naming what is too many.
+TEST_F(TlExport, CountsBeyondTheFilesMapsAreRefused) {
+  setdesk::cls_Script_Sets none;
+  cls_Sets_Coll many;
+  for (Long i = 1; i <= 65536; ++i) many.Add_CVSet("S", 8, 10, i);
+  EXPECT_EQ(setdesk::TL_Export_Refusal(many, none), OwnText("setdesk_tl_too_many", 0) + "\n65536 Sets");
+  cls_Sets_Coll paged;
+  cls_CV_Set& set = tl_set(paged, 8, 10);
+  for (Long page = 0; page < 65536; ++page) setdesk::Add_CV(set, page, 257, 1);
+  EXPECT_EQ(setdesk::TL_Export_Refusal(paged, none), OwnText("setdesk_tl_too_many", 0) + "\nSet 10 - S, 65536 Pages");
+}
+
 TEST_F(TlExport, CvdeskOpensTheOemFileAndNotTheUserFile) {
   const std::string db = Fresh_Database();
   Add_Set("Projekt", 8);
