@@ -835,9 +835,10 @@ void clsDBConn::Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl) {
       auto coll = std::make_shared<cls_script_coll>();
       coll->SetID = vb::ToLong(owner.integer("SetID"));
       coll->Setnummer = vb::ToLong(owner.integer("Nummer"));
-      for (const auto& r : db_->query("SELECT ScriptID FROM Scripte WHERE SetID = ? ORDER BY ScriptID",
+      for (const auto& r : db_->query("SELECT ScriptID, ScriptName FROM Scripte WHERE SetID = ? ORDER BY ScriptID",
                                       {static_cast<long long>(coll->SetID)})) {
         auto s = std::make_unique<cls_script>();
+        s->set_Name(r.text("ScriptName"));  // a refusal of the export names the script
         s->ScriptID = vb::ToLong(r.integer("ScriptID"));
         s->set_State_Count(fill_states_from(states_of[s->ScriptID], *s));
         s->ScriptID = 0;  // these copies carry states only

@@ -135,7 +135,7 @@ class clsDBConn {
   void DB_Del_Script(Long n);
   void DB_Del_Scriptstates(Long n);
   Long DB_Get_Anz_Scripts(Long SetID);
-  // The scripts of every set that has scripts, with their states. A failed read is a
+  // The scripts of every set that has scripts, with their names and states. A failed read is a
   // DB_Error.
   void Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl);
   // Scripts given as objects, each call one transaction (a DB_Error leaves the database and the

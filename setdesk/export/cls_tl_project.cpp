@@ -8,6 +8,8 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/safe_file.h"
 #include "common/project/cls_Sets_Coll.h"
+#include "common/script/cls_script.h"
+#include "common/script/cls_script_coll.h"
 #include "common/ui/text_table.h"
 #include "setdesk/db/clsDBConn.h"
 #include "setdesk/db/cls_script_sets.h"
@@ -131,6 +133,30 @@ namespace {
 constexpr Long kMaxMapEntries = 65535;
 constexpr Long kMaxPageCVs = 32767;
 
+bool fits_byte(Long v) { return v >= 0 && v <= 255; }
+
+// The set that owns a script collection, as the refusals name it.
+std::string owner_text(const cls_Sets_Coll& sets, const cls_script_coll& coll) {
+  for (const auto& set : sets)
+    if (set->SetID == coll.SetID) return Set_Text(set->Nummer, set->Name);
+  return "Set " + std::to_string(coll.Setnummer);
+}
+
+// The first command or parameter of the scripts that the script block's bytes cannot hold.
+std::string script_value_refusal(const cls_script_coll& coll, const std::string& owner) {
+  for (const cls_script& s : coll) {
+    for (Long j = 0; j < s.State_Count(); ++j) {
+      const cls_Scriptstate& st = s.ScriptState(j);
+      const std::string at = owner + ", Script \"" + s.Name() + "\", State " + std::to_string(j) + ", ";
+      if (!fits_byte(st.Command())) return at + "Befehl = " + std::to_string(st.Command());
+      for (Long k = 0; k < cls_Scriptstate::Param_Slots; ++k)
+        if (!fits_byte(st.Parameter(k)))
+          return at + "Parameter " + std::to_string(k + 1) + " = " + std::to_string(st.Parameter(k));
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string TL_Export_Refusal(const cls_Sets_Coll& sets, const cls_Script_Sets& script_sets) {
@@ -153,6 +179,12 @@ std::string TL_Export_Refusal(const cls_Sets_Coll& sets, const cls_Script_Sets& 
   for (const auto& coll : script_sets) {
     if (coll->Setnummer < 0 || coll->Setnummer > 255)
       return OwnText("setdesk_tl_bad_script_set") + " " + std::to_string(coll->Setnummer);
+    const std::string owner = owner_text(sets, *coll);
+    if (coll->Count() > cls_script_coll::Max_Scripts)
+      return Txt(264) + std::to_string(cls_script_coll::Max_Scripts) + Txt(265) + "\n" + owner + ", " +
+             std::to_string(coll->Count()) + " Scripte";
+    const std::string value = script_value_refusal(*coll, owner);
+    if (!value.empty()) return OwnText("setdesk_tl_bad_script_value") + "\n" + value;
   }
   return {};
 }
