@@ -167,6 +167,29 @@ TEST_F(MainWindow, RenameAndDelete) {
   EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM Sets"), 0);
 }
 
+// A set number beyond the field's range names the field and its range; nothing is added or renamed.
+TEST_F(MainWindow, ASetNumberBeyondItsFieldIsNamed) {
+  auto& m = start();
+  add_set("A", "20");
+  for (const char* number : {"32768", "70000", "-32769"}) {
+    for (QAction* menu : {m.mnu_cvset_hinzu, m.mnu_cvset_rename}) {
+      SCOPED_TRACE(std::string(number) + " " + menu->objectName().toStdString());
+      m.lst_sets->setCurrentRow(0);
+      dialogs().answer_two_strings("B", number);
+      dialogs().answer_message(ui::MsgResult::OK);
+      menu->trigger();
+      EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_set_number_range", 0));
+      EXPECT_EQ(dialogs().pending(), 0u);
+      EXPECT_EQ(items(m.lst_sets), QStringList{"20 - A"});
+    }
+  }
+  EXPECT_NE(OwnText("setdesk_set_number_range", 0).find("Set-Nummer"), std::string::npos);
+  // The ends of the range are taken.
+  add_set("B", "32767");
+  add_set("C", "-32768");
+  EXPECT_EQ(items(m.lst_sets), (QStringList{"20 - A", "32767 - B", "-32768 - C"}));
+}
+
 TEST_F(MainWindow, CvEditorRules) {
   auto& m = start();
   add_set("S", "");
