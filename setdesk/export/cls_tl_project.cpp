@@ -13,6 +13,7 @@
 #include "common/ui/text_table.h"
 #include "setdesk/db/clsDBConn.h"
 #include "setdesk/db/cls_script_sets.h"
+#include "setdesk/mod_main.h"
 #include "setdesk/setdesk_context.h"
 
 namespace setdesk {
@@ -115,15 +116,8 @@ std::string cls_KSQ_TL::Write_KSQ(const std::string& file_name, cls_TL_project& 
   Data_Start = 128;
   const std::vector<std::uint8_t> bytes = KSQ_Bytes(project);
   Image_Len = static_cast<Long>(bytes.size()) - Data_Start;
-  const safe_file::Failure f = safe_file::write_file(
-      file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  switch (f) {
-    case safe_file::Failure::None: return {};
-    case safe_file::Failure::No_Space: return OwnText("setdesk_tl_no_space");
-    case safe_file::Failure::Not_Permitted: return OwnText("setdesk_tl_not_permitted");
-    case safe_file::Failure::Read_Only: return OwnText("setdesk_tl_read_only");
-    default: return OwnText("setdesk_tl_write_failed");
-  }
+  return Write_Failure_Text(safe_file::write_file(
+      file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
 namespace {

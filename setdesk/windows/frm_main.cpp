@@ -485,8 +485,9 @@ void Frm_Main::mnu_create_database_Click() {
                                                 ui::MsgButtons::YesNo) != ui::MsgResult::Yes)
     return;
   // The old file is replaced only by a complete copy.
-  if (!Copy_Template_Database(*name)) {
-    c.dialogs().message(OwnText("setdesk_create_failed") + "\n" + *name, "Achtung", ui::MsgIcon::Exclamation);
+  if (const std::string cause = Copy_Template_Database(*name); !cause.empty()) {
+    c.dialogs().message(OwnText("setdesk_create_failed") + "\n" + *name + "\n" + cause, "Achtung",
+                        ui::MsgIcon::Exclamation);
     return;
   }
   Open_Database_File(Pfad_ohne_Datei(*name), Datei_ohne_Pfad(*name));

@@ -319,7 +319,9 @@ TEST_F(MainWindow, CreateDatabaseReplacesOnlyWithACompleteCopy) {
     testenv::FailingWrites full_disk;
     m.mnu_create_database->trigger();
   }
-  EXPECT_NE(dialogs().records().back().text.find(OwnText("setdesk_create_failed", 0)), std::string::npos);
+  // The box names the file and the cause.
+  EXPECT_EQ(dialogs().records().back().text,
+            OwnText("setdesk_create_failed", 0) + "\n" + target + "\n" + OwnText("setdesk_tl_no_space", 0));
   EXPECT_EQ(Sqlite(target, "SELECT Name FROM Sets;"), "In new\n");
 
   // Yes with a working copy: an empty database.
@@ -337,7 +339,7 @@ TEST_F(MainWindow, ExportDialogProposesTheKsqNameAndDeletesNothing) {
   auto& m = start();
   const std::string folder = tmp() + "x/";
   std::filesystem::create_directories(folder);
-  ASSERT_TRUE(setdesk::Copy_Template_Database(folder + "Meine.mdb"));
+  ASSERT_EQ(setdesk::Copy_Template_Database(folder + "Meine.mdb"), "");
   ASSERT_TRUE(m.Open_Database_File(folder, "Meine.mdb"));
   std::pair<Integer, std::string> exported{-1, ""};
   c().Export_TL_Project = [&](Integer mode, const std::string& file) { exported = {mode, file}; };
@@ -361,7 +363,7 @@ TEST_F(MainWindow, RecentMenuNewestFirstAndOnlyDatabases) {
   auto& m = start();
   const std::string first = db();
   const std::string second = tmp() + "b.mdb";
-  ASSERT_TRUE(setdesk::Copy_Template_Database(second));
+  ASSERT_EQ(setdesk::Copy_Template_Database(second), "");
   dialogs().answer_open(second);
   m.mnu_open_database->trigger();
   ASSERT_EQ(m.mnu_last_files.size(), 2u);
