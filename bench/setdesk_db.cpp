@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   auto& c = setdesk::ctx();
   const std::string path = dir.filePath("bench.mdb").toStdString();
   c.Template_DB_Path = dir.filePath("leer.mdb").toStdString();
-  if (!setdesk::Copy_Template_Database(path) || !c.DBConn.Connection_Start(path)) {
+  if (!setdesk::Copy_Template_Database(path).empty() || !c.DBConn.Connection_Start(path)) {
     std::printf("FAIL: no database\n");
     return 1;
   }

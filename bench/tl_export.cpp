@@ -40,7 +40,7 @@ int tl_export_run(QTemporaryDir& dir) {
   c.Script_Host = std::make_shared<setdesk::SetdeskScriptHost>();
   const std::string path = dir.filePath("bench.mdb").toStdString();
   c.Template_DB_Path = dir.filePath("leer.mdb").toStdString();
-  if (!setdesk::Copy_Template_Database(path) || !c.DBConn.Connection_Start(path)) {
+  if (!setdesk::Copy_Template_Database(path).empty() || !c.DBConn.Connection_Start(path)) {
     std::printf("FAIL: no database\n");
     return 1;
   }

@@ -177,15 +177,25 @@ void SaveSettings() {
     std::fprintf(stderr, "The settings could not be written to %s; the previous file stays.\n", c.Settings_File.c_str());
 }
 
-bool Copy_Template_Database(const std::string& path) {
+std::string Write_Failure_Text(safe_file::Failure f) {
+  switch (f) {
+    case safe_file::Failure::None: return {};
+    case safe_file::Failure::No_Space: return OwnText("setdesk_tl_no_space");
+    case safe_file::Failure::Not_Permitted: return OwnText("setdesk_tl_not_permitted");
+    case safe_file::Failure::Read_Only: return OwnText("setdesk_tl_read_only");
+    default: return OwnText("setdesk_tl_write_failed");
+  }
+}
+
+std::string Copy_Template_Database(const std::string& path) {
   auto& c = ctx();
   if (!File_Exists(c.Template_DB_Path)) {
     create_folder(Get_Path(c.Template_DB_Path));
     Make_Template_Database(c.Template_DB_Path);
   }
   const auto bytes = safe_file::read_all(c.Template_DB_Path);
-  if (!bytes) return false;
-  return safe_file::write_all(path, *bytes);
+  if (!bytes) return OwnText("setdesk_template_unreadable") + "\n" + c.Template_DB_Path;
+  return Write_Failure_Text(safe_file::write_file(path, *bytes));
 }
 
 void Check_Database() {

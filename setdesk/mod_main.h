@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "common/platform/safe_file.h"
 #include "common/platform/vb.h"
 #include "common/script/script_host.h"
 
@@ -26,8 +27,11 @@ void Read_Settings_File();
 void SaveSettings();
 void Check_Database();
 // Writes a copy of the empty template database (made first when missing) at path, replacing a
-// file there only once the copy is complete. False when it could not be made.
-bool Copy_Template_Database(const std::string& path);
+// file there only once the copy is complete. Empty when it was made, else the cause in the user's
+// words (a full disk, a folder that may not be written, a template that cannot be read).
+std::string Copy_Template_Database(const std::string& path);
+// Why a file write failed, in the user's words.
+std::string Write_Failure_Text(safe_file::Failure f);
 
 // Moves path to the newest place of the recent databases and refills the menu.
 void AddRecentFile(const std::string& path);

@@ -1,6 +1,5 @@
 #include "common/project/cls_Sets_Coll.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "common/cv/cls_CV_coll.h"
@@ -10,17 +9,17 @@
 
 // ---- cls_CV_Page ----
 
-Integer cls_CV_Page::Add_CV(Byte offset, Byte value) {
+Long cls_CV_Page::Add_CV(Byte offset, Byte value) {
   auto cv = std::make_shared<cls_CV_Page_CV>();
   cv->CVNr = offset;
   cv->CVWert = value;
   cvs_.push_back(cv);
-  cv->CV_Index = vb::ToInteger(Count());
+  cv->CV_Index = Count();
   return cv->CV_Index;
 }
 
-Integer cls_CV_Page::Add_Full_CV(Integer cv, Byte value) {
-  const Integer index = Add_CV(static_cast<Byte>(vb::FloorMod(static_cast<long long>(cv) - 1, 256)), value);
+Long cls_CV_Page::Add_Full_CV(Integer cv, Byte value) {
+  const Long index = Add_CV(static_cast<Byte>(vb::FloorMod(static_cast<long long>(cv) - 1, 256)), value);
   cvs_.back()->CV_Number = cv;
   return index;
 }
@@ -35,11 +34,8 @@ void cls_CV_Set::Add_CV(Long cv, Long value) {
   const long long page_nr = vb::FloorDiv(static_cast<long long>(cv) - 1, 256);
   if (page_nr < 0 || page_nr >= 65536) throw vb::OverflowError("CV number outside the pages of a CV set");
   const std::string key = std::to_string(page_nr);
-  std::shared_ptr<cls_CV_Page> page;
-  auto it = std::find(keys_.begin(), keys_.end(), key);
-  if (it != keys_.end()) {
-    page = pages_[static_cast<std::size_t>(it - keys_.begin())];
-  } else {
+  std::shared_ptr<cls_CV_Page> page = Page(key);
+  if (!page) {
     page = std::make_shared<cls_CV_Page>();
     page->PageNr = static_cast<Long>(page_nr);
     Add(page, key);
@@ -48,27 +44,33 @@ void cls_CV_Set::Add_CV(Long cv, Long value) {
 }
 
 void cls_CV_Set::Add(std::shared_ptr<cls_CV_Page> page, const std::string& key) {
-  if (!key.empty() && std::find(keys_.begin(), keys_.end(), key) != keys_.end())
+  if (!key.empty() && !keys_.emplace(key, pages_.size()).second)
     throw std::invalid_argument("CV page key \"" + key + "\" is taken");
   pages_.push_back(page);
-  keys_.push_back(key);
-  page->CVPage_Index = vb::ToInteger(Count());
+  page->CVPage_Index = Count();
+}
+
+std::shared_ptr<cls_CV_Page> cls_CV_Set::Page(const std::string& key) const {
+  const auto it = keys_.find(key);
+  return it == keys_.end() ? nullptr : pages_[it->second];
 }
 
 // ---- cls_Sets_Coll ----
 
-void cls_Sets_Coll::Clear() { sets_.clear(); }
+void cls_Sets_Coll::Clear() {
+  sets_.clear();
+  set_ids_.clear();
+}
 
-Integer cls_Sets_Coll::Add_CVSet(const std::string& name, Integer res_cv, Integer nummer, Long set_id) {
-  for (const auto& s : sets_)
-    if (s->SetID == set_id) throw std::invalid_argument("CV set " + std::to_string(set_id) + " exists");
+Long cls_Sets_Coll::Add_CVSet(const std::string& name, Integer res_cv, Integer nummer, Long set_id) {
+  if (!set_ids_.insert(set_id).second) throw std::invalid_argument("CV set " + std::to_string(set_id) + " exists");
   auto set = std::make_shared<cls_CV_Set>();
   set->Name = name;
   set->ResCV = res_cv;
   set->Nummer = nummer;
   set->SetID = set_id;
   sets_.push_back(set);
-  set->CVSet_Index = vb::ToInteger(Count());
+  set->CVSet_Index = Count();
   return set->CVSet_Index;
 }
 

@@ -172,6 +172,14 @@ CVWert_Rec cv_record(const sqldb::Row& r) {
   return rec;
 }
 
+// A CV row as the refusals name it after its set: ", CV 4 = 256"; an empty value, which would read
+// as 0, is named as empty.
+std::string cv_named(const sqldb::Row& r) {
+  const std::string value =
+      r.is_null("CVWert") ? " " + OwnText("setdesk_cv_value_empty") : " = " + std::to_string(r.integer("CVWert"));
+  return ", CV " + std::to_string(r.integer("CVNr")) + value;
+}
+
 constexpr const char* kSelectCVsOfSet =
     "SELECT CVID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs WHERE SetID = ? ORDER BY CVPageHi, CVPageLo, CVNr";
 
@@ -236,15 +244,18 @@ void Add_CV(cls_CV_Set& set, Long page, Integer cv, Byte value) {
     key = 2;
   else if (cv >= 769 && cv <= 1024)
     key = 3;
-  std::shared_ptr<cls_CV_Page> found;
-  for (const auto& p : set)
-    if (p->PageNr == key) found = p;
+  const std::string name = std::to_string(key);
+  std::shared_ptr<cls_CV_Page> found = set.Page(name);
   if (!found) {
     found = std::make_shared<cls_CV_Page>();
     found->PageNr = key;
-    set.Add(found, std::to_string(key));
+    set.Add(found, name);
   }
   found->Add_Full_CV(cv, value);
+}
+
+std::string Set_Text(long long number, const std::string& name) {
+  return "Set " + std::to_string(number) + " - " + name;
 }
 
 std::string CV_List_Text(Integer page_hi, Integer page_lo, Integer cv, Integer value) {
@@ -381,29 +392,39 @@ void clsDBConn::Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer R
   }
 }
 
-void clsDBConn::Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets) {
+void clsDBConn::Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets, Long SetID) {
   if (!connected()) return;
   CVSets.Clear();
   try {
     long long counter = 10;
+    // Every row counts for the numbers, also when one set is read.
     for (const auto& r : db_->query("SELECT SetID, Name, Nummer, ResCV FROM Sets ORDER BY SetID")) {
       const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
       counter = next_set_counter(number);
+      if (SetID != 0 && r.integer("SetID") != SetID) continue;
       CVSets.Add_CVSet(r.text("Name"), to_integer(r.integer("ResCV")), to_integer(number),
                        vb::ToLong(r.integer("SetID")));
     }
     // One pass over all CVs (a query per set would scan the table once per set).
     std::map<Long, cls_CV_Set*> by_id;
     for (const auto& set : CVSets) by_id[set->SetID] = set.get();
-    for (const auto& r : db_->query("SELECT SetID, CVID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs "
-                                    "ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
+    const std::string columns = "SELECT SetID, CVID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs ";
+    const auto rows = SetID == 0 ? db_->query(columns + "ORDER BY SetID, CVPageHi, CVPageLo, CVNr")
+                                 : db_->query(columns + "WHERE SetID = ? ORDER BY CVPageHi, CVPageLo, CVNr",
+                                              {static_cast<long long>(SetID)});
+    for (const auto& r : rows) {
       const auto it = by_id.find(vb::ToLong(r.integer("SetID")));
       if (it == by_id.end()) continue;
+      cls_CV_Set& set = *it->second;
+      // A value the set's byte cannot hold is named: cut or left out, the set would go on incomplete.
+      const long long value = r.integer("CVWert");
+      if (r.is_null("CVWert") || value < 0 || value > 255)
+        throw DB_Error(OwnText("setdesk_cv_value_not_byte") + "\n" + Set_Text(set.Nummer, set.Name) + cv_named(r));
       const CVWert_Rec rec = cv_record(r);
-      Add_CV(*it->second, rec.CVPageHi * 256 + rec.CVPageLo, rec.CVNr, vb::ToByte(rec.CVWert));
+      Add_CV(set, rec.CVPageHi * 256 + rec.CVPageLo, rec.CVNr, static_cast<Byte>(value));
     }
-  } catch (const std::exception&) {
-    // The collection keeps the sets taken so far.
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_read_failed", e);
   }
 }
 
@@ -513,9 +534,6 @@ void clsDBConn::DB_Del_CVSet(Long SetID) {
 
 std::string clsDBConn::Range_Refusal(Long SetID) {
   if (!connected()) return {};
-  const auto set_text = [](long long number, const std::string& name) {
-    return "Set " + std::to_string(number) + " - " + name;
-  };
   try {
     std::map<long long, std::string> sets;  // SetID -> the set as the list names it
     long long counter = 10;
@@ -525,19 +543,15 @@ std::string clsDBConn::Range_Refusal(Long SetID) {
       const long long id = r.integer("SetID");
       if (SetID != 0 && id != SetID) continue;
       if (number < 0 || number > 255)
-        return OwnText("setdesk_set_out_of_range") + "\n" + set_text(number, r.text("Name"));
-      sets[id] = set_text(number, r.text("Name"));
+        return OwnText("setdesk_set_out_of_range") + "\n" + Set_Text(number, r.text("Name"));
+      sets[id] = Set_Text(number, r.text("Name"));
     }
     for (const auto& r : db_->query("SELECT SetID, CVNr, CVWert FROM CVs WHERE CVNr IS NULL OR CVNr < 1 OR CVNr > 1024 "
                                     "OR CVWert IS NULL OR CVWert < 0 OR CVWert > 255 "
                                     "ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
       const auto it = sets.find(r.integer("SetID"));
       if (it == sets.end()) continue;
-      // An empty value would read as 0: it is named as empty.
-      const std::string value =
-          r.is_null("CVWert") ? " " + OwnText("setdesk_cv_value_empty") : " = " + std::to_string(r.integer("CVWert"));
-      return OwnText("setdesk_set_out_of_range") + "\n" + it->second + ", CV " + std::to_string(r.integer("CVNr")) +
-             value;
+      return OwnText("setdesk_set_out_of_range") + "\n" + it->second + cv_named(r);
     }
   } catch (const sqldb::Error&) {
     fail("setdesk_db_read_failed");
@@ -821,9 +835,10 @@ void clsDBConn::Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl) {
       auto coll = std::make_shared<cls_script_coll>();
       coll->SetID = vb::ToLong(owner.integer("SetID"));
       coll->Setnummer = vb::ToLong(owner.integer("Nummer"));
-      for (const auto& r : db_->query("SELECT ScriptID FROM Scripte WHERE SetID = ? ORDER BY ScriptID",
+      for (const auto& r : db_->query("SELECT ScriptID, ScriptName FROM Scripte WHERE SetID = ? ORDER BY ScriptID",
                                       {static_cast<long long>(coll->SetID)})) {
         auto s = std::make_unique<cls_script>();
+        s->set_Name(r.text("ScriptName"));  // a refusal of the export names the script
         s->ScriptID = vb::ToLong(r.integer("ScriptID"));
         s->set_State_Count(fill_states_from(states_of[s->ScriptID], *s));
         s->ScriptID = 0;  // these copies carry states only
@@ -831,8 +846,8 @@ void clsDBConn::Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl) {
       }
       ScriptSetColl.Add(coll, std::to_string(coll->SetID));
     }
-  } catch (const std::exception&) {
-    // The script sets taken so far stay.
+  } catch (const sqldb::Error& e) {
+    fail_write("setdesk_db_read_failed", e);
   }
 }
 

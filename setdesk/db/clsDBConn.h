@@ -1,8 +1,9 @@
 #pragma once
 // The CV-set database: numbered, named sets of CV values with their scripts, in one SQLite file
 // (tables Sets, CVs, Scripte, Scriptstates). One instance (the context's DBConn) serves the whole
-// program. It shows no messages: readers of lists stop silently where a read fails, row readers
-// return their empty result, writers roll back and raise a DB_Error in the user's words.
+// program. It shows no messages: the set list stops silently where a read fails, row readers
+// return their empty result; the readers of sets and scripts for the clipboard and the export, and
+// the writers (which roll back), raise a DB_Error in the user's words.
 //
 // Set numbers: rows without a number take a counter that starts at 10 and becomes each row's
 // number + 1 (at most 32767), walking the sets in SetID order. CVs 257..512 keep their page
@@ -65,6 +66,9 @@ void Add_CV(cls_CV_Set& set, Long page, Integer cv, Byte value);
 // The text of a CV list entry.
 std::string CV_List_Text(Integer page_hi, Integer page_lo, Integer cv, Integer value);
 
+// A set as the refusals name it: "Set 10 - Lok".
+std::string Set_Text(long long number, const std::string& name);
+
 class clsDBConn {
  public:
   clsDBConn();
@@ -93,7 +97,10 @@ class clsDBConn {
 
   // ---- sets ----
   void Fill_Sets_in_Listbox(std::vector<List_Entry>& ListObj, Integer ResCV);
-  void Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets);
+  // The sets with their CVs (SetID 0: every set, else that set only), numbered as the set list
+  // numbers them. A failed read, or a CV value the set cannot hold (outside 0..255 or empty), is a
+  // DB_Error that names the set and the CV; the collection then holds what was read so far.
+  void Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets, Long SetID = 0);
   Integer Get_Set_Nummer(Long SetID);
   Long Get_Anz_CVSets();
   std::string Get_Set_Name(Long SetID);
@@ -128,6 +135,8 @@ class clsDBConn {
   void DB_Del_Script(Long n);
   void DB_Del_Scriptstates(Long n);
   Long DB_Get_Anz_Scripts(Long SetID);
+  // The scripts of every set that has scripts, with their names and states. A failed read is a
+  // DB_Error.
   void Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl);
   // Scripts given as objects, each call one transaction (a DB_Error leaves the database and the
   // scripts' keys as they were). DB_Save_Script stores s in the current set: its row first when
@@ -139,7 +148,7 @@ class clsDBConn {
  private:
   sqldb::Database& db();
   [[noreturn]] void fail(const char* own_text_key);
-  // A failed write: the message, the file and the cause, in the user's words.
+  // A failed write (or read): the message, the file and the cause, in the user's words.
   [[noreturn]] void fail_write(const char* own_text_key, const sqldb::Error& e);
   bool connected() const { return Connection_Active && db_ != nullptr; }
   // The end of a refusal: the database that stays open, or that none is and how to get one.

@@ -8,9 +8,12 @@
 #include "common/platform/dialogs.h"
 #include "common/platform/safe_file.h"
 #include "common/project/cls_Sets_Coll.h"
+#include "common/script/cls_script.h"
+#include "common/script/cls_script_coll.h"
 #include "common/ui/text_table.h"
 #include "setdesk/db/clsDBConn.h"
 #include "setdesk/db/cls_script_sets.h"
+#include "setdesk/mod_main.h"
 #include "setdesk/setdesk_context.h"
 
 namespace setdesk {
@@ -113,29 +116,70 @@ std::string cls_KSQ_TL::Write_KSQ(const std::string& file_name, cls_TL_project& 
   Data_Start = 128;
   const std::vector<std::uint8_t> bytes = KSQ_Bytes(project);
   Image_Len = static_cast<Long>(bytes.size()) - Data_Start;
-  const safe_file::Failure f = safe_file::write_file(
-      file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  switch (f) {
-    case safe_file::Failure::None: return {};
-    case safe_file::Failure::No_Space: return OwnText("setdesk_tl_no_space");
-    case safe_file::Failure::Not_Permitted: return OwnText("setdesk_tl_not_permitted");
-    case safe_file::Failure::Read_Only: return OwnText("setdesk_tl_read_only");
-    default: return OwnText("setdesk_tl_write_failed");
-  }
+  return Write_Failure_Text(safe_file::write_file(
+      file_name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
 }
 
+namespace {
+
+// The most entries a map of the image counts (map 16), and the most CVs a page's binary holds
+// (bin 16, two bytes per CV).
+constexpr Long kMaxMapEntries = 65535;
+constexpr Long kMaxPageCVs = 32767;
+
+bool fits_byte(Long v) { return v >= 0 && v <= 255; }
+
+// The set that owns a script collection, as the refusals name it.
+std::string owner_text(const cls_Sets_Coll& sets, const cls_script_coll& coll) {
+  for (const auto& set : sets)
+    if (set->SetID == coll.SetID) return Set_Text(set->Nummer, set->Name);
+  return "Set " + std::to_string(coll.Setnummer);
+}
+
+// The first command or parameter of the scripts that the script block's bytes cannot hold.
+std::string script_value_refusal(const cls_script_coll& coll, const std::string& owner) {
+  for (const cls_script& s : coll) {
+    for (Long j = 0; j < s.State_Count(); ++j) {
+      const cls_Scriptstate& st = s.ScriptState(j);
+      const std::string at = owner + ", Script \"" + s.Name() + "\", State " + std::to_string(j) + ", ";
+      if (!fits_byte(st.Command())) return at + "Befehl = " + std::to_string(st.Command());
+      for (Long k = 0; k < cls_Scriptstate::Param_Slots; ++k)
+        if (!fits_byte(st.Parameter(k)))
+          return at + "Parameter " + std::to_string(k + 1) + " = " + std::to_string(st.Parameter(k));
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
 std::string TL_Export_Refusal(const cls_Sets_Coll& sets, const cls_Script_Sets& script_sets) {
+  const std::string too_many = OwnText("setdesk_tl_too_many") + "\n";
+  if (sets.Count() > kMaxMapEntries) return too_many + std::to_string(sets.Count()) + " Sets";
   for (const auto& set : sets) {
     if (set->ResCV < 0 || set->Nummer < 0)
       return OwnText("setdesk_tl_bad_number") + " " + set->Name;
-    for (const auto& page : *set)
+    if (set->Count() > kMaxMapEntries)
+      return too_many + Set_Text(set->Nummer, set->Name) + ", " + std::to_string(set->Count()) + " Pages";
+    for (const auto& page : *set) {
+      if (page->Count() > kMaxPageCVs)
+        return too_many + Set_Text(set->Nummer, set->Name) + ", Page " + std::to_string(page->PageHi()) + ":" +
+               std::to_string(page->PageLo()) + ", " + std::to_string(page->Count()) + " CVs";
       for (const auto& cv : *page)
         if (cv->CV_Number < 1 || cv->CV_Number > 1024)
           return OwnText("setdesk_tl_bad_cv") + " " + std::to_string(cv->CV_Number) + " (" + set->Name + ")";
+    }
   }
-  for (const auto& coll : script_sets)
+  for (const auto& coll : script_sets) {
     if (coll->Setnummer < 0 || coll->Setnummer > 255)
       return OwnText("setdesk_tl_bad_script_set") + " " + std::to_string(coll->Setnummer);
+    const std::string owner = owner_text(sets, *coll);
+    if (coll->Count() > cls_script_coll::Max_Scripts)
+      return Txt(264) + std::to_string(cls_script_coll::Max_Scripts) + Txt(265) + "\n" + owner + ", " +
+             std::to_string(coll->Count()) + " Scripte";
+    const std::string value = script_value_refusal(*coll, owner);
+    if (!value.empty()) return OwnText("setdesk_tl_bad_script_value") + "\n" + value;
+  }
   return {};
 }
 
@@ -143,7 +187,8 @@ bool Export_TL_Project(Long typ, const std::string& file_name) {
   auto& c = ctx();
   std::string reason;
   try {
-    // Checked on the database itself: the set reader stops quietly at a value it cannot hold.
+    // Checked on the database first: set numbers and CVs that a decoder cannot take are named with
+    // the set as the list shows it.
     reason = c.DBConn.Range_Refusal();
     cls_Script_Sets scripts;
     if (reason.empty()) {

@@ -48,7 +48,9 @@ class cls_KSQ_TL {
 };
 
 // What keeps a database from being exported (empty when it can be): a set with scripts numbered
-// outside 0..255, a CV outside 1..1024. Reasons are German, as setdesk speaks.
+// outside 0..255, a CV outside 1..1024, more sets, pages of a set or CVs of a page than the image's
+// maps and binaries count, more scripts than a script block holds, a script command or parameter
+// outside 0..255. Reasons are German, as setdesk speaks, and name the set.
 std::string TL_Export_Refusal(const cls_Sets_Coll& sets, const cls_Script_Sets& script_sets);
 
 // Collects the database's sets and scripts and writes the file; a failure shows a message naming

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <optional>
 
 #include "common/platform/dialogs.h"
 #include "common/platform/mod_monitor.h"
@@ -402,12 +403,29 @@ void Frm_Main::opt_rescv_Click(int index) {
     lst_CVs->clear();
 }
 
+namespace {
+
+// The number that the dialog's "Set-Nummer" text begins with (0 when none), rounded as the field
+// holds it; nullopt, after a box that names the field and its range, when it lies beyond it.
+std::optional<Integer> set_number_of(const std::string& text) {
+  try {
+    return vb::CInt(vb::Val(text));
+  } catch (const vb::OverflowError&) {
+    ctx().dialogs().message(OwnText("setdesk_set_number_range"), "Achtung", ui::MsgIcon::Exclamation);
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void Frm_Main::mnu_cvset_hinzu_Click() {
   auto& c = ctx();
   if (!Script_Editor_Released()) return;
   const ui::TwoStrings got = c.dialogs().two_strings({"Neues CV-Set", "Neuer Set-Name:", "", "Set-Nummer:", ""});
   if (got.first.empty()) return;
-  Integer number = vb::CInt(vb::Val(got.second));
+  const std::optional<Integer> given = set_number_of(got.second);
+  if (!given) return;
+  Integer number = *given;
   c.DBConn.DB_Add_CVSet(got.first, number, c.Akt_ResCV);
   if (!refill_sets()) return;
   if (lst_sets->count() > 0) select_set_row(lst_sets->count() - 1);
@@ -420,7 +438,9 @@ void Frm_Main::mnu_cvset_rename_Click() {
   const ui::TwoStrings got = c.dialogs().two_strings(
       {"CV-Set umbenennen", "Neuer Set-Name:", c.DBConn.Get_Set_Name(0), "Set-Nummer:", std::to_string(present)});
   if (got.first.empty()) return;
-  Integer number = vb::CInt(vb::Val(got.second));
+  const std::optional<Integer> given = set_number_of(got.second);
+  if (!given) return;
+  Integer number = *given;
   if (number == present) number = 0;
   c.DBConn.DB_Rename_CVSet(got.first, number);
   refill_sets();
@@ -465,8 +485,9 @@ void Frm_Main::mnu_create_database_Click() {
                                                 ui::MsgButtons::YesNo) != ui::MsgResult::Yes)
     return;
   // The old file is replaced only by a complete copy.
-  if (!Copy_Template_Database(*name)) {
-    c.dialogs().message(OwnText("setdesk_create_failed") + "\n" + *name, "Achtung", ui::MsgIcon::Exclamation);
+  if (const std::string cause = Copy_Template_Database(*name); !cause.empty()) {
+    c.dialogs().message(OwnText("setdesk_create_failed") + "\n" + *name + "\n" + cause, "Achtung",
+                        ui::MsgIcon::Exclamation);
     return;
   }
   Open_Database_File(Pfad_ohne_Datei(*name), Datei_ohne_Pfad(*name));

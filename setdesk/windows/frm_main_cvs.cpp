@@ -5,8 +5,11 @@
 #include <QListWidget>
 #include <algorithm>
 
+#include "common/platform/dialogs.h"
 #include "common/platform/mod_zwischenablage.h"
+#include "common/project/cls_Sets_Coll.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/text_table.h"
 #include "setdesk/cv_clipboard.h"
 #include "setdesk/setdesk_context.h"
 #include "setdesk/windows/frm_main.h"
@@ -193,29 +196,32 @@ void Frm_Main::mnu_paste_Click() {
 
 namespace {
 
-// The selected set, read afresh with its CVs; nullptr when the database has no such set.
-std::shared_ptr<cls_CV_Set> fresh_set(Long id) {
+// Puts the set, read afresh with its CVs, on the clipboard in the given form (an empty text when
+// the database has no such set). A set that cannot be read leaves the clipboard as it was: a box
+// names the set as the list shows it ("number - name") and the cause.
+void set_to_clipboard(Long id, const std::string& list_text, std::string (*form)(const cls_CV_Set&)) {
   auto& c = ctx();
-  c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll);
-  for (const auto& s : c.CVSets_Coll)
-    if (s->SetID == id) return s;
-  return nullptr;
+  try {
+    c.DBConn.Fill_Sets_in_SetObj(c.CVSets_Coll, id);
+  } catch (const DB_Error& e) {
+    c.dialogs().message(OwnText("setdesk_set_not_copied") + "\nSet " + list_text + "\n" + e.what(), "Achtung",
+                        ui::MsgIcon::Exclamation);
+    return;
+  }
+  const auto set = c.CVSets_Coll.Count() > 0 ? *c.CVSets_Coll.begin() : nullptr;
+  Set_Clipboard_Text(0, set ? form(*set) : std::string(), true);
 }
 
 }  // namespace
 
 void Frm_Main::mnu_cvset_copy_Click() {
   const Long id = Selected_SetID();
-  if (id == 0) return;
-  const auto set = fresh_set(id);
-  Set_Clipboard_Text(0, set ? Form_B(*set) : std::string(), true);
+  if (id != 0) set_to_clipboard(id, lst_sets->currentItem()->text().toStdString(), Form_B);
 }
 
 void Frm_Main::mnu_cvset_export_txt_Click() {
   const Long id = Selected_SetID();
-  if (id == 0) return;
-  const auto set = fresh_set(id);
-  Set_Clipboard_Text(0, set ? Form_C(*set) : std::string(), true);
+  if (id != 0) set_to_clipboard(id, lst_sets->currentItem()->text().toStdString(), Form_C);
 }
 
 void Frm_Main::mnu_cvset_paste_Click() {

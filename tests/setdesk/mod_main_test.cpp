@@ -2,10 +2,14 @@
 // recent databases.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/platform/mod_monitor.h"
 #include "common/platform/record_fields.h"
+#include "common/ui/text_table.h"
 #include "setdesk/mod_main.h"
 #include "tests/setdesk/setdesk_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/write_failure.h"
 
 namespace {
@@ -67,8 +71,28 @@ TEST_F(ModMain, ExistingDatabaseAndTemplateAreNeverReplaced) {
   Sqlite(c().Template_DB_Path, "INSERT INTO Sets (Name) VALUES ('ready-made');");
   setdesk::Init_Main();
   EXPECT_EQ(Sqlite(db, "SELECT Name FROM Sets;"), "mine\n");
-  EXPECT_TRUE(setdesk::Copy_Template_Database(tmp() + "new.mdb"));
+  EXPECT_EQ(setdesk::Copy_Template_Database(tmp() + "new.mdb"), "");
   EXPECT_EQ(Sqlite(tmp() + "new.mdb", "SELECT Name FROM Sets;"), "ready-made\n");
+}
+
+// A template copy that fails says why: a full disk, a folder that may not be written, a template
+// that cannot be read.
+TEST_F(ModMain, AFailedTemplateCopySaysWhy) {
+  setdesk::Init_Main();
+  const std::string folder = tmp() + "ro/";
+  std::filesystem::create_directories(folder);
+  {
+    testenv::FailingWrites full_disk;
+    EXPECT_EQ(setdesk::Copy_Template_Database(tmp() + "a.mdb"), OwnText("setdesk_tl_no_space", 0));
+  }
+  {
+    testenv::ReadOnlyFolder read_only(folder);
+    EXPECT_EQ(setdesk::Copy_Template_Database(folder + "b.mdb"), OwnText("setdesk_tl_not_permitted", 0));
+  }
+  c().Template_DB_Path = folder;  // a folder, no file
+  EXPECT_EQ(setdesk::Copy_Template_Database(tmp() + "c.mdb"),
+            OwnText("setdesk_template_unreadable", 0) + "\n" + folder);
+  EXPECT_FALSE(is_file(tmp() + "a.mdb") || is_file(folder + "b.mdb") || is_file(tmp() + "c.mdb"));
 }
 
 TEST_F(ModMain, SettingsAreWrittenInOrderWithThirtyRecentFiles) {

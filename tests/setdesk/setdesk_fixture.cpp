@@ -46,7 +46,7 @@ void SetdeskTest::TearDown() {
 
 std::string SetdeskTest::Fresh_Database(const std::string& name) {
   const std::string path = tmp() + name;
-  EXPECT_TRUE(setdesk::Copy_Template_Database(path));
+  EXPECT_EQ(setdesk::Copy_Template_Database(path), "");
   EXPECT_TRUE(c().DBConn.Connection_Start(path)) << c().DBConn.Last_Error();
   return path;
 }

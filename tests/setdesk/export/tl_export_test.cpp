@@ -155,6 +155,53 @@ TEST_F(TlExport, RefusedDataLeavesTheOldFileAndSaysWhy) {
   EXPECT_NE(setdesk::TL_Export_Refusal(sets, none).find("1100"), std::string::npos);
 }
 
+// A script value that the file's byte cannot hold is named with its set, script and state; so is a
+// script beyond the 16 that a script block holds.
+TEST_F(TlExport, AScriptValueBeyondAByteIsNamed) {
+  const std::string db = Fresh_Database();
+  const Long id = Add_Set("Lok", 10);
+  Sqlite(db, "INSERT INTO Scripte (SetID, ScriptName) VALUES (" + std::to_string(id) + ", 'Pfiff');");
+  const std::string set = "Set 10 - Lok, Script \"Pfiff\", ";
+  const struct {
+    const char* states;
+    std::string named;
+  } cases[] = {
+      {"(1, 0, 30, 5, 70000)", set + "State 0, Parameter 2 = 70000"},
+      {"(1, 0, 30, 5, 6), (1, 1, 300, 0, 0)", set + "State 1, Befehl = 300"},
+      {"(1, 0, 30, -1, 0)", set + "State 0, Parameter 1 = -1"},
+  };
+  const std::string file = tmp() + "s.ksq";
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.states);
+    Sqlite(db, std::string("DELETE FROM Scriptstates; INSERT INTO Scriptstates (ScriptID, State, Command, Par1, Par2) "
+                           "VALUES ") + k.states + ";");
+    dialogs().answer_message(ui::MsgResult::OK);
+    EXPECT_FALSE(setdesk::Export_TL_Project(0, file));
+    EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_tl_not_exported", 0) + "\n" + file + "\n" +
+                                                   OwnText("setdesk_tl_bad_script_value", 0) + "\n" + k.named);
+    EXPECT_FALSE(is_file(file));
+  }
+  // A 17th script, which no script block holds, is refused the same way.
+  Sqlite(db, "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<16) INSERT INTO Scripte (SetID, "
+             "ScriptName) SELECT " + std::to_string(id) + ", 'x' FROM k;");
+  dialogs().answer_message(ui::MsgResult::OK);
+  EXPECT_FALSE(setdesk::Export_TL_Project(0, file));
+  EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_tl_not_exported", 0) + "\n" + file + "\n" + Txt(264) +
+                                                 "16" + Txt(265) + "\nSet 10 - Lok, 17 Scripte");
+}
+
+// More sets or pages than the file's maps count are refused, naming what is too many.
+TEST_F(TlExport, CountsBeyondTheFilesMapsAreRefused) {
+  setdesk::cls_Script_Sets none;
+  cls_Sets_Coll many;
+  for (Long i = 1; i <= 65536; ++i) many.Add_CVSet("S", 8, 10, i);
+  EXPECT_EQ(setdesk::TL_Export_Refusal(many, none), OwnText("setdesk_tl_too_many", 0) + "\n65536 Sets");
+  cls_Sets_Coll paged;
+  cls_CV_Set& set = tl_set(paged, 8, 10);
+  for (Long page = 0; page < 65536; ++page) setdesk::Add_CV(set, page, 257, 1);
+  EXPECT_EQ(setdesk::TL_Export_Refusal(paged, none), OwnText("setdesk_tl_too_many", 0) + "\nSet 10 - S, 65536 Pages");
+}
+
 TEST_F(TlExport, CvdeskOpensTheOemFileAndNotTheUserFile) {
   const std::string db = Fresh_Database();
   Add_Set("Projekt", 8);

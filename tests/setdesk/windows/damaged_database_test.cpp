@@ -58,7 +58,7 @@ TEST_F(DamagedDatabase, EachIsRefusedWithItsReasonAndKeepsItsBytes) {
   const auto sql = [](std::string s) { return [s](const std::string& path) { Sqlite(path, s); }; };
   // A database of the program's own, cut short.
   const std::string whole = tmp() + "ganz.mdb";
-  ASSERT_TRUE(setdesk::Copy_Template_Database(whole));
+  ASSERT_EQ(setdesk::Copy_Template_Database(whole), "");
   Sqlite(whole, std::string("INSERT INTO Sets (Name) VALUES ('Lok');") +
                     "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM k WHERE i<2000) INSERT INTO CVs "
                     "(SetID,CVPageHi,CVPageLo,CVNr,CVWert) SELECT 1,0,1,i%1024+1,i%256 FROM k;");

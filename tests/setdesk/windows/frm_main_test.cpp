@@ -167,6 +167,29 @@ TEST_F(MainWindow, RenameAndDelete) {
   EXPECT_EQ(Sqlite_Count(db(), "SELECT count(*) FROM Sets"), 0);
 }
 
+// A set number beyond the field's range names the field and its range; nothing is added or renamed.
+TEST_F(MainWindow, ASetNumberBeyondItsFieldIsNamed) {
+  auto& m = start();
+  add_set("A", "20");
+  for (const char* number : {"32768", "70000", "-32769"}) {
+    for (QAction* menu : {m.mnu_cvset_hinzu, m.mnu_cvset_rename}) {
+      SCOPED_TRACE(std::string(number) + " " + menu->objectName().toStdString());
+      m.lst_sets->setCurrentRow(0);
+      dialogs().answer_two_strings("B", number);
+      dialogs().answer_message(ui::MsgResult::OK);
+      menu->trigger();
+      EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_set_number_range", 0));
+      EXPECT_EQ(dialogs().pending(), 0u);
+      EXPECT_EQ(items(m.lst_sets), QStringList{"20 - A"});
+    }
+  }
+  EXPECT_NE(OwnText("setdesk_set_number_range", 0).find("Set-Nummer"), std::string::npos);
+  // The ends of the range are taken.
+  add_set("B", "32767");
+  add_set("C", "-32768");
+  EXPECT_EQ(items(m.lst_sets), (QStringList{"20 - A", "32767 - B", "-32768 - C"}));
+}
+
 TEST_F(MainWindow, CvEditorRules) {
   auto& m = start();
   add_set("S", "");
@@ -296,7 +319,9 @@ TEST_F(MainWindow, CreateDatabaseReplacesOnlyWithACompleteCopy) {
     testenv::FailingWrites full_disk;
     m.mnu_create_database->trigger();
   }
-  EXPECT_NE(dialogs().records().back().text.find(OwnText("setdesk_create_failed", 0)), std::string::npos);
+  // The box names the file and the cause.
+  EXPECT_EQ(dialogs().records().back().text,
+            OwnText("setdesk_create_failed", 0) + "\n" + target + "\n" + OwnText("setdesk_tl_no_space", 0));
   EXPECT_EQ(Sqlite(target, "SELECT Name FROM Sets;"), "In new\n");
 
   // Yes with a working copy: an empty database.
@@ -314,7 +339,7 @@ TEST_F(MainWindow, ExportDialogProposesTheKsqNameAndDeletesNothing) {
   auto& m = start();
   const std::string folder = tmp() + "x/";
   std::filesystem::create_directories(folder);
-  ASSERT_TRUE(setdesk::Copy_Template_Database(folder + "Meine.mdb"));
+  ASSERT_EQ(setdesk::Copy_Template_Database(folder + "Meine.mdb"), "");
   ASSERT_TRUE(m.Open_Database_File(folder, "Meine.mdb"));
   std::pair<Integer, std::string> exported{-1, ""};
   c().Export_TL_Project = [&](Integer mode, const std::string& file) { exported = {mode, file}; };
@@ -338,7 +363,7 @@ TEST_F(MainWindow, RecentMenuNewestFirstAndOnlyDatabases) {
   auto& m = start();
   const std::string first = db();
   const std::string second = tmp() + "b.mdb";
-  ASSERT_TRUE(setdesk::Copy_Template_Database(second));
+  ASSERT_EQ(setdesk::Copy_Template_Database(second), "");
   dialogs().answer_open(second);
   m.mnu_open_database->trigger();
   ASSERT_EQ(m.mnu_last_files.size(), 2u);
