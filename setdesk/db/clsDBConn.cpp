@@ -143,6 +143,18 @@ constexpr int kOpenLockWaitMs = 500;
 // since a counted number is written back into that field.
 long long next_set_counter(long long number) { return number < kIntHi ? number + 1 : kIntHi; }
 
+// The rows of "Sets" in SetID order (the given columns, "Nummer" among them), each with its number
+// as the set list shows it: a row without a number takes the counter. take returns false to stop.
+template <class Take>
+void each_numbered_set(sqldb::Database& db, const std::string& columns, Take&& take) {
+  long long counter = 10;
+  for (const auto& r : db.query("SELECT " + columns + " FROM Sets ORDER BY SetID")) {
+    const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
+    counter = next_set_counter(number);
+    if (!take(r, number)) return;
+  }
+}
+
 // Brings a file up to the full schema, in one transaction: the script tables, the set number and
 // reset CV of the sets, then the last three state parameters. A file without "Sets" is refused.
 void upgrade(sqldb::Database& db) {
@@ -396,15 +408,13 @@ void clsDBConn::Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets, Long SetID) {
   if (!connected()) return;
   CVSets.Clear();
   try {
-    long long counter = 10;
     // Every row counts for the numbers, also when one set is read.
-    for (const auto& r : db_->query("SELECT SetID, Name, Nummer, ResCV FROM Sets ORDER BY SetID")) {
-      const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
-      counter = next_set_counter(number);
-      if (SetID != 0 && r.integer("SetID") != SetID) continue;
-      CVSets.Add_CVSet(r.text("Name"), to_integer(r.integer("ResCV")), to_integer(number),
-                       vb::ToLong(r.integer("SetID")));
-    }
+    each_numbered_set(*db_, "SetID, Name, Nummer, ResCV", [&](const sqldb::Row& r, long long number) {
+      if (SetID == 0 || r.integer("SetID") == SetID)
+        CVSets.Add_CVSet(r.text("Name"), to_integer(r.integer("ResCV")), to_integer(number),
+                         vb::ToLong(r.integer("SetID")));
+      return true;
+    });
     // One pass over all CVs (a query per set would scan the table once per set).
     std::map<Long, cls_CV_Set*> by_id;
     for (const auto& set : CVSets) by_id[set->SetID] = set.get();
@@ -431,17 +441,17 @@ void clsDBConn::Fill_Sets_in_SetObj(cls_Sets_Coll& CVSets, Long SetID) {
 Integer clsDBConn::Get_Set_Nummer(Long SetID) {
   if (!connected()) return 0;
   if (SetID > 0) akt_set_id_ = SetID;
+  Integer found = 0;
   try {
-    long long counter = 10;
-    for (const auto& r : db_->query("SELECT SetID, Nummer FROM Sets ORDER BY SetID")) {
-      const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
-      counter = next_set_counter(number);
-      if (r.integer("SetID") == akt_set_id_) return to_integer(number);
-    }
+    each_numbered_set(*db_, "SetID, Nummer", [&](const sqldb::Row& r, long long number) {
+      if (r.integer("SetID") != akt_set_id_) return true;
+      found = to_integer(number);
+      return false;
+    });
   } catch (const sqldb::Error&) {
     fail("setdesk_db_read_failed");
   }
-  return 0;
+  return found;
 }
 
 Long clsDBConn::Get_Anz_CVSets() {
@@ -536,16 +546,18 @@ std::string clsDBConn::Range_Refusal(Long SetID) {
   if (!connected()) return {};
   try {
     std::map<long long, std::string> sets;  // SetID -> the set as the list names it
-    long long counter = 10;
-    for (const auto& r : db_->query("SELECT SetID, Name, Nummer FROM Sets ORDER BY SetID")) {
-      const long long number = r.is_null("Nummer") ? counter : r.integer("Nummer");
-      counter = next_set_counter(number);
+    std::string refused;
+    each_numbered_set(*db_, "SetID, Name, Nummer", [&](const sqldb::Row& r, long long number) {
       const long long id = r.integer("SetID");
-      if (SetID != 0 && id != SetID) continue;
-      if (number < 0 || number > 255)
-        return OwnText("setdesk_set_out_of_range") + "\n" + Set_Text(number, r.text("Name"));
+      if (SetID != 0 && id != SetID) return true;
+      if (number < 0 || number > 255) {
+        refused = OwnText("setdesk_set_out_of_range") + "\n" + Set_Text(number, r.text("Name"));
+        return false;
+      }
       sets[id] = Set_Text(number, r.text("Name"));
-    }
+      return true;
+    });
+    if (!refused.empty()) return refused;
     for (const auto& r : db_->query("SELECT SetID, CVNr, CVWert FROM CVs WHERE CVNr IS NULL OR CVNr < 1 OR CVNr > 1024 "
                                     "OR CVWert IS NULL OR CVWert < 0 OR CVWert > 255 "
                                     "ORDER BY SetID, CVPageHi, CVPageLo, CVNr")) {
@@ -828,13 +840,18 @@ void clsDBConn::Fill_Scripts_in_ScriptsObj(cls_Script_Sets& ScriptSetColl) {
         "ORDER BY ScriptID, State");
     std::map<Long, std::vector<const sqldb::Row*>> states_of;
     for (const auto& r : all_states) states_of[vb::ToLong(r.integer("ScriptID"))].push_back(&r);
-    const auto owners = db_->query(
-        "SELECT DISTINCT Scripte.SetID AS SetID, Sets.Nummer AS Nummer FROM Scripte LEFT JOIN Sets ON "
-        "Scripte.SetID = Sets.SetID ORDER BY Scripte.SetID");
-    for (const auto& owner : owners) {
+    // The scripts go with their set's number as the sets themselves are exported: a set without a
+    // stored number has the one the list counts for it.
+    std::map<long long, long long> number_of;  // SetID -> number
+    each_numbered_set(*db_, "SetID, Nummer", [&](const sqldb::Row& r, long long number) {
+      number_of[r.integer("SetID")] = number;
+      return true;
+    });
+    for (const auto& owner : db_->query("SELECT DISTINCT SetID FROM Scripte ORDER BY SetID")) {
       auto coll = std::make_shared<cls_script_coll>();
       coll->SetID = vb::ToLong(owner.integer("SetID"));
-      coll->Setnummer = vb::ToLong(owner.integer("Nummer"));
+      const auto numbered = number_of.find(coll->SetID);
+      coll->Setnummer = numbered == number_of.end() ? 0 : vb::ToLong(numbered->second);
       for (const auto& r : db_->query("SELECT ScriptID, ScriptName FROM Scripte WHERE SetID = ? ORDER BY ScriptID",
                                       {static_cast<long long>(coll->SetID)})) {
         auto s = std::make_unique<cls_script>();

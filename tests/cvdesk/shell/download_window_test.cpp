@@ -188,7 +188,9 @@ TEST_P(CvdeskReadWithoutAnswer, NamesTheCvThePortBothCausesAndWhereToChooseIt) {
             devlink::link_message("link_cv_no_answer", {named, port}) + "\n" +
                 devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(63)}) + "\n" +
                 devlink::link_message("link_read_partial", {std::to_string(f.CVs_Taken)}));
-  if (!k.dcc_interface) EXPECT_GT(f.CVs_Taken, 0);
+  if (!k.dcc_interface) {
+    EXPECT_GT(f.CVs_Taken, 0);
+  }
   f.findChild<QPushButton*>("Command2")->click();
 }
 

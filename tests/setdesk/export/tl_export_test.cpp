@@ -134,6 +134,25 @@ TEST_F(TlExport, ScriptMapPointsAtEachScriptBlock) {
   EXPECT_EQ(Bytes(img.begin() + addr1, img.begin() + addr1 + len1), block1);
 }
 
+// A set without a stored number is exported with the number the list counts for it, and its
+// scripts go with that number too, not with none.
+TEST_F(TlExport, ScriptsGoWithTheNumberTheirSetIsExportedWith) {
+  const std::string db = Fresh_Database();
+  Add_Set("A", 10);
+  const Long b = Add_Set("B", 20);
+  Sqlite(db, "UPDATE Sets SET Nummer = NULL WHERE SetID = " + std::to_string(b) +
+                 "; INSERT INTO Scripte (SetID, ScriptName) VALUES (" + std::to_string(b) + ", 'y');");
+  cls_Sets_Coll sets;
+  c().DBConn.Fill_Sets_in_SetObj(sets);
+  setdesk::cls_Script_Sets scripts;
+  c().DBConn.Fill_Scripts_in_ScriptsObj(scripts);
+  ASSERT_EQ(sets.Count(), 2);
+  ASSERT_EQ(scripts.Count(), 1);
+  const cls_CV_Set& set_b = **(sets.begin() + 1);
+  EXPECT_EQ(set_b.Nummer, 11);
+  EXPECT_EQ(scripts.Item(1).Setnummer, set_b.Nummer);
+}
+
 TEST_F(TlExport, RefusedDataLeavesTheOldFileAndSaysWhy) {
   const std::string db = Fresh_Database();
   const Long id = Add_Set("A", 300);

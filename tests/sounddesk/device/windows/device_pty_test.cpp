@@ -462,7 +462,9 @@ TEST_P(SdReadCut, SaysWhatItTookOver) {
   const long taken = number_at("link_read_partial", "");
   EXPECT_GT(taken, 0) << shown;
   EXPECT_LT(taken, 40);
-  if (!vanish) EXPECT_GT(silent_cv, taken);
+  if (!vanish) {
+    EXPECT_GT(silent_cv, taken);
+  }
   EXPECT_EQ(shown, devlink::link_message("link_read_partial", {std::to_string(taken)}));
 }
 

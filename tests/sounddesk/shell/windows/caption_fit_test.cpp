@@ -318,8 +318,9 @@ TEST_P(SdCaptionFit, CaptionsAndLayoutFit) {
   const auto faults = testenv::Layout_Faults(shown, testenv::kCaptionLanguages[lang]);
   EXPECT_TRUE(faults.empty()) << testenv::Describe(faults);
   // The main window's pages 0 to 4 are named in the window's language (texts 12 to 16).
-  if (const auto* tabs = shown->findChild<QTabWidget*>("SSTab1"))
+  if (const auto* tabs = shown->findChild<QTabWidget*>("SSTab1")) {
     for (int page = 0; page < 5; ++page) EXPECT_EQ(tabs->tabText(page).toStdString(), Txt(12 + page)) << page;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(SounddeskWindows, SdCaptionFit, testenv::Every_Window_In_Every_Language(std::size(kSdWindows)),
