@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
   ui::Follow_Language();  // the language of the settings read at start
   if (w->Batch_Mode()) {
     // The batch run ends with the normal shutdown, without showing the window.
-    return w->End_Batch_Run(std::cerr);
+    return cvdesk::End_Program(w->End_Batch_Run(std::cerr));
   }
   w->show();
-  return app.exec();
+  return cvdesk::End_Program(app.exec());
 }

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "common/ui/windows/program_end.h"
+
 namespace flashdesk {
 
 FlashdeskContext& ctx() {
@@ -14,5 +16,7 @@ void Log(const std::string& line) {
   auto& c = ctx();
   if (c.Logging_On && c.Log_Sink) c.Log_Sink(line);
 }
+
+int End_Program(int exit_code) { return ui::End_Program(exit_code); }
 
 }  // namespace flashdesk

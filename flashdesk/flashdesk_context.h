@@ -36,7 +36,9 @@ class FlashdeskContext : public CommonContext {
   // ---- start page and device search ----
   std::string Version_String;
   std::optional<flashdesk::Civil_Date> Program_Date;  // empty when the file date was not read
-  bool Program_Ending = false;  // the start page unloads: every wait ends, pages unload
+  // The start page unloads: every wait ends, pages unload. flashdesk's name of the common
+  // Prg_Closing, which the program's end sets too.
+  bool& Program_Ending = Prg_Closing;
   std::string Selected_Port;    // device path of the chosen port; "" until one is chosen
   std::string Lodra_Port;       // where the newer device last answered (Lodra_Aktiv: common part)
   bool Updra_Found = false;
@@ -77,6 +79,9 @@ class FlashdeskContext : public CommonContext {
 namespace flashdesk {
 // The running flashdesk's context (installed by main or a test fixture).
 FlashdeskContext& ctx();
+// The program's end, after its event loop or on an early return, while the QApplication lives:
+// its windows and then its context are released (ui::End_Program). Returns exit_code.
+int End_Program(int exit_code);
 // Adds a line to the log window while it is open (Logging_On); otherwise the line is dropped.
 void Log(const std::string& line);
 }  // namespace flashdesk

@@ -22,5 +22,5 @@ int main(int argc, char** argv) {
   w->setAttribute(Qt::WA_DeleteOnClose);
   ui::Follow_Language();  // the language of the settings read at start
   w->show();
-  return app.exec();
+  return flashdesk::End_Program(app.exec());
 }

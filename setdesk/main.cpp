@@ -25,5 +25,5 @@ int main(int argc, char** argv) {
   w->Form_Load();
   ui::Follow_Language();
   w->show();
-  return app.exec();
+  return setdesk::End_Program(app.exec());
 }

@@ -115,4 +115,7 @@ class SetdeskContext : public CommonContext {
 namespace setdesk {
 // The running setdesk's context (installed by main or a test fixture).
 SetdeskContext& ctx();
+// The program's end, after its event loop or on an early return, while the QApplication lives:
+// its windows and then its context are released (ui::End_Program). Returns exit_code.
+int End_Program(int exit_code);
 }  // namespace setdesk

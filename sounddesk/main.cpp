@@ -25,10 +25,7 @@ int main(int argc, char** argv) {
   w->Start_Ports = std::move(ports);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->Form_Load(args);
-  if (sounddesk::ctx().StartMode == 3) {  // quit from the start menu
-    delete w;
-    return 0;
-  }
+  if (sounddesk::ctx().StartMode == 3) return sounddesk::End_Program(0);  // quit from the start menu
   w->show();
-  return app.exec();
+  return sounddesk::End_Program(app.exec());
 }

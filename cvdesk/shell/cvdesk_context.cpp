@@ -17,6 +17,7 @@
 #include "common/ui/windows/Frm_Debug_List.h"
 #include "common/ui/windows/frm_log.h"
 #include "common/ui/windows/frm_TR_Filter.h"
+#include "common/ui/windows/program_end.h"
 #include "cvdesk/accessory/windows/frm_Weichen.h"
 #include "cvdesk/accessory/windows/frm_Weichen_ext.h"
 #include "cvdesk/accessory/windows/frm_Weva_Konfig.h"
@@ -85,4 +86,6 @@ frm_log& Log_Window() {
   }
   return *c.Frm_Log.get();
 }
+
+int End_Program(int exit_code) { return ui::End_Program(exit_code); }
 }  // namespace cvdesk

@@ -183,6 +183,9 @@ class CvdeskContext : public CommonContext {
 namespace cvdesk {
 // The running cvdesk's context (installed by main or a test fixture).
 CvdeskContext& ctx();
+// The program's end, after its event loop or on an early return, while the QApplication lives:
+// its windows and then its context are released (ui::End_Program). Returns exit_code.
+int End_Program(int exit_code);
 // The one port-search window of the program (created on first use, kept in the context). A port
 // the user clicks there is chosen (Port_Chosen).
 frm_comm& comm_window();

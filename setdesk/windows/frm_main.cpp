@@ -268,6 +268,7 @@ bool Frm_Main::Form_Unload() {
     return false;
   }
   unloaded_ = true;
+  c.Prg_Closing = true;
   c.Main_Window.Left = static_cast<Single>(twips::from_px(x()));
   c.Main_Window.Top = static_cast<Single>(twips::from_px(y()));
   c.Main_Window.Height = static_cast<Single>(twips::from_px(height()));

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <clocale>
+#include <optional>
 
 #include "tests/support/window_layout.h"
 
@@ -14,9 +15,11 @@ int main(int argc, char** argv) {
   // The offscreen screen is a desktop's 1600 x 1000, the size the layout checks hold the windows
   // to (its default of 800 x 600 is smaller than the main windows' smallest size). A test that
   // checks another screen starts the program again with KORVA_TEST_SCREEN set.
-  QTemporaryDir config_dir;
-  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && config_dir.isValid()) {
-    const QString path = config_dir.filePath("offscreen.json");
+  // Made only when used: a death test's child, which ends with exit and so never removes it,
+  // reads the parent's file.
+  std::optional<QTemporaryDir> config_dir;
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && config_dir.emplace().isValid()) {
+    const QString path = config_dir->filePath("offscreen.json");
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) {
       const QStringList size = QString(testenv::Test_Screen_Size()).split('x');

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "common/platform/context.h"
 #include "common/platform/twips.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/windows/window_placement.h"
@@ -32,6 +33,9 @@ Debug_List::~Debug_List() {
 
 void Debug_List::Print_List(const std::string& line) {
   if (!Lines.Logging()) return;
+  // Once the program's end has begun the line goes with the closed window: a window loaded now
+  // would be made after the shutdown closed the windows.
+  if (!form_ && common_ctx().Prg_Closing) return;
   Load();
   Lines.add(line);
   Neue_Zeilen = true;

@@ -4,8 +4,8 @@
 // write while logging is on. One Debug_List per program holds the logging state and the lines; its
 // window is loaded, hidden, when first needed (its load places it left of the main window and
 // switches logging on) and discarded with its lines when it closes. The state outlives the window:
-// after a close with logging on, the next line loads the window again; with logging stopped, lines
-// are lost until the window is shown again.
+// after a close with logging on, the next line loads the window again (not once the program's end
+// has begun); with logging stopped, lines are lost until the window is shown again.
 //
 // Appending never scrolls; once a second, when lines came, the list is emptied if it holds more
 // than 30000 lines and its last line is selected, which brings the newest into view.
@@ -36,7 +36,8 @@ class Debug_List {
   // The main window the log window is placed beside at its load (unset or null: not placed).
   std::function<QWidget*()> Main_Window;
 
-  // Appends the line while logging is on (loading the window, hidden, when it is not loaded).
+  // Appends the line while logging is on, loading the window, hidden, when it is not loaded; once
+  // the program's end has begun (Prg_Closing) a line that finds no window is dropped.
   void Print_List(const std::string& line);
   bool Logging() const { return Lines.Logging(); }
   // At least one line came since the last housekeeping tick.

@@ -73,8 +73,9 @@ class Hook : public QObject {
 };
 
 std::map<QWidget*, Hook*>& Hook::hooks() {
-  static std::map<QWidget*, Hook*> h;
-  return h;
+  // Never destroyed, so that it outlives every hooked widget, also one deleted by an exit handler.
+  static auto* h = new std::map<QWidget*, Hook*>;
+  return *h;
 }
 
 Hook* Hook::of(QWidget* w, bool create) {

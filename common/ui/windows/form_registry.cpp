@@ -14,8 +14,9 @@ constexpr char kUnloaded[] = "korva_unloaded";
 constexpr char kWatched[] = "korva_forget_watched";
 
 std::map<const QObject*, std::function<void()>>& forgets() {
-  static std::map<const QObject*, std::function<void()>> m;
-  return m;
+  // Never destroyed, so that it outlives every window, also one deleted by an exit handler.
+  static auto* m = new std::map<const QObject*, std::function<void()>>;
+  return *m;
 }
 
 void forget_now(const QObject* w) {

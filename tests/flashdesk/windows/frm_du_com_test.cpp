@@ -201,6 +201,7 @@ TEST_F(StartPageTest, ExitSwitchesTheDeviceBackAndWritesTheSettings) {
   EXPECT_EQ(a->commands().back(), "OWNJK_LYC");
   EXPECT_EQ(a->mode(), devsim::UpdateDevice::Mode::Idle);
   EXPECT_TRUE(c().Program_Ending);
+  EXPECT_TRUE(c().Prg_Closing);  // the program's end has begun, by either name
   EXPECT_EQ(IniRead("Config", "language", c().Inits_File, "?"), "de");
   EXPECT_EQ(IniRead("LastFolders", "decsoftware", c().Inits_File, "?"), c().DECSOFT_Path);
   EXPECT_EQ(IniRead("Setup", "ksqfirst", c().Inits_File, "?"), "0");

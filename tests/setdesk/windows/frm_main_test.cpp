@@ -93,7 +93,9 @@ TEST_F(MainWindow, NewUserSession) {
   m.mnu_cvset_export_txt->trigger();
   EXPECT_EQ(clip(), "Set-Name: Test\r\nSet-Nummer: 10\r\nCV 29 = 6\r\nCV-Page: CV31 = 16, CV32 = 0\r\nCV 300 = 5\r\n");
 
+  EXPECT_FALSE(c().Prg_Closing);
   ASSERT_TRUE(quit());
+  EXPECT_TRUE(c().Prg_Closing);  // the program's end has begun
   EXPECT_TRUE(is_file(home() + ".config/Korva/KLV/setdesk_Inits.ini"));
   const std::string rows = Sqlite(db(), "SELECT SetID, Name, Nummer, ResCV FROM Sets; SELECT SetID, CVPageHi, CVPageLo, CVNr, CVWert FROM CVs;");
   EXPECT_EQ(rows, "1|Test|10|8\n2|Test|10|8\n1|0|1|29|6\n1|16|0|300|5\n2|0|1|29|6\n2|16|0|300|5\n");
@@ -414,6 +416,7 @@ TEST_F(MainWindow, ClosingIsRefusedWhileATransferRuns) {
   dialogs().answer_message(ui::MsgResult::OK);
   dialogs().answer_message(ui::MsgResult::OK);
   EXPECT_FALSE(quit());
+  EXPECT_FALSE(c().Prg_Closing);
   EXPECT_EQ(dialogs().records().back().text, OwnText("setdesk_close_refused_job", 0));
   EXPECT_TRUE(c().DBConn.Connection_Active);
   // The window stays usable meanwhile; the transfer menus do nothing.

@@ -129,6 +129,20 @@ TEST_F(DebugList, ACloseWhileLoggingReloadsHiddenWithTheNextLineOnly) {
   EXPECT_EQ(rows(), (std::vector<std::string>{"after"}));
 }
 
+// Once the program's end has begun, a line still reaches the loaded window, but after its close
+// the next line opens none: the shutdown that closed the windows would leave it behind.
+TEST_F(DebugList, OnceTheProgramEndsALineOpensNoWindow) {
+  log->Show();
+  common_ctx().Prg_Closing = true;
+  log->Print_List("closing");
+  EXPECT_EQ(rows(), (std::vector<std::string>{"closing"}));
+  log->Close();
+  settle();
+  log->Print_List("after");
+  EXPECT_EQ(log->Window(), nullptr);
+  EXPECT_FALSE(Is_Form_Loaded("Frm_Debug_List"));
+}
+
 TEST_F(DebugList, AfterStopAndCloseNothingIsCollectedUntilShown) {
   log->Show();
   log->Window()->cmd_start->click();
