@@ -318,7 +318,9 @@ TEST(LoadingCutOption, NamesTheFrameKindAndWhetherThePortGoes) {
                         Case{"--vanish-after-block", std::nullopt, true}, Case{"--set-frame", std::nullopt, false}}) {
     bool vanish = !k.vanish;
     EXPECT_EQ(LoadingDevice::cut_option(k.option, &vanish), k.frame) << k.option;
-    if (k.frame) EXPECT_EQ(vanish, k.vanish) << k.option;
+    if (k.frame) {
+      EXPECT_EQ(vanish, k.vanish) << k.option;
+    }
   }
 }
 
