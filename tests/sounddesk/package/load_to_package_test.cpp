@@ -83,12 +83,15 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
       {"no sample data",
        ltp_sample(2, "leer.wav", 1, 300),
        {prj() + "leer.wav", "  SIZE 0: " + OwnText("sd_load_no_sample_data")}},
+      // The doubled events lie beyond the shorter file.
       {"22 kHz file now 44.1 kHz and short",
        ltp_sample(2, "schnell.wav", 1, 1000, "\"L1\",100\r\n\"L2\",700\r\n\"Event1Pos\",800\r\n\"Event2Pos\",900\r\n"),
-       {prj() + "schnell.wav", "  Samplerate 22kHz -> 44kHz"}},
+       {prj() + "schnell.wav", "  Samplerate 22kHz -> 44kHz", "  Event1Pos 1600: " + clamped + " 0",
+        "  Event2Pos 1800: " + clamped + " 1499"}},
       {"cue point of the converted file beyond its data",
        ltp_sample(2, "cue.wav", 1, 1000, "\"L1\",100\r\n\"L2\",700\r\n"),
-       {prj() + "cue.wav", "  Samplerate 22kHz -> 44kHz"}},
+       {prj() + "cue.wav", "  Samplerate 22kHz -> 44kHz", "  L1 3000: " + clamped + " 0",
+        "  Event2Pos 1998: " + clamped + " 1499"}},
       // Halved for TQ, the last frame's event would lie one past the sample's end.
       {"44.1 kHz, an event on the last frame", ltp_sample(2, "e1500.wav", 1, 1500, "\"Event2Pos\",1499\r\n", 3), {}},
       {"44.1 kHz of odd length, both events on the last frame",
@@ -145,6 +148,9 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
        "\"FA_Doku\"\r\n\"SPALTENNAME\",\"" + long_text + "\"\r\n\"TYP\",\"Servo\"\r\n\"TEXT\",2,\"" + long_text +
            "\"\r\n\"/FA_Doku\"\r\n",
        {"FA_Doku 2", "  SPALTENNAME" + cut_300, "  TEXT Servo 2" + cut_300}},
+      {"sample type -5",
+       ltp_sample(2, "art.wav", -5, 300),
+       {prj() + "art.wav", "  ART -5: " + OwnText("sd_load_sample_dropped")}},
       {"sample type 65536",
        ltp_sample(2, "art.wav", 65536, 300),
        {prj() + "art.wav", "  ART 65536: " + OwnText("sd_load_sample_unread")}},
