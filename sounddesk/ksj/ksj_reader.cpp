@@ -1,7 +1,9 @@
 #include "sounddesk/ksj/ksj_reader.h"
 
+#include <algorithm>
 #include <optional>
 
+#include "common/cv/cv_address.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/path_split.h"
 #include "common/project/cls_project.h"
@@ -51,15 +53,21 @@ namespace {
 
 using Item = ksj::Reader::Item;
 
-// The finding of a value that is no number its field can hold.
-constexpr std::string_view kValueNotTaken = "sd_load_value_unread";
+// What the findings say became of a value or a record that the reader does not take as read.
+constexpr std::string_view kValueNotTaken = "sd_load_value_unread";    // no number its field can hold
+constexpr std::string_view kRecordNotTaken = "sd_load_record_unread";  // ... and it selects the record
+constexpr std::string_view kOutside = "sd_load_value_outside";         // outside its field's range
+constexpr std::string_view kMoved = "sd_load_value_moved";             // ... and put to a bound
+constexpr std::string_view kRecordOutside = "sd_load_record_outside";  // ... and it selects the record
+constexpr std::string_view kNoLokset = "sd_load_record_no_lokset";     // "LOK" names no loco set
+constexpr std::string_view kNoNumber = "sd_load_record_no_number";     // the record has no "NUMMER"
 
 class Ksj_Pass {
  public:
   Ksj_Pass(ksj::Reader& r, Ksj_Read_Result& res) : r_(r), res_(res) {}
 
   // Keys of one record up to its closing item or the end of the file. A key whose statement
-  // fails (a value that does not fit its place) is dropped; the record goes on.
+  // fails (a value outside the range of its place) is dropped and listed; the record goes on.
   template <class F>
   void record(const std::string& tag, F on_key) {
     const std::string close = "/" + tag;
@@ -67,9 +75,14 @@ class Ksj_Pass {
       const std::string key = r_.text();
       if (key == close) return;
       key_ = key;
+      values_.clear();
+      key_listed_ = false;
+      ++keys_;
+      if (key == "NUMMER") number_seen_ = true;
       try {
         on_key(key);
       } catch (const std::exception&) {
+        if (!key_listed_ && !dropped_) found(kOutside);
       }
     }
   }
@@ -97,31 +110,71 @@ class Ksj_Pass {
   // the findings name it with the current key: not_taken says what became of it.
   std::optional<long long> number(int bits, std::string_view not_taken = kValueNotTaken) {
     const Item item = r_.next();
+    add_value(item.text);
     auto v = ksj::Number_Of(item.text, bits);
-    if (!v && item.line != 0) unread(item.text, not_taken);  // line 0: the file ended
+    if (!v && item.line != 0 && !dropped_) found(not_taken);  // line 0: the file ended
     else if (v && key_ == "NUMMER") label_ = tag_ + " " + std::to_string(*v);
     return v;
   }
-  void unread(const std::string& value, std::string_view not_taken = kValueNotTaken) {
-    pending_.push_back("  " + key_ + (value.empty() ? "" : " " + value) + ": " + OwnText(not_taken));
+  std::string text() {
+    std::string t = r_.text();
+    add_value(t);
+    return t;
+  }
+  // A finding of the current key with the values read for it; `to` follows what became of them.
+  void found(std::string_view what, const std::string& to = "") { found_value(values_, what, to); }
+  void found_value(const std::string& value, std::string_view what, const std::string& to = "") {
+    pending_.push_back("  " + key_ + (value.empty() ? "" : " " + value) + ": " + OwnText(what) +
+                       (to.empty() ? "" : " " + to));
+    key_listed_ = true;
+  }
+  // The record's number, when it is one of lo..hi; otherwise the record is dropped and listed.
+  std::optional<long long> record_number(long long lo, long long hi) {
+    auto v = number(16, kRecordNotTaken);
+    if (v && (*v < lo || *v > hi)) {
+      found(kRecordOutside);
+      v.reset();
+    }
+    if (!v) dropped_ = true;
+    return v;
+  }
+  // A value outside lo..hi is put to the nearer bound, and listed.
+  Integer moved(Integer v, Integer lo, Integer hi) {
+    const Integer to = std::clamp(v, lo, hi);
+    if (to != v) found(kMoved, std::to_string(to));
+    return to;
+  }
+  // A sample number of a sound set: 1..256, or 0 for none; any other is not taken.
+  Integer set_sample(long long v) {
+    if (v >= 0 && v <= 256) return static_cast<Integer>(v);
+    found(kOutside);
+    return 0;
   }
   // A new record of the file: its findings are named by its tag, and by its number once read.
   void begin(const std::string& tag) {
     tag_ = label_ = tag;
     key_.clear();
+    values_.clear();
     pending_.clear();
+    keys_ = 0;
+    number_seen_ = dropped_ = needs_number_ = false;
   }
   // The record's findings go to the result.
   void end() {
+    if (needs_number_ && !number_seen_ && keys_ > 0 && !dropped_) {
+      // Nothing of a record that "NUMMER" selects is taken without it.
+      key_ = "NUMMER";
+      found_value("", kNoNumber);
+    }
     for (auto& line : pending_) res_.unread.push_back({label_, std::move(line)});
     pending_.clear();
   }
-  std::string text() { return r_.text(); }
 
   void pass1();
   void pass2();
 
  private:
+  void add_value(const std::string& v) { values_ += (values_.empty() ? "" : ",") + v; }
   void lokset(bool first_pass);
   void sample();
   void dset();
@@ -132,8 +185,8 @@ class Ksj_Pass {
   void zuf();
   void reed();
   void sample_func();
-  template <class F>
-  void element(const std::string& tag, bool& store, Integer& k, bool& lok_given, F f);
+  template <class V, class F>
+  void element(const std::string& tag, bool& store, Integer& k, bool& lok_given, V valid, F f);
   void panto();
   void lokspez_cvs();
   void cv_line();
@@ -145,7 +198,13 @@ class Ksj_Pass {
   std::shared_ptr<::cls_Lokset> working_;  // the loco set of the last "Lokset" record
   std::string version_;
   std::string tag_, label_, key_;     // the record read, its name in the findings, the key read
-  std::vector<std::string> pending_;  // the record's unread values
+  std::string values_;                // the items read for the key, separated by commas
+  std::vector<std::string> pending_;  // the record's findings
+  int keys_ = 0;                      // keys of the record read
+  bool key_listed_ = false;           // the key has its finding
+  bool number_seen_ = false;          // the record had a "NUMMER"
+  bool needs_number_ = false;         // the record is nothing without one
+  bool dropped_ = false;              // the record is dropped and listed: nothing more is named
 };
 
 SounddeskContext& c() { return ctx(); }
@@ -162,7 +221,9 @@ void first_lokset() {
 void Ksj_Pass::lokset(bool first_pass) {
   record("Lokset", [&](const std::string& key) {
     if (key == "NUMMER") {
-      if (auto v = n16()) working_ = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(*v));
+      // The keys of a loco set whose number cannot be read are not given to the one before.
+      auto v = record_number(-32768, 32767);
+      working_ = v ? Akt_Project().Loksets.Get_Obj(static_cast<Integer>(*v)) : nullptr;
       return;
     }
     if (key == "NAME") {
@@ -180,6 +241,8 @@ void Ksj_Pass::lokset(bool first_pass) {
       } else if (*a >= 101 && *a <= 132) {
         l.set_Soundablauftyp(2);
         l.set_Soundablaufindex(static_cast<Integer>(*a - 101));
+      } else {
+        found(kOutside);
       }
       return;
     }
@@ -188,26 +251,24 @@ void Ksj_Pass::lokset(bool first_pass) {
       if (v && working_) As_Sound_Lokset(*working_).HGSchaltwerk.set_HGSchaltwerkNr(static_cast<Integer>(*v));
       return;
     }
-    if (!first_pass) {
-      // Taken in the first pass; read here so that a value not taken is named once.
-      if (key == "ABLAUFINDEX") n16();
-      return;
-    }
+    // Both passes check the values that the first one takes, so that the second names them.
     if (key == "ABLAUFTYP") {
       const std::string t = text();
       if (!working_) return;
-      cls_Lokset& l = As_Sound_Lokset(*working_);
-      if (t == "KEIN") l.set_Soundablauftyp(0);
-      else if (t == "DAMPF") l.set_Soundablauftyp(1);
-      else if (t == "DIESEL") l.set_Soundablauftyp(2);
+      const Integer type = t == "KEIN" ? 0 : t == "DAMPF" ? 1 : t == "DIESEL" ? 2 : -1;
+      if (type < 0) found(kOutside);
+      else if (first_pass) As_Sound_Lokset(*working_).set_Soundablauftyp(type);
     } else if (key == "ABLAUFINDEX") {
       auto v = n16();
-      if (v && working_) As_Sound_Lokset(*working_).set_Soundablaufindex(static_cast<Integer>(*v));
+      if (!v || !working_) return;
+      if (first_pass) As_Sound_Lokset(*working_).set_Soundablaufindex(static_cast<Integer>(*v));
+      else Checked_Index(*v, 0, 31, "sound set index");
     }
   });
 }
 
 void Ksj_Pass::pass1() {
+  working_.reset();
   while (!r_.eof()) {
     const std::string tag = text();
     // The second pass names the values not taken.
@@ -232,11 +293,13 @@ void Ksj_Pass::pass1() {
       long long i = -1;
       record(tag, [&](const std::string& key) {
         if (key == "NUMMER") {
-          i = n16().value_or(-1);
+          i = record_number(0, 31).value_or(-1);
+          if (i < 0) return;
           if (steam) c().DSets.at(static_cast<std::size_t>(i)).used = -1;
           else c().DiSets.at(static_cast<std::size_t>(i)).used = -1;
         } else if (key == "NAME") {
           std::string s = text();
+          if (i < 0) return;
           if (steam) c().DSets.at(static_cast<std::size_t>(i)).NAME = s;
           else c().DiSets.at(static_cast<std::size_t>(i)).NAME = s;
         }
@@ -250,15 +313,13 @@ void Ksj_Pass::pass1() {
 }
 
 void Ksj_Pass::sample() {
+  needs_number_ = true;
   long long n = -1;
   record("Sample", [&](const std::string& key) {
     if (key == "NUMMER") {
       // The writer writes 1..256 only; 257..259 would overwrite the system sounds.
-      n = n16().value_or(-1);
-      if (n < 1 || n >= kFirstSystemSound) {
-        n = -1;
-        return;
-      }
+      n = record_number(1, kFirstSystemSound - 1).value_or(-1);
+      if (n < 0) return;
       if (n > c().Max_Sample_Nr) c().Max_Sample_Nr = static_cast<Integer>(n);
       Sample_Rec& s = sample_rec(n);
       s.PFAD.clear();
@@ -302,15 +363,16 @@ void Ksj_Pass::sample() {
   if (n >= 0) label_ = Sample_Path(static_cast<Integer>(n));
 }
 
-Integer sample_or_0(long long v) { return v > 256 || v < 0 ? 0 : static_cast<Integer>(v); }
-
 void Ksj_Pass::dset() {
+  needs_number_ = true;
   DSet_Rec* d = nullptr;
   long long i = -1;
   record("DSet", [&](const std::string& key) {
     if (key == "NUMMER") {
-      i = n16().value_or(-1);
-      d = &c().DSets.at(static_cast<std::size_t>(i));
+      const auto v = record_number(0, static_cast<long long>(c().DSets.size()) - 1);
+      if (!v) return;
+      i = *v;
+      d = &c().DSets[static_cast<std::size_t>(i)];
       d->used = -1;
       return;
     }
@@ -318,15 +380,24 @@ void Ksj_Pass::dset() {
     if (key == "NAME") d->NAME = text();
     else if (key == "STUFEN") {
       Integer v = 0;
-      if (put(v)) d->STUFEN = static_cast<Integer>(std::clamp<Integer>(v, 0, 9));
+      if (put(v)) d->STUFEN = moved(v, 0, 9);
     } else if (key == "PANTOAUS") put(c().PantoAus.at(static_cast<std::size_t>(i)));
     else if (key == "SLOTS") {
       Integer v = 0;
-      if (put(v)) d->SLOTS = static_cast<Integer>(std::clamp<Integer>(v, 0, 15));
+      if (put(v)) d->SLOTS = moved(v, 0, 15);
+      // The bare lines that follow are named by what they hold.
+      const auto bare = [&](const std::string& name) {
+        key_ = name;
+        values_.clear();
+        key_listed_ = false;
+      };
       for (Integer s = 0; s <= d->STUFEN; ++s) {
         for (Integer l = 0; l <= 2; ++l)
-          for (Integer k = 0; k <= d->SLOTS; ++k)
-            if (auto x = n16()) d->sample[static_cast<std::size_t>(s + 10 * (l + 3 * k))] = sample_or_0(*x);
+          for (Integer k = 0; k <= d->SLOTS; ++k) {
+            bare("Sample " + std::to_string(s) + "," + std::to_string(l) + "," + std::to_string(k));
+            if (auto x = n16()) d->sample[Steam_Entry(s, l, k)] = set_sample(*x);
+          }
+        bare("Zeit " + std::to_string(s));
         if (auto t = n16()) d->time[static_cast<std::size_t>(s)] = static_cast<Integer>(*t);
       }
     }
@@ -334,23 +405,27 @@ void Ksj_Pass::dset() {
 }
 
 void Ksj_Pass::diset() {
+  needs_number_ = true;
   DiSet_Rec* d = nullptr;
   long long i = -1;
   record("DiSet", [&](const std::string& key) {
     if (key == "NUMMER") {
-      i = n16().value_or(-1);
-      d = &c().DiSets.at(static_cast<std::size_t>(i));
+      const auto v = record_number(0, static_cast<long long>(c().DiSets.size()) - 1);
+      if (!v) return;
+      i = *v;
+      d = &c().DiSets[static_cast<std::size_t>(i)];
       d->used = -1;
       return;
     }
+    if (!d) return;
     if (key == "HG_SCHALTWERK") {
       auto v = n16();
-      if (!v || i < 0) return;
+      if (!v) return;
+      Checked_Index(*v, 0, 32, "switch-gear set");
       c().AktLokset = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(101 + i));
       akt().HGSchaltwerk.set_HGSchaltwerkNr(static_cast<Integer>(*v));
       return;
     }
-    if (!d) return;
     if (key == "NAME") d->NAME = text();
     else if (key == "STUFEN") put(d->STUFEN);
     else if (key == "TYP") put(d->TYP);
@@ -362,12 +437,14 @@ void Ksj_Pass::diset() {
       if (!j || !v) return;
       Integer& e = d->sample.at(static_cast<std::size_t>(*j));
       // An entry keeps only a set sample.
-      e = (*v >= 0 && *v <= 256 && sample_rec(*v).ART == kSetSampleArt) ? static_cast<Integer>(*v) : 0;
+      e = set_sample(*v);
+      if (sample_rec(e).ART != kSetSampleArt) e = 0;
     } else if (key == "SCHWELLE") {
       auto k = n16();
       auto a = n16();
       auto b = n16();
-      if (!k || *k < 0 || *k > 20) return;
+      if (!k) return;
+      if (*k < 0 || *k > 20) return found(kOutside);
       if (a) d->SCHWELLE_a[static_cast<std::size_t>(*k)] = static_cast<Integer>(*a);
       if (b) d->SCHWELLE_b[static_cast<std::size_t>(*k)] = static_cast<Integer>(*b);
     }
@@ -376,17 +453,19 @@ void Ksj_Pass::diset() {
 }
 
 void Ksj_Pass::hgset() {
+  needs_number_ = true;
   HGSet_Rec* h = nullptr;
   record("HGSet", [&](const std::string& key) {
     if (key == "NUMMER") {
-      h = &c().HGSets.at(static_cast<std::size_t>(n16().value_or(-1)));
+      if (auto v = record_number(0, static_cast<long long>(c().HGSets.size()) - 1))
+        h = &c().HGSets[static_cast<std::size_t>(*v)];
       return;
     }
     if (!h) return;
     if (key == "SAMPLE") {
       auto j = n16();
       auto v = n16();
-      if (j && v) h->sample.at(static_cast<std::size_t>(*j)) = sample_or_0(*v);
+      if (j && v) h->sample.at(static_cast<std::size_t>(*j)) = set_sample(*v);
     } else if (key == "HGVOLUME") {
       put(h->HGVOLUME);
     }
@@ -394,23 +473,33 @@ void Ksj_Pass::hgset() {
 }
 
 // The element records: the first loco set unless "LOK" names another; values are stored only
-// while the named loco set exists. "NUMMER" is the element's index; every other key's 16-bit value
-// goes to f while storing.
-template <class F>
-void Ksj_Pass::element(const std::string& tag, bool& store, Integer& k, bool& lok_given, F f) {
+// while the named loco set exists. "NUMMER" is the element's index, which valid accepts; every
+// other key's 16-bit value goes to f while storing. A record without its loco set or element is
+// dropped and listed.
+template <class V, class F>
+void Ksj_Pass::element(const std::string& tag, bool& store, Integer& k, bool& lok_given, V valid, F f) {
+  needs_number_ = true;
   record(tag, [&](const std::string& key) {
     if (key == "LOK") {
-      auto v = n16();
-      store = v && Select_Record_Lokset(static_cast<Integer>(*v), res_.new_format);
       lok_given = true;
+      auto v = number(16, kRecordNotTaken);
+      store = v && Select_Record_Lokset(static_cast<Integer>(*v), res_.new_format);
+      if (v && !store && !dropped_) found(kNoLokset);
+      if (!store) dropped_ = true;
+      return;
+    }
+    if (key == "NUMMER") {
+      auto v = record_number(-32768, 32767);
+      if (v && !valid(static_cast<Integer>(*v))) {
+        if (!dropped_) found(kRecordOutside);
+        dropped_ = true;
+      }
+      if (dropped_) store = false;
+      else k = static_cast<Integer>(*v);
       return;
     }
     auto v = n16();
     if (!v) return;
-    if (key == "NUMMER") {
-      k = static_cast<Integer>(*v);
-      return;
-    }
     if (store && k >= 0) f(key, static_cast<Integer>(*v));
   });
 }
@@ -419,13 +508,13 @@ void Ksj_Pass::func() {
   first_lokset();
   bool store = true, count_given = false, lok = false;
   Integer code = -1;
-  element("Func", store, code, lok, [&](const std::string& key, Integer x) {
+  const auto valid = [](Integer c) { return Convert_Old_Taste(c) >= 0; };
+  element("Func", store, code, lok, valid, [&](const std::string& key, Integer x) {
     const Integer t = Convert_Old_Taste(code);
-    if (t < 0) return;
     cls_FTaste& f = akt().FTasten;
     if (key == "SAMPLE" || key == "TASTE") {
+      if (x > 256) return found(kOutside);
       f.set_Sample(t, x);
-      if (f.Sample(t) > 256) f.set_Sample(t, 0);
     } else if (key == "LAUTST") f.set_Volume(t, x);
     else if (key == "LOOP") f.set_LoopFlag(t, x);
     else if (key == "SHORT") f.set_ShortFlag(t, x);
@@ -433,8 +522,11 @@ void Ksj_Pass::func() {
     else if (key == "RW") f.set_RiRwFlag(t, x);
     else if (key == "FS") f.set_FahrFlag(t, x);
     else if (key == "LOOPCNT") {
-      f.set_LoopCnt(t, x);
-      if (x > 0) sample_rec(f.Sample(t)).LOOPCNT = x;
+      // Kept as read: the finishing lists a count outside 0..7 with the key's other flags.
+      FTaste_Flags_Rec flags = f.Flags(t);
+      flags.LoopCnt = x;
+      f.set_Flags(t, flags);
+      if (x > 0 && x <= 7) sample_rec(f.Sample(t)).LOOPCNT = x;
       count_given = true;
     }
   });
@@ -454,8 +546,8 @@ void Ksj_Pass::abl() {
   first_lokset();
   bool store = true, lok = false;
   Integer k = -1;
-  element("Abl", store, k, lok, [&](const std::string& key, Integer x) {
-    if (k > 15) return;
+  const auto valid = [](Integer n) { return n >= 0 && n <= 15; };
+  element("Abl", store, k, lok, valid, [&](const std::string& key, Integer x) {
     cls_Abl_Sounds& a = akt().AblaufSounds;
     if (key == "SAMPLE" || key == "ABLAUF") {
       a.set_Sample(k, x);
@@ -473,17 +565,18 @@ void Ksj_Pass::zuf() {
   first_lokset();
   bool store = true, lok = false;
   Integer k = -1;
-  element("Zuf", store, k, lok, [&](const std::string& key, Integer x) {
+  const auto valid = [](Integer n) { return n >= 0 && n <= 7; };
+  element("Zuf", store, k, lok, valid, [&](const std::string& key, Integer x) {
     cls_ZufGen& z = akt().ZufGen;
-    const Integer byte = std::min<Integer>(x, 255);
     if (key == "SAMPLE") {
       const Integer art = sample_rec(x).ART;
       if (art == 0 || art == kSetSampleArt) store = false;
       else z.set_Sample(k, x);
     } else if (key == "LAUTST") z.set_Volume(k, x);
-    else if (key == "INTMIN") z.set_IntervalMin(k, byte);
-    else if (key == "INTMAX") z.set_IntervalMax(k, byte);
-    else if (key == "DAUER") z.set_LoopDauer(k, byte);
+    // The times are CV bytes: the finishing lists one outside 0..255 and puts it into the byte.
+    else if (key == "INTMIN") z.set_IntervalMin(k, x);
+    else if (key == "INTMAX") z.set_IntervalMax(k, x);
+    else if (key == "DAUER") z.set_LoopDauer(k, x);
     else if (key == "STAND") z.set_StandFlag(k, x);
     else if (key == "FAHRT") z.set_FahrFlag(k, x);
   });
@@ -494,7 +587,8 @@ void Ksj_Pass::reed() {
   first_lokset();
   bool store = true, lok = false;
   Integer k = -1;
-  element("Reed", store, k, lok, [&](const std::string& key, Integer x) {
+  const auto valid = [](Integer n) { return n >= 0 && n <= 3; };
+  element("Reed", store, k, lok, valid, [&](const std::string& key, Integer x) {
     cls_reed_sounds& r = akt().ReedSounds;
     if (key == "SAMPLE") r.set_Sample(k, x);
     else if (key == "LAUTST") r.set_Volume(k, x);
@@ -507,7 +601,10 @@ void Ksj_Pass::reed() {
 void Ksj_Pass::sample_func() {
   bool store = true, lok = false;
   Integer k = -1;
-  element("SampleFunc", store, k, lok, [&](const std::string& key, Integer x) {
+  const auto valid = [](Integer n) { return n >= 0 && n <= 5; };
+  element("SampleFunc", store, k, lok, valid, [&](const std::string& key, Integer x) {
+    // Outputs 16..254 do not exist.
+    if (key == "OUTPUT" && x >= 16 && x <= 254) return found(kOutside);
     auto apply = [&](cls_sound_fa& fa) {
       if (key == "SAMPLE") fa.set_Sample(k, x);
       else if (key == "OUTPUT") fa.set_FA_Index(k, x);
@@ -521,19 +618,30 @@ void Ksj_Pass::sample_func() {
 }
 
 void Ksj_Pass::panto() {
+  needs_number_ = true;
   first_lokset();
   long long n = -1;
   record("Panto", [&](const std::string& key) {
-    auto v = n16();
-    if (!v) return;
     if (key == "NUMMER") {
-      n = *v;
+      n = record_number(0, static_cast<long long>(c().Pantos.size()) - 1).value_or(-1);
       return;
     }
-    cls_Panto& p = c().Pantos.at(static_cast<std::size_t>(n));
-    if (key == "FUNCTION") p.set_Funktion(static_cast<Integer>(*v));
-    else if (key == "DIRECTION") p.set_Direction(static_cast<Integer>(*v));
-    else if (key == "SOUND") p.set_Soundabh(static_cast<Integer>(*v));
+    auto v = n16();
+    if (!v || n < 0) return;
+    cls_Panto& p = c().Pantos[static_cast<std::size_t>(n)];
+    const auto x = static_cast<Integer>(*v);
+    if (key == "FUNCTION") {
+      // Keys above 30 become none (or the servo key); below 0 there is no key.
+      if (x < 0) return found(kOutside);
+      p.set_Funktion(x);
+      if (x > 30) found(kMoved, std::to_string(p.Funktion()));
+    } else if (key == "DIRECTION") {
+      p.set_Direction(x);
+      if (x < 0 || x > 3) found(kMoved, std::to_string(p.Direction()));
+    } else if (key == "SOUND") {
+      if (x != 0 && x != 1) return found(kOutside);
+      p.set_Soundabh(x);
+    }
   });
 }
 
@@ -566,14 +674,17 @@ void Ksj_Pass::lokspez_cvs() {
       }
       const long long setnr = res_.new_format ? bv : (x < 32 ? x + 1 : x + 69);
       if (setnr < -32768 || setnr > 32767) {
-        unread(a + "," + b);
+        // Its values go to no other loco set.
+        found(kRecordNotTaken);
+        dropped_ = true;
         return;
       }
       c().AktLokset = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(setnr));
     } else if (key == "LokspezCV") {
       auto n = n32();
       auto v = n16();
-      if (!n || !v || !c().AktLokset) return;
+      if (!n || !v || !c().AktLokset || dropped_) return;
+      if (*n < 1) return found(kOutside);
       auto rec = Akt_Project().CVW.Get_Obj(static_cast<Long>(*n));
       if (c().AktLokset->Settyp != 2) {
         rec->Lokspez = true;
@@ -599,7 +710,7 @@ void Ksj_Pass::cv_line() {
   const double av = vb::Val(a);
   if (av < 1 || av > 2147483647.0) {
     key_ = "CV";
-    unread(a);
+    found_value(a, ksj::Number_Of(a, 32) ? kOutside : kValueNotTaken);
     return;
   }
   auto rec = Akt_Project().CVW.Get_Obj(static_cast<Long>(av));
@@ -627,6 +738,7 @@ void Ksj_Pass::names(const std::string& tag) {
   long long i = -1;
   cls_doku_spalte* col = nullptr;
   cls_doku_typ* block = nullptr;
+  if (tag == "FA_Info" || tag == "SMGR_Info") needs_number_ = true;
   record(tag, [&](const std::string& key) {
     if (tag == "Vorlagenfile" || tag == "Softwarefile") {
       if (key != "FILE") return;
@@ -639,11 +751,12 @@ void Ksj_Pass::names(const std::string& tag) {
       }
     } else if (tag == "FA_Info" || tag == "SMGR_Info") {
       if (key == "NUMMER") {
-        i = n16().value_or(-1);
+        i = record_number(0, tag == "FA_Info" ? 14 : 16).value_or(-1);
       } else if (key == "INFO") {
         const std::string s = text();
-        if (tag == "FA_Info" && i >= 0 && i <= 14) p.set_FA_Text(static_cast<Integer>(i), s);
-        if (tag == "SMGR_Info" && i >= 0 && i < 17) p.set_SM_Gruppen_Namen(static_cast<Integer>(i), s);
+        if (i < 0) return;
+        if (tag == "FA_Info") p.set_FA_Text(static_cast<Integer>(i), s);
+        else p.set_SM_Gruppen_Namen(static_cast<Integer>(i), s);
       }
     } else if (tag == "FT_Doku") {
       if (key != "NAME") {
@@ -655,6 +768,7 @@ void Ksj_Pass::names(const std::string& tag) {
       if (!n) return;
       if (*n >= 0 && *n <= 29) p.set_TastenInfo(static_cast<Integer>(*n), s);
       else if (*n == 255) p.set_TastenInfo(29, s);
+      else found(kOutside);
     } else if (tag == "FA_Doku") {
       if (key == "SPALTENNAME") {
         col = &p.FA_Doku().Add_Spalte(text());
@@ -665,23 +779,39 @@ void Ksj_Pass::names(const std::string& tag) {
       } else if (key == "TEXT") {
         auto j = n32();
         const std::string s = text();
-        if (j && block) block->set_Text(static_cast<Long>(*j), s);
+        if (!j || !block) return;
+        if (*j < 0 || *j > block->IndexMax) return found(kOutside);
+        block->set_Text(static_cast<Long>(*j), s);
       }
     } else if (tag == "ResetSetAktiv") {
-      if (key == "VALUE" && n16() == 1) c().Reset_Set_Aktiv = 1;
+      if (key != "VALUE") return;
+      // 1 switches the option on; 0 leaves it off.
+      const auto v = n16();
+      if (v == 1) c().Reset_Set_Aktiv = 1;
+      else if (v && *v != 0) found(kOutside);
     } else if (tag == "CVExt") {
       if (key != "Active") return;
       auto n = n32();
       auto a = n32();
-      if (n && a) p.CVC.Active(static_cast<Long>(*n), *a != 0);
+      if (!n || !a) return;
+      if (!p.CVC.Find(static_cast<Long>(*n))) return found(kOutside);
+      p.CVC.Active(static_cast<Long>(*n), *a != 0);
     } else if (tag == "Ablauftasten") {
       if (key == "CV310" || key == "CV311" || key == "CV312" || key == "CV313") {
         auto v = n32();
         if (v) p.CVW.set_Wert(std::stol(key.substr(2)), static_cast<Long>(*v));
       }
     } else if (tag == "Adresse") {
-      if (key == "LASSEN") put(res_.keep_address);
-      else if (key == "LOKADR" && put(c().Lok_Adresse)) res_.address_given = true;
+      Integer v = 0;
+      if (key == "LASSEN" && put(v)) {
+        if (v == 0 || v == 1) res_.keep_address = v;
+        else found(kOutside);
+      } else if (key == "LOKADR" && put(v)) {
+        // 0 is no address (cvdesk's export of a decoder without one); the finishing leaves it out.
+        if (v < 0 || v > cvaddr::Max_Address) return found(kOutside);
+        c().Lok_Adresse = v;
+        res_.address_given = true;
+      }
     } else if (tag == "Projekt-Info") {
       if (key == "NUMMER") {
         auto v = n32();
@@ -696,6 +826,7 @@ void Ksj_Pass::names(const std::string& tag) {
 }
 
 void Ksj_Pass::pass2() {
+  working_.reset();
   while (!r_.eof()) {
     const std::string tag = text();
     begin(tag);

@@ -2,8 +2,8 @@
 // Reading a KSJ file into sounddesk's cleared project model, in two passes over the items: the
 // first takes what the others depend on (loco sets, sound sets in use, flash type, template), the
 // second every record. Files of every earlier writer and cvdesk's export are read; what does not
-// fit its place is dropped key by key (a value that is no number of its field's width is named in
-// the result), and a file that ends early keeps what was read.
+// fit its place is dropped key by key, or record by record where the record's own number does not
+// fit, and named in the result; a file that ends early keeps what was read.
 
 #include <string>
 #include <vector>
@@ -25,9 +25,10 @@ struct Ksj_Read_Result {
   // the project took a new project's type 3 before its CVs were read.
   bool decoder_type_given = false;
   Long decoder_type = 0;
-  // The values that were not taken because they are no number their field can hold (beyond 16 or
-  // 32 bits, or no number at all), in file order: the record (a sample by its path) and the line
-  // naming the key and the value.
+  // The values and records that were not taken as read: no number their field can hold (beyond 16
+  // or 32 bits, or no number at all), a number outside their field's range, a record without its
+  // number or loco set. In file order: the record (a sample by its path) and the line naming the
+  // key, the value and what became of it.
   struct Unread {
     std::string record;
     std::string line;

@@ -111,7 +111,7 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   const std::string path = Sample_Path(n);
   Record_Findings found{lines, path};
   // The sample directory keeps the type in one byte.
-  if (s.ART > 255) {
+  if (s.ART > 255 || s.ART < 0) {
     found.add("  ART " + std::to_string(s.ART) + ": " + OwnText("sd_load_sample_dropped"));
     drop(s);
     return;
@@ -162,17 +162,13 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   }
   // The clamps run after the conversion: a file shorter than twice its recorded length, or loop
   // points of the file itself, must not leave a loop or event point outside the sample.
-  found.clamp("L1", s.L1, 0, LLONG_MAX, 0);
-  found.clamp("L2", s.L2, 0, LLONG_MAX, last);
-  found.clamp("Event1Pos", s.Event1Pos, 0, LLONG_MAX, 0);
+  found.clamp("L1", s.L1, 0, last, 0);
+  found.clamp("L2", s.L2, 0, last, last);
+  found.clamp("L2", s.L2, s.L1, last, last);  // a loop ends at or after its start
+  found.clamp("Event1Pos", s.Event1Pos, 0, last, 0);
   found.clamp("Event2Pos", s.Event2Pos, 0, LLONG_MAX, 0);
-  if (s.L1 > last) s.L1 = 0;
-  if (s.L2 > last) s.L2 = last;
-  if (s.L2 < s.L1) s.L2 = last;
-  if (s.L1 > s.L2) s.L1 = 0;
-  if (s.Event1Pos > last) s.Event1Pos = 0;
-  if (s.Event2Pos > last) s.Event2Pos = last;
-  if (s.LOOPCNT > 7 || s.LOOPCNT < 0) s.LOOPCNT = 0;
+  found.clamp("Event2Pos", s.Event2Pos, 0, last, last);
+  found.clamp("LOOPCNT", s.LOOPCNT, 0, 7, 0);
   // The event table holds each kind and action in one byte.
   found.clamp("Event1Typ", s.Event1Typ, 0, 255);
   found.clamp("Event1Akt", s.Event1Akt, 0, 255);
@@ -372,7 +368,7 @@ std::vector<std::string> Finish_Load(const Ksj_Read_Result& read) {
   for (const auto& u : read.unread) Record_Findings{lines, u.record}.add(u.line);
   check_decoder_type(read, lines);
   for (Integer n = 1; n < kSampleCount; ++n) {
-    if (c.Samples[static_cast<std::size_t>(n)].ART <= 0) continue;
+    if (c.Samples[static_cast<std::size_t>(n)].ART == 0) continue;
     try {
       check_sample(n, lines);
     } catch (const std::exception&) {

@@ -2,6 +2,7 @@
 // dropped with its findings, and the loaded project unchanged.
 #include <gtest/gtest.h>
 
+#include "common/ui/text_table.h"
 #include "sounddesk/ksj/load_project.h"
 #include "tests/sounddesk/ksj/ksj_fixture.h"
 
@@ -45,19 +46,23 @@ TEST_F(LoadFinish, ResolutionAndRateChangesAreListedOnce) {
   EXPECT_EQ(c().List3, std::vector<Integer>{1});
 }
 
+// Each value put back inside the sample, or its range, is listed.
 TEST_F(LoadFinish, ClampsAndLoopCount) {
   write_wav(tmp() + "a.wav", 100);
+  const std::string clamped = ": " + OwnText("sd_load_value_clamped");
   struct Case {
     std::string keys;
     Long l1, l2;
     Integer loopcnt;
+    std::vector<std::string> findings;
   } cases[] = {
-      {"\"L1\",500\r\n\"L2\",900\r\n\"LOOPCNT\",9\r\n", 0, 99, 0},
-      {"\"L1\",50\r\n\"L2\",20\r\n\"LOOPCNT\",3\r\n", 50, 99, 3},
+      {"\"L1\",500\r\n\"L2\",900\r\n\"LOOPCNT\",9\r\n", 0, 99, 0,
+       {tmp() + "a.wav", "  L1 500" + clamped + " 0", "  L2 900" + clamped + " 99", "  LOOPCNT 9" + clamped + " 0"}},
+      {"\"L1\",50\r\n\"L2\",20\r\n\"LOOPCNT\",3\r\n", 50, 99, 3, {tmp() + "a.wav", "  L2 20" + clamped + " 99"}},
   };
   for (const auto& k : cases) {
     const auto lines = load_one("\"SR\",2\r\n\"RES\",16\r\n" + k.keys);
-    EXPECT_TRUE(lines.empty()) << k.keys;
+    EXPECT_EQ(lines, k.findings) << k.keys;
     EXPECT_EQ(s1().L1, k.l1) << k.keys;
     EXPECT_EQ(s1().L2, k.l2) << k.keys;
     EXPECT_EQ(s1().LOOPCNT, k.loopcnt) << k.keys;

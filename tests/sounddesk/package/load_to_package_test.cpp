@@ -1,6 +1,7 @@
 // Every project sounddesk opens becomes a package: a value the package cannot hold is put into its
-// range (or its sample dropped) at load, with a warning line naming the record, the key and the
-// value, and the package built from it is read back with every loop and event inside its sample.
+// range (or its sample dropped) at load, and a value or record the reader does not take as read is
+// left out, each with a warning line naming the record, the key and the value; the package built
+// from it is read back with every loop and event inside its sample.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,11 +58,16 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   const std::string cut_300 = ": 300 " + OwnText("sd_load_text_cut");
   const std::string cut = "  INFO" + cut_300;
   const std::string unread = ": " + OwnText("sd_load_value_unread");
+  const std::string outside = ": " + OwnText("sd_load_value_outside");
+  const std::string moved = ": " + OwnText("sd_load_value_moved");
+  const std::string record_outside = ": " + OwnText("sd_load_record_outside");
+  const std::string record_unread = ": " + OwnText("sd_load_record_unread");
   struct Case {
     const char* name;
     std::string records;
     std::vector<std::string> findings;
-    int decoder_type = 3;  // the "Decodertyp" record's number; 0: no such record
+    int decoder_type = 3;               // the "Decodertyp" record's number; 0: no such record
+    std::function<void()> then = [] {};  // what the project holds after the load
   } cases[] = {
       {"event kind -1",
        ltp_sample(2, "b.wav", 1, 300, "\"Event1Typ\",-1\r\n"),
@@ -83,12 +89,15 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
       {"no sample data",
        ltp_sample(2, "leer.wav", 1, 300),
        {prj() + "leer.wav", "  SIZE 0: " + OwnText("sd_load_no_sample_data")}},
+      // The doubled events lie beyond the shorter file.
       {"22 kHz file now 44.1 kHz and short",
        ltp_sample(2, "schnell.wav", 1, 1000, "\"L1\",100\r\n\"L2\",700\r\n\"Event1Pos\",800\r\n\"Event2Pos\",900\r\n"),
-       {prj() + "schnell.wav", "  Samplerate 22kHz -> 44kHz"}},
+       {prj() + "schnell.wav", "  Samplerate 22kHz -> 44kHz", "  Event1Pos 1600: " + clamped + " 0",
+        "  Event2Pos 1800: " + clamped + " 1499"}},
       {"cue point of the converted file beyond its data",
        ltp_sample(2, "cue.wav", 1, 1000, "\"L1\",100\r\n\"L2\",700\r\n"),
-       {prj() + "cue.wav", "  Samplerate 22kHz -> 44kHz"}},
+       {prj() + "cue.wav", "  Samplerate 22kHz -> 44kHz", "  L1 3000: " + clamped + " 0",
+        "  Event2Pos 1998: " + clamped + " 1499"}},
       // Halved for TQ, the last frame's event would lie one past the sample's end.
       {"44.1 kHz, an event on the last frame", ltp_sample(2, "e1500.wav", 1, 1500, "\"Event2Pos\",1499\r\n", 3), {}},
       {"44.1 kHz of odd length, both events on the last frame",
@@ -145,6 +154,9 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
        "\"FA_Doku\"\r\n\"SPALTENNAME\",\"" + long_text + "\"\r\n\"TYP\",\"Servo\"\r\n\"TEXT\",2,\"" + long_text +
            "\"\r\n\"/FA_Doku\"\r\n",
        {"FA_Doku 2", "  SPALTENNAME" + cut_300, "  TEXT Servo 2" + cut_300}},
+      {"sample type -5",
+       ltp_sample(2, "art.wav", -5, 300),
+       {prj() + "art.wav", "  ART -5: " + OwnText("sd_load_sample_dropped")}},
       {"sample type 65536",
        ltp_sample(2, "art.wav", 65536, 300),
        {prj() + "art.wav", "  ART 65536: " + OwnText("sd_load_sample_unread")}},
@@ -159,6 +171,81 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
         "  CV 4294967296" + unread, "Decodertyp", "  NUMMER 4294967296" + unread,
         "  NUMMER: " + OwnText("sd_load_decoder_type_missing") + " 3"},
        0},
+      {"records outside their tables, or without a number",
+       ltp_sample(300, "a.wav", 1, 400) + "\"Sample\"\r\n\"NAME\",\"a.wav\"\r\n\"ART\",1\r\n\"/Sample\"\r\n"
+           "\"DSet\"\r\n\"NUMMER\",32\r\n\"NAME\",\"S\"\r\n\"/DSet\"\r\n"
+           "\"DiSet\"\r\n\"NUMMER\",40\r\n\"HG_SCHALTWERK\",1\r\n\"/DiSet\"\r\n"
+           "\"HGSet\"\r\n\"NUMMER\",33\r\n\"SAMPLE\",0,1\r\n\"/HGSet\"\r\n"
+           "\"Panto\"\r\n\"NUMMER\",4\r\n\"FUNCTION\",3\r\n\"/Panto\"\r\n" +
+           ltp_info("FA_Info", 15, "Licht") + ltp_info("SMGR_Info", 17, "Gruppe"),
+       {"Sample 300", "  NUMMER 300" + record_outside, "Sample", "  NUMMER: " + OwnText("sd_load_record_no_number"),
+        "DSet 32", "  NUMMER 32" + record_outside, "DiSet 40", "  NUMMER 40" + record_outside, "HGSet 33",
+        "  NUMMER 33" + record_outside, "Panto 4", "  NUMMER 4" + record_outside, "FA_Info 15",
+        "  NUMMER 15" + record_outside, "SMGR_Info 17", "  NUMMER 17" + record_outside},
+       3,
+       [this] {
+         // The switch gear of a diesel set that is not read makes no loco set.
+         EXPECT_FALSE(project().Loksets.Exists_Lokset(141));
+       }},
+      {"element records without their loco set or element",
+       "\"Func\"\r\n\"LOK\",9\r\n\"NUMMER\",0\r\n\"SAMPLE\",1\r\n\"/Func\"\r\n"
+       "\"Func\"\r\n\"LOK\",99999\r\n\"NUMMER\",1\r\n\"SAMPLE\",1\r\n\"/Func\"\r\n"
+       "\"Func\"\r\n\"NUMMER\",28\r\n\"SAMPLE\",1\r\n\"/Func\"\r\n"
+       "\"Abl\"\r\n\"NUMMER\",16\r\n\"SAMPLE\",1\r\n\"/Abl\"\r\n"
+       "\"Zuf\"\r\n\"NUMMER\",8\r\n\"SAMPLE\",1\r\n\"/Zuf\"\r\n"
+       "\"Reed\"\r\n\"NUMMER\",-1\r\n\"SAMPLE\",1\r\n\"/Reed\"\r\n"
+       "\"SampleFunc\"\r\n\"NUMMER\",6\r\n\"SAMPLE\",1\r\n\"/SampleFunc\"\r\n"
+       "\"Reed\"\r\n\"LOK\",1\r\n\"SAMPLE\",1\r\n\"/Reed\"\r\n",
+       {"Func 0", "  LOK 9: " + OwnText("sd_load_record_no_lokset"), "Func 1", "  LOK 99999" + record_unread,
+        "Func 28", "  NUMMER 28" + record_outside, "Abl 16", "  NUMMER 16" + record_outside, "Zuf 8",
+        "  NUMMER 8" + record_outside, "Reed -1", "  NUMMER -1" + record_outside, "SampleFunc 6",
+        "  NUMMER 6" + record_outside, "Reed", "  NUMMER: " + OwnText("sd_load_record_no_number")}},
+      // Their keys are not given to the loco set before.
+      {"loco-set records whose number cannot be read",
+       "\"Lokset\"\r\n\"NUMMER\",2\r\n\"NAME\",\"Zwei\"\r\n\"ABLAUFTYP\",\"DAMPF\"\r\n\"ABLAUFINDEX\",0\r\n"
+       "\"/Lokset\"\r\n\"Lokset\"\r\n\"NUMMER\",99999\r\n\"NAME\",\"Fremd\"\r\n\"/Lokset\"\r\n"
+       "\"LokspezCVs\"\r\n\"LOK\",0,99999\r\n\"LokspezCV\",48,7\r\n\"/LokspezCVs\"\r\n",
+       {"Lokset", "  NUMMER 99999" + record_unread, "LokspezCVs", "  LOK 0,99999" + record_unread},
+       3,
+       [this] {
+         EXPECT_EQ(project().Loksets.Get_Obj(2)->Name(), "Zwei");
+         EXPECT_NE(project().Loksets.Get_Obj(1)->CVWert(48), 7);
+       }},
+      {"sound-set values outside their fields",
+       ltp_sample(2, "st.wav", 255, 300) +
+           "\"Lokset\"\r\n\"NUMMER\",2\r\n\"ABLAUFTYP\",\"FOO\"\r\n\"ABLAUFINDEX\",40\r\n\"ABLAUF\",50\r\n"
+           "\"HG_SCHALTWERK\",40\r\n\"/Lokset\"\r\n"
+           "\"DSet\"\r\n\"NUMMER\",0\r\n\"STUFEN\",-1\r\n\"SLOTS\",-2\r\n2\r\n300\r\n2\r\n0\r\n\"/DSet\"\r\n"
+           "\"DiSet\"\r\n\"NUMMER\",1\r\n\"SAMPLE\",70,2\r\n\"SAMPLE\",1,300\r\n\"SCHWELLE\",25,1,2\r\n"
+           "\"HG_SCHALTWERK\",40\r\n\"/DiSet\"\r\n"
+           "\"HGSet\"\r\n\"NUMMER\",1\r\n\"SAMPLE\",40,2\r\n\"SAMPLE\",0,300\r\n\"/HGSet\"\r\n",
+       {"Lokset 2", "  ABLAUFTYP FOO" + outside, "  ABLAUFINDEX 40" + outside, "  ABLAUF 50" + outside,
+        "  HG_SCHALTWERK 40" + outside, "DSet 0", "  STUFEN -1" + moved + " 0", "  SLOTS -2" + moved + " 0",
+        "  Sample 0,1,0 300" + outside, "DiSet 1", "  SAMPLE 70,2" + outside, "  SAMPLE 1,300" + outside,
+        "  SCHWELLE 25,1,2" + outside, "  HG_SCHALTWERK 40" + outside, "HGSet 1", "  SAMPLE 40,2" + outside,
+        "  SAMPLE 0,300" + outside}},
+      {"element values outside their fields",
+       "\"Func\"\r\n\"NUMMER\",0\r\n\"SAMPLE\",1\r\n\"TASTE\",300\r\n\"LAUTST\",11\r\n\"LOOP\",1\r\n"
+       "\"LOOPCNT\",9\r\n\"/Func\"\r\n"
+       "\"Zuf\"\r\n\"NUMMER\",0\r\n\"SAMPLE\",300\r\n\"/Zuf\"\r\n"
+       "\"Zuf\"\r\n\"NUMMER\",1\r\n\"SAMPLE\",1\r\n\"INTMIN\",300\r\n\"/Zuf\"\r\n"
+       "\"SampleFunc\"\r\n\"LOK\",1\r\n\"NUMMER\",0\r\n\"SAMPLE\",1\r\n\"OUTPUT\",20\r\n\"/SampleFunc\"\r\n"
+       "\"Panto\"\r\n\"NUMMER\",0\r\n\"FUNCTION\",40\r\n\"FUNCTION\",-1\r\n\"DIRECTION\",5\r\n"
+       "\"SOUND\",2\r\n\"/Panto\"\r\n",
+       {"Func 0", "  TASTE 300" + outside, "  LAUTST 11" + outside, "Zuf 0", "  SAMPLE 300" + outside,
+        "SampleFunc 0", "  OUTPUT 20" + outside, "Panto 0", "  FUNCTION 40" + moved + " 0", "  FUNCTION -1" + outside,
+        "  DIRECTION 5" + moved + " 0", "  SOUND 2" + outside, "Lokset 1, Func F1", "  LOOPCNT 9: " + clamped + " 0",
+        "Lokset 1, Zuf 1", "  INTMIN 300: " + clamped + " 255"}},
+      {"project values outside their fields",
+       "\"FT_Doku\"\r\n\"NAME\",40,\"x\"\r\n\"/FT_Doku\"\r\n"
+       "\"FA_Doku\"\r\n\"SPALTENNAME\",\"S\"\r\n\"TYP\",\"Servo\"\r\n\"TEXT\",20,\"y\"\r\n\"/FA_Doku\"\r\n"
+       "\"ResetSetAktiv\"\r\n\"VALUE\",5\r\n\"/ResetSetAktiv\"\r\n"
+       "\"Adresse\"\r\n\"LASSEN\",2\r\n\"LOKADR\",20000\r\n\"/Adresse\"\r\n"
+       "\"CVExt\"\r\n\"Active\",99999,1\r\n\"/CVExt\"\r\n\"CV\",0,5\r\n"
+       "\"LokspezCVs\"\r\n\"LOK\",0,1\r\n\"LokspezCV\",0,5\r\n\"/LokspezCVs\"\r\n",
+       {"FT_Doku", "  NAME 40,x" + outside, "FA_Doku", "  TEXT 20,y" + outside, "ResetSetAktiv", "  VALUE 5" + outside,
+        "Adresse", "  LASSEN 2" + outside, "  LOKADR 20000" + outside, "CVExt", "  Active 99999,1" + outside, "CV",
+        "  CV 0" + outside, "LokspezCVs", "  LokspezCV 0,5" + outside}},
       {"script name of 300 characters",
        "\"Scripts\"\r\n\"Script\",1\r\n\"Name\",\"" + long_text +
            "\"\r\n\"State\",0\r\n\"Command\",0\r\n\"Info\",\"\"\r\n\"/Scripts\"\r\n",
@@ -196,6 +283,7 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
       c().Prj_File = "Lok.ksj";
       ASSERT_TRUE(Load_Project());
       EXPECT_EQ(found, k.findings);
+      k.then();
 
       const sdtest::Package_Run r = write(tq ? 2 : Akt_Project().CDecoder.Flashtyp());
       ASSERT_FALSE(r.failed) << ::testing::PrintToString(r.lines);
