@@ -6,6 +6,7 @@
 
 #include "common/cv/cv_address.h"
 #include "common/platform/codepage.h"
+#include "common/platform/file_names.h"
 #include "common/platform/recent_files.h"
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_ksq_file.h"
@@ -29,19 +30,6 @@ namespace sounddesk {
 namespace fs = std::filesystem;
 
 namespace {
-
-// On a case-sensitive file system a sample written on Windows may differ in letter case only.
-std::string existing_path(const std::string& folder, const std::string& name) {
-  std::error_code ec;
-  if (fs::exists(folder + name, ec)) return folder + name;
-  for (const auto& e : fs::directory_iterator(folder.empty() ? "." : folder, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.size() == name.size() &&
-        std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
-      return folder + n;
-  }
-  return folder + name;
-}
 
 const char* finding_of(Long code) {
   switch (code) {
@@ -129,7 +117,7 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   Wav_Info w = Read_Wav_File(n < kFirstSystemSound ? ctx().Prj_Dir + s.PFAD + s.NAME : path);
   // A name whose letter case differs from the file's is looked up in the folder only when the
   // file is not found as written.
-  if (w.ErrNum == 10 && n < kFirstSystemSound) w = Read_Wav_File(existing_path(ctx().Prj_Dir + s.PFAD, s.NAME));
+  if (w.ErrNum == 10 && n < kFirstSystemSound) w = Read_Wav_File(file_names::resolve_ci(ctx().Prj_Dir + s.PFAD + s.NAME));
   if (w.ErrNum != 0) {
     found.add(finding_of(w.ErrNum));
     drop(s);
