@@ -3,7 +3,6 @@
 #include <exception>
 #include <vector>
 
-#include "common/cv/cls_CV.h"
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/port_messages.h"
 #include "common/platform/context.h"
@@ -153,7 +152,7 @@ void CvDownload::identify_and_run() {
     Read_CV_Twice(250, type, ok);
     if (!ok) {
       Label1 = "Übertragung fehlgeschlagen";
-      if (!Abbruch_Anf) lab_warnung = no_answer_text(250);
+      if (!Abbruch_Anf) lab_warnung = no_answer_text(kDecoderTypeCv);
       User_Abbruch = true;
       return;
     }
@@ -235,7 +234,7 @@ std::string CvDownload::port_lost_text() const { return port_lost_line(MSComm1);
 
 std::string CvDownload::no_answer_text(Long cv) const {
   if (port_gone()) return port_lost_text();
-  return join_lines(cv_no_answer_lines(CV_List_Number(cv), common_ctx().Comport));
+  return join_lines(cv_no_answer_lines(answer_cv_name(cv), common_ctx().Comport));
 }
 
 void CvDownload::show_progress(Long n, Long of) {
@@ -262,7 +261,8 @@ void CvDownload::write_went_through() {
 void CvDownload::write_failed(Long cv, long written) {
   repeat_shown_ = false;
   if (Abbruch_Anf) return;  // the user stopped the job
-  lab_warnung = port_gone() ? port_lost_text() : link_message("link_cv_write_failed", {num(cv), num(written)});
+  lab_warnung = port_gone() ? port_lost_text()
+                            : join_lines(cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written));
   view_changed();
 }
 

@@ -743,7 +743,7 @@ Integer FlashLoader::Program_EEPROM() {
       return false;
     }
     if (Abbruch_Anforderung) return false;
-    if (!Port_Lost) Display.add(link_message("link_cv_write_failed", {loader_num(address + 1), loader_num(written)}));
+    if (!port_lost()) Display.add(cv_write_no_answer_lines(answer_cv_name(address + 1), C().Comport, written));
     return true;
   };
   if (Flash_RTU) {

@@ -82,8 +82,8 @@ TEST_F(JobTest, SusiTypeUnreadableEndsAsFailedTransfer) {
   EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
   EXPECT_TRUE(link.User_Abbruch);
   EXPECT_TRUE(link.lab_decoder.empty());
-  // The type is CV 250 over SUSI: the window names it and the port.
-  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines("250", port)));
+  // The type is CV 250 over SUSI: the window names it, as the decoder type, and the port.
+  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines(devlink::link_message("link_type_cv"), port)));
   EXPECT_EQ(dev->reads[249], 12);  // two reads of six attempts
   EXPECT_EQ(dev->reads.count(6), 0u);
 }

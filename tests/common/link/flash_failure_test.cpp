@@ -56,7 +56,7 @@ TEST_P(FlashDeadCvPass, EndsAbortNamingTheCvAndTheCountWritten) {
   if (c.vanish) {
     EXPECT_TRUE(has_line(f, devlink::link_message("link_port_lost", {kPort})));
   } else {
-    EXPECT_TRUE(has_line(f, devlink::link_message("link_cv_write_failed", {"30", "2"})));
+    EXPECT_TRUE(has_lines(f, devlink::cv_write_no_answer_lines("30", kPort, 2)));
     // The write of CV 30 was tried as often as a SUSI write, then the pass stopped.
     const Bytes frame = c.susi ? devlink::susi_write_frame(29, 41, common_ctx().CRC_Mode)
                                : devlink::rail_write_frame(29, 41, common_ctx().CRC_Mode);
@@ -81,7 +81,7 @@ TEST_F(FlashFailure, RailCvOnlyPassOfADeadDeviceIsNoSuccess) {
   loader_->nur_cv = true;
   ASSERT_TRUE(loader_->Form_Activate());
   expect_failed_end(*loader_);
-  EXPECT_TRUE(has_line(*loader_, devlink::link_message("link_cv_write_failed", {"30", "2"})));
+  EXPECT_TRUE(has_lines(*loader_, devlink::cv_write_no_answer_lines("30", kPort, 2)));
   EXPECT_EQ(device->erases, 0);
 }
 
