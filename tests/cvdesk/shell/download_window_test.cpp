@@ -247,6 +247,12 @@ TEST_P(CvdeskJobWithoutAnswer, NamesTheCvThePortBothCausesAndWhereToChooseIt) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CvdeskJobWithoutAnswer,
     ::testing::Values(
+        SilentJob{"RailsType_German", 0, false, false, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); },
+                  "250 (Decoder-Typ)", "", false},
+        SilentJob{"SusiType_French", 2, true, false, [](devsim::CvDevice& d) { d.silent_reads.insert(249); },
+                  "250 (Type de décodeur)", "", false},
+        SilentJob{"RailsVersion_English", 1, false, false, [](devsim::CvDevice& d) { d.silent_reads.insert(6); }, "7", "",
+                  true},
         // CV 1 to 3 are written, CV 4 gets no answer.
         SilentJob{"RailsWrite_French", 2, false, true,
                   [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvWrite, 3, false}; }, "4", "3",

@@ -183,6 +183,35 @@ TEST_F(SdDevicePty, CvOnlyRailLoadIntoADeviceThatStopsEndsAbort) {
   EXPECT_EQ(device->cv_writes.size(), 20u);
 }
 
+// A decoder that does not give its type on the rails: the sound load ends "Abort" naming the
+// decoder type, the port and where sounddesk chooses its port, takes no type over and loads
+// nothing.
+TEST_F(SdDevicePty, ALoadWhoseDecoderTypeDoesNotComeEndsAbort) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(1);
+  auto device = decoder_device(160);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->silent_reads.insert(30000);
+  }
+  const std::string port = serve(device, "ttyTYPE", "Korva Lodra").link_path();
+  c().Comport = port;
+  c().SUSI_Soundload_Aktiv = false;
+  c().Startbyte = 77;
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  const std::vector<std::string> named = devlink::cv_no_answer_lines(devlink::link_message("link_type_cv"), port);
+  EXPECT_EQ(named.back(), port_choice());
+  const auto& l = f.Display.List1.lines();
+  EXPECT_NE(std::search(l.begin(), l.end(), named.begin(), named.end()), l.end());
+  EXPECT_EQ(c().Startbyte, 77);
+  EXPECT_EQ(Akt_Project().CDecoder.Flashtyp(), 1);
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->erases, 0);
+  EXPECT_TRUE(device->cv_writes.empty());
+}
+
 // A load over a port where no device answers (a plain serial line, as the port stored by default):
 // the window names the port, that no device answered there, and where sounddesk chooses its port,
 // in the user's language.
