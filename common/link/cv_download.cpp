@@ -1,9 +1,9 @@
 #include "common/link/cv_download.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
-#include "common/cv/cls_CV.h"
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/port_messages.h"
 #include "common/platform/context.h"
@@ -146,38 +146,45 @@ void CvDownload::identify_and_run() {
   CommonContext& c = common_ctx();
   const bool susi = c.SUSI_Aktiv;
 
-  // Decoder type.
+  // Only what the decoder gave is shown or taken over: the first of these reads that gets no
+  // answer ends the job there and names its CV, a type that did not come included.
+  Integer type = kReadFailed;
   if (susi) {
-    Integer type = c.Startbyte;
     bool ok = false;
-    Read_CV_Twice(250, type, ok);
-    if (!ok) {
-      Label1 = "Übertragung fehlgeschlagen";
-      if (!Abbruch_Anf) lab_warnung = no_answer_text(250);
-      User_Abbruch = true;
+    Read_CV_Twice(static_cast<Integer>(kDecoderTypeCv), type, ok);
+    if (!ok) type = kReadFailed;
+  } else {
+    type = Read_EE(30000);
+  }
+  if (Abbruch_Anf) return;
+  if (type == kReadFailed) {
+    identification_failed(kDecoderTypeCv);
+    return;
+  }
+  c.Startbyte = type;
+  c.Decoder_Variante = 0;
+  const std::string model = DecoderTypeInfo(c.Startbyte);
+  lab_decoder = model + " gefunden";
+
+  // Version, subversion and the serial number (whose first part over SUSI is the type).
+  if (susi) Seriennummer[0] = c.Startbyte;
+  const std::pair<Long, Integer*> parts[] = {{7, &Decoder_Version},  {65, &Decoder_Subversion},
+                                             {250, &Seriennummer[0]}, {251, &Seriennummer[1]},
+                                             {252, &Seriennummer[2]}, {253, &Seriennummer[3]}};
+  for (const auto& [cv, into] : parts) {
+    if (susi && cv == kDecoderTypeCv) continue;
+    const Integer v = Read_EE(cv - 1);
+    if (Abbruch_Anf) return;
+    if (v == kReadFailed) {
+      identification_failed(cv);
       return;
     }
-    c.Startbyte = type;
-  } else {
-    c.Startbyte = Read_EE(30000);
+    *into = v;
+    // The version shows once both of its parts came.
+    if (cv == 65) lab_decoder = model + " Version " + num(Decoder_Version) + "." + num(Decoder_Subversion) + " gefunden";
   }
-  c.Decoder_Variante = 0;
-  std::string model = DecoderTypeInfo(c.Startbyte);
-
-  Decoder_Version = Read_EE(6);
-  if (Abbruch_Anf) return;
-  Decoder_Subversion = Read_EE(64);
-  if (Abbruch_Anf) return;
-  Seriennummer[0] = susi ? c.Startbyte : Read_EE(249);
-  if (Abbruch_Anf) return;
-  Seriennummer[1] = Read_EE(250);
-  if (Abbruch_Anf) return;
-  Seriennummer[2] = Read_EE(251);
-  if (Abbruch_Anf) return;
-  Seriennummer[3] = Read_EE(252);
   if (susi && Seriennummer[1] == 255 && Seriennummer[2] == 255 && Seriennummer[3] == 255) Seriennummer[0] = 255;
 
-  lab_decoder = model + " Version " + num(Decoder_Version) + "." + num(Decoder_Subversion) + " gefunden";
   if (c.Startbyte == Seriennummer[0])
     lab_sn = "Seriennummer = " + num(Seriennummer[0]) + ":" + num(Seriennummer[1]) + ":" + num(Seriennummer[2]) +
              ":" + num(Seriennummer[3]);
@@ -235,7 +242,15 @@ std::string CvDownload::port_lost_text() const { return port_lost_line(MSComm1);
 
 std::string CvDownload::no_answer_text(Long cv) const {
   if (port_gone()) return port_lost_text();
-  return join_lines(cv_no_answer_lines(CV_List_Number(cv), common_ctx().Comport));
+  return join_lines(cv_no_answer_lines(answer_cv_name(cv), common_ctx().Comport));
+}
+
+void CvDownload::identification_failed(Long cv) {
+  Fehler = true;
+  User_Abbruch = true;
+  Label1 = "Übertragung fehlgeschlagen";
+  lab_warnung = no_answer_text(cv);
+  view_changed();
 }
 
 void CvDownload::show_progress(Long n, Long of) {
@@ -262,7 +277,8 @@ void CvDownload::write_went_through() {
 void CvDownload::write_failed(Long cv, long written) {
   repeat_shown_ = false;
   if (Abbruch_Anf) return;  // the user stopped the job
-  lab_warnung = port_gone() ? port_lost_text() : link_message("link_cv_write_failed", {num(cv), num(written)});
+  lab_warnung = port_gone() ? port_lost_text()
+                            : join_lines(cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written));
   view_changed();
 }
 

@@ -100,7 +100,10 @@ class CvDownload : public CvTransfer {
   // Why a read ended at CV cv (its number): the lost port, or that the CV got no answer, where
   // the port is chosen.
   std::string no_answer_text(Long cv) const;
-  // A write failed for good: names the CV (or the lost port) and how many CVs were written.
+  // The identification ends at CV cv, which got no answer: the job failed.
+  void identification_failed(Long cv);
+  // A write failed for good: names the CV that got no answer (or the lost port), where the port is
+  // chosen, and how many CVs were written.
   void write_failed(Long cv, long written);
 
   bool repeat_shown_ = false;

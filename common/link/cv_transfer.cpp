@@ -302,10 +302,13 @@ void CvTransfer::Connect_Rail() {
 
       Hersteller_ID = Read_EE(7);
       if (Hersteller_ID == NMRA_Manufacturer_ID) {
-        c.Startbyte = Read_EE(30000);
-        c.Decoder_Variante = 0;
-        c.Decodertyp_Flag = false;
-        DecoderTypeInfo(c.Startbyte);
+        // A type that did not come is not taken over; the identification after this asks again.
+        if (const Integer type = Read_EE(30000); type != kReadFailed) {
+          c.Startbyte = type;
+          c.Decoder_Variante = 0;
+          c.Decodertyp_Flag = false;
+          DecoderTypeInfo(c.Startbyte);
+        }
         Protokoll_Version = Read_EE(30001);
         if (Protokoll_Version == kReadFailed) Protokoll_Version = 0;
         if (Protokoll_Version > 0) c.CRC_Mode = 1;

@@ -239,12 +239,19 @@ void FlashLoader::Connect_SUSI() {
       return;
     }
     Link_Established = true;
+    // Only a type, and a version, that came are taken over and shown.
     Integer t = 0;
-    Read_CV_Retry(250, t, ok);
-    std::string name = DecoderTypeInfo(t);
+    Read_CV_Retry(static_cast<Integer>(kDecoderTypeCv), t, ok);
+    if (!ok) return Identity_Unanswered(kDecoderTypeCv);
+    const std::string name = DecoderTypeInfo(t);
     Type_Code_Low = t >= 1 && t <= 127;
-    Read_CV_Retry(7, Decoder_Version, ok);
-    Read_CV_Retry(65, Decoder_Subversion, ok);
+    for (const auto& [cv, into] : {std::pair{7, &Decoder_Version}, std::pair{65, &Decoder_Subversion}}) {
+      Read_CV_Retry(static_cast<Integer>(cv), *into, ok);
+      if (!ok) {
+        Display.add(name + " " + Txt(163));
+        return Identity_Unanswered(cv);
+      }
+    }
     Display.add(name + " Version " + loader_num(Decoder_Version) + "." + loader_num(Decoder_Subversion) + " " + Txt(163));
   } catch (const std::exception& e) {
     Link_Established = false;
@@ -344,17 +351,24 @@ void FlashLoader::Connect_Schiene() {
       Integer v = Read_EE(7);
       if (v == NMRA_Manufacturer_ID) {
         Display.add("Verbindung hergestellt");
-        C().Startbyte = Read_EE(30000);
+        Link_Established = true;
+        // Only a type, and a version, that came are taken over and shown.
+        const Integer type = Read_EE(30000);
+        if (type == 256) return Identity_Unanswered(kDecoderTypeCv);
+        C().Startbyte = type;
         C().Decoder_Variante = 0;
         C().Decodertyp_Flag = false;
-        std::string name = DecoderTypeInfo(C().Startbyte);
+        const std::string name = DecoderTypeInfo(C().Startbyte);
         Protocol_Version = Read_EE(30001);
         if (Protocol_Version == 256) Protocol_Version = 0;
         // The check mode follows the version read here, whatever an earlier job left.
         C().CRC_Mode = Protocol_Version > 0 ? 1 : 0;
         Decoder_Version = Read_EE(6);
+        if (Decoder_Version == 256) {
+          Display.add(name + " gefunden");
+          return Identity_Unanswered(7);
+        }
         Display.add(name + " Version " + loader_num(Decoder_Version) + " gefunden");
-        Link_Established = true;
         return;
       }
       Line_Signal_Off();
@@ -374,6 +388,12 @@ void FlashLoader::Connect_Schiene() {
     Link_Established = false;
     Display.add(e.what());
   }
+}
+
+void FlashLoader::Identity_Unanswered(Long cv) {
+  if (Abbruch_Anforderung) return;
+  Link_Established = false;
+  if (!port_lost()) Display.add(cv_no_answer_lines(answer_cv_name(cv), C().Comport));
 }
 
 void FlashLoader::Take_Decoder_Family() {
@@ -743,7 +763,7 @@ Integer FlashLoader::Program_EEPROM() {
       return false;
     }
     if (Abbruch_Anforderung) return false;
-    if (!Port_Lost) Display.add(link_message("link_cv_write_failed", {loader_num(address + 1), loader_num(written)}));
+    if (!port_lost()) Display.add(cv_write_no_answer_lines(answer_cv_name(address + 1), C().Comport, written));
     return true;
   };
   if (Flash_RTU) {

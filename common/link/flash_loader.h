@@ -149,6 +149,9 @@ class FlashLoader : private detail::FlashLinkHolder {
   // Reads a CV up to 10 times; ok false when no read succeeded (value then 0).
   void Read_CV_Retry(Integer cv, Integer& value, bool& ok);
   void Connect_Schiene();
+  // A read that identifies the decoder got no answer at CV cv: no link (unless the user stopped the
+  // run), and the list names the CV, the port, both causes and where the port is chosen.
+  void Identity_Unanswered(Long cv);
   // This load takes the flash type of the decoder found (Decoder_Flash_Type).
   void Take_Decoder_Family();
   void verbindung_beenden();

@@ -1,5 +1,6 @@
 #include "common/link/port_messages.h"
 
+#include "common/cv/cls_CV.h"
 #include "common/platform/context.h"
 #include "common/ui/text_table.h"
 
@@ -48,6 +49,17 @@ std::vector<std::string> port_answer_lines(std::string_view key, const std::stri
 
 std::vector<std::string> cv_no_answer_lines(const std::string& cv, const std::string& port) {
   return with_port_choice({link_message("link_cv_no_answer", {cv, port})});
+}
+
+std::vector<std::string> cv_write_no_answer_lines(const std::string& cv, const std::string& port, long written) {
+  std::vector<std::string> lines = cv_no_answer_lines(cv, port);
+  lines.push_back(link_message("link_cvs_written", {std::to_string(written)}));
+  return lines;
+}
+
+std::string answer_cv_name(long n) {
+  if (n == kDecoderTypeCv) return link_message("link_type_cv");
+  return CV_List_Number(n);
 }
 
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error) {

@@ -32,6 +32,13 @@ std::vector<std::string> port_answer_lines(std::string_view key, const std::stri
 // both causes (the decoder left the track or is off, or the port is another device's), and on a
 // line of its own where the program lets the user choose another port.
 std::vector<std::string> cv_no_answer_lines(const std::string& cv, const std::string& port);
+// The same for a write of CV cv, and then how many CVs were written before it.
+std::vector<std::string> cv_write_no_answer_lines(const std::string& cv, const std::string& port, long written);
+// The CV that holds the decoder's type (read as such over SUSI; the rails have a query of its own).
+inline constexpr long kDecoderTypeCv = 250;
+// CV n (its number) as these messages name it: as the CV lists do, and the decoder type with its
+// name, since on the rails the type is read by a query of its own and not as a CV.
+std::string answer_cv_name(long n);
 // Lines as one text, each on a line of its own.
 std::string join_lines(const std::vector<std::string>& lines);
 

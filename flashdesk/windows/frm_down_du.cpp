@@ -12,6 +12,7 @@
 #include "flashdesk/mod_config.h"
 #include "flashdesk/online_update.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/windows/control_helpers.h"
 #include "flashdesk/windows/fd_windows.h"
 
 frm_down_DU::frm_down_DU(QWidget* parent) : QDialog(parent) {
@@ -21,6 +22,7 @@ frm_down_DU::frm_down_DU(QWidget* parent) : QDialog(parent) {
   auto* lay = new QVBoxLayout(this);
   List1 = new QListWidget(this);
   List1->setObjectName("List1");
+  ui::Wrap_List_Lines(*List1);
   cmd_ende = new QPushButton(QString::fromUtf8("Schließen"), this);
   cmd_ende->setObjectName("cmd_ende");
   lay->addWidget(List1);
@@ -42,7 +44,7 @@ void frm_down_DU::Form_Activate() {
   first_activation_ = false;
   ui::run_guarded([this] {
     flashdesk::Online_Update_View v;
-    v.add_line = [this](const std::string& line) { List1->addItem(QString::fromStdString(line)); };
+    v.add_line = [this](const std::string& line) { add_line(line); };
     v.long_date = [](const flashdesk::Civil_Date& d) {
       return QLocale().toString(QDate(d.year, d.month, d.day), QLocale::LongFormat).toStdString();
     };
@@ -51,6 +53,8 @@ void frm_down_DU::Form_Activate() {
   });
   cmd_ende->setEnabled(true);
 }
+
+void frm_down_DU::add_line(const std::string& line) { ui::Add_List_Line(*List1, QString::fromStdString(line)); }
 
 void frm_down_DU::closeEvent(QCloseEvent* e) {
   // The window stays while the download runs.

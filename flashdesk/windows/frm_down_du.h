@@ -3,6 +3,7 @@
 // the close button is enabled when it has ended.
 
 #include <QDialog>
+#include <string>
 
 class QListWidget;
 class QPushButton;
@@ -15,6 +16,8 @@ class frm_down_DU : public QDialog {
   QPushButton* cmd_ende = nullptr;
 
   void Form_Activate();
+  // A line of the run at the end of the list: long lines wrap, and the list widens for a long word.
+  void add_line(const std::string& line);
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -175,10 +175,7 @@ void frm_update::clear_list() {
   set_colour(flashdesk::List_Colour::Normal);
 }
 
-void frm_update::add_line(const std::string& line) {
-  List2->addItem(q(line));
-  ui::Fit_List_Width(*List2, q(line));
-}
+void frm_update::add_line(const std::string& line) { ui::Add_List_Line(*List2, q(line)); }
 
 void frm_update::remove_last_lines(int n) {
   for (int i = 0; i < n && List2->count() > 0; ++i) delete List2->takeItem(List2->count() - 1);

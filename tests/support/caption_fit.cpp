@@ -6,8 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -112,6 +114,24 @@ void Settle_Layouts(QWidget* window) {
     if (QLayout* top = window->layout()) top->activate();
     for (QLayout* l : window->findChildren<QLayout*>()) l->activate();
   }
+}
+
+::testing::AssertionResult List_Lines_Read_Whole(QListWidget& list) {
+  Settle_Layouts(list.window());
+  QCoreApplication::processEvents();
+  if (list.horizontalScrollBar()->isVisible())
+    return ::testing::AssertionFailure() << list.objectName().toStdString() << " shows a horizontal scroll bar";
+  const QFontMetrics fm(list.font());
+  for (int row = 0; row < list.count(); ++row) {
+    const QString text = list.item(row)->text();
+    const QRect shown = list.visualItemRect(list.item(row));
+    const QRect needed = fm.boundingRect(QRect(0, 0, shown.width(), 1 << 20), Qt::TextWordWrap, text);
+    if (shown.right() > list.viewport()->width() || needed.width() > shown.width() || needed.height() > shown.height())
+      return ::testing::AssertionFailure() << "\"" << text.toStdString() << "\" needs " << needed.width() << "x"
+                                           << needed.height() << " pixels, shown in " << shown.width() << "x"
+                                           << shown.height() << " of a view " << list.viewport()->width() << " wide";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 void Init_Frame_Option(const QGroupBox* g, QStyleOptionGroupBox& opt) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QGroupBox;
+class QListWidget;
 class QStyleOptionGroupBox;
 class QWidget;
 
@@ -43,6 +44,9 @@ std::string Describe(const std::vector<CaptionMisfit>& misfits);
 
 // Runs the layout requests of the window and all its controls, as the event loop would.
 void Settle_Layouts(QWidget* window);
+// Every line of a shown list of status lines reads whole, its window's layout settled first: no
+// horizontal scroll bar, and each line shows all of its words inside the list, wrapped.
+::testing::AssertionResult List_Lines_Read_Whole(QListWidget& list);
 // The style option a frame draws itself with (its title, frame line and label rectangles).
 void Init_Frame_Option(const QGroupBox* frame, QStyleOptionGroupBox& opt);
 

@@ -159,10 +159,8 @@ void frm_flash::Unload_Self() {
 void frm_flash::Refresh() {
   const devlink::LogList& lines = Display.List1;
   if (static_cast<std::size_t>(List1->count()) > lines.size()) List1->clear();
-  for (std::size_t i = static_cast<std::size_t>(List1->count()); i < lines.size(); ++i) {
-    List1->addItem(q(lines.lines()[i]));
-    ui::Fit_List_Width(*List1, List1->item(List1->count() - 1)->text());
-  }
+  for (std::size_t i = static_cast<std::size_t>(List1->count()); i < lines.size(); ++i)
+    ui::Add_List_Line(*List1, q(lines.lines()[i]));
   if (Display.List1_Index >= 0 && Display.List1_Index < List1->count()) {
     if (List1->currentRow() != Display.List1_Index) {
       List1->setCurrentRow(static_cast<int>(Display.List1_Index));

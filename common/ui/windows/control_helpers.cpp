@@ -86,6 +86,11 @@ void Fit_List_Width(QListWidget& list, const QString& line) {
   if (widest + beside > list.minimumWidth()) list.setMinimumWidth(widest + beside);
 }
 
+void Add_List_Line(QListWidget& list, const QString& line) {
+  list.addItem(line);
+  Fit_List_Width(list, line);
+}
+
 }  // namespace ui
 
 namespace {

@@ -44,6 +44,8 @@ QColor button_face();
 void Wrap_List_Lines(QListWidget& list);
 // Widens such a list to the widest word of line: a port's path, which no wrap breaks, reads whole.
 void Fit_List_Width(QListWidget& list, const QString& line);
+// Adds line at the end of such a list, widened for it.
+void Add_List_Line(QListWidget& list, const QString& line);
 
 }  // namespace ui
 

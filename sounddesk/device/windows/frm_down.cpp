@@ -9,6 +9,7 @@
 
 #include "common/platform/version.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/windows/control_helpers.h"
 #include "sounddesk/shell/sounddesk_context.h"
 
 namespace sounddesk {
@@ -21,6 +22,7 @@ frm_down::frm_down(QWidget* parent) : QDialog(parent) {
   QFont f = List1->font();
   f.setFamily("Tahoma");
   List1->setFont(f);
+  ui::Wrap_List_Lines(*List1);
   cmd_ende = new QPushButton("Ok", this);
   cmd_ende->setObjectName("cmd_ende");
   auto* lay = new QVBoxLayout(this);
@@ -47,7 +49,7 @@ void frm_down::Form_Activate() {
   Online_Update u;
   u.Prg_Version = ctx().Version_String.empty() ? Program_Version_String() : ctx().Version_String;
   u.add_line = [this](const std::string& text) {
-    List1->addItem(QString::fromStdString(text));
+    ui::Add_List_Line(*List1, QString::fromStdString(text));
     List1->setCurrentRow(List1->count() - 1);
   };
   u.Run();

@@ -21,6 +21,8 @@ frm_sample_fehlen::frm_sample_fehlen(QWidget* parent) : QDialog(parent) {
   Label1 = ui::make_twips<QLabel>(this, "Label1", 120, 120, 7215, 255);
   ui::set_caption(Label1, "Folgende Samples konnten nicht gefunden werden oder haben sich geändert!");
   lst_fehlen = ui::make_twips<QListWidget>(this, "lst_fehlen", 120, 480, 7215, 3075);
+  // A sample's path is longer than the list is wide: it wraps at its folders.
+  ui::Wrap_List_Lines(*lst_fehlen);
   cmd_ok = ui::make_twips<QPushButton>(this, "cmd_ok", 3120, 3825, 1215, 375);
   ui::set_caption(cmd_ok, "OK");
   connect(cmd_ok, &QPushButton::clicked, this, ui::guarded([this](bool) { accept(); }));

@@ -82,11 +82,77 @@ TEST_F(JobTest, SusiTypeUnreadableEndsAsFailedTransfer) {
   EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
   EXPECT_TRUE(link.User_Abbruch);
   EXPECT_TRUE(link.lab_decoder.empty());
-  // The type is CV 250 over SUSI: the window names it and the port.
-  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines("250", port)));
+  // The type is CV 250 over SUSI: the window names it, as the decoder type, and the port.
+  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines(devlink::link_message("link_type_cv"), port)));
   EXPECT_EQ(dev->reads[249], 12);  // two reads of six attempts
   EXPECT_EQ(dev->reads.count(6), 0u);
 }
+
+// A decoder that stops answering while it is identified, on either transport and in each job:
+// the job fails at the read that got no answer and names its CV (the type as the decoder type,
+// also where the rails ask for it with a query of their own); the labels show only what came, and
+// a type that did not come is not taken over.
+enum class Job { Type, Read, Write };
+struct SilentIdentity {
+  const char* name;
+  bool susi;
+  Job job;
+  std::function<void(devsim::CvDevice&)> fault;
+  Long silent_cv;        // the CV named
+  const char* shown;     // what lab_decoder shows after the model name ("" for no model)
+};
+class IdentificationWithoutAnswer : public JobTest, public ::testing::WithParamInterface<SilentIdentity> {};
+
+TEST_P(IdentificationWithoutAnswer, FailsNamingTheCvAndShowsOnlyWhatCame) {
+  const SilentIdentity& k = GetParam();
+  auto& c = common_ctx();
+  c.SUSI_Aktiv = k.susi;
+  dev->decoder.type_id = kTypeTQ;
+  dev->decoder.cv[249] = kTypeTQ;  // the serial number's first part, the type over SUSI
+  dev->decoder.set_version(4, 12);
+  project->add(1, 10, [](Long) { return 3; });
+  k.fault(*dev);
+  c.Startbyte = 77;
+  c.Decoderfamilie = 99;
+  link.Nur_Typ_Fragen = k.job == Job::Type;
+  link.Upload = k.job == Job::Write;
+  link.Run_Job();
+  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines(devlink::answer_cv_name(k.silent_cv), port)));
+  const std::string model = k.shown[0] ? DecoderTypeInfo(kTypeTQ) : "";
+  EXPECT_EQ(link.lab_decoder, model + k.shown);
+  EXPECT_EQ(link.lab_sn, "");
+  if (k.silent_cv == devlink::kDecoderTypeCv) {
+    EXPECT_EQ(c.Startbyte, 77);
+    EXPECT_EQ(c.Decoderfamilie, 99);
+  }
+  // Nothing of the job after the identification was done.
+  EXPECT_EQ(dev->reads.count(0), 0u);
+  EXPECT_TRUE(dev->writes.empty());
+  EXPECT_FALSE(link.MSComm1.PortOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, IdentificationWithoutAnswer,
+    ::testing::Values(
+        SilentIdentity{"RailsType", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); }, 250, ""},
+        // The decoder goes silent once the connection has read its CV 8 (two readings).
+        SilentIdentity{"RailsSilentAfterConnecting", false, Job::Type,
+                       [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvRead, 2, false}; }, 250, ""},
+        SilentIdentity{"RailsTypeBeforeARead", false, Job::Read, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); },
+                       250, ""},
+        SilentIdentity{"SusiTypeBeforeAWrite", true, Job::Write, [](devsim::CvDevice& d) { d.silent_reads.insert(249); },
+                       250, ""},
+        SilentIdentity{"RailsVersion", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(6); }, 7,
+                       " gefunden"},
+        SilentIdentity{"SusiSubversion", true, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(64); }, 65,
+                       " gefunden"},
+        SilentIdentity{"RailsSerial", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(251); }, 252,
+                       " Version 4.12 gefunden"},
+        SilentIdentity{"SusiSerialBeforeARead", true, Job::Read, [](devsim::CvDevice& d) { d.silent_reads.insert(252); },
+                       253, " Version 4.12 gefunden"}),
+    [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(JobTest, NoDecoderGivesTwoAttemptsThenConnectionFailed) {
   common_ctx().SUSI_Aktiv = true;

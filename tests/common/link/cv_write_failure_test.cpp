@@ -1,6 +1,6 @@
 // The CV window's write job on a device that stops acknowledging or whose port goes away: the job
-// ends with an error naming the CV and how many were written, and says while it repeats that the
-// device does not answer and which try it is.
+// ends with an error naming the CV that got no answer, the port and how many were written (or the
+// lost port), and says while it repeats that the device does not answer and which try it is.
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,8 @@ TEST_P(CvWriteFailure, EndsWithTheCvNamedAfterItsTries) {
     EXPECT_EQ(job.lab_warnung, devlink::link_message("link_port_lost", {port}));
     EXPECT_LT(now() - t0, 20000);
   } else {
-    EXPECT_EQ(job.lab_warnung, devlink::link_message("link_cv_write_failed", {"4", "3"}));
+    // The CV that got no answer, the port, both causes, and the CVs written before it.
+    EXPECT_EQ(job.lab_warnung, devlink::join_lines(devlink::cv_write_no_answer_lines("4", port, 3)));
     for (int n = 2; n <= devlink::CvTransfer::kWriteTries; ++n)
       EXPECT_TRUE(shown("CV 4: " + devlink::link_message("link_no_answer_try", {std::to_string(n), "11"}))) << n;
   }

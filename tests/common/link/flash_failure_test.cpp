@@ -1,6 +1,7 @@
 // A device that dies or whose port goes away in the middle of a load: the run ends "Abort", says
 // why and what it did, and never looks like a finished job.
 
+#include "common/cv/mod_decodertypen.h"
 #include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "tests/common/link/flash_fixture.h"
@@ -56,7 +57,7 @@ TEST_P(FlashDeadCvPass, EndsAbortNamingTheCvAndTheCountWritten) {
   if (c.vanish) {
     EXPECT_TRUE(has_line(f, devlink::link_message("link_port_lost", {kPort})));
   } else {
-    EXPECT_TRUE(has_line(f, devlink::link_message("link_cv_write_failed", {"30", "2"})));
+    EXPECT_TRUE(has_lines(f, devlink::cv_write_no_answer_lines("30", kPort, 2)));
     // The write of CV 30 was tried as often as a SUSI write, then the pass stopped.
     const Bytes frame = c.susi ? devlink::susi_write_frame(29, 41, common_ctx().CRC_Mode)
                                : devlink::rail_write_frame(29, 41, common_ctx().CRC_Mode);
@@ -81,9 +82,55 @@ TEST_F(FlashFailure, RailCvOnlyPassOfADeadDeviceIsNoSuccess) {
   loader_->nur_cv = true;
   ASSERT_TRUE(loader_->Form_Activate());
   expect_failed_end(*loader_);
-  EXPECT_TRUE(has_line(*loader_, devlink::link_message("link_cv_write_failed", {"30", "2"})));
+  EXPECT_TRUE(has_lines(*loader_, devlink::cv_write_no_answer_lines("30", kPort, 2)));
   EXPECT_EQ(device->erases, 0);
 }
+
+// A decoder that stops answering while the load identifies it: no link, the CV that got no answer
+// (the type as the decoder type) named with the port, nothing loaded, the version shown only when
+// it came, and a type that did not come not taken over.
+struct SilentIdentityCase {
+  const char* name;
+  bool susi;
+  long silent_address;
+  long named;
+  bool type_came;  // the decoder's line shows its name then, without a version
+};
+
+class FlashIdentityUnanswered : public FlashFailure, public ::testing::WithParamInterface<SilentIdentityCase> {};
+
+TEST_P(FlashIdentityUnanswered, EndsAbortNamingTheCv) {
+  const SilentIdentityCase& c = GetParam();
+  if (c.susi) susi_decoder(0);
+  else rail_decoder();
+  device->silent_reads.insert(c.silent_address);
+  common_ctx().Startbyte = 77;
+  common_ctx().Decoderfamilie = 99;
+  FlashLoader& f = load({pattern_image(512), small_cv_list()}, c.susi);
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  EXPECT_FALSE(f.Link_Established);
+  EXPECT_TRUE(has_lines(f, devlink::cv_no_answer_lines(devlink::answer_cv_name(c.named), kPort)));
+  const auto& l = f.Display.List1.lines();
+  EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.find("Version") != std::string::npos; }),
+            0);
+  if (c.type_came)
+    EXPECT_TRUE(has_line(f, DecoderTypeInfo(static_cast<Integer>(device->decoder.type_id)) +
+                                (c.susi ? " " + Txt(163) : std::string(" gefunden"))));
+  if (c.named == devlink::kDecoderTypeCv) {
+    EXPECT_EQ(common_ctx().Startbyte, 77);
+    EXPECT_EQ(common_ctx().Decoderfamilie, 99);
+  }
+  EXPECT_EQ(device->erases, 0);
+  EXPECT_TRUE(device->cv_writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, FlashIdentityUnanswered,
+                         ::testing::Values(SilentIdentityCase{"RailType", false, 30000, 250, false},
+                                           SilentIdentityCase{"RailVersion", false, 6, 7, true},
+                                           SilentIdentityCase{"SusiType", true, 249, 250, false},
+                                           SilentIdentityCase{"SusiSubversion", true, 64, 65, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The port goes away during the SUSI pages: the run ends within seconds, not after the retry
 // schedule, and the bar stays where it stopped.

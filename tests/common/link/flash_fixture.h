@@ -182,6 +182,11 @@ class FlashTest : public testenv::ContextTest {
     const auto& l = f.Display.List1.lines();
     return std::find(l.begin(), l.end(), line) != l.end();
   }
+  // The lines stand one after the other in the list.
+  static bool has_lines(const devlink::FlashLoader& f, const std::vector<std::string>& lines) {
+    const auto& l = f.Display.List1.lines();
+    return std::search(l.begin(), l.end(), lines.begin(), lines.end()) != l.end();
+  }
   static std::string last_line(const devlink::FlashLoader& f) {
     const auto& l = f.Display.List1.lines();
     return l.empty() ? std::string() : l.back();

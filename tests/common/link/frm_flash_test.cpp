@@ -8,7 +8,6 @@
 #include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
 
 #include "common/link/port_messages.h"
 #include "common/link/windows/frm_flash.h"
@@ -215,18 +214,7 @@ TEST_F(FlashWindow, LongLinesReadWholeWithoutAScrollBar) {
   f.show();
   const std::string path = "/dev/serial/by-id/usb-Korva_Lodra_Update_Device_0123456789ABCDEF-if00-port0";
   for (const std::string& line : {devlink::link_message("link_no_decoder", {path}), path}) f.Display.add(line);
-  testenv::Settle_Layouts(&f);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(f.List1->horizontalScrollBar()->isVisible());
-  const QFontMetrics fm(f.List1->font());
-  for (int row = 0; row < f.List1->count(); ++row) {
-    const QRect shown = f.List1->visualItemRect(f.List1->item(row));
-    const QString text = f.List1->item(row)->text();
-    EXPECT_LE(shown.right(), f.List1->viewport()->width()) << row;
-    const QRect needed = fm.boundingRect(QRect(0, 0, shown.width(), 1 << 20), Qt::TextWordWrap, text);
-    EXPECT_LE(needed.width(), shown.width()) << text.toStdString();
-    EXPECT_LE(needed.height(), shown.height()) << text.toStdString();
-  }
+  EXPECT_TRUE(testenv::List_Lines_Read_Whole(*f.List1));
 }
 
 TEST_F(FlashWindow, CmdEndeClosesBetweenRuns) {

@@ -200,4 +200,68 @@ INSTANTIATE_TEST_SUITE_P(Cases, CvdeskReadWithoutAnswer,
                                            SilentRead{"RailsSilentPartWay_French", 2, false, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
+// A job whose decoder stops answering while it is identified, or while its CVs are written: the CV
+// window names the CV that got no answer (the type as the decoder type, as the CV list calls CV 250),
+// the port, both causes and where cvdesk chooses its port, in the user's language; a write also says
+// how many CVs it wrote. Nothing that did not come is shown, and the job is no success.
+struct SilentJob {
+  const char* name;
+  int language;
+  bool susi;
+  bool upload;
+  std::function<void(devsim::CvDevice&)> fault;
+  std::string named;    // the CV named
+  std::string written;  // the count a write names ("" for the type query)
+  bool model_shown;     // the decoder's model shows (its type came)
+};
+
+class CvdeskJobWithoutAnswer : public CvdeskLinkWindow, public ::testing::WithParamInterface<SilentJob> {};
+
+TEST_P(CvdeskJobWithoutAnswer, NamesTheCvThePortBothCausesAndWhereToChooseIt) {
+  auto& c = cvdesk::ctx();
+  const SilentJob& k = GetParam();
+  c.Sprache = static_cast<Integer>(k.language);
+  c.SUSI_Aktiv = k.susi;
+  const std::string port = "/dev/ttyUSB0";
+  auto update = std::make_shared<devsim::CvDevice>(devsim::DeviceKind::Lodra);
+  update->decoder.type_id = kTypeTQ;
+  update->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+  k.fault(*update);
+  bus->add(port, "Korva Lodra", update);
+  c.Comport = port;
+  auto project = std::make_shared<MapProject>();
+  project->add(1, 10, [](Long n) { return static_cast<Integer>(n + 20); });
+  Frm_Download& f = c.frm_download.instance(nullptr);
+  f.Project = project;
+  until_job_ended(start_job(f, k.upload, !k.upload));
+
+  EXPECT_EQ(label(f, "Label1"), "Übertragung fehlgeschlagen");
+  EXPECT_EQ(label(f, "lab_decoder").empty(), !k.model_shown) << label(f, "lab_decoder");
+  EXPECT_EQ(label(f, "lab_decoder").find("256"), std::string::npos) << label(f, "lab_decoder");
+  std::string expected = devlink::link_message("link_cv_no_answer", {k.named, port}) + "\n" +
+                         devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(63)});
+  if (!k.written.empty()) expected += "\n" + devlink::link_message("link_cvs_written", {k.written});
+  EXPECT_EQ(label(f, "lab_warnung"), expected);
+  f.findChild<QPushButton*>("Command2")->click();
+  EXPECT_TRUE(f.User_Abbruch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CvdeskJobWithoutAnswer,
+    ::testing::Values(
+        SilentJob{"RailsType_German", 0, false, false, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); },
+                  "250 (Decoder-Typ)", "", false},
+        SilentJob{"SusiType_French", 2, true, false, [](devsim::CvDevice& d) { d.silent_reads.insert(249); },
+                  "250 (Type de décodeur)", "", false},
+        SilentJob{"RailsVersion_English", 1, false, false, [](devsim::CvDevice& d) { d.silent_reads.insert(6); }, "7", "",
+                  true},
+        // CV 1 to 3 are written, CV 4 gets no answer.
+        SilentJob{"RailsWrite_French", 2, false, true,
+                  [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvWrite, 3, false}; }, "4", "3",
+                  true},
+        SilentJob{"SusiWrite_German", 0, true, true,
+                  [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvWrite, 3, false}; }, "4", "3",
+                  true}),
+    [](const auto& i) { return std::string(i.param.name); });
+
 }  // namespace

@@ -72,7 +72,15 @@ const WindowCase kWindows[] = {
        for (const char* key : {"link_no_decoder_rails", "link_port_lost"}) w->add_line(devlink::link_message(key, {port}));
        return w;
      }},
-    {"frm_down_DU", [](CaptionFit& f) { return f.keep(new frm_down_DU); }},
+    {"frm_down_DU",
+     [](CaptionFit& f) {
+       auto* w = f.keep(new frm_down_DU);
+       // The lines of a run, a date the list gives as a long text among them.
+       for (int n : {43, 44, 42, 45, 46}) w->add_line(flashdesk::Texts(n));
+       w->add_line(flashdesk::Texts(43) +
+                   "Spring 2023 once the software of every decoder line with sound and without it is released");
+       return w;
+     }},
     {"frm_log", [](CaptionFit& f) { return f.keep(new frm_log); }},
     {"frm_Du_Info", [](CaptionFit& f) { return f.keep(new frm_Du_Info); }},
     {"frm_Du_Hilfe", [](CaptionFit& f) { return f.keep(new frm_Du_Hilfe); }},

@@ -14,7 +14,9 @@
 #include "flashdesk/module_du.h"
 #include "flashdesk/windows/frm_down_du.h"
 #include "flashdesk/windows/frm_update.h"
+#include "common/platform/ticks.h"
 #include "tests/flashdesk/flashdesk_fixture.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/http_server.h"
 
 namespace {
@@ -172,6 +174,23 @@ TEST_F(FilePageTest, OnlineUpdateFromTheServerIsListedWhenTheWindowCloses) {
   EXPECT_EQ(c().Software_File, c().DECSOFT_Path + "DS_2023.kfw");
   EXPECT_EQ(rows(), std::vector<std::string>{"NEW|1.0|200*"});
   EXPECT_EQ(srv.requests("/update/KDS_Version.txt"), 1);
+}
+
+// A date the list gives as a text of its own stands in the download window as it is: a long one
+// wraps and reads whole, without a horizontal scroll bar.
+TEST_F(FilePageTest, TheDownloadWindowsLongLinesReadWhole) {
+  testenv::Http_Server srv;
+  c().Update_Server = srv.base();
+  const std::string date = "Spring 2023 once the software of every decoder line with sound and without it is released";
+  srv.set("/update/KDS_Version.txt",
+          "Decodersw,Version,3,Datum," + date + ",Location," + srv.base() + "/sw/,Datei,DS_2023.kfw,/Decodersw");
+  frm_down_DU w;
+  w.show();
+  ticks::wait_until([&] { return w.cmd_ende->isEnabled(); }, 100000);
+  ASSERT_GE(w.List1->count(), 1);
+  EXPECT_EQ(w.List1->item(0)->text().toStdString(), flashdesk::Texts(43) + date);
+  EXPECT_TRUE(testenv::List_Lines_Read_Whole(*w.List1));
+  w.cmd_ende->click();
 }
 
 }  // namespace

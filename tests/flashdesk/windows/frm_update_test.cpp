@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollBar>
 
 #include "common/link/port_messages.h"
 #include "flashdesk/windows/frm_du_file.h"
@@ -141,19 +140,9 @@ TEST_F(UpdatePageTest, ARunAfterASuccessfulOneStartsItsBarAtZeroAndItsLongLinesR
   ASSERT_EQ(page->ProgressBar1->value(), 100);
 
   const auto reads_whole = [this](const std::string& line) {
-    testenv::Settle_Layouts(page.get());
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(page->List2->horizontalScrollBar()->isVisible());
     const auto l = lines();
-    const auto at = std::find(l.begin(), l.end(), line);
-    ASSERT_NE(at, l.end()) << line;
-    QListWidgetItem* item = page->List2->item(static_cast<int>(at - l.begin()));
-    const QRect shown = page->List2->visualItemRect(item);
-    EXPECT_LE(shown.right(), page->List2->viewport()->width());
-    const QRect needed = QFontMetrics(page->List2->font())
-                             .boundingRect(QRect(0, 0, shown.width(), 1 << 20), Qt::TextWordWrap, item->text());
-    EXPECT_LE(needed.width(), shown.width()) << line;
-    EXPECT_LE(needed.height(), shown.height()) << line;
+    EXPECT_NE(std::find(l.begin(), l.end(), line), l.end()) << line;
+    EXPECT_TRUE(testenv::List_Lines_Read_Whole(*page->List2));
   };
 
   // No decoder answers: the run fails before any block, its bar stays at 0.

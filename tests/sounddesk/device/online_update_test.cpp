@@ -14,6 +14,7 @@
 #include "sounddesk/device/windows/frm_down.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/http_server.h"
 #include "tests/support/modal_driver.h"
 
@@ -188,6 +189,21 @@ TEST_F(SdOnlineUpdate, TheWindowChecksOnceAndEnablesItsButtonAfterwards) {
   w.Form_Activate();  // a later activation checks nothing
   EXPECT_EQ(w.List1->count(), 2);
   EXPECT_EQ(http.requests("/update/KLV_Version.txt"), 1);
+}
+
+// A version the list gives as a long text stands in the window as it is: it wraps and reads whole,
+// without a horizontal scroll bar.
+TEST_F(SdOnlineUpdate, TheWindowsLongLinesReadWhole) {
+  const std::string version = "1.25.00 for every decoder line with sound and without it, released in spring";
+  serve_list("1.24.00", version, "1.24.07");
+  c().Version_String = "1.24.07";
+  dialogs().answer_message(ui::MsgResult::No);
+  sounddesk::frm_down w;
+  w.show();
+  ticks::wait_until([&] { return w.cmd_ende->isEnabled(); }, 10000);
+  ASSERT_GE(w.List1->count(), 2);
+  EXPECT_EQ(w.List1->item(1)->text().toStdString(), "Neueste KLV Version: " + version);
+  EXPECT_TRUE(testenv::List_Lines_Read_Whole(*w.List1));
 }
 
 TEST_F(SdOnlineUpdate, TheUpdateMenuShowsTheWindowModally) {

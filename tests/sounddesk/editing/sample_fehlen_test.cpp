@@ -1,5 +1,5 @@
-// The missing-samples list that a project load shows through the main window, and the set-rename
-// dialog.
+// The missing-samples list that a project load shows through the main window (its long paths read
+// whole), and the set-rename dialog.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -12,6 +12,7 @@
 #include "sounddesk/shell/windows/frm_main.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
+#include "tests/support/caption_fit.h"
 #include "tests/support/modal_driver.h"
 
 namespace samples_test {
@@ -31,13 +32,19 @@ TEST_F(SampleDialogsTest, TheLoadersListShowsThroughTheMainWindow) {
     auto* d = static_cast<sounddesk::frm_sample_fehlen*>(m);
     EXPECT_EQ(d->windowTitle(), "Warnung");
     for (int i = 0; i < d->lst_fehlen->count(); ++i) shown << d->lst_fehlen->item(i)->text();
+    // A sample's long path reads whole, without a horizontal scroll bar.
+    EXPECT_TRUE(testenv::List_Lines_Read_Whole(*d->lst_fehlen));
     d->resize(twips::to_px(9000), twips::to_px(6000));
     list = d->lst_fehlen->geometry();
     ok = d->cmd_ok->geometry();
     ModalDriver::press(d, "cmd_ok");
   });
-  c().frm_sample_fehlen({"/p/bell.wav", "  Datei nicht vorhanden"});
-  EXPECT_EQ(shown, (QStringList{"/p/bell.wav", "  Datei nicht vorhanden"}));
+  const std::string path =
+      "/home/someone/Dokumente/Korva/Projekte/Dampflok BR 50 mit Tender und Kohlenkasten/Sounds/Pfeifen und Glocken/"
+      "Pfeife lang mit Echo am Tunnel und Bahnhof.wav";
+  c().frm_sample_fehlen({"/p/bell.wav", "  Datei nicht vorhanden", path, "  Wav-Datei nicht gefunden!"});
+  EXPECT_EQ(shown, (QStringList{"/p/bell.wav", "  Datei nicht vorhanden", QString::fromStdString(path),
+                                "  Wav-Datei nicht gefunden!"}));
   EXPECT_EQ(list.width(), twips::to_px(9000 - 360));
   EXPECT_EQ(list.height(), twips::to_px(6000 - 1890));
   EXPECT_EQ(ok.top(), twips::to_px(6000 - 1140));

@@ -205,7 +205,10 @@ const WindowCase kWindows[] = {
                                 devlink::link_message("link_port_lost", {kLongPort}) + "\n" +
                                     devlink::link_message("link_read_partial", {"1024"}),
                                 devlink::join_lines(devlink::cv_no_answer_lines("276 (0.5)", kLongPort)) + "\n" +
-                                    devlink::link_message("link_read_partial", {"1024"})}}};
+                                    devlink::link_message("link_read_partial", {"1024"}),
+                                devlink::join_lines(devlink::cv_write_no_answer_lines("276 (0.5)", kLongPort, 1024)),
+                                devlink::join_lines(
+                                    devlink::cv_no_answer_lines(devlink::link_message("link_type_cv"), kLongPort))}}};
      }},
     {"frm_log", [](CaptionFit& f) { return f.keep(new frm_log); }, none},
     {"frm_export_CVs", [](CaptionFit& f) { return f.keep(new frm_export_CVs); }, none},

@@ -26,6 +26,20 @@ namespace {
 
 using sounddesk::Device_Forms;
 
+// The number that text shows where the text of key (its marks the number and second) has its first
+// mark, when text begins as that text does; -1 otherwise.
+long number_at(const std::string& text, const std::string& key, const std::string& second) {
+  const std::string mark = "#";
+  const std::string message = devlink::link_message(key, {mark, second});
+  const std::string before = message.substr(0, message.find(mark));
+  if (text.rfind(before, 0) != 0) return -1;
+  const std::size_t end = text.find_first_not_of("0123456789", before.size());
+  return end == before.size() || end == std::string::npos ? -1 : std::stol(text.substr(before.size(), end - before.size()));
+}
+
+// Where sounddesk lets the user choose its port, as the messages name it.
+std::string port_choice() { return devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(61)}); }
+
 class SdDevicePty : public sdtest::SdDeviceTest {
  protected:
   void SetUp() override {
@@ -139,7 +153,8 @@ TEST_F(SdDevicePty, RailLoadPutsTheBuiltImageAndTheProjectsCvsIntoATqDecoder) {
 }
 
 // "Nur CVs in Decoder laden" on the rails into a device that stops acknowledging: the run ends
-// "Abort" with the CV named and the count written, not "Ready".
+// "Abort" with the CV that got no answer, the port, both causes, where sounddesk chooses its port and
+// the count written, not "Ready".
 TEST_F(SdDevicePty, CvOnlyRailLoadIntoADeviceThatStopsEndsAbort) {
   load_table(false);
   Akt_Project().CDecoder.set_Flashtyp(2);
@@ -148,24 +163,53 @@ TEST_F(SdDevicePty, CvOnlyRailLoadIntoADeviceThatStopsEndsAbort) {
     std::lock_guard<std::recursive_mutex> lock(device->mutex());
     device->cut = {devsim::LoadingDevice::CutFrame::CvWrite, 20, false};  // ten CVs, each sent twice
   }
-  c().Comport = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  const std::string port = serve(device, "ttyLODRA", "Korva Lodra").link_path();
+  c().Comport = port;
   c().SUSI_Soundload_Aktiv = false;
   dialogs().answer_message(ui::MsgResult::OK);
   auto& f = run_to_end([&] { sounddesk::mnu_flash_cv_Click(); });
   EXPECT_EQ(f.Display.Caption, "Abort");
   EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
   EXPECT_EQ(f.Display.List1.last(), "Abbruch");
-  // "CV n ... 10 CVs ...": the part after the CV number is the same whatever CV it is.
-  const std::string tail = devlink::link_message("link_cv_write_failed", {"#", "10"});
-  const std::string after = tail.substr(tail.find('#') + 1);
   const auto& l = f.Display.List1.lines();
-  EXPECT_NE(std::find_if(l.begin(), l.end(),
-                         [&](const std::string& s) {
-                           return s.size() > after.size() && s.compare(s.size() - after.size(), after.size(), after) == 0;
-                         }),
-            l.end());
+  const auto at =
+      std::find_if(l.begin(), l.end(), [&](const std::string& s) { return number_at(s, "link_cv_no_answer", port) > 0; });
+  ASSERT_NE(at, l.end());
+  std::vector<std::string> lines =
+      devlink::cv_write_no_answer_lines(std::to_string(number_at(*at, "link_cv_no_answer", port)), port, 10);
+  EXPECT_EQ(lines[1], port_choice());
+  EXPECT_EQ(std::vector<std::string>(at, std::min(at + static_cast<long>(lines.size()), l.end())), lines);
   std::lock_guard<std::recursive_mutex> lock(device->mutex());
   EXPECT_EQ(device->cv_writes.size(), 20u);
+}
+
+// A decoder that does not give its type on the rails: the sound load ends "Abort" naming the
+// decoder type, the port and where sounddesk chooses its port, takes no type over and loads
+// nothing.
+TEST_F(SdDevicePty, ALoadWhoseDecoderTypeDoesNotComeEndsAbort) {
+  load_table(false);
+  Akt_Project().CDecoder.set_Flashtyp(1);
+  auto device = decoder_device(160);
+  {
+    std::lock_guard<std::recursive_mutex> lock(device->mutex());
+    device->silent_reads.insert(30000);
+  }
+  const std::string port = serve(device, "ttyTYPE", "Korva Lodra").link_path();
+  c().Comport = port;
+  c().SUSI_Soundload_Aktiv = false;
+  c().Startbyte = 77;
+  auto& f = run_to_end([&] { sounddesk::Program_Project(); });
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
+  const std::vector<std::string> named = devlink::cv_no_answer_lines(devlink::link_message("link_type_cv"), port);
+  EXPECT_EQ(named.back(), port_choice());
+  const auto& l = f.Display.List1.lines();
+  EXPECT_NE(std::search(l.begin(), l.end(), named.begin(), named.end()), l.end());
+  EXPECT_EQ(c().Startbyte, 77);
+  EXPECT_EQ(Akt_Project().CDecoder.Flashtyp(), 1);
+  std::lock_guard<std::recursive_mutex> lock(device->mutex());
+  EXPECT_EQ(device->erases, 0);
+  EXPECT_TRUE(device->cv_writes.empty());
 }
 
 // A load over a port where no device answers (a plain serial line, as the port stored by default):
@@ -437,29 +481,19 @@ TEST_P(SdReadCut, SaysWhatItTookOver) {
   dialogs().answer_message(ui::MsgResult::OK);
   trigger("mnu_read_cv");
   EXPECT_TRUE(Device_Forms().download.get()->User_Abbruch);
-  // The number the text of key shows at its first mark, read from shown at its start.
-  const auto number_at = [&shown](const std::string& key, const std::string& second) -> long {
-    const std::string mark = "#";
-    const std::string text = devlink::link_message(key, {mark, second});
-    const std::string before = text.substr(0, text.find(mark));
-    if (shown.rfind(before, 0) != 0) return -1;
-    const std::size_t end = shown.find_first_not_of("0123456789", before.size());
-    return end == before.size() || end == std::string::npos ? -1 : std::stol(shown.substr(before.size(), end - before.size()));
-  };
   std::string head;
   long silent_cv = -1;
   if (vanish) {
     head = devlink::link_message("link_port_lost", {port}) + "\n";
   } else {
-    silent_cv = number_at("link_cv_no_answer", port);
+    silent_cv = number_at(shown, "link_cv_no_answer", port);
     ASSERT_GT(silent_cv, 0) << shown;
-    head = devlink::link_message("link_cv_no_answer", {std::to_string(silent_cv), port}) + "\n" +
-           devlink::link_message("link_port_choice", {Txt(59) + " → " + Txt(61)}) + "\n";
+    head = devlink::link_message("link_cv_no_answer", {std::to_string(silent_cv), port}) + "\n" + port_choice() + "\n";
   }
   ASSERT_EQ(shown.substr(0, head.size()), head) << shown;
   shown = shown.substr(head.size());
   // "<n> CVs ...": some, but not all, were taken over, each from a CV before the silent one.
-  const long taken = number_at("link_read_partial", "");
+  const long taken = number_at(shown, "link_read_partial", "");
   EXPECT_GT(taken, 0) << shown;
   EXPECT_LT(taken, 40);
   if (!vanish) {
