@@ -146,8 +146,8 @@ void CvDownload::identify_and_run() {
   CommonContext& c = common_ctx();
   const bool susi = c.SUSI_Aktiv;
 
-  // Only what the decoder gave is shown or taken over: the first of these reads that gets no
-  // answer ends the job there and names its CV, a type that did not come included.
+  // Only what the decoder gave is shown or taken over. A type that does not come ends the job
+  // there and names its CV: without it nothing of the decoder is known.
   Integer type = kReadFailed;
   if (susi) {
     bool ok = false;
@@ -164,28 +164,32 @@ void CvDownload::identify_and_run() {
   c.Startbyte = type;
   c.Decoder_Variante = 0;
   const std::string model = DecoderTypeInfo(c.Startbyte);
-  lab_decoder = model + " gefunden";
 
-  // Version, subversion and the serial number (whose first part over SUSI is the type).
+  // Version, subversion and the serial number (whose first part over SUSI is the type). A part
+  // that does not come is left out of the labels and the job goes on; a lost port ends it.
   if (susi) Seriennummer[0] = c.Startbyte;
   const std::pair<Long, Integer*> parts[] = {{7, &Decoder_Version},  {65, &Decoder_Subversion},
                                              {250, &Seriennummer[0]}, {251, &Seriennummer[1]},
                                              {252, &Seriennummer[2]}, {253, &Seriennummer[3]}};
+  bool version_came = true, serial_came = true;
   for (const auto& [cv, into] : parts) {
     if (susi && cv == kDecoderTypeCv) continue;
-    const Integer v = Read_EE(cv - 1);
+    *into = Read_EE(cv - 1);
     if (Abbruch_Anf) return;
-    if (v == kReadFailed) {
+    if (*into != kReadFailed) continue;
+    if (port_gone()) {
       identification_failed(cv);
       return;
     }
-    *into = v;
-    // The version shows once both of its parts came.
-    if (cv == 65) lab_decoder = model + " Version " + num(Decoder_Version) + "." + num(Decoder_Subversion) + " gefunden";
+    (cv < 250 ? version_came : serial_came) = false;
   }
   if (susi && Seriennummer[1] == 255 && Seriennummer[2] == 255 && Seriennummer[3] == 255) Seriennummer[0] = 255;
 
-  if (c.Startbyte == Seriennummer[0])
+  lab_decoder = model + (version_came ? " Version " + num(Decoder_Version) + "." + num(Decoder_Subversion) : "") +
+                " gefunden";
+  if (!serial_came)
+    lab_sn.clear();
+  else if (c.Startbyte == Seriennummer[0])
     lab_sn = "Seriennummer = " + num(Seriennummer[0]) + ":" + num(Seriennummer[1]) + ":" + num(Seriennummer[2]) +
              ":" + num(Seriennummer[3]);
   else

@@ -239,20 +239,21 @@ void FlashLoader::Connect_SUSI() {
       return;
     }
     Link_Established = true;
-    // Only a type, and a version, that came are taken over and shown.
+    // Only a type, and a version, that came are taken over and shown: without the type the link
+    // ends; a version that did not come is left out (a lost port ends the link).
     Integer t = 0;
     Read_CV_Retry(static_cast<Integer>(kDecoderTypeCv), t, ok);
     if (!ok) return Identity_Unanswered(kDecoderTypeCv);
     const std::string name = DecoderTypeInfo(t);
     Type_Code_Low = t >= 1 && t <= 127;
+    Long silent = 0;
     for (const auto& [cv, into] : {std::pair{7, &Decoder_Version}, std::pair{65, &Decoder_Subversion}}) {
       Read_CV_Retry(static_cast<Integer>(cv), *into, ok);
-      if (!ok) {
-        Display.add(name + " " + Txt(163));
-        return Identity_Unanswered(cv);
-      }
+      if (!ok && !silent) silent = cv;
     }
-    Display.add(name + " Version " + loader_num(Decoder_Version) + "." + loader_num(Decoder_Subversion) + " " + Txt(163));
+    Display.add(name + (silent ? "" : " Version " + loader_num(Decoder_Version) + "." + loader_num(Decoder_Subversion)) +
+                " " + Txt(163));
+    if (silent && port_lost()) return Identity_Unanswered(silent);
   } catch (const std::exception& e) {
     Link_Established = false;
     Display.add(e.what());
@@ -364,11 +365,10 @@ void FlashLoader::Connect_Schiene() {
         // The check mode follows the version read here, whatever an earlier job left.
         C().CRC_Mode = Protocol_Version > 0 ? 1 : 0;
         Decoder_Version = Read_EE(6);
-        if (Decoder_Version == 256) {
-          Display.add(name + " gefunden");
-          return Identity_Unanswered(7);
-        }
-        Display.add(name + " Version " + loader_num(Decoder_Version) + " gefunden");
+        // A version that did not come is left out; a lost port ends the link.
+        const bool version_came = Decoder_Version != 256;
+        Display.add(name + (version_came ? " Version " + loader_num(Decoder_Version) : std::string()) + " gefunden");
+        if (!version_came && port_lost()) return Identity_Unanswered(7);
         return;
       }
       Line_Signal_Off();

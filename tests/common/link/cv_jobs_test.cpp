@@ -88,18 +88,15 @@ TEST_F(JobTest, SusiTypeUnreadableEndsAsFailedTransfer) {
   EXPECT_EQ(dev->reads.count(6), 0u);
 }
 
-// A decoder that stops answering while it is identified, on either transport and in each job:
-// the job fails at the read that got no answer and names its CV (the type as the decoder type,
-// also where the rails ask for it with a query of their own); the labels show only what came, and
-// a type that did not come is not taken over.
+// A decoder whose type does not come, on either transport and in each job: the job fails there and
+// names the type's CV (as the decoder type, also where the rails ask for it with a query of their
+// own); nothing of the decoder is shown, and the type is not taken over.
 enum class Job { Type, Read, Write };
 struct SilentIdentity {
   const char* name;
   bool susi;
   Job job;
   std::function<void(devsim::CvDevice&)> fault;
-  Long silent_cv;        // the CV named
-  const char* shown;     // what lab_decoder shows after the model name ("" for no model)
 };
 class IdentificationWithoutAnswer : public JobTest, public ::testing::WithParamInterface<SilentIdentity> {};
 
@@ -119,14 +116,12 @@ TEST_P(IdentificationWithoutAnswer, FailsNamingTheCvAndShowsOnlyWhatCame) {
   link.Run_Job();
   EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
   EXPECT_TRUE(link.User_Abbruch);
-  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines(devlink::answer_cv_name(k.silent_cv), port)));
-  const std::string model = k.shown[0] ? DecoderTypeInfo(kTypeTQ) : "";
-  EXPECT_EQ(link.lab_decoder, model + k.shown);
+  EXPECT_EQ(link.lab_warnung,
+            devlink::join_lines(devlink::cv_no_answer_lines(devlink::answer_cv_name(devlink::kDecoderTypeCv), port)));
+  EXPECT_EQ(link.lab_decoder, "");
   EXPECT_EQ(link.lab_sn, "");
-  if (k.silent_cv == devlink::kDecoderTypeCv) {
-    EXPECT_EQ(c.Startbyte, 77);
-    EXPECT_EQ(c.Decoderfamilie, 99);
-  }
+  EXPECT_EQ(c.Startbyte, 77);
+  EXPECT_EQ(c.Decoderfamilie, 99);
   // Nothing of the job after the identification was done.
   EXPECT_EQ(dev->reads.count(0), 0u);
   EXPECT_TRUE(dev->writes.empty());
@@ -136,22 +131,50 @@ TEST_P(IdentificationWithoutAnswer, FailsNamingTheCvAndShowsOnlyWhatCame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdentificationWithoutAnswer,
     ::testing::Values(
-        SilentIdentity{"RailsType", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); }, 250, ""},
+        SilentIdentity{"RailsType", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); }},
         // The decoder goes silent once the connection has read its CV 8 (two readings).
         SilentIdentity{"RailsSilentAfterConnecting", false, Job::Type,
-                       [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvRead, 2, false}; }, 250, ""},
-        SilentIdentity{"RailsTypeBeforeARead", false, Job::Read, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); },
-                       250, ""},
-        SilentIdentity{"SusiTypeBeforeAWrite", true, Job::Write, [](devsim::CvDevice& d) { d.silent_reads.insert(249); },
-                       250, ""},
-        SilentIdentity{"RailsVersion", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(6); }, 7,
-                       " gefunden"},
-        SilentIdentity{"SusiSubversion", true, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(64); }, 65,
-                       " gefunden"},
-        SilentIdentity{"RailsSerial", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(251); }, 252,
-                       " Version 4.12 gefunden"},
-        SilentIdentity{"SusiSerialBeforeARead", true, Job::Read, [](devsim::CvDevice& d) { d.silent_reads.insert(252); },
-                       253, " Version 4.12 gefunden"}),
+                       [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvRead, 2, false}; }},
+        SilentIdentity{"RailsTypeBeforeARead", false, Job::Read, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); }},
+        SilentIdentity{"SusiTypeBeforeAWrite", true, Job::Write, [](devsim::CvDevice& d) { d.silent_reads.insert(249); }}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A version or serial number that does not come after the type did is left out of the labels (no
+// 256, no zeros that were never read), and the type query ends as a success: the type came.
+struct SilentPart {
+  const char* name;
+  bool susi;
+  Long silent_address;
+  const char* decoder;  // lab_decoder after the model name
+  const char* sn;       // lab_sn
+};
+class PartOfTheIdentityWithoutAnswer : public JobTest, public ::testing::WithParamInterface<SilentPart> {};
+
+TEST_P(PartOfTheIdentityWithoutAnswer, IsLeftOutAndTheQueryGoesOn) {
+  const SilentPart& k = GetParam();
+  auto& c = common_ctx();
+  c.SUSI_Aktiv = k.susi;
+  dev->decoder.type_id = kTypeTQ;
+  const std::uint8_t serial[] = {static_cast<std::uint8_t>(kTypeTQ), 2, 3, 4};
+  for (int i = 0; i < 4; ++i) dev->decoder.cv[249 + i] = serial[i];
+  dev->decoder.set_version(4, 12);
+  dev->silent_reads.insert(k.silent_address);
+  link.Nur_Typ_Fragen = true;
+  link.Run_Job();
+  EXPECT_FALSE(link.User_Abbruch);
+  EXPECT_EQ(link.Label1, Txt(167));
+  EXPECT_EQ(link.lab_warnung, "");
+  EXPECT_EQ(link.lab_decoder, DecoderTypeInfo(kTypeTQ) + k.decoder);
+  EXPECT_EQ(link.lab_sn, k.sn);
+  EXPECT_EQ(c.Startbyte, kTypeTQ);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PartOfTheIdentityWithoutAnswer,
+    ::testing::Values(SilentPart{"RailsVersion", false, 6, " gefunden", "Seriennummer = 160:2:3:4"},
+                      SilentPart{"SusiSubversion", true, 64, " gefunden", "Seriennummer = 160:2:3:4"},
+                      SilentPart{"RailsSerial", false, 251, " Version 4.12 gefunden", ""},
+                      SilentPart{"SusiSerial", true, 252, " Version 4.12 gefunden", ""}),
     [](const auto& i) { return std::string(i.param.name); });
 
 TEST_F(JobTest, NoDecoderGivesTwoAttemptsThenConnectionFailed) {

@@ -86,21 +86,18 @@ TEST_F(FlashFailure, RailCvOnlyPassOfADeadDeviceIsNoSuccess) {
   EXPECT_EQ(device->erases, 0);
 }
 
-// A decoder that stops answering while the load identifies it: no link, the CV that got no answer
-// (the type as the decoder type) named with the port, nothing loaded, the version shown only when
-// it came, and a type that did not come not taken over.
-struct SilentIdentityCase {
+// A decoder whose type does not come while the load identifies it: no link, the type's CV named as
+// the decoder type with the port, nothing loaded, and the type not taken over.
+struct SilentTypeCase {
   const char* name;
   bool susi;
   long silent_address;
-  long named;
-  bool type_came;  // the decoder's line shows its name then, without a version
 };
 
-class FlashIdentityUnanswered : public FlashFailure, public ::testing::WithParamInterface<SilentIdentityCase> {};
+class FlashTypeUnanswered : public FlashFailure, public ::testing::WithParamInterface<SilentTypeCase> {};
 
-TEST_P(FlashIdentityUnanswered, EndsAbortNamingTheCv) {
-  const SilentIdentityCase& c = GetParam();
+TEST_P(FlashTypeUnanswered, EndsAbortNamingTheCv) {
+  const SilentTypeCase& c = GetParam();
   if (c.susi) susi_decoder(0);
   else rail_decoder();
   device->silent_reads.insert(c.silent_address);
@@ -110,27 +107,41 @@ TEST_P(FlashIdentityUnanswered, EndsAbortNamingTheCv) {
   EXPECT_EQ(f.Display.Caption, "Abort");
   EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
   EXPECT_FALSE(f.Link_Established);
-  EXPECT_TRUE(has_lines(f, devlink::cv_no_answer_lines(devlink::answer_cv_name(c.named), kPort)));
+  EXPECT_TRUE(has_lines(f, devlink::cv_no_answer_lines(devlink::answer_cv_name(devlink::kDecoderTypeCv), kPort)));
   const auto& l = f.Display.List1.lines();
   EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.find("Version") != std::string::npos; }),
             0);
-  if (c.type_came)
-    EXPECT_TRUE(has_line(f, DecoderTypeInfo(static_cast<Integer>(device->decoder.type_id)) +
-                                (c.susi ? " " + Txt(163) : std::string(" gefunden"))));
-  if (c.named == devlink::kDecoderTypeCv) {
-    EXPECT_EQ(common_ctx().Startbyte, 77);
-    EXPECT_EQ(common_ctx().Decoderfamilie, 99);
-  }
+  EXPECT_EQ(common_ctx().Startbyte, 77);
+  EXPECT_EQ(common_ctx().Decoderfamilie, 99);
   EXPECT_EQ(device->erases, 0);
   EXPECT_TRUE(device->cv_writes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Link, FlashIdentityUnanswered,
-                         ::testing::Values(SilentIdentityCase{"RailType", false, 30000, 250, false},
-                                           SilentIdentityCase{"RailVersion", false, 6, 7, true},
-                                           SilentIdentityCase{"SusiType", true, 249, 250, false},
-                                           SilentIdentityCase{"SusiSubversion", true, 64, 65, true}),
+INSTANTIATE_TEST_SUITE_P(Link, FlashTypeUnanswered,
+                         ::testing::Values(SilentTypeCase{"Rails", false, 30000}, SilentTypeCase{"Susi", true, 249}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A version that does not come after the type did is left out of the decoder's line (no 256, no 0
+// that was never read), and the load goes on.
+class FlashVersionUnanswered : public FlashFailure, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FlashVersionUnanswered, IsLeftOutAndTheLoadGoesOn) {
+  const bool susi = GetParam();
+  if (susi) susi_decoder(0);
+  else rail_decoder();
+  device->silent_reads.insert(susi ? 64 : 6);  // CV 65 over SUSI, CV 7 on the rails
+  FlashLoader& f = load({pattern_image(512), small_cv_list()}, susi);
+  EXPECT_EQ(f.Display.Caption, "Ready");
+  EXPECT_TRUE(f.Link_Established);
+  EXPECT_TRUE(has_line(f, DecoderTypeInfo(static_cast<Integer>(device->decoder.type_id)) +
+                              (susi ? " " + Txt(163) : std::string(" gefunden"))));
+  const auto& l = f.Display.List1.lines();
+  EXPECT_EQ(std::count_if(l.begin(), l.end(), [](const std::string& s) { return s.find("Version") != std::string::npos; }),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, FlashVersionUnanswered, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Susi" : "Rails"); });
 
 // The port goes away during the SUSI pages: the run ends within seconds, not after the retry
 // schedule, and the bar stays where it stopped.

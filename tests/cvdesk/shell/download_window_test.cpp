@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CvdeskReadWithoutAnswer,
                                            SilentRead{"RailsSilentPartWay_French", 2, false, false}),
                          [](const auto& i) { return std::string(i.param.name); });
 
-// A job whose decoder stops answering while it is identified, or while its CVs are written: the CV
-// window names the CV that got no answer (the type as the decoder type, as the CV list calls CV 250),
+// A job whose decoder type does not come, or whose decoder stops answering while its CVs are
+// written: the CV window names the CV that got no answer (the type as the CV list calls CV 250),
 // the port, both causes and where cvdesk chooses its port, in the user's language; a write also says
 // how many CVs it wrote. Nothing that did not come is shown, and the job is no success.
 struct SilentJob {
@@ -253,13 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "250 (Decoder-Typ)", "", false},
         SilentJob{"SusiType_French", 2, true, false, [](devsim::CvDevice& d) { d.silent_reads.insert(249); },
                   "250 (Type de décodeur)", "", false},
-        SilentJob{"RailsVersion_English", 1, false, false, [](devsim::CvDevice& d) { d.silent_reads.insert(6); }, "7", "",
-                  true},
         // CV 1 to 3 are written, CV 4 gets no answer.
         SilentJob{"RailsWrite_French", 2, false, true,
                   [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvWrite, 3, false}; }, "4", "3",
                   true},
-        SilentJob{"SusiWrite_German", 0, true, true,
+        SilentJob{"SusiWrite_English", 1, true, true,
                   [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvWrite, 3, false}; }, "4", "3",
                   true}),
     [](const auto& i) { return std::string(i.param.name); });
