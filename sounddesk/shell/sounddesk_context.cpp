@@ -5,7 +5,6 @@
 #include "common/project/cls_project.h"
 #include "common/script/wav_player_sim_mixer.h"
 #include "common/ui/text_table.h"
-#include "common/ui/windows/program_end.h"
 #include "sounddesk/project/cls_Lokset.h"
 #include "sounddesk/project/cv_rules.h"
 #include "sounddesk/project/decoder_rules.h"
@@ -34,7 +33,5 @@ SounddeskContext& ctx() {
   if (!c) throw std::logic_error("sounddesk context not installed");
   return *c;
 }
-
-int End_Program(int exit_code) { return ui::End_Program(exit_code); }
 
 }  // namespace sounddesk

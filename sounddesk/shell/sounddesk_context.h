@@ -269,9 +269,6 @@ class SounddeskContext : public CommonContext {
 };
 
 SounddeskContext& ctx();
-// The program's end, after its event loop or on an early return, while the QApplication lives:
-// its windows and then its context are released (ui::End_Program). Returns exit_code.
-int End_Program(int exit_code);
 
 // Runs a main-window hook when it is set.
 inline void Run_Hook(const std::function<void()>& hook) {

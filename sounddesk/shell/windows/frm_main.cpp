@@ -22,6 +22,7 @@
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/lokset_menu_actions.h"
+#include "common/ui/windows/program_end.h"
 #include "common/ui/windows/recent_menu.h"
 #include "common/ui/windows/window_placement.h"
 #include "common/cv/cls_Lokset.h"
@@ -551,5 +552,7 @@ void Frm_Main::combo_Loks_Click() {
   const int i = combo_Loks->currentIndex();
   if (i >= 0) mnu_Loks_Click(static_cast<Integer>(i));
 }
+
+int End_Program(int exit_code) { return ui::End_Program(exit_code); }
 
 }  // namespace sounddesk

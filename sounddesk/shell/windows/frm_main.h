@@ -180,4 +180,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   bool pages_built_ = false;
 };
 
+// The program's end, after its event loop or on an early return, while the QApplication lives:
+// its windows and then its context are released (ui::End_Program). Returns exit_code.
+int End_Program(int exit_code);
+
 }  // namespace sounddesk
