@@ -6,9 +6,12 @@
 #include "common/platform/dialogs.h"
 
 namespace {
+// The holder is never destroyed: a process that ends outside main's return (exit called by Qt on
+// a lost display) would otherwise release the context and its windows from the exit handlers, after
+// Qt's own statics are gone. The normal end releases it inside main (ui::End_Program).
 std::unique_ptr<CommonContext>& slot() {
-  static std::unique_ptr<CommonContext> ctx;
-  return ctx;
+  static auto* ctx = new std::unique_ptr<CommonContext>;
+  return *ctx;
 }
 
 // Used until a program installs its dialogs: every dialog is answered Cancel/empty and logged on

@@ -221,7 +221,8 @@ class CommonContext {
 
 // The current program's context. Installed by the program's start-up (or a test fixture); a
 // default CommonContext is created on first use when none was installed. The program's end
-// releases it (install_context(nullptr), ui::End_Program) while the QApplication lives.
+// releases it (install_context(nullptr), ui::End_Program) while the QApplication lives; the exit
+// handlers never do.
 CommonContext& common_ctx();
 void install_context(std::unique_ptr<CommonContext> ctx);
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,29 @@ namespace testenv {
 Context_Release& Watched_Release() {
   static Context_Release r;
   return r;
+}
+
+void Write_Line(const char* line) {
+  std::fprintf(stderr, "%s\n", line);
+  std::fflush(stderr);
+}
+
+void Watch_Window(QObject* window) {
+  QObject::connect(window, &QObject::destroyed, [] { Write_Line(kWindowDestroyedLine); });
+}
+
+void Exit_Inside_Event_Loop(const std::string& folder) {
+  QDir(QString::fromStdString(folder)).removeRecursively();
+  QTimer::singleShot(0, [] { std::exit(1); });
+  QCoreApplication::exec();
+  Write_Line("the event loop ended without the exit");
+  std::abort();
+}
+
+::testing::Matcher<const std::string&> Nothing_Destroyed() {
+  using ::testing::HasSubstr;
+  using ::testing::Not;
+  return ::testing::AllOf(Not(HasSubstr(kContextDestroyedLine)), Not(HasSubstr(kWindowDestroyedLine)));
 }
 
 void Exit_With_End_Facts(const std::string& folder, std::vector<std::string> failed) {
