@@ -41,8 +41,10 @@ struct Hooked {
 };
 
 Hooked& hooked() {
-  static Hooked h;
-  return h;
+  // Never destroyed: a window still hooked when the process ends outside main's return leaves its
+  // filter here, and the exit handlers run after Qt's own statics are gone.
+  static auto* h = new Hooked;
+  return *h;
 }
 
 void forget() {
