@@ -275,6 +275,7 @@ void CvDownload::finish_bar() {
 }
 
 void CvDownload::write_repeated(Long address, int attempt, int of) {
+  if (repeats_quiet_) return;
   // The user sees why the job stands still.
   lab_warnung = "CV " + num(address + 1) + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
   repeat_shown_ = true;
@@ -291,8 +292,8 @@ void CvDownload::write_went_through() {
 void CvDownload::write_failed(Long cv, long written) {
   repeat_shown_ = false;
   if (Abbruch_Anf) return;  // the user stopped the job
-  lab_warnung = port_gone() ? port_lost_text()
-                            : join_lines(cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written));
+  lab_warnung = join_lines(port_gone() ? with_cvs_written({port_lost_text()}, written)
+                                       : cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written));
   view_changed();
 }
 
@@ -314,9 +315,12 @@ bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, In
 }
 
 void CvDownload::restore_pages() {
-  // Back to the plain page; the results are only logged by the writes themselves.
+  // The results are only logged by the writes themselves. After a failure the window keeps
+  // naming it: tries of the put-back would write over that message.
+  repeats_quiet_ = Fehler;
   Write_CV(30, 0);
   Write_CV(31, 1);
+  repeats_quiet_ = false;
 }
 
 void CvDownload::Read_All_CVs() {
