@@ -6,6 +6,7 @@
 
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/port_messages.h"
+#include "common/link/transfer_bar.h"
 #include "common/platform/context.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -260,11 +261,21 @@ void CvDownload::identification_failed(Long cv) {
 void CvDownload::show_progress(Long n, Long of) {
   lab_sn = "CV " + num(n) + "/" + num(of);
   Integer p = vb::CInt(static_cast<double>(n) / common_ctx().Max_CV * 100.0);
-  if (p <= 100) ProgressBar1 = p;
+  if (p <= 100) set_bar(p);
   view_changed();
 }
 
+void CvDownload::set_bar(Integer p) {
+  bar_reached_ = p;
+  ProgressBar1 = static_cast<Integer>(bar_while_running(p));
+}
+
+void CvDownload::finish_bar() {
+  if (!Fehler && !Abbruch_Anf) ProgressBar1 = bar_reached_;
+}
+
 void CvDownload::write_repeated(Long address, int attempt, int of) {
+  if (repeats_quiet_) return;
   // The user sees why the job stands still.
   lab_warnung = "CV " + num(address + 1) + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
   repeat_shown_ = true;
@@ -281,8 +292,8 @@ void CvDownload::write_went_through() {
 void CvDownload::write_failed(Long cv, long written) {
   repeat_shown_ = false;
   if (Abbruch_Anf) return;  // the user stopped the job
-  lab_warnung = port_gone() ? port_lost_text()
-                            : join_lines(cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written));
+  lab_warnung = join_lines(port_gone() ? with_cvs_written({port_lost_text()}, written)
+                                       : cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written));
   view_changed();
 }
 
@@ -304,9 +315,12 @@ bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, In
 }
 
 void CvDownload::restore_pages() {
-  // Back to the plain page; the results are only logged by the writes themselves.
+  // The results are only logged by the writes themselves. After a failure the window keeps
+  // naming it: tries of the put-back would write over that message.
+  repeats_quiet_ = Fehler;
   Write_CV(30, 0);
   Write_CV(31, 1);
+  repeats_quiet_ = false;
 }
 
 void CvDownload::Read_All_CVs() {
@@ -320,6 +334,7 @@ void CvDownload::Read_All_CVs() {
   Long silent = 0;  // the CV that got no answer, a page CV 31 or 32 included
   CVs_Taken = 0;
   Read_Stopped = false;
+  bar_reached_ = ProgressBar1;
   bool pages_ok = true;
   if (line_tr()) pages_ok = Write_CV(30, 0) && Write_CV(31, 1);
   if (!pages_ok) {
@@ -343,7 +358,7 @@ void CvDownload::Read_All_CVs() {
         } catch (const std::exception&) {
         }
         lab_sn = "CV " + num(i) + "/256";
-        ProgressBar1 = vb::CInt(static_cast<double>(i) / c.Max_CV * 100.0);
+        set_bar(vb::CInt(static_cast<double>(i) / c.Max_CV * 100.0));
         view_changed();
         ticks::do_events();
       }
@@ -381,7 +396,10 @@ void CvDownload::Read_All_CVs() {
   }
 
   if (line_tr()) restore_pages();
-  lab_sn = Txt(kTextReady);
+  // A read that did not come to its end keeps the line it stopped at, and the bar stays short of
+  // full: nothing beside the failure says it is done.
+  if (!(Fehler || Abbruch_Anf)) lab_sn = Txt(kTextReady);
+  finish_bar();
   lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
   CVs_Taken = taken;
   Read_Stopped = Abbruch_Anf;
@@ -413,9 +431,10 @@ void CvDownload::Write_All_CVs() {
   }
 
   long written = 0;
+  bar_reached_ = ProgressBar1;
   if (c.Max_CV == 256) {
     for (Long i = 1; i <= 1024; ++i) {
-      ProgressBar1 = vb::CInt(static_cast<double>(i) / 1024 * 100.0);
+      set_bar(vb::CInt(static_cast<double>(i) / 1024 * 100.0));
       lab_sn = "CV " + num(i) + "/256";
       view_changed();
       Long d = Write_Map_256(i);
@@ -435,6 +454,7 @@ void CvDownload::Write_All_CVs() {
       write_went_through();
       if (d == i || i == 97) ticks::do_events();
     }
+    finish_bar();
     return;
   }
   if (c.Max_CV != 1024) return;
@@ -485,6 +505,7 @@ void CvDownload::Write_All_CVs() {
   }
   // The decoder goes back to the plain page even after a failure.
   if (tr) restore_pages();
+  finish_bar();
 }
 
 }  // namespace devlink

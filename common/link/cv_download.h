@@ -90,8 +90,13 @@ class CvDownload : public CvTransfer {
   CvProject& project();
   // Selects the page of an indexed CV through CV 31 and CV 32; false when a page write failed.
   bool select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32);
+  // Back to the plain page; after a failure the job's end message stays on screen meanwhile.
   void restore_pages();
   void show_progress(Long n, Long of);
+  // The bar at percent p of the transfer: short of full until the transfer ended well, when
+  // finish_bar shows where it came.
+  void set_bar(Integer p);
+  void finish_bar();
   // A write that was repeated went through: the note about the repeats goes.
   void write_went_through();
   // The port went away under a job the user did not stop, and what the window then says.
@@ -107,6 +112,8 @@ class CvDownload : public CvTransfer {
   void write_failed(Long cv, long written);
 
   bool repeat_shown_ = false;
+  bool repeats_quiet_ = false;  // the tries of a write are only logged, not shown
+  Integer bar_reached_ = 0;     // where the transfer brought the bar
 
   std::shared_ptr<CvProject> current_;
 };

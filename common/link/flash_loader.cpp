@@ -467,10 +467,13 @@ Long FlashLoader::Load_Flash_Image() {
   Display.set_progress_range(0, Flash_Pages - 1 > 0 ? Flash_Pages - 1 : 1);
   Display.set_progress(0);
   Flash_Abort = false;
+  Flash_Unanswered = false;
   Last_Answered_Page = 0;
   Long result = Program_Flash_Pages();
   if (Flash_Abort) {
     Display.add("Timeout bei Block " + loader_num(Last_Answered_Page));
+    // Where and why nothing answers, as the CV pass says it; a decoder that refused a page did answer.
+    if (Flash_Unanswered) Display.add(port_answer_lines("link_load_no_answer", C().Comport));
     result = 2;
   }
   Package.Close();
@@ -529,7 +532,8 @@ Long FlashLoader::Program_Pages_SUSI() {
 // round is logged, and at r = 7, 15 and 22 the pass steps back one page (on the rails after the
 // resynchronisation frame). It gives up when the page number has not risen for more than 30
 // rounds (60 at page 0), or when it has not gone beyond its furthest page for as long, which ends
-// a page that always fails while its predecessor is accepted.
+// a page that always fails while its predecessor is accepted. Flash_Unanswered tells whether the
+// rounds since the pass last went beyond its furthest page had unanswered ones and no refused one.
 Long FlashLoader::Page_Pass(bool susi) {
   Last_Page = Flash_Pages - 1;
   Fail_Count = 0;
@@ -540,6 +544,8 @@ Long FlashLoader::Page_Pass(bool susi) {
   Long highest = 0;
   Integer r = 0;
   long stalled = 0;
+  long unanswered = 0;  // rounds since the furthest page was reached: unanswered ones,
+  bool refused = false;  // and whether the decoder refused a page in them
   Tim_Speed.start(1000);
   const std::vector<std::uint8_t>& file = Package.Bytes();
   auto log_round = [&](const char* what) {
@@ -569,6 +575,7 @@ Long FlashLoader::Page_Pass(bool susi) {
         ++Pages_Per_Second;
         ++Akt_Page;
       } else {
+        refused = true;
         log_round("CRC-Fehler");
         if (step_back()) {
           if (!susi) {
@@ -580,6 +587,7 @@ Long FlashLoader::Page_Pass(bool susi) {
       }
     } else {
       ++Fail_Count;
+      ++unanswered;
       // A SUSI round waits 4 s: the user sees from the first why nothing moves.
       if (susi)
         Display.add(link_message("link_no_answer_try", {loader_num(r + 1), loader_num((Akt_Page == 0 ? kStallRoundsPage0 : kStallRounds) + 1)}));
@@ -598,6 +606,8 @@ Long FlashLoader::Page_Pass(bool susi) {
     if (Akt_Page > highest) {
       highest = Akt_Page;
       stalled = 0;
+      unanswered = 0;
+      refused = false;
     } else {
       ++stalled;
     }
@@ -606,11 +616,14 @@ Long FlashLoader::Page_Pass(bool susi) {
         Display.add(OwnText("flash_timeout_resumed") + " " + loader_num(Akt_Page));
         r = 0;
         stalled = 0;
+        unanswered = 0;
+        refused = false;
         highest = Akt_Page;
         previous = Akt_Page;
         continue;
       }
       Flash_Abort = true;
+      Flash_Unanswered = unanswered > 0 && !refused;
       break;
     }
     previous = Akt_Page;

@@ -115,6 +115,8 @@ class FlashLoader : private detail::FlashLinkHolder {
   Long Pages_Per_Second = 0;  // pages accepted since the last tick of the speed display
   Long Last_Answered_Page = 0;
   bool Flash_Abort = false;  // a page pass gave up
+  // The pass gave up on rounds that got no answer, none refused: the decoder or the port is gone.
+  bool Flash_Unanswered = false;
   Long Erase_Counter = 0;    // erase animation
 
   // Limits of a page pass: rounds in which the page number did not rise, and (a page that keeps

@@ -51,10 +51,13 @@ std::vector<std::string> cv_no_answer_lines(const std::string& cv, const std::st
   return with_port_choice({link_message("link_cv_no_answer", {cv, port})});
 }
 
-std::vector<std::string> cv_write_no_answer_lines(const std::string& cv, const std::string& port, long written) {
-  std::vector<std::string> lines = cv_no_answer_lines(cv, port);
+std::vector<std::string> with_cvs_written(std::vector<std::string> lines, long written) {
   lines.push_back(link_message("link_cvs_written", {std::to_string(written)}));
   return lines;
+}
+
+std::vector<std::string> cv_write_no_answer_lines(const std::string& cv, const std::string& port, long written) {
+  return with_cvs_written(cv_no_answer_lines(cv, port), written);
 }
 
 std::string answer_cv_name(long n) {

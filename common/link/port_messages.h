@@ -34,6 +34,8 @@ std::vector<std::string> port_answer_lines(std::string_view key, const std::stri
 std::vector<std::string> cv_no_answer_lines(const std::string& cv, const std::string& port);
 // The same for a write of CV cv, and then how many CVs were written before it.
 std::vector<std::string> cv_write_no_answer_lines(const std::string& cv, const std::string& port, long written);
+// Why a write ended (lines), and then how many CVs were written before it.
+std::vector<std::string> with_cvs_written(std::vector<std::string> lines, long written);
 // The CV that holds the decoder's type (read as such over SUSI; the rails have a query of its own).
 inline constexpr long kDecoderTypeCv = 250;
 // CV n (its number) as these messages name it: as the CV lists do, and the decoder type with its

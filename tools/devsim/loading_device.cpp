@@ -81,6 +81,10 @@ std::optional<int> LoadingDevice::reading(long address) {
   ++reads[address];
   if (silent_reads.count(address) || (address < 30000 && address + 1 > static_cast<long>(highest_cv())))
     return std::nullopt;
+  // The indexed CV the window CV 257 to 512 stands for under the page CV 31 and CV 32 select.
+  if (address >= 256 && address < 512 &&
+      silent_indexed.count(decoder.cv[30] * 65536L + decoder.cv[31] * 256L + (address - 256) + 1))
+    return std::nullopt;
   for (auto* values : {&misread, &reading_values}) {
     auto it = values->find(address);
     if (it != values->end() && !it->second.empty()) {

@@ -29,8 +29,9 @@
 // "verify", "cvwrite" (rail and SUSI writes), "write" (rail writes), "susi" (SUSI ping, read and
 // close), "susi_read", "susi_write", "susi_close", "susi_nak" (a wrong check).
 // Faults by page number or CV address (CV number - 1): no answer from a page on, a page rejected
-// k times or always, reads never answered or giving other values, writes not acknowledged (and
-// not stored) always, n times or for one value, the SUSI check in the XOR mode.
+// k times or always, reads never answered (also those of an indexed CV) or giving other values,
+// writes not acknowledged (and not stored) always, n times or for one value, the SUSI check in the
+// XOR mode.
 
 #include <cstdint>
 #include <deque>
@@ -71,6 +72,9 @@ class LoadingDevice : public UpdateDevice {
   std::set<std::pair<long, int>> unacked_write_values;
   // Reads of these addresses are never answered (rails: no bit; SUSI: no answer).
   std::set<long> silent_reads;
+  // Reads of these indexed CVs (above 1024, at their window CV while CV 31 and 32 select their
+  // page) are never answered.
+  std::set<long> silent_indexed;
   // Reads of an address (CV number - 1, or 30000/30001 on the rails) give these values first,
   // those of misread before those of reading_values.
   std::map<long, std::deque<int>> misread;

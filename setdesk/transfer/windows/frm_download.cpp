@@ -8,6 +8,7 @@
 
 #include "common/link/log_list.h"
 #include "common/link/port_messages.h"
+#include "common/link/transfer_bar.h"
 #include "common/platform/dialogs.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
@@ -330,7 +331,7 @@ void Frm_Download::Write_CVSet(Long set_id) {
       // After a CV that did not arrive the bar stays where the set stopped: the set is not loaded.
       // The full bar waits for the decoder's end answer.
       if (refused_ == 0)
-        ProgressBar1->setValue(static_cast<int>(std::min(99LL, static_cast<long long>(n) * 100 / count)));
+        ProgressBar1->setValue(static_cast<int>(devlink::bar_while_running(static_cast<long long>(n) * 100 / count)));
       if (rec.IsLast) break;
     }
     c.DBConn.DB_Close_CVList();

@@ -292,6 +292,7 @@ TEST_F(JobTest, ReadFailingAtCv10KeepsTheCvsBefore) {
 
 // A read that ends because a CV got no answer names that CV as the CV lists show it (a page CV 31
 // or 32 of the page set-up too), the port, and then what the project took over, on both transports.
+// Nothing says it is done: the progress line stays where the read stopped, the bar short of full.
 struct SilentCase {
   const char* name;
   bool susi;
@@ -300,6 +301,8 @@ struct SilentCase {
   std::function<void(devsim::CvDevice&)> fault;
   std::string named;
   long taken;
+  std::string sn;  // lab_sn at the end
+  Integer bar;
 };
 class ReadWithoutAnswer : public JobTest, public ::testing::WithParamInterface<SilentCase> {};
 
@@ -315,26 +318,37 @@ TEST_P(ReadWithoutAnswer, NamesTheCvAndThePort) {
   EXPECT_EQ(link.CVs_Taken, k.taken);
   EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines(k.named, port)) + "\n" +
                                   devlink::link_message("link_read_partial", {std::to_string(k.taken)}));
+  EXPECT_EQ(link.lab_sn, k.sn);
+  EXPECT_EQ(link.ProgressBar1, k.bar);
 }
 
-std::vector<Long> cvs_1_to(Long last) {
+std::vector<Long> cvs_1_to(Long last, std::vector<Long> then = {}) {
   std::vector<Long> v;
   for (Long n = 1; n <= last; ++n) v.push_back(n);
+  v.insert(v.end(), then.begin(), then.end());
   return v;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadWithoutAnswer,
     ::testing::Values(
-        SilentCase{"RailsCv20", false, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17},
-        SilentCase{"SusiCv20", true, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17},
+        SilentCase{"RailsCv20", false, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17,
+                   "CV 20/1024", 2},
+        SilentCase{"SusiCv20", true, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17,
+                   "CV 20/1024", 2},
+        // CV 1020 would round the bar up to full.
+        SilentCase{"RailsCv1020", false, kTypeTQ, cvs_1_to(1024), [](devsim::CvDevice& d) { d.silent_reads.insert(1019); },
+                   "1020", 1012, "CV 1020/1024", 99},
         // CV 1300 is window CV 276 of the page CV 31 = 0, CV 32 = 5.
         SilentCase{"SusiIndexedCv", true, kTypeTR, {1, 2, 3, 1300},
-                   [](devsim::CvDevice& d) { d.silent_reads.insert(256 + 19); }, "276 (0.5)", 3},
+                   [](devsim::CvDevice& d) { d.silent_reads.insert(256 + 19); }, "276 (0.5)", 3, "Bank 0:5", 0},
+        // After CV 1024 the bar came to its end; the indexed CV behind it does not come.
+        SilentCase{"SusiIndexedCvAfterCv1024", true, kTypeTR, cvs_1_to(1024, {1300}),
+                   [](devsim::CvDevice& d) { d.silent_indexed.insert(1300); }, "276 (0.5)", 1017, "Bank 0:5", 99},
         SilentCase{"RailsPageSetUp", false, kTypeTR, cvs_1_to(3), [](devsim::CvDevice& d) { d.nack_write.insert(30); },
-                   "31", 0},
+                   "31", 0, "Seriennummer = 5:2:3:4", 0},
         SilentCase{"SusiPageSelect", true, kTypeTR, {1, 2, 3, 1300},
-                   [](devsim::CvDevice& d) { d.unacked_write_values.insert({31, 5}); }, "32", 3}),
+                   [](devsim::CvDevice& d) { d.unacked_write_values.insert({31, 5}); }, "32", 3, "CV 3/1024", 0}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A read whose port goes away (the device unplugged) ends as soon as the port is gone and says so
@@ -359,10 +373,48 @@ TEST_P(ReadPortGone, EndsAtOnceNamingThePort) {
   EXPECT_GT(link.CVs_Taken, 0);
   EXPECT_EQ(link.lab_warnung, devlink::link_message("link_port_lost", {port}) + "\n" +
                                   devlink::link_message("link_read_partial", {std::to_string(link.CVs_Taken)}));
+  // The progress line of the CV where the port went, not that the read is done.
+  EXPECT_EQ(link.lab_sn.rfind("CV ", 0), 0u) << link.lab_sn;
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, ReadPortGone, ::testing::Values(false, true),
                          [](const auto& i) { return std::string(i.param ? "Susi" : "Rails"); });
+
+// The job as the user stops it: "Abbruch" as soon as the progress line shows stop_at.
+class CvjStoppedJob : public devlink::CvDownload {
+ public:
+  std::string stop_at;
+
+ protected:
+  void view_changed() override {
+    if (lab_sn == stop_at && !Abbruch_Anf) Command1_Click();
+  }
+};
+
+// A read or write the user stops past CV 1024, at an indexed CV, keeps the line it stopped at and a
+// bar short of full.
+class StoppedTransfer : public JobTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(StoppedTransfer, DoesNotSayItIsDone) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->decoder.type_id = kTypeTR;
+  dev->decoder.cv[249] = kTypeTR;  // over SUSI the type is CV 250
+  project->add(1, 1024, [](Long) { return 0; });
+  project->add(1300, 1300, [](Long) { return 0; });
+  CvjStoppedJob job;
+  job.Project = project;
+  job.Upload = GetParam();
+  job.stop_at = "Bank 0:5";
+  job.Run_Job();
+  job.close_port();
+  EXPECT_TRUE(job.Abbruch_Anf);
+  EXPECT_TRUE(job.User_Abbruch);
+  EXPECT_EQ(job.lab_sn, "Bank 0:5");
+  EXPECT_EQ(job.ProgressBar1, 99);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, StoppedTransfer, ::testing::Values(false, true),
+                         [](const auto& i) { return std::string(i.param ? "Write" : "Read"); });
 
 TEST_F(JobTest, ReadTrDecoderWithIndexedCvsThroughPages) {
   open_rail();

@@ -33,6 +33,7 @@ struct CvwfCase {
   const char* name;
   bool susi;
   bool vanish;
+  int type_id = kTypeTQ;  // a TR decoder gets its page put back after the failure
 };
 
 class CvWriteFailure : public CvLinkTest, public ::testing::WithParamInterface<CvwfCase> {
@@ -50,13 +51,14 @@ class CvWriteFailure : public CvLinkTest, public ::testing::WithParamInterface<C
 TEST_P(CvWriteFailure, EndsWithTheCvNamedAfterItsTries) {
   const CvwfCase& c = GetParam();
   common_ctx().SUSI_Aktiv = c.susi;
-  dev->decoder.type_id = kTypeTQ;
-  dev->decoder.cv[249] = kTypeTQ;  // over SUSI the type is CV 250
+  dev->decoder.type_id = c.type_id;
+  dev->decoder.cv[249] = static_cast<std::uint8_t>(c.type_id);  // over SUSI the type is CV 250
   auto project = std::make_shared<MapProject>();
   project->add(1, 10, [](Long n) { return static_cast<Integer>(n + 20); });
   job.Project = project;
   job.Upload = true;
-  dev->cut = {CutFrame::CvWrite, 3, c.vanish};
+  // CV 1 to 3 go through, after the page CV 31 and CV 32 on a TR decoder.
+  dev->cut = {CutFrame::CvWrite, c.type_id == kTypeTR ? 5 : 3, c.vanish};
   // Without an end of its own the job would run until this stop.
   ticks::Timer guard([this] { job.Abbruch_Anf = true; });
   guard.set_single_shot(true);
@@ -69,8 +71,10 @@ TEST_P(CvWriteFailure, EndsWithTheCvNamedAfterItsTries) {
   EXPECT_EQ(job.Label1, "Übertragung fehlgeschlagen");
   EXPECT_EQ(dev->decoder.read_cv(3), 23);
   EXPECT_NE(dev->decoder.read_cv(4), 24);
+  // The message the job ended with stays, whatever the page's put-back went through after it.
   if (c.vanish) {
-    EXPECT_EQ(job.lab_warnung, devlink::link_message("link_port_lost", {port}));
+    EXPECT_EQ(job.lab_warnung, devlink::link_message("link_port_lost", {port}) + "\n" +
+                                   devlink::link_message("link_cvs_written", {"3"}));
     EXPECT_LT(now() - t0, 20000);
   } else {
     // The CV that got no answer, the port, both causes, and the CVs written before it.
@@ -82,7 +86,9 @@ TEST_P(CvWriteFailure, EndsWithTheCvNamedAfterItsTries) {
 
 INSTANTIATE_TEST_SUITE_P(Link, CvWriteFailure,
                          ::testing::Values(CvwfCase{"RailSilent", false, false}, CvwfCase{"RailGone", false, true},
-                                           CvwfCase{"SusiSilent", true, false}, CvwfCase{"SusiGone", true, true}),
+                                           CvwfCase{"SusiSilent", true, false}, CvwfCase{"SusiGone", true, true},
+                                           CvwfCase{"SusiTrSilent", true, false, kTypeTR},
+                                           CvwfCase{"RailTrGone", false, true, kTypeTR}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A write that goes through after repeats takes its note away again.

@@ -34,6 +34,22 @@ class Loader : public FlashTest {
 
   std::string type_name(int id) { return Decoder_Type_Row_of(static_cast<Integer>(id)).Name; }
 
+  // The list's end after a page pass that gave up at block n: when its last rounds went unanswered,
+  // the port, both causes and where the port is chosen stand between the timeout and "Abbruch".
+  static std::vector<std::string> timeout_end(long n, bool unanswered) {
+    std::vector<std::string> lines{"Timeout bei Block " + std::to_string(n)};
+    if (unanswered) {
+      const auto why = devlink::port_answer_lines("link_load_no_answer", kPort);
+      lines.insert(lines.end(), why.begin(), why.end());
+    }
+    lines.push_back("Abbruch");
+    return lines;
+  }
+  static std::vector<std::string> last_lines(const FlashLoader& f, std::size_t n) {
+    const auto& l = f.Display.List1.lines();
+    return std::vector<std::string>(l.end() - static_cast<long>(std::min(n, l.size())), l.end());
+  }
+
   History history;
 
  private:
@@ -327,9 +343,7 @@ TEST_F(Loader, NoPageEverAnsweredGivesUpAfter61Rounds) {
   EXPECT_EQ(count_lines(f, "Timeout - Paket wird wiederholt (Block 0 / Retry "), 45);
   EXPECT_TRUE(has_line(f, "Timeout - Paket wird wiederholt (Block 0 / Retry 16)"));
   EXPECT_TRUE(has_line(f, "Timeout - Paket wird wiederholt (Block 0 / Retry 60)"));
-  const auto& l = f.Display.List1.lines();
-  EXPECT_EQ(std::vector<std::string>(l.end() - 2, l.end()),
-            (std::vector<std::string>{"Timeout bei Block 0", "Abbruch"}));
+  EXPECT_EQ(last_lines(f, timeout_end(0, true).size()), timeout_end(0, true));
   EXPECT_EQ(f.Display.Caption, "Abort");
   EXPECT_TRUE(device->cv_writes.empty());
   EXPECT_EQ(f.Fail_Count, 61);
@@ -342,8 +356,7 @@ TEST_F(Loader, NoSusiPageEverAnsweredWaitsFourSecondsARound) {
   std::int64_t t0 = now();
   FlashLoader& f = load({pattern_image(1024), small_cv_list()}, true);
   EXPECT_EQ(device->page_frames[0], 61);
-  EXPECT_TRUE(has_line(f, "Timeout bei Block 0"));
-  EXPECT_EQ(last_line(f), "Abbruch");
+  EXPECT_EQ(last_lines(f, timeout_end(0, true).size()), timeout_end(0, true));
   EXPECT_GE(now() - t0, 61 * 5000);
   EXPECT_LT(now() - t0, 61 * 5000 + 10000);
   EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
@@ -366,8 +379,7 @@ TEST_F(Loader, LinkDyingAtPage12StepsBackAndGivesUp) {
   auto first = std::find_if(l.begin(), l.end(), [](const std::string& s) { return s.rfind("Timeout -", 0) == 0; });
   ASSERT_NE(first, l.end());
   EXPECT_EQ(*first, "Timeout - Paket wird wiederholt (Block 10 / Retry 16)");
-  EXPECT_TRUE(has_line(f, "Timeout bei Block 11"));
-  EXPECT_EQ(last_line(f), "Abbruch");
+  EXPECT_EQ(last_lines(f, timeout_end(11, true).size()), timeout_end(11, true));
   EXPECT_EQ(device->page_frames[12], 8);  // r = 0 to 7, then back to 11
   EXPECT_EQ(device->page_frames[11], 1 + 8);
   EXPECT_GE(device->page_frames[10], 2);
@@ -380,7 +392,8 @@ TEST_F(Loader, PageAlwaysRejectedAfterAnAcceptedPredecessorEnds) {
   device->reject_page[5] = 0;
   FlashLoader& f = load({pattern_image(8 * 256), small_cv_list()}, false);
   EXPECT_TRUE(f.Flash_Abort);
-  EXPECT_EQ(last_line(f), "Abbruch");
+  // The decoder answered every round: nothing about the port.
+  EXPECT_EQ(last_lines(f, 2), timeout_end(5, false));
   EXPECT_EQ(count_lines(f, "Timeout bei Block "), 1);
   // The pass gives up 31 rounds after it last reached page 5 for the first time.
   EXPECT_LE(device->page_frames[5] + device->page_frames[4], 1 + 31 + 1);
