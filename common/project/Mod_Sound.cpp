@@ -228,8 +228,8 @@ WavInfo read_wav(std::span<const std::uint8_t> file, const std::string& path, bo
         return false;
       }
       const std::size_t frame = static_cast<std::size_t>(w.Bits / 8);
-      long long count = c.size;
-      if (frame == 2) count = static_cast<long long>(vb::RoundHalfEven(c.size / 2.0));
+      // Whole points only: the odd last byte of a 16-bit chunk is half a point, no sound.
+      long long count = c.size / frame;
       // A chunk that the file cuts (an interrupted download) keeps the whole frames present.
       if (c.present < c.size) count = static_cast<long long>(c.present / frame);
       w.SampleCount = static_cast<Long>(count);

@@ -167,6 +167,10 @@ WavInfo ReadWavFile(const std::string& path);
 WavInfo ReadWavFileInfo(const std::string& path);
 // with_data false leaves WavData empty and touches no data byte.
 WavInfo ReadWavBytes(std::span<const std::uint8_t> file, const std::string& path, bool with_data = true);
+// The reader accepted the file and it holds at least one whole sample point. A file it accepts
+// with none (no data chunk, an empty or one-byte one, a walk that ends before it) would put a
+// sample of length 0 into a package, its loop and events behind its end: no import takes it.
+inline bool Holds_Sample(const WavInfo& w) { return w.ErrNum == 0 && w.SampleCount >= 1; }
 
 // Converts 16-bit mono samples from 44100 Hz to 22050 Hz; false when it cannot.
 using HalfRateConversion = std::function<bool(std::span<const Integer> in, std::vector<Integer>& out)>;

@@ -220,7 +220,8 @@ void Assign_Dropped_Sample(std::string file, Byte level, Integer index, Byte mod
   for (int round = 0; round < 17; ++round) {
     const std::string name = Get_File_Name(file);
     const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
-    if (name.empty() || w.ErrNum > 0) break;
+    // Refused without a message, as the reader's refusals are.
+    if (name.empty() || !Holds_Sample(w)) break;
 
     if (mode == 2) {
       const Integer di = Wagon_Block();

@@ -38,9 +38,11 @@ constexpr long long kSectionRoom = 1 << 20;
 
 // Ends the run through the failure path; the message (if any) was already raised.
 struct Abort {};
-// A fault in the sample data: its own message with the sample's file, then the failure path.
+// A fault in the sample data: its own message with the sample's file and the cause, then the
+// failure path.
 struct Sample_Data_Error {
-  std::string file;  // "" when no one sample is at fault
+  const char* cause;  // the key of our text that names it
+  std::string file;   // "" when no one sample is at fault
 };
 
 std::size_t at(Integer i) { return static_cast<std::size_t>(i); }
@@ -261,7 +263,7 @@ struct cls_ksq_file::Run {
 
   std::vector<std::uint8_t> wav_file(Integer i) {
     auto bytes = safe_file::read_bytes(sample_file(i));
-    if (!bytes) throw Sample_Data_Error{};
+    if (!bytes) throw Sample_Data_Error{"sd_sample_data_unreadable"};
     return std::move(*bytes);
   }
 
@@ -269,10 +271,11 @@ struct cls_ksq_file::Run {
     Sample_Rec& s = c.Samples[at(i)];
     const std::vector<std::uint8_t> file = wav_file(i);
     const long long first = static_cast<long long>(s.DATAPOS) - 1;
-    if (s.RES != 8 && s.RES != 16) throw Sample_Data_Error{};
+    if (s.RES != 8 && s.RES != 16) throw Sample_Data_Error{"sd_sample_data_resolution"};
     const long long width = s.RES / 8;
     const long long bytes = static_cast<long long>(s.SIZE) * width;
-    if (s.SIZE < 0 || first < 0 || first + bytes > static_cast<long long>(file.size())) throw Sample_Data_Error{};
+    if (s.SIZE < 0 || first < 0 || first + bytes > static_cast<long long>(file.size()))
+      throw Sample_Data_Error{"sd_sample_data_short"};
     const Long r = buf.pos;
     record[at(i)] = r;
     const Integer play = (s.LOOP == 1 ? 8 : 0) + (s.SHORT == 1 ? 64 : 0);
@@ -285,7 +288,7 @@ struct cls_ksq_file::Run {
       written_points[at(i)] = s.SIZE;
       point_bytes[at(i)] = static_cast<Integer>(width);
     } else {
-      if (first + 2LL * s.SIZE > static_cast<long long>(file.size())) throw Sample_Data_Error{};
+      if (first + 2LL * s.SIZE > static_cast<long long>(file.size())) throw Sample_Data_Error{"sd_sample_data_short"};
       std::vector<Integer> points(static_cast<std::size_t>(s.SIZE));
       for (std::size_t k = 0; k < points.size(); ++k)
         points[k] = static_cast<Integer>(file[static_cast<std::size_t>(first) + 2 * k] |
@@ -293,7 +296,8 @@ struct cls_ksq_file::Run {
       Long loop0 = s.L1, loop1 = s.L2;
       if (s.CUT22 != 0) {
         std::vector<Integer> halved;
-        if (!Halve_Rate_With_Library(points, halved) || halved.empty()) throw Sample_Data_Error{};
+        if (!Halve_Rate_With_Library(points, halved) || halved.empty())
+          throw Sample_Data_Error{"sd_sample_data_resampler"};
         const Long n = static_cast<Long>(halved.size());
         // Fewer points than expected must not put a loop point outside the data.
         loop0 = std::clamp<Long>(Halved_From_Start(loop0), 0, n - 1);
@@ -324,7 +328,7 @@ struct cls_ksq_file::Run {
     Integer total = 0;
     for (Integer i = 1; i < kSampleCount; ++i)
       if (c.Samples[at(i)].ART > 0) ++total;
-    if (total == 0) throw Sample_Data_Error{};
+    if (total == 0) throw Sample_Data_Error{"sd_sample_data_none"};
     Integer done = 0;
     for (Integer i = 1; i < kSampleCount; ++i) {
       if (c.Samples[at(i)].ART > 0) {
@@ -334,10 +338,11 @@ struct cls_ksq_file::Run {
           Write_Record(i);
         } catch (const Field_Overflow&) {
           throw;  // a value of the record, not of its data
-        } catch (const Sample_Data_Error&) {
-          throw Sample_Data_Error{sample_file(i)};
+        } catch (const Sample_Data_Error& e) {
+          throw Sample_Data_Error{e.cause, sample_file(i)};
         } catch (const std::exception&) {
-          throw Sample_Data_Error{sample_file(i)};
+          // The exception's own words are no message for the user: the cause stays general.
+          throw Sample_Data_Error{"sd_sample_data_other", sample_file(i)};
         }
         ticks::do_events();
       }
@@ -603,6 +608,7 @@ void cls_ksq_file::RTU_File_schreiben() {
   } catch (const Sample_Data_Error& e) {
     respond("Fehler beim Sampledaten verarbeiten!");
     if (!e.file.empty()) respond(e.file);
+    respond(OwnText(e.cause));
   } catch (const Abort&) {
   } catch (const Field_Overflow& e) {
     // A value that does not fit its field: the part, the record and the value.

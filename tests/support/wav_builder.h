@@ -101,4 +101,29 @@ inline std::string constant_wav16(int frames, int value) {
   return w.text();
 }
 
+// 16-bit mono files that the sample reader accepts although they hold no whole sample point.
+struct Pointless_Wav {
+  const char* what;
+  Bytes file;
+  std::string text() const { return std::string(file.begin(), file.end()); }
+};
+inline std::vector<Pointless_Wav> wavs_without_points() {
+  const Bytes info = {'I', 'N', 'F', 'O'};
+  Bytes huge_fmt = WavBuilder().chunk("data", pcm16({1, 2, 3})).bytes();
+  huge_fmt[16] = huge_fmt[17] = huge_fmt[18] = huge_fmt[19] = 0xFF;
+  Bytes cut_header = WavBuilder().chunk("LIST", info).bytes();
+  put_id(cut_header, "data");
+  return {
+      {"empty data chunk", WavBuilder().chunk("data", {}).bytes()},
+      {"one data byte", WavBuilder().chunk("data", {7}).bytes()},
+      {"size field 0", WavBuilder().chunk("data", pcm16({1, 2, 3}), 0).bytes()},
+      {"size field 1", WavBuilder().chunk("data", pcm16({1, 2, 3}), 1).bytes()},
+      {"no data chunk", WavBuilder().chunk("LIST", info).bytes()},
+      {"format size past the end", huge_fmt},
+      {"header cut before the data size", cut_header},
+      {"chunk before the data reaching past the end", WavBuilder().chunk("LIST", info, 1000).chunk("data", pcm16({1})).bytes()},
+      {"size wrapping back before the data", WavBuilder().chunk("JUNK", {}, 0xFFFFFFF8).chunk("data", pcm16({1})).bytes()},
+  };
+}
+
 }  // namespace testenv

@@ -15,6 +15,7 @@
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/sample_refusal.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/sstab.h"
@@ -101,10 +102,7 @@ void Samples_Page::cmd_add_sample_Click() {
 void Samples_Page::Import_Sample_File(const std::string& path) {
   auto& c = cvdesk::ctx();
   WavInfo wav = ReadWavFile(path);
-  if (wav.ErrNum >= 1) {
-    c.dialogs().message(wav.ErrText, "Fehler", ui::MsgIcon::Critical, ui::MsgButtons::OK);
-    return;
-  }
+  if (ui::Refuse_Sample_File(wav, path)) return;
   cls_project& p = Akt_Project();
   if (!p.CDecoder.TRDecoder_Aktiv() && (wav.RateCode == 3 || wav.Bits == 16)) {
     const std::string title =

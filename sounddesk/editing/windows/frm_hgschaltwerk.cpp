@@ -19,6 +19,7 @@
 #include "common/platform/path_split.h"
 #include "common/project/Module_ksq.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/sample_refusal.h"
 #include "common/ui/mod_functions.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
@@ -220,11 +221,9 @@ void frm_hgschaltwerk::Import_HG_Sample(const std::string& file, Integer r) {
   std::string path = file;
   for (;;) {
     const std::string name = Get_File_Name(path);
-    const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
-    if (w.ErrNum > 0) {
-      c.dialogs().message(w.ErrText, OwnText("title_error"), ui::MsgIcon::Critical);
-      return;
-    }
+    const std::string sample_path = c.Prj_Dir + c.Prj_Subdir + name;
+    const Wav_Info w = Read_Wav_File(sample_path);
+    if (ui::Refuse_Sample_File(w, sample_path)) return;
     // The record of the same file keeps its number; else the lowest free one.
     Integer k = Find_Project_Sample(c.Prj_Subdir, name);
     for (Integer i = 1; i < kFirstSystemSound && k == 0; ++i)
@@ -252,7 +251,7 @@ void frm_hgschaltwerk::Import_HG_Sample(const std::string& file, Integer r) {
     // A series ends with the end sound, however many files it has.
     if (series <= 1 || series - 1 > kLastHGPosition) break;
     path = HG_Series_File(path, series);
-    if (Read_Wav_File(path).ErrNum > 0) break;
+    if (!Holds_Sample(Read_Wav_File(path))) break;
   }
   Show_HG_Set();
   Assign_Sample_Slots();

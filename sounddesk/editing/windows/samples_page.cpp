@@ -23,6 +23,7 @@
 #include "common/project/Module_ksq.h"
 #include "common/project/cls_project.h"
 #include "common/ui/handler_guard.h"
+#include "common/ui/sample_refusal.h"
 #include "common/ui/sound_output_notice.h"
 #include "common/ui/text_table.h"
 #include "common/ui/windows/control_helpers.h"
@@ -304,11 +305,9 @@ bool Samples_Page::List3_OLEDragDrop(const QMimeData* data) {
   auto& c = ctx();
   const std::string name = QFileInfo(QString::fromStdString(First_Dropped_File(data))).fileName().toStdString();
   if (name.empty()) return false;
-  const Wav_Info w = Read_Wav_File(c.Prj_Dir + c.Prj_Subdir + name);
-  if (w.ErrNum > 0) {
-    c.dialogs().message(w.ErrText, "Fehler", ui::MsgIcon::Critical);
-    return true;
-  }
+  const std::string path = c.Prj_Dir + c.Prj_Subdir + name;
+  const Wav_Info w = Read_Wav_File(path);
+  if (ui::Refuse_Sample_File(w, path)) return true;
   {
     frm_addwav dialog(page_ ? page_->window() : nullptr);
     dialog.Set_Wav(w, name, c.Prj_Subdir);

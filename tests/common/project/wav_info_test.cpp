@@ -133,22 +133,37 @@ TEST(WavReader, DataCountsStartAndBytes) {
   EXPECT_EQ(w8.LoopEnd, 4);
   EXPECT_EQ(w8.CueFound, 0);
 
-  // Odd 16-bit chunks: half a frame rounds to even; the byte that rounding asks for comes from
-  // behind the chunk (0 past the end of the file).
-  const WavInfo seven = read(fmt(22050, 16).chunk("data", {1, 2, 3, 4, 5, 6, 7}));
-  EXPECT_EQ(seven.Bits, 16);
-  EXPECT_EQ(seven.Is16Bit, -1);
-  EXPECT_EQ(seven.SampleCount, 4);
-  EXPECT_EQ(seven.WavData, (Bytes{1, 2, 3, 4, 5, 6, 7, 0}));
-  const WavInfo five = read(fmt(22050, 16).chunk("data", {1, 2, 3, 4, 5}).chunk("JUNK", {9, 9}));
-  EXPECT_EQ(five.SampleCount, 2);
-  EXPECT_EQ(five.WavData, (Bytes{1, 2, 3, 4}));
+  // Odd 16-bit chunks: whole frames only, the last byte is half a frame and no sound, also where
+  // half the count would round up.
+  struct Odd { const char* what; WavBuilder file; Long count; Bytes data; };
+  const Bytes ramp_8819 = [] {
+    Bytes b(8819);
+    for (std::size_t k = 0; k < b.size(); ++k) b[k] = static_cast<std::uint8_t>(k * 7);
+    return b;
+  }();
+  const Odd odd[] = {
+      {"7 bytes, the end of the file behind", fmt(22050, 16).chunk("data", {1, 2, 3, 4, 5, 6, 7}), 3, {1, 2, 3, 4, 5, 6}},
+      {"5 bytes, a chunk behind", fmt(22050, 16).chunk("data", {1, 2, 3, 4, 5}).chunk("JUNK", {9, 9}), 2, {1, 2, 3, 4}},
+      {"8819 bytes", fmt(22050, 16).chunk("data", ramp_8819), 4409, Bytes(ramp_8819.begin(), ramp_8819.end() - 1)},
+  };
+  for (const Odd& c : odd) {
+    const WavInfo w = read(c.file);
+    EXPECT_EQ(w.ErrNum, 0) << c.what;
+    EXPECT_EQ(w.Bits, 16) << c.what;
+    EXPECT_EQ(w.Is16Bit, -1) << c.what;
+    EXPECT_EQ(w.SampleCount, c.count) << c.what;
+    EXPECT_EQ(w.LoopEnd, c.count - 1) << c.what;
+    EXPECT_EQ(w.WavData, c.data) << c.what;
+  }
 
-  // No data chunk: accepted without samples.
-  const WavInfo none = read(fmt(22050, 16).chunk("LIST", {'I', 'N', 'F', 'O'}));
-  EXPECT_EQ(none.ErrNum, 0);
-  EXPECT_EQ(none.SampleCount, 0);
-  EXPECT_TRUE(none.WavData.empty());
+  // Files without a whole point: accepted without samples.
+  for (const testenv::Pointless_Wav& f : testenv::wavs_without_points()) {
+    const WavInfo w = ReadWavBytes(f.file, "a.wav");
+    EXPECT_EQ(w.ErrNum, 0) << f.what;
+    EXPECT_EQ(w.SampleCount, 0) << f.what;
+    EXPECT_TRUE(w.WavData.empty()) << f.what;
+    EXPECT_FALSE(Holds_Sample(w)) << f.what;
+  }
 }
 
 TEST(WavReader, LoopPointsFromCueAndLabelledText) {

@@ -46,20 +46,30 @@ class SamplesPageTest : public SamplesTest {
 
 // ---- import ----
 
-TEST_F(SamplesPageTest, RefusedFilesShowTheReadersTextAndMakeNothing) {
+TEST_F(SamplesPageTest, RefusedFilesShowTheirCauseAndMakeNothing) {
   open_window();
   line(true);
   show_tab();
-  const std::string path44_8 = wav_file("a.wav", wav(44100, 8, 100));
-  for (const std::string& path : {path44_8, tmp() + "missing.wav"}) {
+  struct Case { std::string path; std::string text; };
+  std::vector<Case> cases = {{wav_file("a.wav", wav(44100, 8, 100)), "44kHz/8Bit wird nicht unterstützt!"},
+                             {tmp() + "missing.wav", "Datei nicht vorhanden"}};
+  // Accepted by the reader, but without a single sample point.
+  for (const testenv::Pointless_Wav& f : testenv::wavs_without_points()) {
+    const std::string path = tmp() + "wav/" + f.what + ".wav";
+    testenv::write_file(path, f.text());
+    cases.push_back({path, OwnText("sample_no_data") + "\n" + path});
+  }
+  for (const Case& k : cases) {
     dialogs().clear();
     dialogs().answer_message(ui::MsgResult::OK);
-    page->Import_Sample_File(path);
-    ASSERT_EQ(dialogs().records().size(), 1u) << path;  // no conversion question
+    ModalDriver modal;  // the add-sample dialog must not appear
+    page->Import_Sample_File(k.path);
+    EXPECT_EQ(modal.acted(), 0) << k.path;
+    ASSERT_EQ(dialogs().records().size(), 1u) << k.path;  // no conversion question
+    EXPECT_EQ(dialogs().records()[0].text, k.text);
     EXPECT_EQ(dialogs().records()[0].title, "Fehler");
     EXPECT_EQ(dialogs().records()[0].icon, ui::MsgIcon::Critical);
   }
-  EXPECT_EQ(dialogs().records()[0].text, "Datei nicht vorhanden");
   EXPECT_EQ(Akt_Project().SampleColl.Count(), 0);
   EXPECT_EQ(grid->rowCount(), 0);
 }

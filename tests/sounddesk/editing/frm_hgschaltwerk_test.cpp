@@ -152,20 +152,29 @@ TEST_F(SdTapChanger, RefusedFilesAndAFullProjectSpeakTheUsersLanguage) {
   EXPECT_EQ(dialogs().records()[0].title, "Error");
   EXPECT_EQ(pos(0), 0);
   EXPECT_FALSE(c().Project_Modified);
+  // A file the reader takes without a single sample point is refused by name.
+  testenv::write_file(dir() + "empty.wav", testenv::wavs_without_points().front().text());
+  dialogs().answer_message(ui::MsgResult::OK);
+  drop(w, 0, dir() + "empty.wav");
+  ASSERT_EQ(dialogs().records().size(), 2u);
+  EXPECT_EQ(dialogs().records()[1].text, OwnText("sample_no_data", 1) + "\n" + dir() + "empty.wav");
+  EXPECT_EQ(dialogs().records()[1].title, "Error");
+  EXPECT_EQ(pos(0), 0);
+  EXPECT_FALSE(c().Project_Modified);
   // A file that is not in the sample folder is refused by the reader too.
   wav("HG1.wav", "other/");
   c().Prj_Subdir = "sub/";
   dialogs().answer_message(ui::MsgResult::OK);
   drop(w, 0, dir() + "other/HG1.wav");
-  EXPECT_EQ(dialogs().records().size(), 2u);
+  EXPECT_EQ(dialogs().records().size(), 3u);
   EXPECT_EQ(pos(0), 0);
   c().Prj_Subdir.clear();
   for (Integer n = 1; n <= 256; ++n) add_sample(n, 1, n);
   dialogs().answer_message(ui::MsgResult::OK);
   drop(w, 0, dir() + "HG1.wav");
-  ASSERT_EQ(dialogs().records().size(), 3u);
-  EXPECT_EQ(dialogs().records()[2].text, Strings(285, 1));
-  EXPECT_EQ(dialogs().records()[2].title, "Warning");
+  ASSERT_EQ(dialogs().records().size(), 4u);
+  EXPECT_EQ(dialogs().records()[3].text, Strings(285, 1));
+  EXPECT_EQ(dialogs().records()[3].title, "Warning");
   EXPECT_EQ(pos(0), 0);
 }
 

@@ -46,14 +46,15 @@ TEST_F(SampleMemoryTest, ReaderCodesAndTextsAsTheProjectLoaderTellsThemApart) {
   EXPECT_EQ(sounddesk::Read_Wav_File(tmp() + "none.wav").ErrNum, 10);
 }
 
-TEST_F(SampleMemoryTest, CueAndLabelGiveTheLoopAnd16BitCountsHalveToEven) {
+TEST_F(SampleMemoryTest, CueAndLabelGiveTheLoopAnd16BitCountsTakeWholePoints) {
   WavBuilder w;
   w.chunk("data", testenv::Bytes(4000, 0)).cue(7, 500).ltxt(7, 1000);
   const auto info = read_file(w);
   EXPECT_EQ(info.LoopStart, 500);
   EXPECT_EQ(info.LoopEnd, 1499);
   EXPECT_EQ(info.CueFound, 1);
-  for (auto [bytes, count] : {std::pair{1001, 500}, {1003, 502}}) {
+  // The odd last byte is half a point, also where half the count would round up.
+  for (auto [bytes, count] : {std::pair{1001, 500}, {1003, 501}}) {
     WavBuilder odd;
     odd.chunk("data", testenv::Bytes(static_cast<std::size_t>(bytes), 0));
     EXPECT_EQ(read_file(odd).SampleCount, count) << bytes;

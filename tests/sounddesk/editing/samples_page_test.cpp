@@ -179,6 +179,27 @@ TEST_F(SdSamplesPageTest, RefusedOrCancelledDropsAddNothing) {
   EXPECT_EQ(c().Samples[1].ART, 0);
 }
 
+// The reader takes them, but they hold no sample point: a package would get a sample of length 0.
+TEST_F(SdSamplesPageTest, DropsOfFilesWithoutSamplePointsAreRefusedByName) {
+  c().Prj_Subdir = "Dampf/";
+  for (const testenv::Pointless_Wav& f : testenv::wavs_without_points()) {
+    const std::string path = prj + "Dampf/" + f.what + ".wav";
+    testenv::write_file(path, f.text());
+    dialogs().clear();
+    dialogs().answer_message(ui::MsgResult::OK);
+    ModalDriver modal;  // the add-sample dialog must not appear
+    drop(path);
+    EXPECT_EQ(modal.acted(), 0) << f.what;
+    ASSERT_EQ(dialogs().records().size(), 1u) << f.what;
+    EXPECT_EQ(dialogs().records()[0].text, OwnText("sample_no_data") + "\n" + path);
+    EXPECT_EQ(dialogs().records()[0].title, "Fehler");
+    EXPECT_EQ(dialogs().records()[0].icon, ui::MsgIcon::Critical);
+  }
+  EXPECT_EQ(page->List3->count(), 0);
+  EXPECT_TRUE(c().List3.empty());
+  EXPECT_EQ(c().Samples[1].ART, 0);
+}
+
 TEST_F(SdSamplesPageTest, MemoryDisplayAgainstTheFlashCapacity) {
   project().CDecoder.set_Flashtyp(2);
   Long system = 0;

@@ -239,11 +239,20 @@ TEST_F(SdSetRules, SampleIdsComeFromHexDigitsOnly) {
 TEST_F(SdSetRules, ARefusedFileChangesNothing) {
   steam_loco(0);
   const DSet_Rec before = c().DSets[0];
-  Set_Modified(false);
-  Assign_Dropped_Sample("missing.wav", 0, 0, 0, 0);
-  EXPECT_EQ(c().DSets[0].sample, before.sample);
-  EXPECT_EQ(c().DSets[0].used, before.used);
-  EXPECT_FALSE(c().Project_Modified);
+  std::vector<std::string> names = {"missing.wav"};
+  // Taken by the reader, but without a single sample point: refused as silently.
+  for (const testenv::Pointless_Wav& f : testenv::wavs_without_points()) {
+    names.push_back(std::string(f.what) + ".wav");
+    testenv::write_file(prj + "Dampf/" + names.back(), f.text());
+  }
+  for (const std::string& name : names) {
+    Set_Modified(false);
+    Assign_Dropped_Sample(name, 0, 0, 0, 0);
+    EXPECT_EQ(c().DSets[0].sample, before.sample) << name;
+    EXPECT_EQ(c().DSets[0].used, before.used) << name;
+    EXPECT_FALSE(c().Project_Modified) << name;
+    EXPECT_EQ(c().Samples[1].ART, 0) << name;
+  }
 }
 
 TEST_F(SdSetRules, AFullSampleTableIsReported) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "common/platform/safe_file.h"
@@ -277,25 +278,62 @@ TEST_F(KsqWriter, AnImageTooLargeForTheFlashIsWrittenButReportedAsFailure) {
 
 TEST_F(KsqWriter, FailuresEndWithAbbruchAndKeepTheOldFile) {
   testenv::write_file(package_path(), "old package");
-  rich_project();
-  make_current(3);
-  std::filesystem::remove(prj() + "wav/s2.wav");
+  // The last lines of a failed run: the sample data's message, the file at fault (where one is)
+  // and the cause, then "Abbruch".
+  const auto sample_data_failure = [](const std::string& file, const char* cause) {
+    std::vector<std::string> lines = {"Fehler beim Sampledaten verarbeiten!"};
+    if (!file.empty()) lines.push_back(file);
+    lines.push_back(OwnText(cause));
+    lines.push_back(Txt(194));
+    return lines;
+  };
+  const auto last_lines = [](const Package_Run& r, std::size_t n) {
+    return std::vector<std::string>(r.lines.end() - static_cast<long>(std::min(n, r.lines.size())), r.lines.end());
+  };
+  for (auto& s : c().Samples) s.ART = 0;  // not even the system sounds
   Package_Run r = write(3);
   EXPECT_TRUE(r.failed);
-  ASSERT_GE(r.lines.size(), 3u);
-  EXPECT_EQ(r.lines[r.lines.size() - 3], "Fehler beim Sampledaten verarbeiten!");
-  EXPECT_EQ(r.lines[r.lines.size() - 2], prj() + "wav/s2.wav");  // the sample at fault
-  EXPECT_EQ(r.lines.back(), Txt(194));
-  EXPECT_EQ(testenv::read_file(package_path()), "old package");
-  EXPECT_EQ(common_ctx().AktLokset, project().Loksets.Get_Obj(3));  // the loco set current before
+  EXPECT_EQ(last_lines(r, 3), sample_data_failure("", "sd_sample_data_none"));
 
-  // A missing resampler library on the halving path.
-  add_wav(2, 5, 3, sdtest::test_signal(400, 12000, 2));
-  common_ctx().Samplerate_Library = "libkorva-no-such-library.so.0";
-  r = write(2);
-  EXPECT_TRUE(r.failed);
-  EXPECT_TRUE(r.said("Fehler beim Sampledaten verarbeiten!"));
-  common_ctx().Samplerate_Library = "libsamplerate.so.0";
+  rich_project();
+  make_current(3);
+  const std::string s2 = prj() + "wav/s2.wav";
+  const sounddesk::Sample_Rec kept = c().Samples[2];
+  struct Case {
+    const char* what;
+    Long flash_type;
+    std::function<void()> spoil, mend;
+    std::string file;
+    const char* cause;
+  } cases[] = {
+      {"file missing", 3, [&] { std::filesystem::rename(s2, s2 + ".weg"); },
+       [&] { std::filesystem::rename(s2 + ".weg", s2); }, s2, "sd_sample_data_unreadable"},
+      {"resolution 12", 3, [this] { c().Samples[2].RES = 12; }, [] {}, s2, "sd_sample_data_resolution"},
+      {"one point more than the file holds", 3, [this] { ++c().Samples[2].SIZE; }, [] {}, s2, "sd_sample_data_short"},
+      {"the same on the 8-bit path", 2, [this] { ++c().Samples[2].SIZE; }, [] {}, s2, "sd_sample_data_short"},
+      // A missing resampler library on the halving path.
+      {"no resampler", 2, [] { common_ctx().Samplerate_Library = "libkorva-no-such-library.so.0"; },
+       [] { common_ctx().Samplerate_Library = "libsamplerate.so.0"; }, s2, "sd_sample_data_resampler"},
+      // Two records of one long file do not fit the image: an error of no cause of ours.
+      {"image overflow", 3,
+       [this] {
+         add_wav(20, 1, 1, std::vector<int>(9000000, 128), 8);
+         c().Samples[21] = c().Samples[20];
+       },
+       [this] { c().Samples[20].ART = c().Samples[21].ART = 0; }, prj() + "wav/s20.wav", "sd_sample_data_other"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.spoil();
+    r = write(k.flash_type);
+    k.mend();
+    c().Samples[2] = kept;
+    EXPECT_TRUE(r.failed);
+    EXPECT_EQ(last_lines(r, 4), sample_data_failure(k.file, k.cause));
+    EXPECT_EQ(testenv::read_file(package_path()), "old package");
+    EXPECT_EQ(common_ctx().AktLokset, project().Loksets.Get_Obj(3));  // the loco set current before
+  }
+  ASSERT_FALSE(write(3).failed);
 
   // A set name beyond 255 characters, and a script parameter beyond a byte: the list names the
   // part that cannot hold the value.

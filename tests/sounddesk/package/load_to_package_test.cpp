@@ -37,13 +37,16 @@ std::string ltp_info(const std::string& tag, int number, const std::string& info
 class SdLoadToPackage : public sdtest::PackageTest {
  protected:
   // A 16-bit WAV file of `frames` points at `rate` in the project folder; with a cue point behind
-  // the data when cue >= 0; without any data chunk when frames < 0.
-  void wav(const std::string& name, int frames, std::uint32_t rate = 22050, long long cue = -1) {
+  // the data when cue >= 0; without any data chunk when frames < 0; with half a point more (an odd
+  // byte count, the end of the file behind it) when half_point.
+  void wav(const std::string& name, int frames, std::uint32_t rate = 22050, long long cue = -1,
+           bool half_point = false) {
     testenv::WavBuilder w;
     w.rate = rate;
     if (frames >= 0) {
       testenv::Bytes data;
       for (int v : sdtest::test_signal(frames, 8000, frames)) testenv::put16(data, static_cast<std::uint16_t>(v));
+      if (half_point) data.push_back(0x55);
       w.chunk("data", data);
     }
     if (cue >= 0) w.cue(1, static_cast<std::uint32_t>(cue));
@@ -103,6 +106,8 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
       {"44.1 kHz of odd length, both events on the last frame",
        ltp_sample(2, "e1501.wav", 1, 1501, "\"Event1Pos\",1500\r\n\"Event2Pos\",1500\r\n", 3),
        {}},
+      // 8819 bytes: 4409 points, the last byte is no sound.
+      {"16-bit data of an odd byte count", ltp_sample(2, "ungerade.wav", 1, 4409), {}},
       {"sample type 256",
        ltp_sample(2, "art.wav", 256, 300),
        {prj() + "art.wav", "  ART 256: " + OwnText("sd_load_sample_dropped")}},
@@ -262,6 +267,7 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   wav("e1501.wav", 1501, 44100);
   wav("art.wav", 300);
   wav("info.wav", 300);
+  wav("ungerade.wav", 4409, 22050, -1, true);
   for (const Case& k : cases) {
     // Built for the project's own type (TR), as the loading window does, and for a TQ decoder,
     // which takes every sample at 8 bits and 22 kHz.
