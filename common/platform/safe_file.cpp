@@ -73,6 +73,20 @@ bool Piece_Reader::read(std::uint64_t offset, std::span<std::uint8_t> into) {
   return true;
 }
 
+Open_Failure open_failure(const std::string& path) {
+  // Not blocking: a pipe without a writer would hold the caller until one comes.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd >= 0) {
+    ::close(fd);
+    return Open_Failure::None;
+  }
+  switch (errno) {
+    case ENOENT: case ENOTDIR: return Open_Failure::Missing;
+    case EACCES: case EPERM: return Open_Failure::Not_Permitted;
+    default: return Open_Failure::Other;
+  }
+}
+
 Failure failure_of(int error_number) {
   switch (error_number) {
     case 0: return Failure::None;

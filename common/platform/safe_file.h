@@ -36,6 +36,15 @@ class Piece_Reader {
   std::uint64_t size_ = 0;
 };
 
+// Why a file cannot be opened for reading.
+enum class Open_Failure {
+  None,           // it opens
+  Missing,        // there is no such file (or a folder on its path is missing)
+  Not_Permitted,  // the user may not read it
+  Other,
+};
+Open_Failure open_failure(const std::string& path);
+
 // Why a write failed.
 enum class Failure {
   None,           // written

@@ -2,7 +2,9 @@
 
 #include "common/platform/context.h"
 #include "common/platform/dialogs.h"
+#include "common/platform/safe_file.h"
 #include "common/project/cls_ksq_file.h"
+#include "common/ui/text_table.h"
 #include "cvdesk/shell/cvdesk_context.h"
 
 namespace package_file {
@@ -25,10 +27,28 @@ bool Load(const std::string& path, std::vector<std::string>* notes) {
   return true;
 }
 
-bool Save(const std::string& path) {
+std::string Load_Refusal(const std::string& path) {
+  std::string line = Txt(521) + " " + path;
+  switch (safe_file::open_failure(path)) {
+    case safe_file::Open_Failure::Missing: return line + " " + OwnText("file_open_missing");
+    case safe_file::Open_Failure::Not_Permitted: return line + " " + OwnText("file_open_not_permitted");
+    default: return line;  // it opens: not a package, or a damaged one
+  }
+}
+
+bool Save(const std::string& path, std::string* refusal) {
   cls_ksq_file& f = cvdesk::Ksq_File();
   if (f.Save_ksq_file(path)) return true;
-  if (f.Save_Error) show(*f.Save_Error, ui::MsgIcon::Critical);
+  if (f.Save_Error && refusal) {
+    // The message names the file and the cause on lines of their own; the line joins them.
+    refusal->clear();
+    for (const char ch : f.Save_Error->Text) {
+      if (ch != '\r' && ch != '\n') *refusal += ch;
+      else if (refusal->empty() || refusal->back() != ' ') *refusal += ' ';
+    }
+  } else if (f.Save_Error) {
+    show(*f.Save_Error, ui::MsgIcon::Critical);
+  }
   return false;
 }
 

@@ -12,8 +12,12 @@ namespace package_file {
 // read. Warnings of a successful load are shown, or, given notes (a run without a window), added
 // there as texts.
 bool Load(const std::string& path, std::vector<std::string>* notes = nullptr);
-// Writes the current project as a package; false (the previous file kept) after showing why.
-bool Save(const std::string& path);
+// Why the package could not be opened, as one line for a run without a window: text 521, the
+// file and, when the file itself cannot be opened, the cause.
+std::string Load_Refusal(const std::string& path);
+// Writes the current project as a package; false (the previous file kept) after showing why, or,
+// given refusal (a run without a window), after putting why there as one line.
+bool Save(const std::string& path, std::string* refusal = nullptr);
 // The empty start-up project.
 void Empty();
 // The package last loaded (or saved by the main window).

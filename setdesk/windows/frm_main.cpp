@@ -496,6 +496,12 @@ void Frm_Main::mnu_create_database_Click() {
 
 void Frm_Main::Export_TL_Dialog(Integer mode) {
   auto& c = ctx();
+  // Without a database the export would hold no set, and could replace a good export with that.
+  if (!c.DBConn.Connection_Active) {
+    c.dialogs().message(OwnText("setdesk_tl_not_exported") + "\n" + OwnText("setdesk_db_none_open"), "Achtung",
+                        ui::MsgIcon::Exclamation);
+    return;
+  }
   const std::string& db = c.Database_File;
   const std::string proposed = db.size() >= 3 ? db.substr(0, db.size() - 3) + "ksq" : db + ".ksq";
   const auto name = c.dialogs().save_file({"CV-Sets als ksq speichern", c.Database_Path, proposed, "ksq", "KSQ Datei (*.ksq)|*.ksq"});

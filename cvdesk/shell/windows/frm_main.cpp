@@ -238,7 +238,8 @@ bool Frm_Main::ConfirmShutdown() {
   if (!Unload_Other_Windows()) return cancel();
   call(hooks.Set_DCC_Abort, true);
 
-  if (package_file::Project_loaded() && c.Project_Modified) {
+  // A batch run asks nothing: its save was tried already, and a refused one is its line.
+  if (!batch_mode_ && package_file::Project_loaded() && c.Project_Modified) {
     const auto answer = c.dialogs().message(Txt(198), package_file::Active_Filename(), ui::MsgIcon::Question,
                                             ui::MsgButtons::YesNoCancel);
     if (answer == ui::MsgResult::Cancel) return cancel();

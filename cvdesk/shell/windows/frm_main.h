@@ -125,7 +125,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Init_Inits();
   // The command line asked for a batch run ("/G"): the window closes itself after the load.
   bool Batch_Mode() const { return batch_mode_; }
-  // Why the batch run could not import the cab display ("" when it did or was not asked to).
+  // Why the batch run imported nothing, as its one line ("" when it imported and saved, or was
+  // not asked to).
   const std::string& Batch_Error() const { return batch_error_; }
   // Ends a batch run with the normal shutdown; writes what the package's opening had to say, then
   // a refusal, to err. The program's exit code: 0 when the run did its work and the shutdown went
@@ -233,6 +234,9 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   void Build_Pages();
   void Apply_Volume_Lists();
   void Close_Tool_Windows();
+  // One of the save's questions (Yes and No); in a batch run the "No" of nobody, with the
+  // question and the file as the run's refusal.
+  bool Save_Confirmed(const std::string& question, const std::string& file_name);
   bool Unload_Other_Windows();
   void Show_CV_Definition_Error();
   void Refresh_Page(int page);
@@ -269,6 +273,8 @@ class Frm_Main : public QMainWindow, public Main_Window_Geometry {
   // A key press that the key table has handled and now hands on to its control.
   const QEvent* key_handed_on_ = nullptr;
   std::string batch_error_;
+  // The batch run's package was saved with the import.
+  bool batch_saved_ = false;
   // The warnings of the package a batch run opened: no window shows them.
   std::vector<std::string> batch_notes_;
   bool resizing_ = false;

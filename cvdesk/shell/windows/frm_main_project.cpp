@@ -62,7 +62,11 @@ void Frm_Main::OpenProject(const std::string& path) {
   // The package is read into a project of its own (with its scripts and cab display) that
   // replaces the current one only when the whole file was read; a failure changes nothing.
   if (!package_file::Load(path, batch_mode_ ? &batch_notes_ : nullptr)) {
-    c.dialogs().message(Txt(521), OwnText("title_error"), ui::MsgIcon::Critical, ui::MsgButtons::OK);
+    // A batch run shows no window: the refusal becomes its line on standard error.
+    if (batch_mode_)
+      batch_error_ = package_file::Load_Refusal(path);
+    else
+      c.dialogs().message(Txt(521), OwnText("title_error"), ui::MsgIcon::Critical, ui::MsgButtons::OK);
     return;
   }
   c.Max_CV = 1024;
@@ -113,12 +117,13 @@ bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) 
   Close_Tool_Windows();
   cls_project& project = Akt_Project();
   const bool tq = !project.CDecoder.TRDecoder_Aktiv();
-  if (tq && !project.TQ_Kompatibel && !ask_yes("Projekt ist nicht voll kompatibel für TQ-Decoder. Fortfahren?"))
+  if (tq && !project.TQ_Kompatibel &&
+      !Save_Confirmed("Projekt ist nicht voll kompatibel für TQ-Decoder. Fortfahren?", file_name))
     return false;
   if (tq && !temp_save) {
     for (const auto& s : project.SampleColl)
       if (s->Get_SR_Index() == 3 || s->Res16Bit) {
-        if (!ask_yes("Sampledaten werden für TQ auf 22kHz/8Bit reduziert. Fortfahren?")) return false;
+        if (!Save_Confirmed("Sampledaten werden für TQ auf 22kHz/8Bit reduziert. Fortfahren?", file_name)) return false;
         break;
       }
   }
@@ -142,7 +147,7 @@ bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) 
 
   // The writer replaces the file only when the new one is complete; a failure keeps the old file,
   // the name, the folder, the modified mark and the recent list.
-  const bool saved = package_file::Save(file_name);
+  const bool saved = package_file::Save(file_name, batch_mode_ ? &batch_error_ : nullptr);
   if (saved && !temp_save) {
     package_file::set_Active_Filename(file_name);
     c.Projektdir = Get_Path(file_name);
@@ -154,6 +159,14 @@ bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) 
   project.Recalc_Size();
   if (sstab_->currentIndex() == 3) call_hook(hooks.RefreshSamplesPage);
   return saved;
+}
+
+bool Frm_Main::Save_Confirmed(const std::string& question, const std::string& file_name) {
+  if (!batch_mode_) return ask_yes(question);
+  // Nobody answers in a batch run: it takes "No" and keeps the package as it is, since a "Yes"
+  // would change the package's data without anyone's consent.
+  batch_error_ = OwnText("ksq_save_failed") + " " + file_name + " " + question;
+  return false;
 }
 
 void Frm_Main::AddRecentFile(const std::string& path) {
@@ -188,12 +201,15 @@ void Frm_Main::mnu_saveas_Click() { SaveProject(true, package_file::Active_Filen
 void Frm_Main::HandleCommandLine(const std::vector<std::string>& args) {
   // The arguments arrive split and unquoted: "/G" PACKAGE KGF is the batch import (the option
   // letter compared case-sensitively), one path opens that package; an option of one letter, and
-  // anything else, is ignored. Any error ends it silently.
+  // anything else, is ignored. An error of the opening ends it silently; the batch run says why.
   const auto is_option = [](const std::string& a) { return a.size() == 2 && a[0] == '/'; };
   try {
     if (!args.empty() && args[0] == "/G") {
       batch_mode_ = true;
-      if (args.size() >= 3) BatchImportGui(args[1], args[2]);
+      if (args.size() >= 3)
+        BatchImportGui(args[1], args[2]);
+      else
+        batch_error_ = OwnText(args.size() == 1 ? "batch_paths_missing" : "batch_kgf_missing");
     } else if (args.size() == 1 && !args[0].empty() && !is_option(args[0])) {
       OpenProject(std::filesystem::absolute(args[0]).string());
       SSTab1_Click(0);
@@ -203,15 +219,17 @@ void Frm_Main::HandleCommandLine(const std::vector<std::string>& args) {
 }
 
 void Frm_Main::BatchImportGui(const std::string& package, const std::string& kgf) {
+  // No window shows in a batch run: each step that refuses leaves its line in batch_error_.
+  const std::string path = std::filesystem::absolute(package).string();
   try {
-    OpenProject(std::filesystem::absolute(package).string());
-    if (!package_file::Project_loaded()) return;
+    OpenProject(path);
+    if (!batch_error_.empty() || !package_file::Project_loaded()) return;
     Import_GUI_File(std::filesystem::absolute(kgf).string());
-    SaveProject(false, package_file::Active_Filename(), false);
+    batch_saved_ = SaveProject(false, package_file::Active_Filename(), false);
   } catch (const gui_error& e) {
-    // No window shows in a batch run: the caller learns of the refusal from the exit code.
     batch_error_ = e.what();
   } catch (...) {
+    batch_error_ = ui::error_message(std::current_exception()) + " " + path;
   }
 }
 
@@ -219,5 +237,6 @@ int Frm_Main::End_Batch_Run(std::ostream& err) {
   const bool ended = close();
   for (const std::string& note : batch_notes_) err << note << std::endl;
   if (!batch_error_.empty()) err << batch_error_ << std::endl;
-  return ended && batch_error_.empty() ? 0 : 1;
+  // Only an import that was saved counts as done.
+  return ended && batch_saved_ && batch_error_.empty() ? 0 : 1;
 }

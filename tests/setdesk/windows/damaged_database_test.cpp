@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QAction>
 #include <QListWidget>
 #include <algorithm>
 #include <filesystem>
@@ -128,6 +129,39 @@ TEST_F(DamagedDatabase, EachIsRefusedWithItsReasonAndKeepsItsBytes) {
     EXPECT_EQ(m.lst_sets->count(), 0);
     EXPECT_EQ(damaged_checksum(db()), before);
     create_another("neu" + std::to_string(++n) + ".mdb");
+  }
+}
+
+// With no database open, neither export asks for a file: it says why nothing was exported, and an
+// export already there keeps its bytes.
+TEST_F(DamagedDatabase, NoDatabaseOpenExportsNothing) {
+  const std::string folder = home() + "Documents/Korva/CV-Sets/";
+  std::filesystem::create_directories(folder);
+  testenv::write_file(db(), std::string(4096, 'J'));
+  const std::string old_export = folder + "CV-Sets.ksq";
+  testenv::write_file(old_export, "TL alte Sets");
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& m = start();
+  ASSERT_FALSE(c().DBConn.Connection_Active);
+  const auto files = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = files();
+  for (QAction* menu : {m.mnu_export_oem, m.mnu_export_user}) {
+    SCOPED_TRACE(menu->objectName().toStdString());
+    dialogs().clear();
+    dialogs().answer_message(ui::MsgResult::OK);
+    menu->trigger();
+    ASSERT_EQ(dialogs().records().size(), 1u);
+    const auto& told = dialogs().records().back();
+    EXPECT_EQ(told.kind, ui::ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(told.title, "Achtung");
+    EXPECT_EQ(told.text, OwnText("setdesk_tl_not_exported", 0) + "\n" + OwnText("setdesk_db_none_open", 0));
+    EXPECT_EQ(files(), before);
+    EXPECT_EQ(testenv::read_file(old_export), "TL alte Sets");
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "common/cv/cls_undo_coll.h"
@@ -21,6 +23,7 @@
 #include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/sstab.h"
 #include "tests/cvdesk/shell/windows/main_window_fixture.h"
+#include "tests/support/read_only_folder.h"
 #include "tests/support/write_failure.h"
 
 namespace {
@@ -357,28 +360,78 @@ TEST_F(ProjectTest, BatchImportsTheCabDisplaySavesAndEnds) {
   EXPECT_TRUE(w->close());
 }
 
+// A batch run shows no window: each refusal is one line on standard error and ends the run with 1;
+// only an import that was saved ends it with 0. A refused run leaves the package as it was.
 TEST_F(ProjectTest, BatchRunSaysWhyTheCabDisplayWasRefused) {
   w = std::make_unique<Frm_Main>();
   w->Form_Load({});
   const std::string a = make_package("a.ksq", 33, 0);
+  std::filesystem::create_directories(tmp() + "fest");
+  const std::string fixed = make_package("fest/a.ksq", 33, 0);
+  const std::string locked = make_package("gesperrt.ksq", 33, 0);
+  // A TQ package with an 8-bit sample at 44100 Hz: its save would ask about the reduction.
+  Akt_Project().CDecoder.set_Flashtyp(2);
+  cls_sample& s44 = Akt_Project().Sample(20);
+  s44.Art = 1;
+  s44.Init = 0x20;
+  s44.Sample_Len = 300;
+  s44.set_Sampledat(std::vector<std::uint8_t>(300, 128));
+  s44.UseSampledat = true;
+  s44.Set_Loop(1, 299);
+  const std::string tq = make_package("tq.ksq", 33, 0);
   w.reset();
+  const std::string kgf = testenv::fixtures() + "cvdesk/cab_display.kgf";
   const std::string missing = tmp() + "missing.kgf";
-  struct Case { std::string kgf; int code; std::string err; };
+  const std::string no_package = tmp() + "fehlt.ksq";
+  const std::string not_package = tmp() + "kurz.ksq";
+  testenv::write_file(not_package, "KSQ");
+  const std::string refused = OwnText("ksq_save_failed") + " ";
+  enum class Guard { None, Read_Only_Folder, Unreadable_Package };
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string err;
+    Guard guard = Guard::None;
+  };
   const Case cases[] = {
-      {testenv::fixtures() + "cvdesk/cab_display.kgf", 0, ""},
-      {missing, 1, OwnText("gui_file_unreadable") + " " + missing + "\n"},
+      {{"/G", a, kgf}, 0, ""},
+      {{"/G", a, missing}, 1, OwnText("gui_file_unreadable") + " " + missing + "\n"},
+      {{"/G", no_package, kgf}, 1, Txt(521) + " " + no_package + " " + OwnText("file_open_missing") + "\n"},
+      {{"/G", locked, kgf}, 1, Txt(521) + " " + locked + " " + OwnText("file_open_not_permitted") + "\n",
+       Guard::Unreadable_Package},
+      {{"/G", not_package, kgf}, 1, Txt(521) + " " + not_package + "\n"},
+      {{"/G", a}, 1, OwnText("batch_kgf_missing") + "\n"},
+      {{"/G"}, 1, OwnText("batch_paths_missing") + "\n"},
+      {{"/G", fixed, kgf}, 1,
+       refused + fixed + " " + OwnText("save_cause_not_permitted") + " " + OwnText("save_previous_kept") + "\n",
+       Guard::Read_Only_Folder},
+      {{"/G", tq, kgf}, 1, refused + tq + " Sampledaten werden für TQ auf 22kHz/8Bit reduziert. Fortfahren?\n"},
   };
   for (const Case& k : cases) {
+    const std::string package = k.args.size() > 1 ? k.args[1] : a;
+    std::string call;
+    for (const std::string& arg : k.args) call += " " + arg;
+    SCOPED_TRACE(call);
     install<CvdeskContext>();
     w = std::make_unique<Frm_Main>();
-    const std::string before = bytes(a);
-    w->Form_Load({"/G", a, k.kgf});
-    ASSERT_TRUE(w->Batch_Mode()) << k.kgf;
+    const bool existed = QFileInfo::exists(QString::fromStdString(package));
+    const std::string before = existed ? bytes(package) : "";
+    {
+      std::optional<testenv::ReadOnlyFolder> read_only;
+      std::optional<testenv::UnreadableFile> unreadable;
+      if (k.guard == Guard::Read_Only_Folder) read_only.emplace(tmp() + "fest");
+      if (k.guard == Guard::Unreadable_Package) unreadable.emplace(package);
+      w->Form_Load(k.args);
+    }
+    ASSERT_TRUE(w->Batch_Mode());
     std::ostringstream err;
-    EXPECT_EQ(w->End_Batch_Run(err), k.code) << k.kgf;
-    EXPECT_EQ(err.str(), k.err) << k.kgf;
-    // A refused file leaves the package as it was.
-    EXPECT_EQ(bytes(a) == before, k.code != 0) << k.kgf;
+    EXPECT_EQ(w->End_Batch_Run(err), k.code);
+    EXPECT_EQ(err.str(), k.err);
+    // A refused run leaves the package as it was.
+    EXPECT_EQ(QFileInfo::exists(QString::fromStdString(package)), existed);
+    if (existed) {
+      EXPECT_EQ(bytes(package) == before, k.code != 0);
+    }
     w.reset();
   }
 }
