@@ -128,6 +128,11 @@ bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) 
       }
   }
   if (!temp_save && !save_as && !File_Exists(file_name)) {
+    if (batch_mode_) {
+      // Nobody chooses another name in a batch run: the package it opened is gone.
+      batch_error_ = OwnText("ksq_save_failed") + " " + file_name + " " + OwnText("file_open_missing");
+      return false;
+    }
     save_as = true;
     c.Projektdir = InitProjectDir();
   }

@@ -436,6 +436,24 @@ TEST_F(ProjectTest, BatchRunSaysWhyTheCabDisplayWasRefused) {
   }
 }
 
+// A package that is gone when the batch run saves it asks for no other name: nobody answers.
+TEST_F(ProjectTest, BatchSaveOfAVanishedPackageAsksNothing) {
+  w = std::make_unique<Frm_Main>();
+  w->Form_Load({});
+  const std::string a = make_package("a.ksq", 33, 0);
+  w.reset();
+  install<CvdeskContext>();
+  w = std::make_unique<Frm_Main>();
+  w->Form_Load({"/G", a, testenv::fixtures() + "cvdesk/cab_display.kgf"});
+  ASSERT_TRUE(w->Batch_Mode());
+  std::filesystem::remove(a);
+  w->mnu_save_Click();
+  std::ostringstream err;
+  EXPECT_EQ(w->End_Batch_Run(err), 1);
+  EXPECT_EQ(err.str(), OwnText("ksq_save_failed") + " " + a + " " + OwnText("file_open_missing") + "\n");
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(a)));
+}
+
 TEST_F(ProjectTest, ShutdownOffersToSaveAModifiedPackage) {
   load();
   const std::string a = make_package("a.ksq", 33, 0);
