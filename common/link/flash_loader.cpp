@@ -456,7 +456,9 @@ Long FlashLoader::Load_Flash_Image() {
     link_.Wait_Answer(Write_via_SUSI ? 100 : 10, 1000);
     Tim_Clr_Status.stop();
     if (Write_via_SUSI && !(Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck)) {
-      port_lost();
+      // An erase that nothing answered says where and why, as an unanswered page does; a refused
+      // one did answer.
+      if (!port_lost() && !Empfangen) Display.add(port_answer_lines("link_load_no_answer", C().Comport));
       Package.Close();
       return 2;
     }
@@ -776,7 +778,8 @@ Integer FlashLoader::Program_EEPROM() {
       return false;
     }
     if (Abbruch_Anforderung) return false;
-    if (!port_lost()) Display.add(cv_write_no_answer_lines(answer_cv_name(address + 1), C().Comport, written));
+    if (port_lost()) Display.add(with_cvs_written({}, written));
+    else Display.add(cv_write_no_answer_lines(answer_cv_name(address + 1), C().Comport, written));
     return true;
   };
   if (Flash_RTU) {

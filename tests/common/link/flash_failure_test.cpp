@@ -55,7 +55,7 @@ TEST_P(FlashDeadCvPass, EndsAbortNamingTheCvAndTheCountWritten) {
   EXPECT_EQ(device->decoder.read_cv(29), 6);
   EXPECT_NE(device->decoder.read_cv(30), 41);
   if (c.vanish) {
-    EXPECT_TRUE(has_line(f, devlink::link_message("link_port_lost", {kPort})));
+    EXPECT_TRUE(has_lines(f, devlink::with_cvs_written({devlink::link_message("link_port_lost", {kPort})}, 2)));
   } else {
     EXPECT_TRUE(has_lines(f, devlink::cv_write_no_answer_lines("30", kPort, 2)));
     // The write of CV 30 was tried as often as a SUSI write, then the pass stopped.

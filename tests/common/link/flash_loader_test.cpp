@@ -308,6 +308,8 @@ TEST_F(Loader, SusiEraseRefusedSendsNoPage) {
   EXPECT_TRUE(device->page_frames.empty());
   EXPECT_TRUE(device->cv_writes.empty());
   EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
+  // The decoder answered: no port is blamed.
+  EXPECT_FALSE(has_line(f, devlink::port_answer_lines("link_load_no_answer", kPort).front()));
 }
 
 TEST_F(Loader, UnansweredSusiEraseGivesUpAfter100Seconds) {
@@ -318,6 +320,7 @@ TEST_F(Loader, UnansweredSusiEraseGivesUpAfter100Seconds) {
   EXPECT_EQ(last_line(f), "Abbruch");
   EXPECT_GE(now() - t0, 100000);
   EXPECT_TRUE(device->page_frames.empty());
+  EXPECT_TRUE(has_lines(f, devlink::port_answer_lines("link_load_no_answer", kPort)));
 }
 
 TEST_F(Loader, UnansweredRailEraseStartsThePagesAfterTenSeconds) {
