@@ -47,7 +47,13 @@ std::string CV_List_Info_Text(cls_CV& cv) {
 }
 
 cls_CV_List::cls_CV_List() = default;
-cls_CV_List::~cls_CV_List() { subclass_.Terminate(); }
+cls_CV_List::~cls_CV_List() {
+  subclass_.Terminate();
+  if (lvw_) {
+    lvw_->removeEventFilter(this);
+    lvw_->viewport()->removeEventFilter(this);
+  }
+}
 
 void cls_CV_List::Init(Cv_Page* owner, QTreeWidget* list) {
   owner_ = owner;
@@ -80,18 +86,25 @@ void cls_CV_List::Init(Cv_Page* owner, QTreeWidget* list) {
   connect(lvw_, &QTreeWidget::itemDoubleClicked, this, ui::guarded([this](QTreeWidgetItem*, int) { Double_Click(); }));
 }
 
+QTreeWidget* cls_CV_List::list() const { return lvw_; }
+
 bool cls_CV_List::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == lvw_ && event->type() == QEvent::FocusIn) {
-    owner_->Last_CV_Window = 0;
-  } else if (lvw_ && watched == lvw_->viewport()) {
-    if (event->type() == QEvent::MouseButtonPress) {
+  // The event's kind first: a list that its page destroys before this presenter still sends its
+  // last events (QEvent::Destroy among them) through here when it is no tree widget any more, and
+  // only a whole list takes the focus or the mouse.
+  const QEvent::Type t = event->type();
+  if (t == QEvent::FocusIn) {
+    if (watched == lvw_) owner_->Last_CV_Window = 0;
+  } else if ((t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease) && lvw_ &&
+             watched == lvw_->viewport()) {
+    if (t == QEvent::MouseButtonPress) {
       auto* m = static_cast<QMouseEvent*>(event);
       if (m->button() == Qt::RightButton) {
         if (QMenu* pop = owner_->mnu_pop_CV) pop->popup(m->globalPosition().toPoint());
         return true;
       }
       mouse_down_ = true;
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    } else {
       mouse_down_ = false;
     }
   }

@@ -7,6 +7,7 @@
 // filter text, digits a value.
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 #include <string>
 
@@ -50,7 +51,7 @@ class cls_CV_List : public QObject, public iSubclass {
   void WndProc(bool bBefore, bool& bHandled, Long& lReturn, QWidget* lng_hWnd, Long uMsg, Long wParam,
                Long lParam, Long& lParamUser) override;
 
-  QTreeWidget* list() const { return lvw_; }
+  QTreeWidget* list() const;
 
  signals:
   // Requests to open the function-mapping editor and the audio-filter editor.
@@ -69,7 +70,7 @@ class cls_CV_List : public QObject, public iSubclass {
   void paint_row(QTreeWidgetItem* row, cls_CV& cv, bool lokspez_red);
 
   Cv_Page* owner_ = nullptr;
-  QTreeWidget* lvw_ = nullptr;
+  QPointer<QTreeWidget> lvw_;
   cSubclass subclass_;
   bool quiet_ = false;       // our own selection and item changes raise no handler
   bool mouse_down_ = false;  // a press on the rows is under way (its click reports the row)

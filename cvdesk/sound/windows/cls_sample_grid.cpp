@@ -62,7 +62,12 @@ cls_sample_grid::~cls_sample_grid() {
     grid_->removeEventFilter(this);
     grid_->viewport()->removeEventFilter(this);
   }
-  delete txt_grid_.data();
+  // Unwatched before it goes: the editor's own end still sends it events (a lost focus, then
+  // QEvent::Destroy) when it is no line edit any more.
+  if (txt_grid_) {
+    txt_grid_->removeEventFilter(this);
+    delete txt_grid_.data();
+  }
 }
 
 void cls_sample_grid::Init(QWidget* ParentForm, QTableWidget* FlexGridObj) {

@@ -9,6 +9,7 @@
 #include "common/platform/twips.h"
 #include "common/ui/text_table.h"
 #include "tests/cvdesk/sound/samples_fixture.h"
+#include "tests/support/end_events.h"
 
 namespace {
 
@@ -169,6 +170,23 @@ TEST_F(SampleGridTest, TypingInTheNameCellRenamesInPlace) {
   QTest::keyClick(grid, Qt::Key_Space);
   QTest::keyClick(editor(), Qt::Key_Up);
   EXPECT_EQ(presenter().Row(), 1);  // never onto the header
+}
+
+// The window closes while a name is edited: the presenter deletes its focused editor, whose last
+// events (a lost focus, QEvent::Destroy) come when it is no line edit any more; the presenter no
+// longer watches it then, so nothing hides what is left of it.
+TEST_F(SampleGridTest, TheWindowsEndDuringANameEditLeavesTheEndingEditorAlone) {
+  open_window();
+  add_sample(1, 1, 10, 2, false, "Alt");
+  show_tab();
+  click_cell(0, 2);
+  QTest::keyClicks(grid, "x");
+  ASSERT_TRUE(editor()->isVisible());
+  ASSERT_TRUE(editor()->hasFocus());
+  testenv::End_Events ending(editor(), QLineEdit::staticMetaObject);
+  w.reset();
+  EXPECT_TRUE(ending.saw(QEvent::Destroy));
+  EXPECT_FALSE(ending.saw(QEvent::Hide));
 }
 
 TEST_F(SampleGridTest, DoubleClickOnTheTypeOpensThePropertiesAndOnTheNameEdits) {

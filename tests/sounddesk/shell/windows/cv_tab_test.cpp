@@ -20,6 +20,7 @@
 #include "sounddesk/shell/windows/frm_sel_set.h"
 #include "tests/sounddesk/shell/windows/sd_main_helpers.h"
 #include "tests/sounddesk/sounddesk_fixture.h"
+#include "tests/support/end_events.h"
 
 namespace {
 
@@ -67,6 +68,17 @@ TEST_F(CvTab, ControlsSitOnTheirPages) {
     EXPECT_NE(cvs->findChild<QWidget*>(name), nullptr) << name;
   EXPECT_EQ(w->Tab_Page(Frm_Main::Tab_Samples)->findChild<QComboBox*>("Combo_Decoder_Typ"), w->Combo_Decoder_Typ);
   EXPECT_EQ(w->findChild<QAction*>("mnu_pop_CV_clipboard_paste")->text().toStdString(), Txt(497));
+}
+
+// The window's end destroys the CV list before the page's presenter: the list's last events
+// (QEvent::Destroy among them, when it is no tree widget any more) still pass the presenter's
+// filter, which must call nothing of the list then (a sanitized build, ./dev sanitize, stops at
+// any such call).
+TEST_F(CvTab, TheWindowsEndPassesTheEndingListThroughItsPresenterUntouched) {
+  open_tab();
+  testenv::End_Events ending(page().lvw_cvs, QTreeWidget::staticMetaObject);
+  w.reset();
+  EXPECT_TRUE(ending.saw(QEvent::Destroy));
 }
 
 TEST_F(CvTab, TypedNumberSelectsEachCvOnTheWay) {
