@@ -275,7 +275,9 @@ void CvDownload::finish_bar() {
 }
 
 void CvDownload::write_repeated(Long address, int attempt, int of) {
-  if (repeats_quiet_) return;
+  // After a failure only the page put-back writes: its tries are only logged, so the window keeps
+  // naming the failure.
+  if (Fehler) return;
   // The user sees why the job stands still.
   lab_warnung = "CV " + num(address + 1) + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
   repeat_shown_ = true;
@@ -315,12 +317,9 @@ bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, In
 }
 
 void CvDownload::restore_pages() {
-  // The results are only logged by the writes themselves. After a failure the window keeps
-  // naming it: tries of the put-back would write over that message.
-  repeats_quiet_ = Fehler;
+  // The results are only logged by the writes themselves.
   Write_CV(30, 0);
   Write_CV(31, 1);
-  repeats_quiet_ = false;
 }
 
 void CvDownload::Read_All_CVs() {

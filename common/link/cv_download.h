@@ -112,7 +112,6 @@ class CvDownload : public CvTransfer {
   void write_failed(Long cv, long written);
 
   bool repeat_shown_ = false;
-  bool repeats_quiet_ = false;  // the tries of a write are only logged, not shown
   Integer bar_reached_ = 0;     // where the transfer brought the bar
 
   std::shared_ptr<CvProject> current_;

@@ -105,6 +105,13 @@ void Frm_Main::NewEmptyProject() {
   call_hook(hooks.Calc_Decoderadresse_from_CV);
 }
 
+namespace {
+// A batch run's line for a save it did not make: the file and why.
+std::string Batch_Save_Refusal(const std::string& file_name, const std::string& why) {
+  return OwnText("ksq_save_failed") + " " + file_name + " " + why;
+}
+}  // namespace
+
 bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) {
   auto& c = cvdesk::ctx();
   // The empty project of the start-up cannot be saved; a save the user asked for says so.
@@ -130,7 +137,7 @@ bool Frm_Main::SaveProject(bool save_as, std::string file_name, bool temp_save) 
   if (!temp_save && !save_as && !File_Exists(file_name)) {
     if (batch_mode_) {
       // Nobody chooses another name in a batch run: the package it opened is gone.
-      batch_error_ = OwnText("ksq_save_failed") + " " + file_name + " " + OwnText("file_open_missing");
+      batch_error_ = Batch_Save_Refusal(file_name, OwnText("file_open_missing"));
       return false;
     }
     save_as = true;
@@ -170,7 +177,7 @@ bool Frm_Main::Save_Confirmed(const std::string& question, const std::string& fi
   if (!batch_mode_) return ask_yes(question);
   // Nobody answers in a batch run: it takes "No" and keeps the package as it is, since a "Yes"
   // would change the package's data without anyone's consent.
-  batch_error_ = OwnText("ksq_save_failed") + " " + file_name + " " + question;
+  batch_error_ = Batch_Save_Refusal(file_name, question);
   return false;
 }
 
