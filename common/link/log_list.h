@@ -4,6 +4,7 @@
 // window showing the list can follow it.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,15 @@ class LogList {
   // Called after each change (a line added, the list cleared).
   std::function<void()> on_change;
 
+  // A further listener, called after on_change for as long as the returned handle is kept: a log
+  // window follows the list this way without taking on_change from whoever else listens.
+  [[nodiscard]] std::shared_ptr<void> listen(std::function<void()> listener);
+
  private:
+  void changed();
+
   std::vector<std::string> lines_;
+  std::vector<std::weak_ptr<std::function<void()>>> listeners_;
   bool logging_ = true;
 };
 

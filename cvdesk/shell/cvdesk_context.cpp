@@ -1,7 +1,6 @@
 #include "cvdesk/shell/cvdesk_context.h"
 
 #include <QListWidget>
-#include <QPointer>
 #include <stdexcept>
 
 #include "common/dcc/dcc_station.h"
@@ -77,12 +76,7 @@ cls_ksq_file& Ksq_File() {
 frm_log& Log_Window() {
   auto& c = ctx();
   if (!c.Frm_Log) {
-    frm_log& w = c.Frm_Log.instance();
-    devlink::LogList& log = devlink::link_log();
-    w.show_lines(log.lines());
-    log.on_change = [window = QPointer<frm_log>(&w), &log] {
-      if (window) window->show_lines(log.lines());
-    };
+    c.Frm_Log.instance().follow(devlink::link_log());
   }
   return *c.Frm_Log.get();
 }

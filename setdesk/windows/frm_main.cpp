@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <optional>
 
+#include "common/link/log_list.h"
 #include "common/platform/dialogs.h"
 #include "common/platform/mod_monitor.h"
 #include "common/platform/twips.h"
@@ -81,8 +82,11 @@ void Show_Log_Window() {
     c.log_window->on_unload = [] {
       if (auto* sc = dynamic_cast<SetdeskContext*>(&common_ctx())) sc->log_window = nullptr;
     };
+    c.log_window->follow(devlink::link_log());
   }
   c.log_window->show();
+  c.log_window->raise();
+  c.log_window->activateWindow();
 }
 
 Frm_Main::~Frm_Main() {

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "common/link/log_list.h"
 #include "common/platform/mod_zwischenablage.h"
 #include "common/platform/twips.h"
 
@@ -40,6 +41,11 @@ void frm_log::clear_lines() { lst_deb->clear(); }
 void frm_log::show_lines(const std::vector<std::string>& lines) {
   if (static_cast<std::size_t>(lst_deb->count()) > lines.size()) clear_lines();
   for (std::size_t i = static_cast<std::size_t>(lst_deb->count()); i < lines.size(); ++i) add_line(lines[i]);
+}
+
+void frm_log::follow(devlink::LogList& log) {
+  show_lines(log.lines());
+  following_ = log.listen([this, &log] { show_lines(log.lines()); });
 }
 
 std::vector<std::string> frm_log::rows() const {

@@ -6,11 +6,13 @@
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QListWidget;
 class QPushButton;
+namespace devlink { class LogList; }
 
 class frm_log : public QWidget {
   Q_OBJECT
@@ -28,6 +30,9 @@ class frm_log : public QWidget {
   void clear_lines();
   // Mirrors the lines: a list that got shorter (cleared) empties the window, new lines are appended.
   void show_lines(const std::vector<std::string>& lines);
+  // Shows log's lines, those logged so far and each new one as it comes, while this window lives
+  // (the programs tie their window to devlink::link_log() this way).
+  void follow(devlink::LogList& log);
   std::vector<std::string> rows() const;
   // The text the copy button puts on the clipboard.
   std::string copy_text() const;
@@ -46,4 +51,5 @@ class frm_log : public QWidget {
   void select_last();
   void layout_controls();
   Options opt_;
+  std::shared_ptr<void> following_;  // the list's listener, dropped with the window
 };

@@ -393,12 +393,7 @@ void Show_Log() {
   if (!forms.log) {
     frm_log::Options opt;
     opt.row_end = "\r";
-    frm_log& w = forms.log.instance(opt, nullptr);
-    devlink::LogList& log = devlink::link_log();
-    w.show_lines(log.lines());
-    log.on_change = [window = QPointer<frm_log>(&w), &log] {
-      if (window) window->show_lines(log.lines());
-    };
+    forms.log.instance(opt, nullptr).follow(devlink::link_log());
   }
   frm_log& w = *forms.log.get();
   w.show();

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "common/link/log_list.h"
 #include "common/platform/mod_zwischenablage.h"
 #include "tests/support/test_env.h"
 
@@ -60,6 +61,34 @@ TEST_F(FrmLogTest, LayoutFollowsTheWindowInItsNormalStateOnly) {
   w.resize(10, 10);  // smaller than the margins: sizes stop at 0
   EXPECT_EQ(w.lst_deb->width(), 0);
   EXPECT_EQ(w.lst_deb->height(), 0);
+}
+
+// A window following a log list shows what was logged before and each change after, also while
+// someone else listens on the list's on_change; once the window is gone the list goes on alone.
+TEST_F(FrmLogTest, FollowsItsListBesideAnotherListener) {
+  using Rows = std::vector<std::string>;
+  devlink::LogList list;
+  list.add("a");
+  int heard = 0;
+  {
+    frm_log w;
+    w.follow(list);
+    EXPECT_EQ(w.rows(), Rows{"a"});
+    list.on_change = [&] { ++heard; };
+    list.add("b");
+    EXPECT_EQ(w.rows(), (Rows{"a", "b"}));
+    list.on_change = nullptr;
+    list.add("c");
+    EXPECT_EQ(w.rows(), (Rows{"a", "b", "c"}));
+    list.clear();
+    EXPECT_TRUE(w.rows().empty());
+    list.add("d");
+    EXPECT_EQ(w.rows(), Rows{"d"});
+  }
+  list.on_change = [&] { ++heard; };
+  list.add("e");
+  EXPECT_EQ(heard, 2);
+  EXPECT_EQ(list.lines(), (Rows{"d", "e"}));
 }
 
 TEST_F(FrmLogTest, ClosingTellsTheOwner) {

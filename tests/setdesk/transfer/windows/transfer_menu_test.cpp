@@ -6,14 +6,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/platform/mod_zwischenablage.h"
 #include "common/platform/safe_file.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
 #include "common/link/port_messages.h"
 #include "common/link/windows/frm_comm.h"
+#include "common/ui/windows/frm_log.h"
 #include "setdesk/transfer/windows/frm_download.h"
 #include "setdesk/transfer/windows/transfer_windows.h"
 #include "tests/setdesk/windows/main_window_fixture.h"
@@ -192,6 +195,70 @@ TEST_F(TransferMenus, AFailedExportNamesTheFileAndWhy) {
   }
   EXPECT_EQ(testenv::read_file(read_only), "old");
   std::filesystem::permissions(read_only, std::filesystem::perms::owner_all);
+}
+
+// The log window lists the link log's lines: those a job wrote before the window was opened (by
+// "Log" after the job) and those of a job that runs while it is open ("Wiederholen"); its copy
+// gives them, each followed by CR. A job logging while no log window exists opens none.
+TEST_F(TransferMenus, TheLogWindowListsTheJobsLinesAndCopiesThem) {
+  start();
+  c().Comport = "/dev/ttyUSB0";
+  w().opt_dec[1]->click();
+  add_set("Lok", "10");
+  for (int cv : {1, 2, 3}) Put_CV(cv, cv + 2);
+  w().lst_sets->setCurrentRow(0);
+  dev->refuse_cvset_cv.insert(2);
+  const std::vector<std::string> job = {"Set-CV Start True", "Write Set-CV True", "Write Set-CV False",
+                                        "Write Set-CV True", "Set-CV End True", "Set-CVs nicht angenommen: 1",
+                                        devlink::link_message("setdesk_set_refused", {"CV 2", "/dev/ttyUSB0"})};
+  // The job's own lines among the rows from the job's first one on, in their order.
+  auto job_lines = [&job](const std::vector<std::string>& rows, std::size_t from) {
+    std::vector<std::string> seen;
+    for (std::size_t i = from; i < rows.size(); ++i)
+      if (std::find(job.begin(), job.end(), rows[i]) != job.end()) seen.push_back(rows[i]);
+    return seen;
+  };
+  auto copied = [](const std::vector<std::string>& rows) {
+    std::string text;
+    for (const auto& r : rows) text += r + "\r";
+    return text;
+  };
+  const auto& log = devlink::link_log().lines();
+
+  std::size_t from = log.size();
+  w().mnu_CVSet_Laden->trigger();
+  setdesk::Frm_Download* d = c().download_window;
+  ASSERT_NE(d, nullptr);
+  ASSERT_EQ(d->findChild<QLabel*>("Label1")->text(), "CV-Sets nicht geladen!");
+  EXPECT_EQ(c().log_window, nullptr);
+  d->cmd_log->click();  // opened after the job ended
+  frm_log* shown = c().log_window;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->rows(), log);
+  EXPECT_EQ(job_lines(shown->rows(), from), job);
+  Set_Clipboard_Text(0, "old", true);
+  shown->cmd_zwischen->click();
+  EXPECT_EQ(Get_Clipboard_Text(0), copied(log));
+
+  from = log.size();
+  d->cmd_nochmal->click();  // a job while the window is open
+  ASSERT_EQ(c().log_window, shown);
+  EXPECT_EQ(shown->rows(), log);
+  EXPECT_EQ(job_lines(shown->rows(), from), job);
+  shown->cmd_zwischen->click();
+  EXPECT_EQ(Get_Clipboard_Text(0), copied(log));
+
+  shown->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(c().log_window, nullptr);
+  from = log.size();
+  d->cmd_nochmal->click();
+  EXPECT_EQ(c().log_window, nullptr);
+  d->cmd_log->click();
+  ASSERT_NE(c().log_window, nullptr);
+  EXPECT_EQ(c().log_window->rows(), log);
+  EXPECT_EQ(job_lines(c().log_window->rows(), from), job);
 }
 
 // The main window with the update device on a pty, seen through the real serial control.
