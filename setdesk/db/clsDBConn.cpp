@@ -290,6 +290,11 @@ sqldb::Database& clsDBConn::db() {
 
 void clsDBConn::fail(const char* own_text_key) { throw DB_Error(OwnText(own_text_key)); }
 
+void clsDBConn::require_set(const char* own_text_key) {
+  if (!connected()) throw DB_Error(OwnText(own_text_key) + "\n" + still_open());
+  if (!current()) fail(own_text_key);
+}
+
 void clsDBConn::fail_write(const char* own_text_key, const sqldb::Error& e) {
   std::string cause;
   if (e.locked())
@@ -756,7 +761,7 @@ void clsDBConn::DB_Save_Scriptstates(Long n) {
 }
 
 void clsDBConn::DB_Save_Script(cls_script& s) {
-  if (!current()) fail("setdesk_db_scripts_failed");
+  require_set("setdesk_db_scripts_failed");
   try {
     sqldb::Transaction t(*db_);
     const Long id = s.ScriptID != 0 ? s.ScriptID : insert_script_row(s);
@@ -769,7 +774,7 @@ void clsDBConn::DB_Save_Script(cls_script& s) {
 }
 
 void clsDBConn::DB_Add_Scripts(const std::vector<cls_script*>& scripts) {
-  if (!current()) fail("setdesk_db_scripts_failed");
+  require_set("setdesk_db_scripts_failed");
   std::vector<Long> ids;
   try {
     sqldb::Transaction t(*db_);

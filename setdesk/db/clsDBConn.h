@@ -148,6 +148,9 @@ class clsDBConn {
  private:
   sqldb::Database& db();
   [[noreturn]] void fail(const char* own_text_key);
+  // Refuses a write into the current set while there is none; without a database the refusal
+  // says that none is open and how to get one.
+  void require_set(const char* own_text_key);
   // A failed write (or read): the message, the file and the cause, in the user's words.
   [[noreturn]] void fail_write(const char* own_text_key, const sqldb::Error& e);
   bool connected() const { return Connection_Active && db_ != nullptr; }

@@ -343,6 +343,29 @@ Long Frm_Main::Selected_SetID() const {
   return static_cast<Long>(item->data(Qt::UserRole).toLongLong());
 }
 
+Long Frm_Main::Shown_SetID() const {
+  const Long id = ctx().DBConn.AktCVSetID();
+  if (id == 0 || !ctx().DBConn.Connection_Active) return 0;
+  for (int r = 0; r < lst_sets->count(); ++r)
+    if (lst_sets->item(r)->data(Qt::UserRole).toLongLong() == id) return id;
+  return 0;
+}
+
+bool Frm_Main::Refused_Without_Database(const char* not_done_key) {
+  auto& c = ctx();
+  if (c.DBConn.Connection_Active) return false;
+  const std::string not_done = not_done_key ? OwnText(not_done_key) + "\n" : std::string();
+  c.dialogs().message(not_done + OwnText("setdesk_db_none_open"), "Achtung", ui::MsgIcon::Exclamation);
+  return true;
+}
+
+bool Frm_Main::Refused_Without_Set() {
+  if (Refused_Without_Database()) return true;
+  if (Shown_SetID() != 0) return false;
+  ctx().dialogs().message(OwnText("setdesk_no_set_shown"), "Achtung", ui::MsgIcon::Exclamation);
+  return true;
+}
+
 bool Frm_Main::Script_Editor_Released() {
   auto& c = ctx();
   if (c.Script_Open && c.Close_Script_Editor) c.Close_Script_Editor();
@@ -424,6 +447,7 @@ std::optional<Integer> set_number_of(const std::string& text) {
 }  // namespace
 
 void Frm_Main::mnu_cvset_hinzu_Click() {
+  if (Refused_Without_Database()) return;  // else the name and number asked for would go nowhere
   auto& c = ctx();
   if (!Script_Editor_Released()) return;
   const ui::TwoStrings got = c.dialogs().two_strings({"Neues CV-Set", "Neuer Set-Name:", "", "Set-Nummer:", ""});
@@ -499,13 +523,9 @@ void Frm_Main::mnu_create_database_Click() {
 }
 
 void Frm_Main::Export_TL_Dialog(Integer mode) {
-  auto& c = ctx();
   // Without a database the export would hold no set, and could replace a good export with that.
-  if (!c.DBConn.Connection_Active) {
-    c.dialogs().message(OwnText("setdesk_tl_not_exported") + "\n" + OwnText("setdesk_db_none_open"), "Achtung",
-                        ui::MsgIcon::Exclamation);
-    return;
-  }
+  if (Refused_Without_Database("setdesk_tl_not_exported")) return;
+  auto& c = ctx();
   const std::string& db = c.Database_File;
   const std::string proposed = db.size() >= 3 ? db.substr(0, db.size() - 3) + "ksq" : db + ".ksq";
   const auto name = c.dialogs().save_file({"CV-Sets als ksq speichern", c.Database_Path, proposed, "ksq", "KSQ Datei (*.ksq)|*.ksq"});

@@ -130,6 +130,15 @@ class Frm_Main : public QMainWindow {
 
   // The SetID of the selected set entry; 0 when none is selected.
   Long Selected_SetID() const;
+  // The set whose CVs the window shows and takes: the current set when the set list holds it, 0
+  // otherwise.
+  Long Shown_SetID() const;
+  // An action that needs an open database is refused while none is open: a box ("Achtung") says
+  // what was not done (when given), that no database is open and how to get one. True when
+  // refused; nothing has been asked or changed then.
+  bool Refused_Without_Database(const char* not_done_key = nullptr);
+  // An action on the shown set's CVs is refused as above, and also while no set is shown.
+  bool Refused_Without_Set();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -67,6 +67,8 @@ int Frm_Main::Find_CV_Index(Long CVID) const {
 }
 
 void Frm_Main::Store_CV_And_Next() {
+  // A CV with nowhere to go is not taken: the fields keep what was typed.
+  if (Refused_Without_Set()) return;
   auto& c = ctx();
   CVWert_Rec rec;
   Integer number = 0;
@@ -188,6 +190,7 @@ void Frm_Main::mnu_copy_Click() {
 }
 
 void Frm_Main::mnu_paste_Click() {
+  if (Refused_Without_Set()) return;
   const std::string text = Get_Clipboard_Text(0);
   if (text.empty()) return;
   for (CVWert_Rec rec : Parse_CV_Paste(text)) ctx().DBConn.DB_Save_CVWert(rec);
@@ -225,10 +228,13 @@ void Frm_Main::mnu_cvset_export_txt_Click() {
 }
 
 void Frm_Main::mnu_cvset_paste_Click() {
+  if (Refused_Without_Database()) return;
   auto& c = ctx();
   const std::string text = Get_Clipboard_Text(0);
   if (text.empty()) return;
   const std::vector<Paste_Step> steps = Parse_Set_Paste(text);
+  // CVs ahead of any set of the text go into the shown set: without one they are refused.
+  if (!steps.empty() && steps.front().kind == Paste_Step::Kind::Store_CV && Refused_Without_Set()) return;
   // Pasted sets become current one after the other.
   for (const Paste_Step& step : steps)
     if (step.kind != Paste_Step::Kind::Store_CV && !Script_Editor_Released()) return;

@@ -116,43 +116,52 @@ void Frm_Download::Start_Download_CVSet(Long set_id) {
     return;
   }
   c.Job_Art = 3;
-  c.Download_Gestartet = true;
-  job_aktiv_ = true;
-  update_repeat();
-  setWindowTitle("CV-Set schreiben");
-  Clear_Decoder_Info();
-  if (Connect_Decoder()) {
-    Write_CVSet(akt_set_id_);
-    Close_Transport();
-    c.Download_Gestartet = false;
-    Job_End();
-  } else {
-    Job_End();
-  }
+  Run_Job("CV-Set schreiben", [this] {
+    if (!Connect_Decoder()) return;
+    try {
+      Write_CVSet(akt_set_id_);
+    } catch (...) {
+      Label1->setText("CV-Sets nicht geladen!");  // the set could not be read to its end
+      throw;
+    }
+  });
 }
 
 void Frm_Download::Start_Get_Decoderinfo() {
   if (job_aktiv_) return;
+  ctx().Job_Art = 2;
+  Run_Job("Decoder-Infos abfragen", [this] {
+    if (!Connect_Decoder()) return;
+    Get_CVSet_Feature();
+    if (const std::string why = Feature_Failure(); !why.empty()) lab_warnung->setText(QString::fromStdString(why));
+    else if (ctx().CVSet_Feature == 0)
+      lab_warnung->setText(QString::fromStdString(std::string(kNoSets) + "\n" + no_sets_where()));
+    transport_->GetVerSer();
+    Show_Decoder_Info();
+  });
+}
+
+void Frm_Download::Run_Job(const char* caption, const std::function<void()>& steps) {
   auto& c = ctx();
-  c.Job_Art = 2;
   c.Download_Gestartet = true;
   job_aktiv_ = true;
   update_repeat();
-  setWindowTitle("Decoder-Infos abfragen");
-  Clear_Decoder_Info();
-  if (!Connect_Decoder()) {
+  setWindowTitle(caption);
+  // The job's mark ends with the job, however it ended: a failed connection, a refusal, an
+  // abort, a lost port or an error of the database.
+  auto end = [this] {
+    Close_Transport();
+    ctx().Download_Gestartet = false;
     Job_End();
-    return;
+  };
+  try {
+    Clear_Decoder_Info();
+    steps();
+  } catch (...) {
+    end();
+    throw;
   }
-  Get_CVSet_Feature();
-  if (const std::string why = Feature_Failure(); !why.empty()) lab_warnung->setText(QString::fromStdString(why));
-  else if (c.CVSet_Feature == 0)
-    lab_warnung->setText(QString::fromStdString(std::string(kNoSets) + "\n" + no_sets_where()));
-  transport_->GetVerSer();
-  Show_Decoder_Info();
-  Close_Transport();
-  c.Download_Gestartet = false;
-  Job_End();
+  end();
 }
 
 void Frm_Download::Clear_Decoder_Info() {

@@ -61,6 +61,8 @@ class Frm_Download : public QDialog {
   bool Connect_Transport();
   void Close_Transport();
   void Job_End();
+  // Marks a job running under its caption, runs its steps and ends it on every road.
+  void Run_Job(const char* caption, const std::function<void()>& steps);
   void Write_CVSet(Long set_id);
   void Get_CVSet_Feature();
   // Why the CV-set query failed when the port went away under it; "" otherwise.

@@ -2,10 +2,15 @@
 // file and what is wrong, leaves the file's bytes alone, and the user can create another database.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QAction>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -163,6 +168,117 @@ TEST_F(DamagedDatabase, NoDatabaseOpenExportsNothing) {
     EXPECT_EQ(files(), before);
     EXPECT_EQ(testenv::read_file(old_export), "TL alte Sets");
   }
+}
+
+// What needs a database, or a set to take CVs, is refused in a box before anything is asked: no
+// name, no number, no CV typed or pasted goes nowhere. The fields keep what was typed and the
+// clipboard keeps its text.
+TEST_F(DamagedDatabase, NothingTypedOrPastedIsDroppedWithoutADatabaseOrASet) {
+  std::filesystem::create_directories(home() + "Documents/Korva/CV-Sets");
+  testenv::write_file(db(), std::string(4096, 'J'));
+  const std::string ktx = tmp() + "eins.ktx";
+  testenv::write_file(ktx, "Scripts\r\nScript,1\r\nName,\"I1\"\r\nState,0\r\nCommand,6\r\nParameter,1,0\r\n"
+                           "Info,\"\"\r\n/Scripts\r\n");
+  const QString set_text = "SetName,Neu\r\nSetNr,12\r\nObj,Set\r\nCVPageHi,0\r\nCVPageLo,1\r\nCVNr,3\r\nCVWert,5\r\nObj,CV\r\n";
+  const QString cv_text = "CVPageHi,0\r\nCVPageLo,1\r\nCVNr,3\r\nCVWert,5\r\nObj,CV\r\n";
+  dialogs().answer_message(ui::MsgResult::OK);
+  auto& m = start();
+  ASSERT_FALSE(c().DBConn.Connection_Active);
+  auto* script_add = m.findChild<QPushButton*>("cmd_Add");
+  auto* script_import = m.findChild<QPushButton*>("cmd_import");
+  ASSERT_NE(script_add, nullptr);
+  ASSERT_NE(script_import, nullptr);
+  struct Road {
+    const char* what;
+    QString clipboard;
+    std::function<void()> act;
+    std::string told;
+    bool asks_file = false;  // the import asks for its file first
+  };
+  const auto trigger = [](QAction* a) { return [a] { a->trigger(); }; };
+  const std::function<void()> store = [&] {
+    m.txt_cv_wert->setFocus();
+    QTest::keyClick(m.txt_cv_wert, Qt::Key_Return);
+  };
+  const auto click = [](QPushButton* b) { return [b] { QTest::mouseClick(b, Qt::LeftButton); }; };
+  const std::string none = OwnText("setdesk_db_none_open", 0);
+  const std::string no_set = OwnText("setdesk_no_set_shown", 0);
+  const std::string scripts = OwnText("setdesk_db_scripts_failed", 0);
+  const std::vector<Road> without_database = {
+      {"Hinzufügen", set_text, trigger(m.mnu_cvset_hinzu), none},
+      {"set Einfügen", set_text, trigger(m.mnu_cvset_paste), none},
+      {"CV Einfügen", cv_text, trigger(m.mnu_paste), none},
+      {"Return in Wert", cv_text, store, none},
+      {"script Neu", cv_text, click(script_add), scripts + "\n" + none},
+      {"script Importieren", cv_text, click(script_import),
+       scripts + "\n" + none + "\n" + OwnText("setdesk_script_import_none", 0), true},
+  };
+  const std::vector<Road> without_set = {
+      {"CV Einfügen", cv_text, trigger(m.mnu_paste), no_set},
+      {"Return in Wert", cv_text, store, no_set},
+      {"set Einfügen of CVs alone", cv_text, trigger(m.mnu_cvset_paste), no_set},
+  };
+  const auto rows_in_db = [&] {
+    if (!c().DBConn.Connection_Active) return std::string();
+    return sdtest::Sqlite(c().DBConn.File_Name(), "SELECT * FROM Sets; SELECT * FROM CVs; SELECT * FROM Scripte;");
+  };
+  const auto walk = [&](const std::vector<Road>& roads) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(road.what);
+      m.txt_cv_nummer->setText("29");
+      m.txt_cv_wert->setText("6");
+      QApplication::clipboard()->setText(road.clipboard);
+      const int sets = m.lst_sets->count();
+      const std::string rows = rows_in_db();
+      dialogs().clear();
+      if (road.asks_file) dialogs().answer_open(ktx);
+      dialogs().answer_message(ui::MsgResult::OK);
+      road.act();
+      const auto& seen = dialogs().records();
+      EXPECT_EQ(seen.size(), road.asks_file ? 2u : 1u);
+      const ui::ScriptedDialogs::Record box = seen.empty() ? ui::ScriptedDialogs::Record{} : seen.back();
+      EXPECT_EQ(box.kind, ui::ScriptedDialogs::Kind::Message);
+      EXPECT_EQ(box.title, "Achtung");
+      EXPECT_EQ(box.text, road.told);
+      EXPECT_EQ(m.txt_cv_nummer->text(), "29");
+      EXPECT_EQ(m.txt_cv_wert->text(), "6");
+      EXPECT_EQ(QApplication::clipboard()->text(), road.clipboard);
+      EXPECT_EQ(m.lst_sets->count(), sets);
+      EXPECT_EQ(rows_in_db(), rows);
+    }
+  };
+  {
+    SCOPED_TRACE("no database");
+    walk(without_database);
+  }
+  {
+    SCOPED_TRACE("a database without sets");
+    create_another("leer.mdb");
+    walk(without_set);
+    // The script list's own refusal keeps its text.
+    walk({{"script Neu", cv_text, click(script_add), scripts}});
+  }
+  {
+    // The set of the other reset CV is current, but neither list shows it.
+    SCOPED_TRACE("no set of this reset CV");
+    dialogs().answer_two_strings("Lok", "10");
+    m.mnu_cvset_hinzu->trigger();
+    ASSERT_EQ(m.lst_sets->count(), 1);
+    m.opt_rescv[1]->click();
+    ASSERT_EQ(m.lst_sets->count(), 0);
+    walk(without_set);
+  }
+  // The set shown takes what the same roads bring.
+  m.opt_rescv[0]->click();
+  dialogs().clear();
+  QApplication::clipboard()->setText(cv_text);
+  m.mnu_paste->trigger();
+  m.txt_cv_nummer->setText("29");
+  m.txt_cv_wert->setText("6");
+  store();
+  EXPECT_TRUE(dialogs().records().empty());
+  EXPECT_EQ(m.txt_cv_nummer->text(), "30");
+  EXPECT_EQ(sdtest::Sqlite(c().DBConn.File_Name(), "SELECT CVNr, CVWert FROM CVs ORDER BY CVNr;"), "3|5\n29|6\n");
 }
 
 TEST_F(DamagedDatabase, ALockedDatabaseIsReportedAsLocked) {

@@ -291,11 +291,18 @@ TEST_F(MainWindow, StartWithAFileThatIsNoDatabase) {
   EXPECT_NE(dialogs().records().back().text.find(db()), std::string::npos);
   EXPECT_EQ(title(), "CV-Sets");
   EXPECT_FALSE(c().DBConn.Connection_Active);
-  // Nothing to work on, and nothing breaks.
-  add_set("X", "");
+  // Nothing to work on: adding a set and storing a CV say so before they take anything, and
+  // nothing breaks.
+  const std::string none = OwnText("setdesk_db_none_open", 0);
+  dialogs().answer_message(ui::MsgResult::OK);
+  m.mnu_cvset_hinzu->trigger();
+  EXPECT_EQ(dialogs().records().back().text, none);
   m.opt_rescv[1]->click();
+  dialogs().answer_message(ui::MsgResult::OK);
   type_enter(m.txt_cv_nummer, "1");
   type_enter(m.txt_cv_wert, "1");
+  EXPECT_EQ(dialogs().records().back().text, none);
+  EXPECT_EQ(m.txt_cv_nummer->text(), "1");
   EXPECT_EQ(m.lst_sets->count(), 0);
   EXPECT_EQ(testenv::read_file(db()), std::string(4096, 'J'));
   EXPECT_TRUE(c().Recent_Files.empty());

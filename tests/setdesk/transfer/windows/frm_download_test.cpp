@@ -443,15 +443,58 @@ TEST_F(DownloadWindow, ConnectionTextSpeaksTheUsersLanguage) {
   EXPECT_EQ(text("Label1"), "Connection Ok");
 }
 
-TEST_F(DownloadWindow, AFailedConnectionKeepsTheJobFlagUntilTheWindowCloses) {
-  dev->decoder.set_manufacturer(99);
-  Frm_Download& w = window();
-  w.Start_Get_Decoderinfo();
-  EXPECT_EQ(text("Label1"), "Verbindung fehlgeschlagen");
-  EXPECT_EQ(text("lab_decoder"), "");
-  EXPECT_TRUE(c().Download_Gestartet);
-  EXPECT_TRUE(w.cmd_nochmal->isEnabled());
-  w.cmd_ok->click();
+// However a job ended, its running mark ends with it, and the window stays with its result until
+// the user closes it.
+TEST_F(DownloadWindow, EveryEndOfAJobEndsItsRunningMark) {
+  using CutFrame = devsim::LoadingDevice::CutFrame;
+  struct Case {
+    const char* what;
+    std::function<void(devsim::LoadingDevice&)> fault;
+    bool set_job;
+    QString label;
+    bool set_unreadable = false;  // the set's CVs cannot be read once the set has started
+  };
+  const Case cases[] = {
+      {"no decoder, query", [](devsim::LoadingDevice& d) { d.decoder.set_manufacturer(99); }, false,
+       "Verbindung fehlgeschlagen"},
+      {"no decoder, set", [](devsim::LoadingDevice& d) { d.decoder.set_manufacturer(99); }, true,
+       "Verbindung fehlgeschlagen"},
+      {"port gone while connecting", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvRead, 0, true}; }, true,
+       "Verbindung fehlgeschlagen"},
+      {"refused CV", [](devsim::LoadingDevice& d) { d.refuse_cvset_cv.insert(2); }, true, "CV-Sets nicht geladen!"},
+      {"port gone in the set", [](devsim::LoadingDevice& d) { d.cut = {CutFrame::SetFrame, 2, true}; }, true,
+       "CV-Sets nicht geladen!"},
+      {"set unreadable", [](devsim::LoadingDevice&) {}, true, "CV-Sets nicht geladen!", true},
+  };
+  for (auto [cv, v] : CvList{{1, 3}, {2, 4}, {3, 5}}) Put_CV(cv, v);
+  const std::string db = c().DBConn.File_Name();
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    replace_device();
+    k.fault(*dev);
+    Frm_Download& w = window();
+    if (k.set_unreadable) {
+      devlink::link_log().on_change = [&] {
+        if (devlink::link_log().last() == "Set-CV Start True") sdtest::Sqlite(db, "ALTER TABLE CVs RENAME TO CVs_weg;");
+      };
+      EXPECT_THROW(w.Start_Download_CVSet(set_id), setdesk::DB_Error);
+      devlink::link_log().on_change = nullptr;
+      sdtest::Sqlite(db, "ALTER TABLE CVs_weg RENAME TO CVs;");
+    } else if (k.set_job) {
+      w.Start_Download_CVSet(set_id);
+    } else {
+      w.Start_Get_Decoderinfo();
+    }
+    EXPECT_EQ(text("Label1"), k.label);
+    EXPECT_FALSE(c().Download_Gestartet);
+    EXPECT_FALSE(w.Job_Aktiv());
+    EXPECT_EQ(c().Soundload_Host, nullptr);  // the port was let go
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.cmd_nochmal->isEnabled());
+    EXPECT_TRUE(w.cmd_ok->isEnabled());
+    EXPECT_FALSE(w.cmd_Abbruch->isEnabled());
+  }
+  window().cmd_ok->click();
   flush_deletes();
   EXPECT_EQ(c().download_window, nullptr);
   EXPECT_FALSE(c().Download_Gestartet);

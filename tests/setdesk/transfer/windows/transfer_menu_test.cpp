@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -152,20 +153,79 @@ TEST_F(TransferMenus, LoadingASetSearchesThePortFirst) {
   }
 }
 
+// Asked while a set is being written, Datei → Beenden refuses with a box and the job goes on to its
+// end; then the program ends.
 TEST_F(TransferMenus, ExitIsRefusedWhileAJobRuns) {
   start();
   c().Comport = "/dev/ttyUSB0";
   w().opt_dec[1]->click();
   add_set("Lok", "10");
+  for (int cv = 1; cv <= 40; ++cv) Put_CV(cv, cv);
   w().lst_sets->setCurrentRow(0);
-  dev->decoder.set_manufacturer(99);  // the failed connection keeps the job flag until the window closes
+  dev->answer_delay_ms = 30;
+  int ended = 0;
+  c().Quit_Program = [&] { ++ended; };
+  bool asked = false;
+  bool running = false;
+  std::size_t boxes = 0;
+  setdesk::Frm_Download* d = &setdesk::Download_Window();  // the window the menu entry shows
+  QObject::connect(d->ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
+    if (asked || v < 10) return;
+    asked = true;
+    running = c().Download_Gestartet && d->Job_Aktiv();
+    dialogs().answer_message(ui::MsgResult::OK);
+    w().mnu_datei_beenden->trigger();
+    boxes = dialogs().records().size();
+  });
+  dialogs().clear();
   w().mnu_CVSet_Laden->trigger();
-  ASSERT_TRUE(c().Download_Gestartet);
-  dialogs().answer_message(ui::MsgResult::OK);
-  EXPECT_FALSE(quit());
-  c().download_window->close();
+  EXPECT_EQ(c().download_window, d);
+  EXPECT_TRUE(asked);
+  EXPECT_TRUE(running);
+  ASSERT_EQ(boxes, 1u);
+  EXPECT_EQ(dialogs().records().front().text, OwnText("setdesk_close_refused_job", 0));
+  EXPECT_EQ(ended, 0);
+  EXPECT_EQ(d->findChild<QLabel*>("Label1")->text(), "CV-Set geladen!");
   EXPECT_FALSE(c().Download_Gestartet);
-  EXPECT_TRUE(quit());
+  w().mnu_datei_beenden->trigger();
+  EXPECT_EQ(ended, 1);
+}
+
+// A job that failed to connect has ended: with its window still open, the menu entry runs the job
+// again, and Datei → Beenden ends the program without a box.
+TEST_F(TransferMenus, AFailedConnectionLeavesNoJobRunning) {
+  start();
+  c().Comport = "/dev/ttyUSB0";
+  w().opt_dec[1]->click();
+  add_set("Lok", "10");
+  Put_CV(3, 5);
+  w().lst_sets->setCurrentRow(0);
+  dev->decoder.set_manufacturer(99);  // no decoder answers
+  w().mnu_CVSet_Laden->trigger();
+  setdesk::Frm_Download* d = c().download_window;
+  ASSERT_NE(d, nullptr);
+  QLabel* label = d->findChild<QLabel*>("Label1");
+  EXPECT_EQ(label->text(), "Verbindung fehlgeschlagen");
+  EXPECT_FALSE(c().Download_Gestartet);
+
+  dev->decoder.set_manufacturer(13);
+  w().mnu_CVSet_Laden->trigger();
+  EXPECT_EQ(c().download_window, d);
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(label->text(), "CV-Set geladen!");
+  EXPECT_EQ(dev->decoder.read_cv(3), 5);
+
+  dev->decoder.set_manufacturer(99);
+  w().mnu_CVSet_Laden->trigger();
+  EXPECT_EQ(label->text(), "Verbindung fehlgeschlagen");
+  dialogs().clear();
+  dialogs().on_unexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected dialog: " << what; };
+  int ended = 0;
+  c().Quit_Program = [&] { ++ended; };
+  w().mnu_datei_beenden->trigger();
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(dialogs().records().empty());
+  EXPECT_EQ(c().download_window, nullptr);
 }
 
 // A failed export, of either kind, names the file and why; a read-only file is called so. The old
