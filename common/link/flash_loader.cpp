@@ -456,9 +456,10 @@ Long FlashLoader::Load_Flash_Image() {
     link_.Wait_Answer(Write_via_SUSI ? 100 : 10, 1000);
     Tim_Clr_Status.stop();
     if (Write_via_SUSI && !(Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck)) {
-      // An erase that nothing answered says where and why, as an unanswered page does; a refused
-      // one did answer.
-      if (!port_lost() && !Empfangen) Display.add(port_answer_lines("link_load_no_answer", C().Comport));
+      // A refused erase was answered, so it names no port; one that nothing answered says where and
+      // why, as an unanswered page does.
+      if (Empfangen) Display.add(OwnText("flash_erase_refused"));
+      else if (!Abbruch_Anforderung && !port_lost()) Display.add(port_answer_lines("link_load_no_answer", C().Comport));
       Package.Close();
       return 2;
     }

@@ -308,8 +308,24 @@ TEST_F(Loader, SusiEraseRefusedSendsNoPage) {
   EXPECT_TRUE(device->page_frames.empty());
   EXPECT_TRUE(device->cv_writes.empty());
   EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
-  // The decoder answered: no port is blamed.
+  // The decoder answered: no port is blamed, but the list says that it refused the erase.
   EXPECT_FALSE(has_line(f, devlink::port_answer_lines("link_load_no_answer", kPort).front()));
+  EXPECT_EQ(last_lines(f, 3), (std::vector<std::string>{"Flash löschen", OwnText("flash_erase_refused"), "Abbruch"}));
+}
+
+// The user's stop ends the erase wait: nothing is blamed on the port, and no page is sent.
+TEST_F(Loader, StopDuringTheSusiEraseBlamesNoPort) {
+  susi_decoder(0);
+  device->erase_delay_ms = 50000;
+  FlashLoader& f = loader();
+  const std::int64_t t0 = now();
+  ticks::single_shot(5000, [&] { f.Abbruch_Anforderung = true; });
+  load({pattern_image(300), small_cv_list()}, true);
+  EXPECT_EQ(device->erases, 1);
+  EXPECT_LT(now() - t0, 50000);
+  EXPECT_EQ(last_lines(f, 2), (std::vector<std::string>{"Flash löschen", "Abbruch"}));
+  EXPECT_TRUE(device->page_frames.empty());
+  EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
 }
 
 TEST_F(Loader, UnansweredSusiEraseGivesUpAfter100Seconds) {
