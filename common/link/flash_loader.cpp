@@ -140,7 +140,8 @@ bool FlashLoader::Run_Transfer(Long& result) {
   }
   if (!nur_cv && C().Decodertyp_Flag) result = Load_Flash_Image();
   if (!Verify_Flash && (nur_cv || (result == 0 && !Type_Code_Low))) {
-    // A failed CV write fails the run, so it is reported and the SUSI session closed as such.
+    // A failed or stopped CV pass fails the run, so it is reported and the SUSI session closed as
+    // such.
     if (Program_EEPROM() != 0) result = 2;
   }
   if (C().Decoderfamilie == 3) End_SUSI_Session(result == 0 && !nur_cv ? 0 : 2);
@@ -149,13 +150,14 @@ bool FlashLoader::Run_Transfer(Long& result) {
 
 void FlashLoader::Run_Report(Long result) {
   wait(20);
-  if (result != 0) {
+  // A run the user stopped is not done, whatever step the stop reached.
+  Run_Failed = result != 0 || Abbruch_Anforderung;
+  if (Run_Failed) {
     Display.add("Abbruch");
     Display.set_caption("Abort");
   } else {
     Display.add("Fertig");
     Display.set_caption("Ready");
-    Run_Failed = Abbruch_Anforderung;
   }
   Display.select_last();
 }
@@ -456,9 +458,10 @@ Long FlashLoader::Load_Flash_Image() {
     link_.Wait_Answer(Write_via_SUSI ? 100 : 10, 1000);
     Tim_Clr_Status.stop();
     if (Write_via_SUSI && !(Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck)) {
-      // An erase that nothing answered says where and why, as an unanswered page does; a refused
-      // one did answer.
-      if (!port_lost() && !Empfangen) Display.add(port_answer_lines("link_load_no_answer", C().Comport));
+      // A refused erase was answered, so it names no port; one that nothing answered says where and
+      // why, as an unanswered page does.
+      if (Empfangen) Display.add(OwnText("flash_erase_refused"));
+      else if (!Abbruch_Anforderung && !port_lost()) Display.add(port_answer_lines("link_load_no_answer", C().Comport));
       Package.Close();
       return 2;
     }
@@ -638,7 +641,11 @@ Long FlashLoader::Verify_Flash_Pages() {
   bool ok = true;
   for (Long p = 0; p <= Flash_Pages - 1; ++p) {
     if (Abbruch_Anforderung) return 1;
-    if (!Verify_Page(static_cast<Integer>(p / 256), static_cast<Integer>(p % 256), Image_Start + 256 * p)) ok = false;
+    if (!Verify_Page(static_cast<Integer>(p / 256), static_cast<Integer>(p % 256), Image_Start + 256 * p)) {
+      // A page whose read-back the user cut short is neither good nor bad: the pass was stopped.
+      if (Abbruch_Anforderung) return 1;
+      ok = false;
+    }
     Akt_Page = p;
     Display.set_Lab_FS(loader_num(static_cast<long long>(p) * 256 / 1024));
   }
@@ -663,6 +670,8 @@ bool FlashLoader::Verify_Page(Integer hi, Integer lo, Long file_pos) {
       bufferinbin();
       if (!Bit_Flags[0] && Bit_Flags[3] && !Bit_Flags[6]) return true;
       Display.add("Verify Error (" + loader_num(page) + ")");
+    } else if (Abbruch_Anforderung) {
+      return false;
     } else {
       Display.add("Verify Timeout (" + loader_num(page) + ")");
     }
@@ -769,48 +778,49 @@ Integer FlashLoader::Program_EEPROM() {
   Display.set_lab_3(" / " + loader_num(max_cv));
   wait(20);
 
-  // A write that fails because the user stopped the run ends the pass like the stop itself;
-  // any other failure names the CV and how many were written before it.
+  // 0: written; 1: the user stopped the run (a write it cut short was not taken); 2: failed, the
+  // CV and how many were written before it named.
   long written = 0;
-  auto failed = [&](Long address, Integer value) {
+  auto write = [&](Long address, Integer value) -> Integer {
     if (Write_CV(address, value)) {
       if (address != 6 && address != 7) ++written;
-      return false;
+      return 0;
     }
-    if (Abbruch_Anforderung) return false;
+    if (Abbruch_Anforderung) return 1;
     if (port_lost()) Display.add(with_cvs_written({}, written));
     else Display.add(cv_write_no_answer_lines(answer_cv_name(address + 1), C().Comport, written));
-    return true;
+    return 2;
   };
+  // A stopped pass is not done: the bar and Lab_FS stay at the CV where it stopped.
+  Integer status = 0;
   if (Flash_RTU) {
     for (long i = 0; i < Package.CV_Anzahl; ++i) {
       LoadPackage::CvEntry e = Package.CV_Entry(i);
       if (e.Address != 6) {
-        if (failed(e.Address, e.Value)) return 2;
+        if ((status = write(e.Address, e.Value)) != 0) break;
       }
       if (Display.Progress_Max >= i) Display.set_progress(i);
       Display.set_Lab_FS(loader_num(i));
       Display.set_caption("Eeprom " + loader_num(static_cast<long long>(i) * 100 / 1024) + "%");
-      if (Abbruch_Anforderung) break;
+      if (Abbruch_Anforderung) {
+        status = 1;
+        break;
+      }
     }
-    Display.set_Lab_FS(loader_num(max_cv));
+    if (status == 0) Display.set_Lab_FS(loader_num(max_cv));
   } else {
-    bool stop = false;
     project().Walk_CVs([&](const ProjectCv& cv) {
       if (cv.Num > 1024) return true;
-      if (failed(cv.Num - 1, cv.Wert)) {
-        stop = true;
-        return false;
-      }
+      if ((status = write(cv.Num - 1, cv.Wert)) != 0) return false;
       if (Display.Progress_Max >= cv.Num) Display.set_progress(cv.Num);
       Display.set_Lab_FS(cv.NumStr);
-      return !Abbruch_Anforderung;
+      if (Abbruch_Anforderung) status = 1;
+      return status == 0;
     });
-    if (stop) return 2;
-    if (Display.Progress_Max >= max_cv) Display.set_progress(max_cv);
+    if (status == 0 && Display.Progress_Max >= max_cv) Display.set_progress(max_cv);
   }
   Package.Close();
-  return 0;
+  return status;
 }
 
 // ---------------------------------------------------------------- transport

@@ -178,7 +178,8 @@ class FlashLoader : private detail::FlashLinkHolder {
   Integer Read_EE(Long address);  // 0..255, or 256 when the read failed
   Integer Read_EE_SUSI(Long address);
   Integer Read_EE_Schiene(Long address);
-  Integer Program_EEPROM();  // 0 the pass ended, 2 a CV write failed (or the package is unusable)
+  // 0 the pass ended, 1 the user stopped it, 2 a CV write failed (or the package is unusable).
+  Integer Program_EEPROM();
 
   // ---- transport ----
   void wait(long n);         // n ticks of 10 ms

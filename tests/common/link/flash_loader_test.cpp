@@ -308,8 +308,24 @@ TEST_F(Loader, SusiEraseRefusedSendsNoPage) {
   EXPECT_TRUE(device->page_frames.empty());
   EXPECT_TRUE(device->cv_writes.empty());
   EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
-  // The decoder answered: no port is blamed.
+  // The decoder answered: no port is blamed, but the list says that it refused the erase.
   EXPECT_FALSE(has_line(f, devlink::port_answer_lines("link_load_no_answer", kPort).front()));
+  EXPECT_EQ(last_lines(f, 3), (std::vector<std::string>{"Flash löschen", OwnText("flash_erase_refused"), "Abbruch"}));
+}
+
+// The user's stop ends the erase wait: nothing is blamed on the port, and no page is sent.
+TEST_F(Loader, StopDuringTheSusiEraseBlamesNoPort) {
+  susi_decoder(0);
+  device->erase_delay_ms = 50000;
+  FlashLoader& f = loader();
+  const std::int64_t t0 = now();
+  ticks::single_shot(5000, [&] { f.Abbruch_Anforderung = true; });
+  load({pattern_image(300), small_cv_list()}, true);
+  EXPECT_EQ(device->erases, 1);
+  EXPECT_LT(now() - t0, 50000);
+  EXPECT_EQ(last_lines(f, 2), (std::vector<std::string>{"Flash löschen", "Abbruch"}));
+  EXPECT_TRUE(device->page_frames.empty());
+  EXPECT_EQ(device->close_codes, (std::vector<int>{2}));
 }
 
 TEST_F(Loader, UnansweredSusiEraseGivesUpAfter100Seconds) {
@@ -545,6 +561,31 @@ TEST_F(Loader, VerifyReadsBackWithoutErase) {
   EXPECT_EQ(last_line(f), "Fertig");
 }
 
+// The user stops the read-back while the last page's answer is on its way: the pass ends as
+// stopped, with no failed tries of that page and no verdict on the flash.
+TEST_F(Loader, VerifyStoppedAtTheLastPageEndsStopped) {
+  rail_decoder();
+  Bytes image = pattern_image(3 * 256);
+  for (std::size_t i = 0; i < image.size(); ++i) device->decoder.write_flash(i, image[i]);
+  device->answer_delay_ms = 50;
+  FlashLoader& f = loader();
+  start_members(f, write_package({image, {}}), false);
+  f.Verify_Flash = true;
+  ticks::Timer probe([&] {
+    if (device->verify_frames >= 3) f.Abbruch_Anforderung = true;
+  });
+  probe.start(10);
+  ASSERT_TRUE(f.Form_Activate());
+  probe.stop();
+  EXPECT_EQ(device->verify_frames, 3);
+  EXPECT_EQ(count_lines(f, "Verify "), 0);
+  EXPECT_FALSE(has_line(f, "Flash Ok"));
+  EXPECT_FALSE(has_line(f, "Flash Falsch"));
+  EXPECT_FALSE(has_line(f, "Fertig"));
+  EXPECT_EQ(last_line(f), "Abbruch");
+  EXPECT_EQ(f.Display.Caption, "Abort");
+}
+
 TEST_F(Loader, VerifyOfAGoodFlashSaysOkAndTimeoutsAreNamed) {
   rail_decoder();
   Bytes image = pattern_image(3 * 256);
@@ -586,6 +627,25 @@ TEST_F(Loader, SusiWritesPauseWhileManyWentUnanswered) {
   t0 = now();
   ASSERT_TRUE(f.Write_CV(28, 7));
   EXPECT_EQ(now() - t0, quick + 20);
+}
+
+// A stop that comes while the closing command waits for its answer still ends the run as stopped:
+// the list, the caption and the labels say the same.
+TEST_F(Loader, StopDuringTheClosingWaitEndsStopped) {
+  susi_decoder(0);
+  device->add_fault(devsim::Fault::late("susi_close", 500));
+  FlashLoader& f = loader();
+  ticks::Timer probe([&] {
+    if (!device->close_codes.empty()) f.Abbruch_Anforderung = true;
+  });
+  probe.start(10);
+  load({pattern_image(256), small_cv_list()}, true);
+  probe.stop();
+  EXPECT_EQ(device->close_codes, (std::vector<int>{0}));
+  EXPECT_FALSE(has_line(f, "Fertig"));
+  EXPECT_EQ(last_line(f), "Abbruch");
+  EXPECT_EQ(f.Display.Caption, "Abort");
+  EXPECT_EQ(f.Display.Lab_FS, "Abbruch");
 }
 
 TEST_F(Loader, OlderTrDecoderGetsNoClosingCode2) {

@@ -207,6 +207,75 @@ INSTANTIATE_TEST_SUITE_P(
              "Abort"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// cmd_ende pressed while the CV pass writes its 40 CVs (CV 11 to 50): the run ends as stopped, with
+// no "Fertig", the bar and Lab_FS left at the CV where the pass stopped, and a SUSI session closed
+// with code 2.
+struct CvStopCase {
+  const char* name;
+  bool susi;
+  bool from_project;  // the CVs of the project instead of the package's CV list
+};
+
+class CvPassStop : public FlashWindow, public ::testing::WithParamInterface<CvStopCase> {};
+
+TEST_P(CvPassStop, EndsStoppedWhereThePassStopped) {
+  const CvStopCase& c = GetParam();
+  if (c.susi) susi_decoder(0);
+  else rail_decoder();
+  device->answer_delay_ms = 20;  // each CV takes a while
+  std::vector<std::pair<int, int>> cvs;
+  for (int a = 10; a < 50; ++a) cvs.push_back({a, a});
+  frm_flash& f = window();
+  if (c.from_project) {
+    for (auto [a, v] : cvs) project->cvs.push_back({a + 1, std::to_string(a + 1), static_cast<Integer>(v)});
+    common_ctx().Temp_Project_Path = write_package({pattern_image(256), {}}, "temp.ksq");
+    start_members(f, "", c.susi);
+    f.Flash_RTU = false;
+  } else {
+    start_members(f, write_package({pattern_image(256), cvs}), c.susi);
+  }
+  std::vector<std::string> lab_fs;  // every figure Lab_FS showed, in order
+  f.Display.on_change = [&f, &lab_fs, refresh = f.Display.on_change] {
+    refresh();
+    if (lab_fs.empty() || lab_fs.back() != f.Display.Lab_FS) lab_fs.push_back(f.Display.Lab_FS);
+  };
+  bool pressed = false;
+  ticks::Timer probe([&] {
+    if (pressed || device->cv_writes.size() < 8) return;
+    pressed = true;
+    f.cmd_ende->click();
+  });
+  probe.start(10);
+  f.Show_Modeless();
+  run_to_end(f);
+  probe.stop();
+  ASSERT_TRUE(pressed);
+  ASSERT_FALSE(device->cv_writes.empty());
+  EXPECT_LT(device->cv_writes.back().first, 49);  // stopped in its middle
+
+  std::vector<std::string> lines;
+  for (int i = 0; i < f.List1->count(); ++i) lines.push_back(f.List1->item(i)->text().toStdString());
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "Fertig"), 0);
+  EXPECT_EQ(lines.back(), "Abbruch");
+  EXPECT_EQ(f.windowTitle().toStdString(), "Abort");
+  EXPECT_EQ(f.Lab_FS->text().toStdString(), "Abbruch");
+  // The bar is not full; Lab_FS showed last the place the bar stands at (the package's entry
+  // index, or the project's CV number).
+  EXPECT_LT(f.ProgressBar1->value(), f.ProgressBar1->maximum());
+  EXPECT_GT(f.ProgressBar1->value(), 0);
+  ASSERT_GE(lab_fs.size(), 2u);
+  EXPECT_EQ(lab_fs[lab_fs.size() - 2], std::to_string(f.ProgressBar1->value()));
+  EXPECT_EQ(device->close_codes, c.susi ? std::vector<int>{2} : std::vector<int>{});
+  flush_deletes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, CvPassStop,
+                         ::testing::Values(CvStopCase{"RailsPackage", false, false},
+                                           CvStopCase{"SusiPackage", true, false},
+                                           CvStopCase{"RailsProject", false, true},
+                                           CvStopCase{"SusiProject", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Lines longer than the list is wide (a message naming a long port path) wrap, and a path wider
 // than the list widens the window: each line reads whole, without a scroll bar.
 TEST_F(FlashWindow, LongLinesReadWholeWithoutAScrollBar) {
