@@ -70,6 +70,7 @@ frm_update::frm_update(QWidget* parent) : QMainWindow(parent) {
   List2 = new QListWidget(central);
   List2->setObjectName("List2");
   ui::Wrap_List_Lines(*List2);
+  ui::Follow_List_End(*List2);
   ProgressBar1 = new QProgressBar(central);
   ProgressBar1->setObjectName("ProgressBar1");
   ProgressBar1->setRange(0, 100);

@@ -1,6 +1,7 @@
 #include "common/ui/windows/control_helpers.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -10,9 +11,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVariant>
 #include <algorithm>
+#include <memory>
 
 #include "common/ui/mod_functions.h"
 #include "common/mapping/effect_list.h"
@@ -89,6 +92,16 @@ void Fit_List_Width(QListWidget& list, const QString& line) {
 void Add_List_Line(QListWidget& list, const QString& line) {
   list.addItem(line);
   Fit_List_Width(list, line);
+}
+
+void Follow_List_End(QAbstractItemView& list) {
+  QScrollBar* bar = list.verticalScrollBar();
+  auto last_max = std::make_shared<int>(bar->maximum());
+  QObject::connect(bar, &QScrollBar::rangeChanged, &list, [bar, last_max](int, int max) {
+    // The value is still the one before the change: a view at the old end moves to the new end.
+    if (bar->value() >= *last_max) bar->setValue(max);
+    *last_max = max;
+  });
 }
 
 }  // namespace ui

@@ -14,6 +14,7 @@ class QObject;
 class QWidget;
 class QLineEdit;
 class QComboBox;
+class QAbstractItemView;
 class QListWidget;
 class QRadioButton;
 class QString;
@@ -46,6 +47,10 @@ void Wrap_List_Lines(QListWidget& list);
 void Fit_List_Width(QListWidget& list, const QString& line);
 // Adds line at the end of such a list, widened for it.
 void Add_List_Line(QListWidget& list, const QString& line);
+// Makes a list that is a log follow its end: while the view shows the end, each new line (and each
+// change of the view's size) keeps the last line in view; a user who scrolled up is left there
+// until scrolled back down.
+void Follow_List_End(QAbstractItemView& list);
 
 }  // namespace ui
 

@@ -6,6 +6,7 @@
 #include "common/platform/twips.h"
 #include "common/ui/handler_guard.h"
 #include "common/ui/text_table.h"
+#include "common/ui/windows/control_helpers.h"
 #include "common/ui/windows/twips_place.h"
 #include "common/ui/windows/window_placement.h"
 
@@ -15,6 +16,7 @@ frm_CV_List::frm_CV_List(std::shared_ptr<filter_ui::Filter_Project> project, con
   if (main_window) setWindowIcon(main_window->windowIcon());
   setWindowTitle(QString::fromStdString(Txt(332)));
   lst_changed_cvs = ui::make_twips<QListWidget>(this, "lst_changed_cvs", 60, 60, 3600, 3000);
+  ui::Follow_List_End(*lst_changed_cvs);
   chk_set_cv = ui::make_twips<QCheckBox>(this, "chk_set_cv", 60, 3120, 3600, 300);
   chk_set_cv->setText(QString::fromStdString(Txt(331)));
   resize(twips::to_px(3720), twips::to_px(3500));

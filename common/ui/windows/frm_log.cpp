@@ -9,6 +9,7 @@
 #include "common/link/log_list.h"
 #include "common/platform/mod_zwischenablage.h"
 #include "common/platform/twips.h"
+#include "common/ui/windows/control_helpers.h"
 
 namespace {
 // Designed size of the window's inner area (twips): the list at 120/120 is 9135 x 6690 and the
@@ -23,6 +24,7 @@ frm_log::frm_log(Options opt, QWidget* parent) : QWidget(parent), opt_(std::move
   lst_deb = new QListWidget(this);
   lst_deb->setObjectName("lst_deb");
   lst_deb->setGeometry(twips::to_px(120), twips::to_px(120), twips::to_px(9135), twips::to_px(6690));
+  ui::Follow_List_End(*lst_deb);
   cmd_zwischen = new QPushButton(QString::fromUtf8("Text in Zwischenablage kopieren"), this);
   cmd_zwischen->setObjectName("cmd_zwischen");
   cmd_zwischen->setGeometry(twips::to_px(3000), twips::to_px(6960), twips::to_px(2775), twips::to_px(495));

@@ -73,18 +73,22 @@ void Frm_Main::mnu_lodra_load_sound_Click() {
     c.dialogs().message(text, OwnText("title_error"), ui::MsgIcon::Exclamation, ui::MsgButtons::OK);
     return;
   }
+  const std::vector<Port_Entry> ports = current_ports();
   if (!c.SUSI_Aktiv) {
-    if (!CheckStoredPort(c.Comport, current_ports())) {
+    if (!CheckStoredPort(c.Comport, ports)) {
       Show_Port_Search(false);
       c.com_seached = true;
     }
   } else {
-    const std::string port = FindDevicePortByName(current_ports());
-    if (!port.empty()) {
-      c.Comport = port;
-    } else {
-      Show_Port_Search(true);
-      c.com_seached = true;
+    // The port the user chose is kept; the names are scanned only when none is stored or it is gone.
+    if (!CheckStoredPort(c.Comport, ports)) {
+      const std::string port = FindDevicePortByName(ports);
+      if (!port.empty()) {
+        c.Comport = port;
+      } else {
+        Show_Port_Search(true);
+        c.com_seached = true;
+      }
     }
     if (c.Comport.empty()) return;
   }

@@ -180,6 +180,38 @@ TEST_F(UpdatePageTest, ALastBlockNeverAcceptedIsRedAndNamed) {
   EXPECT_EQ(dev->loader.flashed().size(), 63u * 64);
 }
 
+// A block the decoder always refuses fills the list past its height with retry lines: the list
+// follows each new line, so the lines that say what failed are in view without scrolling.
+TEST_F(UpdatePageTest, TheListFollowsItsLastLineDuringTheRunAndAtItsEnd) {
+  add_device(DeviceKind::Lodra, 200, 64);
+  dev->loader.faults.nack_block = 20;
+  dev->loader.faults.nack_times = 1000;
+  choose_file({{.id = 200, .name = "REFUSED", .type = 2, .payload = devsim::software_pattern(64 * 40)}});
+  open();
+  page->Check1->setChecked(true);
+  const auto last_line_in_view = [this] {
+    const int n = page->List2->count();
+    return n == 0 || page->List2->viewport()->rect().contains(page->List2->visualItemRect(page->List2->item(n - 1)));
+  };
+  // Looked at as each line comes: what the list would paint next.
+  int looks_while_running = 0, hidden = 0;
+  QObject::connect(page->List2->model(), &QAbstractItemModel::rowsInserted, page.get(), [&] {
+    if (!page->Command3->isEnabled()) ++looks_while_running;
+    if (!last_line_in_view()) ++hidden;
+  });
+  page->Command3->click();
+  QCoreApplication::processEvents();
+  const auto l = lines();
+  ASSERT_GE(l.size(), 30u);
+  // More lines than the list shows at once: the first has gone out of view.
+  EXPECT_FALSE(page->List2->viewport()->rect().intersects(page->List2->visualItemRect(page->List2->item(0))));
+  EXPECT_EQ(l[l.size() - 2], "Update not completed, block not acknowledged by the decoder: 20");
+  EXPECT_EQ(page->colour(), flashdesk::List_Colour::Red);
+  EXPECT_GT(looks_while_running, 20);
+  EXPECT_EQ(hidden, 0);
+  EXPECT_TRUE(last_line_in_view());
+}
+
 TEST_F(UpdatePageTest, ProgramEndingEndsTheWaits) {
   add_device(DeviceKind::Lodra, 200, 32);
   choose_file({{.id = 200, .type = 1, .payload = devsim::software_pattern(64)}});

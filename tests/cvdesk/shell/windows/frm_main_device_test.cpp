@@ -133,14 +133,38 @@ class DeviceMenuTest : public MainWindowTest {
     }
   }
 
-  // A TR decoder behind the newer update device on a port of that descriptive name; the window
-  // loaded, SUSI on and no port chosen yet.
-  std::shared_ptr<devsim::LoadingDevice> susi_tr_decoder(const std::string& description, std::string& link) {
+  // A TR decoder behind the newer update device.
+  static std::shared_ptr<devsim::LoadingDevice> tr_decoder() {
     auto device = std::make_shared<devsim::LoadingDevice>(devsim::DeviceKind::Lodra);
     device->decoder.set_manufacturer(13);
     device->decoder.type_id = 0;
     device->decoder.cv[249] = 0;
     device->decoder.set_version(4, 229);
+    return device;
+  }
+  // Two of them, each on a port whose name says it is the maker's; the window loaded, SUSI on and
+  // the project of a TR decoder open. The links are the ports' in the order the program lists them.
+  std::vector<std::shared_ptr<devsim::LoadingDevice>> two_update_devices(std::vector<std::string>& links) {
+    std::vector<std::shared_ptr<devsim::LoadingDevice>> devices = {tr_decoder(), tr_decoder()};
+    links = {serve(devices[0], "ttyLODRA1", "Korva Lodra 1").link_path(),
+             serve(devices[1], "ttyLODRA2", "Korva Lodra 2").link_path()};
+    publish_ports();
+    load();
+    c().Device = 3;
+    c().SUSI_Aktiv = true;
+    open_package(true);
+    return devices;
+  }
+  // What reached a device: its erases and the number of pages it got frames for.
+  static std::pair<int, std::size_t> heard(devsim::LoadingDevice& device) {
+    std::lock_guard<std::recursive_mutex> lock(device.mutex());
+    return {device.erases, device.page_frames.size()};
+  }
+
+  // A TR decoder behind the newer update device on a port of that descriptive name; the window
+  // loaded, SUSI on and no port chosen yet.
+  std::shared_ptr<devsim::LoadingDevice> susi_tr_decoder(const std::string& description, std::string& link) {
+    auto device = tr_decoder();
     link = serve(device, "ttyLODRA", description).link_path();
     publish_ports();
     load();
@@ -183,6 +207,36 @@ TEST_F(DeviceMenuTest, SusiLoadOfATrProjectFindsThePortByItsName) {
   EXPECT_TRUE(f.Write_via_SUSI);
   decoder_holds_the_package(*device);
   EXPECT_EQ(device->decoder.read_cv(3), 21);
+}
+
+// The user chose the second of two update devices in the settings: the SUSI load goes there, and
+// the choice stays.
+TEST_F(DeviceMenuTest, SusiLoadGoesToThePortTheUserChoseAndKeepsIt) {
+  std::vector<std::string> links;
+  auto devices = two_update_devices(links);
+  choose_port_in_settings("Korva Lodra 2");
+  ASSERT_EQ(c().Comport, links[1]);
+
+  frm_flash& f = sound_load();
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  EXPECT_TRUE(f.Write_via_SUSI);
+  EXPECT_EQ(c().Comport, links[1]);
+  decoder_holds_the_package(*devices[1]);
+  EXPECT_EQ(heard(*devices[0]), (std::pair<int, std::size_t>{0, 0}));
+}
+
+// No port is stored, or the stored one is gone: the names are scanned, and the first update
+// device found is loaded and stored.
+TEST_F(DeviceMenuTest, SusiLoadScansTheNamesWhenTheStoredPortIsGone) {
+  std::vector<std::string> links;
+  auto devices = two_update_devices(links);
+  c().Comport = tmp() + "ttyGONE";
+
+  frm_flash& f = sound_load();
+  EXPECT_EQ(f.Display.List1.last(), "Fertig");
+  EXPECT_EQ(c().Comport, links[0]);
+  decoder_holds_the_package(*devices[0]);
+  EXPECT_EQ(heard(*devices[1]), (std::pair<int, std::size_t>{0, 0}));
 }
 
 TEST_F(DeviceMenuTest, OnePressLoadsOnceAlsoWhenThePortSearchOpens) {

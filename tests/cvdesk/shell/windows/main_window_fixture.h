@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QMenu>
 #include <QKeyEvent>
 #include <map>
@@ -12,7 +14,9 @@
 
 #include "common/platform/context.h"
 #include "cvdesk/shell/cvdesk_context.h"
+#include "cvdesk/shell/windows/frm_Settings.h"
 #include "cvdesk/shell/windows/frm_main.h"
+#include "tests/support/modal_driver.h"
 #include "tests/support/test_env.h"
 
 class MainWindowTest : public testenv::ContextTest {
@@ -91,6 +95,20 @@ class MainWindowTest : public testenv::ContextTest {
   }
 
   QAction* action(const char* name) const { return w->findChild<QAction*>(name); }
+  // Einstellungen -> Optionen as the user goes through it: the port listed under that caption
+  // clicked, then OK.
+  void choose_port_in_settings(const QString& caption) {
+    testenv::ModalDriver modal(30000);
+    modal.then([caption](QWidget* dialog) {
+      auto* d = static_cast<frm_Settings*>(dialog);
+      const int i = d->combo_com->findText(caption);
+      d->combo_com->setCurrentIndex(i);
+      emit d->combo_com->activated(i);
+      d->btn_ok->click();
+    });
+    action("mnu_settings")->trigger();
+    EXPECT_EQ(modal.acted(), 1);
+  }
   template <class W = QWidget>
   W* control(const char* name) const {
     return w->findChild<W*>(name);

@@ -193,18 +193,7 @@ TEST_F(PortStory, APortChosenAfterAFailedReadIsTheNextReadsPort) {
   ASSERT_EQ(status, "Verbindung fehlgeschlagen");
   ASSERT_TRUE(c().frm_download.get()->Connection_Failed);
 
-  {
-    testenv::ModalDriver modal(30000);
-    modal.then([](QWidget* dialog) {
-      auto* d = static_cast<frm_Settings*>(dialog);
-      const int lodra = d->combo_com->findText("Korva Lodra");
-      d->combo_com->setCurrentIndex(lodra);
-      emit d->combo_com->activated(lodra);
-      d->btn_ok->click();
-    });
-    w->findChild<QAction*>("mnu_settings")->trigger();
-    ASSERT_EQ(modal.acted(), 1);
-  }
+  choose_port_in_settings("Korva Lodra");
   ASSERT_EQ(c().Comport, simulator_link);
 
   int searches = 0;
