@@ -115,10 +115,11 @@ void CvDownload::Run_Job() {
   Connection_Failed = !Verbunden && !Abbruch_Anf;
   if (!Verbunden) {
     Label1 = "Verbindung fehlgeschlagen";
-    // On screen, not only in the log: the port tried and what failed there.
+    // On screen, not only in the log: the port tried and what failed there, before the session ends.
     if (!Abbruch_Anf) lab_warnung = Connect_Failure;
     c.Decoder_Variante = 0;
     User_Abbruch = true;
+    view_changed();
   } else {
     Label1 = Txt(kTextConnectionOk);
     view_changed();
@@ -253,8 +254,12 @@ std::string CvDownload::no_answer_text(Long cv) const {
 void CvDownload::identification_failed(Long cv) {
   Fehler = true;
   User_Abbruch = true;
+  show_failure(no_answer_text(cv));
+}
+
+void CvDownload::show_failure(const std::string& warning) {
   Label1 = "Übertragung fehlgeschlagen";
-  lab_warnung = no_answer_text(cv);
+  lab_warnung = warning;
   view_changed();
 }
 
@@ -275,28 +280,36 @@ void CvDownload::finish_bar() {
 }
 
 void CvDownload::write_repeated(Long address, int attempt, int of) {
-  // After a failure only the page put-back writes: its tries are only logged, so the window keeps
-  // naming the failure.
-  if (Fehler) return;
-  // The user sees why the job stands still.
-  lab_warnung = "CV " + num(address + 1) + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
-  repeat_shown_ = true;
+  show_try("CV " + num(address + 1), attempt, of);
+}
+
+void CvDownload::read_repeated(Long address, int attempt, int of) {
+  // The rails ask for the type and the protocol version with queries of their own.
+  if (address == 30001) show_try(link_message("link_protocol_version"), attempt, of);
+  else show_try("CV " + answer_cv_name(address == 30000 ? kDecoderTypeCv : address + 1), attempt, of);
+}
+
+void CvDownload::show_try(const std::string& subject, int attempt, int of) {
+  if (!try_shown_) {
+    try_shown_ = true;
+    before_try_ = lab_warnung;
+  }
+  const std::string line = subject + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
+  lab_warnung = putting_back_ ? before_try_ + " – " + line : line;
   view_changed();
 }
 
-void CvDownload::write_went_through() {
-  if (!repeat_shown_) return;
-  repeat_shown_ = false;
-  lab_warnung.clear();
+void CvDownload::repeats_ended() {
+  if (!try_shown_) return;
+  try_shown_ = false;
+  lab_warnung = before_try_;
   view_changed();
 }
 
 void CvDownload::write_failed(Long cv, long written) {
-  repeat_shown_ = false;
   if (Abbruch_Anf) return;  // the user stopped the job
-  lab_warnung = join_lines(port_gone() ? with_cvs_written({port_lost_text()}, written)
-                                       : cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written));
-  view_changed();
+  show_failure(join_lines(port_gone() ? with_cvs_written({port_lost_text()}, written)
+                                      : cv_write_no_answer_lines(answer_cv_name(cv), common_ctx().Comport, written)));
 }
 
 bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32) {
@@ -317,9 +330,36 @@ bool CvDownload::select_page(Integer page_hi, Integer page_lo, Integer& cv31, In
 }
 
 void CvDownload::restore_pages() {
+  const std::string end = lab_warnung;
+  putting_back_ = Fehler && !Abbruch_Anf && MSComm1.PortOpen();
+  if (putting_back_) {
+    lab_warnung = join_lines({end, link_message("cv_page_put_back")});
+    view_changed();
+  }
   // The results are only logged by the writes themselves.
   Write_CV(30, 0);
   Write_CV(31, 1);
+  if (putting_back_) {
+    putting_back_ = false;
+    lab_warnung = end;
+    view_changed();
+  }
+}
+
+void CvDownload::show_read_stop(Long silent, long taken) {
+  // A read that stopped early leaves a project of two origins: say which, and first why it stopped
+  // when the user did not stop it: the port went away, or the CV that got no answer.
+  std::vector<std::string> lines;
+  if (!Abbruch_Anf && silent) lines.push_back(no_answer_text(silent));
+  else if (port_gone()) lines.push_back(port_lost_text());
+  lines.push_back(link_message("link_read_partial", {num(taken)}));
+  if (common_ctx().Max_CV == 256) lines.push_back(kWarning256);
+  if (!Abbruch_Anf) {
+    show_failure(join_lines(lines));
+    return;
+  }
+  lab_warnung = join_lines(lines);
+  view_changed();
 }
 
 void CvDownload::Read_All_CVs() {
@@ -394,24 +434,21 @@ void CvDownload::Read_All_CVs() {
     });
   }
 
+  // A read that stopped early says so before the page goes back.
+  const bool stopped = Fehler || Abbruch_Anf;
+  if (stopped) show_read_stop(silent, taken);
   if (line_tr()) restore_pages();
-  // A read that did not come to its end keeps the line it stopped at, and the bar stays short of
-  // full: nothing beside the failure says it is done.
-  if (!(Fehler || Abbruch_Anf)) lab_sn = Txt(kTextReady);
-  finish_bar();
-  lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
   CVs_Taken = taken;
   Read_Stopped = Abbruch_Anf;
-  // A read that stopped early leaves a project of two origins: say which, and first why it stopped
-  // when the user did not stop it: the port went away, or the CV that got no answer.
-  if (Fehler || Abbruch_Anf) {
-    std::vector<std::string> lines;
-    if (!Abbruch_Anf && silent) lines.push_back(no_answer_text(silent));
-    else if (port_gone()) lines.push_back(port_lost_text());
-    lines.push_back(link_message("link_read_partial", {num(taken)}));
-    if (!lab_warnung.empty()) lines.push_back(lab_warnung);
-    lab_warnung = join_lines(lines);
+  // A read that did not come to its end keeps the line it stopped at, and the bar stays short of
+  // full: nothing beside the failure says it is done.
+  if (!stopped && Abbruch_Anf) {
+    show_read_stop(0, taken);  // stopped while the page went back
+  } else if (!stopped) {
+    lab_sn = Txt(kTextReady);
+    lab_warnung = c.Max_CV == 256 ? kWarning256 : "";
   }
+  finish_bar();
   view_changed();
 }
 
@@ -450,7 +487,6 @@ void CvDownload::Write_All_CVs() {
         return;
       }
       ++written;
-      write_went_through();
       if (d == i || i == 97) ticks::do_events();
     }
     finish_bar();
@@ -482,7 +518,6 @@ void CvDownload::Write_All_CVs() {
           return false;
         }
         ++written;
-        write_went_through();
         ticks::do_events();
         return true;
       }
@@ -498,7 +533,6 @@ void CvDownload::Write_All_CVs() {
         return false;
       }
       ++written;
-      write_went_through();
       return true;
     });
   }

@@ -81,7 +81,10 @@ class CvDownload : public CvTransfer {
  protected:
   // The shown texts changed.
   virtual void view_changed() {}
+  // Each try that got no answer shows, so a wait on a silent decoder never stands still.
   void write_repeated(Long address, int attempt, int of) override;
+  void read_repeated(Long address, int attempt, int of) override;
+  void repeats_ended() override;
   // The job asks the window to close (after an abort).
   virtual void unload() {}
 
@@ -90,15 +93,22 @@ class CvDownload : public CvTransfer {
   CvProject& project();
   // Selects the page of an indexed CV through CV 31 and CV 32; false when a page write failed.
   bool select_page(Integer page_hi, Integer page_lo, Integer& cv31, Integer& cv32);
-  // Back to the plain page; after a failure the job's end message stays on screen meanwhile.
+  // Back to the plain page; after a failure the job's end message stays on screen meanwhile, with a
+  // last line under it while the page goes back.
   void restore_pages();
   void show_progress(Long n, Long of);
   // The bar at percent p of the transfer: short of full until the transfer ended well, when
   // finish_bar shows where it came.
   void set_bar(Integer p);
   void finish_bar();
-  // A write that was repeated went through: the note about the repeats goes.
-  void write_went_through();
+  // What got no answer goes out again as try `attempt` of `of`; the warning the tries cover comes
+  // back when the read or write has ended.
+  void show_try(const std::string& subject, int attempt, int of);
+  // The job failed: the status line and the warning say so at once, before any clean-up.
+  void show_failure(const std::string& warning);
+  // The read stopped early: why (the CV that got no answer at silent, if any) and what the project
+  // took over.
+  void show_read_stop(Long silent, long taken);
   // The port went away under a job the user did not stop, and what the window then says.
   bool port_gone() const;
   std::string port_lost_text() const;
@@ -111,7 +121,9 @@ class CvDownload : public CvTransfer {
   // chosen, and how many CVs were written.
   void write_failed(Long cv, long written);
 
-  bool repeat_shown_ = false;
+  bool try_shown_ = false;
+  std::string before_try_;     // the warning the tries cover
+  bool putting_back_ = false;  // the page goes back after a failure
   Integer bar_reached_ = 0;     // where the transfer brought the bar
 
   std::shared_ptr<CvProject> current_;

@@ -43,7 +43,9 @@ std::vector<std::uint8_t> CvTransfer::rail_write_frame(Long address, Integer val
 // ---- reads ----
 
 Integer CvTransfer::Read_EE(Long address) {
-  return common_ctx().SUSI_Aktiv ? Read_EE_SUSI(address) : Read_EE_Schiene(address);
+  const Integer v = common_ctx().SUSI_Aktiv ? Read_EE_SUSI(address) : Read_EE_Schiene(address);
+  repeats_ended();
+  return v;
 }
 
 bool CvTransfer::rail_reading(Long address, int& value) {
@@ -63,6 +65,7 @@ Integer CvTransfer::Read_EE_Schiene(Long address) {
   bool read = false;
   // No answer comes through a port that went away: its readings are not tried.
   for (int i = 0; i < kFirstReadings && !read && MSComm1.PortOpen(); ++i) {
+    if (i > 0) read_repeated(address, i + 1, kFirstReadings);
     T_Start = static_cast<Long>(ticks::now_ms());
     log("Read CV" + cv);
     read = rail_reading(address, value);
@@ -73,8 +76,10 @@ Integer CvTransfer::Read_EE_Schiene(Long address) {
   for (int pass = 0; read && pass < kConfirmPasses; ++pass) {
     int second = 0;
     bool confirmed = false;
-    for (int i = 0; i < kConfirmReadings && !confirmed && !Abbruch_Anf && MSComm1.PortOpen(); ++i)
+    for (int i = 0; i < kConfirmReadings && !confirmed && !Abbruch_Anf && MSComm1.PortOpen(); ++i) {
+      if (i > 0) read_repeated(address, i + 1, kConfirmReadings);
       confirmed = rail_reading(address, second);
+    }
     if (!confirmed) break;
     if (second == value) {
       log("CV" + cv + "=" + std::to_string(value));
@@ -97,6 +102,7 @@ Integer CvTransfer::Read_EE_SUSI(Long address) {
   int attempt = 0;
   do {
     if (attempt > 0) {
+      read_repeated(address, attempt + 1, kSusiReadAttempts);
       MSComm1.InputBytes();
       ticks::do_events();
     }
@@ -160,6 +166,7 @@ bool CvTransfer::Write_CV(Long address, Integer value) {
   if (address == 6 || address == 7) return true;
   const bool ok = common_ctx().SUSI_Aktiv ? Write_CV_SUSI(address, value) : Write_CV_Schiene(address, value);
   if (!ok) Write_CV_Failed_At = address;
+  repeats_ended();
   return ok;
 }
 

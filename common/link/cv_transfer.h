@@ -24,7 +24,7 @@ class CvTransfer : public UpdateTransport {
   Integer Decoder_Subversion = 0;  // CV 65
 
   // ---- reads ----
-  // Rail or SUSI read after SUSI_Aktiv.
+  // Rail or SUSI read after SUSI_Aktiv; repeats_ended() follows it.
   Integer Read_EE(Long address);
   Integer Read_EE_Schiene(Long address);
   Integer Read_EE_SUSI(Long address);
@@ -35,6 +35,7 @@ class CvTransfer : public UpdateTransport {
   // ---- writes ----
   // Addresses 6 and 7 (CV 7 and CV 8) are never written and report success. A write is sent
   // until it is acknowledged, at most kWriteTries times on both transports; a lost port ends it.
+  // repeats_ended() follows it.
   static constexpr int kWriteTries = 11;
   bool Write_CV(Long address, Integer value);
   Long Write_CV_Failed_At = -1;  // address of the last write that failed
@@ -66,6 +67,13 @@ class CvTransfer : public UpdateTransport {
   virtual void write_repeated(Long address, int attempt, int of) {
     (void)address, (void)attempt, (void)of;
   }
+  // A reading got no answer and is made again as try `attempt` of `of` (from 2): of is the number
+  // of readings of the first pass or of a confirming pass on the rails, of attempts over SUSI.
+  virtual void read_repeated(Long address, int attempt, int of) {
+    (void)address, (void)attempt, (void)of;
+  }
+  // A read or write has ended, whether it went through or not.
+  virtual void repeats_ended() {}
 
  private:
   // One reading into value; false when it timed out (eight 00 and one tick follow then).

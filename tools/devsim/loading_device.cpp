@@ -41,6 +41,7 @@ void LoadingDevice::receive(const Bytes& bytes) {
       UpdateDevice::receive({b});
     }
   }
+  if (on_receive) on_receive(bytes);
 }
 
 int LoadingDevice::highest_cv() const {

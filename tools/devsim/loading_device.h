@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -92,6 +93,10 @@ class LoadingDevice : public UpdateDevice {
   Cut cut;
   // Frames counted towards the cut so far.
   long cut_frames() const { return cut_count_; }
+  // The cut has taken effect: the device takes and answers nothing any more.
+  bool cut_taken() const { return cut_dead_; }
+  // A tap on the line: each piece the host sends, once the device has taken it.
+  std::function<void(const Bytes&)> on_receive;
   // The frame kind of a command-line option --stop-after-KIND or --vanish-after-KIND (KIND page,
   // cv-read, cv-write or set-frame) and whether it vanishes; nullopt for any other option.
   static std::optional<CutFrame> cut_option(const std::string& option, bool* vanish);

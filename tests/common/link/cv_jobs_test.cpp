@@ -11,6 +11,7 @@
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
 #include "tests/common/link/cv_fixture.h"
+#include "tests/common/link/cv_screen_record.h"
 #include "tests/common/link/decoder_type_ids.h"
 #include "tests/common/link/map_project.h"
 
@@ -97,6 +98,7 @@ struct SilentIdentity {
   bool susi;
   Job job;
   std::function<void(devsim::CvDevice&)> fault;
+  std::int64_t fault_to_end;  // ms of virtual time, as the job has always taken
 };
 class IdentificationWithoutAnswer : public JobTest, public ::testing::WithParamInterface<SilentIdentity> {};
 
@@ -111,32 +113,45 @@ TEST_P(IdentificationWithoutAnswer, FailsNamingTheCvAndShowsOnlyWhatCame) {
   k.fault(*dev);
   c.Startbyte = 77;
   c.Decoderfamilie = 99;
-  link.Nur_Typ_Fragen = k.job == Job::Type;
-  link.Upload = k.job == Job::Write;
-  link.Run_Job();
-  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
-  EXPECT_TRUE(link.User_Abbruch);
-  EXPECT_EQ(link.lab_warnung,
+  CvScreenJob job;
+  job.Project = project;
+  job.Nur_Typ_Fragen = k.job == Job::Type;
+  job.Upload = k.job == Job::Write;
+  job.run_on(*dev);
+  EXPECT_EQ(job.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_TRUE(job.User_Abbruch);
+  EXPECT_EQ(job.lab_warnung,
             devlink::join_lines(devlink::cv_no_answer_lines(devlink::answer_cv_name(devlink::kDecoderTypeCv), port)));
-  EXPECT_EQ(link.lab_decoder, "");
-  EXPECT_EQ(link.lab_sn, "");
+  EXPECT_EQ(job.lab_decoder, "");
+  EXPECT_EQ(job.lab_sn, "");
   EXPECT_EQ(c.Startbyte, 77);
   EXPECT_EQ(c.Decoderfamilie, 99);
   // Nothing of the job after the identification was done.
   EXPECT_EQ(dev->reads.count(0), 0u);
   EXPECT_TRUE(dev->writes.empty());
-  EXPECT_FALSE(link.MSComm1.PortOpen());
+  EXPECT_FALSE(job.MSComm1.PortOpen());
+  // Each try at the type that got no answer shows, so the window never stands still for long; the
+  // job lasts as long as it always has.
+  const int of = k.susi ? 6 : 5;
+  for (int n = 2; n <= of; ++n)
+    EXPECT_TRUE(job.showed_warning(CvScreenJob::try_line("CV " + devlink::answer_cv_name(devlink::kDecoderTypeCv), n, of)))
+        << n;
+  EXPECT_LE(job.longest_still(), 3000);
+  EXPECT_EQ(job.ended - job.fault_at, k.fault_to_end);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdentificationWithoutAnswer,
     ::testing::Values(
-        SilentIdentity{"RailsType", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); }},
-        // The decoder goes silent once the connection has read its CV 8 (two readings).
+        SilentIdentity{"RailsType", false, Job::Type, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); }, 6610},
+        // The decoder goes silent once the connection has read its CV 8 (two readings): the
+        // connection's own reads of the type, the protocol version and CV 7 go unanswered too.
         SilentIdentity{"RailsSilentAfterConnecting", false, Job::Type,
-                       [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvRead, 2, false}; }},
-        SilentIdentity{"RailsTypeBeforeARead", false, Job::Read, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); }},
-        SilentIdentity{"SusiTypeBeforeAWrite", true, Job::Write, [](devsim::CvDevice& d) { d.silent_reads.insert(249); }}),
+                       [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvRead, 2, false}; }, 10300},
+        SilentIdentity{"RailsTypeBeforeARead", false, Job::Read, [](devsim::CvDevice& d) { d.silent_reads.insert(30000); },
+                       6610},
+        SilentIdentity{"SusiTypeBeforeAWrite", true, Job::Write, [](devsim::CvDevice& d) { d.silent_reads.insert(249); },
+                       14760}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A version or serial number that does not come after the type did is left out of the labels (no
@@ -181,15 +196,22 @@ TEST_F(JobTest, NoDecoderGivesTwoAttemptsThenConnectionFailed) {
   common_ctx().SUSI_Aktiv = true;
   common_ctx().Decoder_Variante = 3;
   dev->silent_reads.insert(7);
-  link.Run_Job();
-  EXPECT_EQ(link.Label1, "Verbindung fehlgeschlagen");
-  EXPECT_TRUE(link.User_Abbruch);
+  CvScreenJob job;
+  job.run_on(*dev);
+  EXPECT_EQ(job.Label1, "Verbindung fehlgeschlagen");
+  EXPECT_TRUE(job.User_Abbruch);
   EXPECT_EQ(common_ctx().Decoder_Variante, 0);
   EXPECT_EQ(std::count(dev->commands().begin(), dev->commands().end(), "SUSIV2"), 2);
-  EXPECT_FALSE(link.Command1_Enabled);
-  EXPECT_TRUE(link.Command2_Enabled);
-  link.Command2_Click();
-  EXPECT_TRUE(link.User_Abbruch);
+  EXPECT_FALSE(job.Command1_Enabled);
+  EXPECT_TRUE(job.Command2_Enabled);
+  // Each of the CV 8 reads that got no answer shows its tries; the wait never stands still for more
+  // than 3 s.
+  for (int n = 2; n <= 6; ++n) EXPECT_TRUE(job.showed_warning(CvScreenJob::try_line("CV 8", n, 6))) << n;
+  EXPECT_LE(job.longest_still(), 3000);
+  // 29,380 ms of virtual time (two connections of two reads each) is what this job has always taken.
+  EXPECT_EQ(job.ended - job.fault_at, 29380);
+  job.Command2_Click();
+  EXPECT_TRUE(job.User_Abbruch);
 }
 
 TEST_F(JobTest, ForeignRailDecoderFailsBothConnections) {
@@ -293,6 +315,10 @@ TEST_F(JobTest, ReadFailingAtCv10KeepsTheCvsBefore) {
 // A read that ends because a CV got no answer names that CV as the CV lists show it (a page CV 31
 // or 32 of the page set-up too), the port, and then what the project took over, on both transports.
 // Nothing says it is done: the progress line stays where the read stopped, the bar short of full.
+// While it waits, each try that got no answer shows, so the window never stands still for more than
+// 3 s; the end message comes as soon as the read stops, and a TR decoder's page put-back after it
+// shows its own tries on a last line that goes when the put-back ends. What the window shows takes no
+// time: the job lasts as long from the fault to its end as it always has.
 struct SilentCase {
   const char* name;
   bool susi;
@@ -303,6 +329,10 @@ struct SilentCase {
   long taken;
   std::string sn;  // lab_sn at the end
   Integer bar;
+  std::string tried;  // what the try lines name, and how many tries there are
+  int of;
+  std::vector<std::string> put_back_tried;  // page CVs whose put-back writes got no answer
+  std::int64_t fault_to_end;  // ms of virtual time, as the job has always taken
 };
 class ReadWithoutAnswer : public JobTest, public ::testing::WithParamInterface<SilentCase> {};
 
@@ -313,13 +343,32 @@ TEST_P(ReadWithoutAnswer, NamesTheCvAndThePort) {
   dev->decoder.cv[249] = static_cast<std::uint8_t>(k.type_id);  // over SUSI the type is CV 250
   for (Long n : k.cvs) project->add(n, n, [](Long) { return 0; });
   k.fault(*dev);
-  link.Run_Job();
-  EXPECT_EQ(link.Label1, "Übertragung fehlgeschlagen");
-  EXPECT_EQ(link.CVs_Taken, k.taken);
-  EXPECT_EQ(link.lab_warnung, devlink::join_lines(devlink::cv_no_answer_lines(k.named, port)) + "\n" +
-                                  devlink::link_message("link_read_partial", {std::to_string(k.taken)}));
-  EXPECT_EQ(link.lab_sn, k.sn);
-  EXPECT_EQ(link.ProgressBar1, k.bar);
+  CvScreenJob job;
+  job.Project = project;
+  job.run_on(*dev);
+  const std::string end = devlink::join_lines(devlink::cv_no_answer_lines(k.named, port)) + "\n" +
+                          devlink::link_message("link_read_partial", {std::to_string(k.taken)});
+  EXPECT_EQ(job.Label1, "Übertragung fehlgeschlagen");
+  EXPECT_EQ(job.CVs_Taken, k.taken);
+  EXPECT_EQ(job.lab_warnung, end);
+  EXPECT_EQ(job.lab_sn, k.sn);
+  EXPECT_EQ(job.ProgressBar1, k.bar);
+
+  for (int n = 2; n <= k.of; ++n) EXPECT_TRUE(job.showed_warning(CvScreenJob::try_line(k.tried, n, k.of))) << n;
+  EXPECT_LE(job.longest_still(), 3000);
+  EXPECT_EQ(job.ended - job.fault_at, k.fault_to_end);
+  if (k.type_id == kTypeTR) {
+    // The end message, and the put-back under it until the put-back ends.
+    ASSERT_GT(job.screens_at_put_back, 0);
+    EXPECT_EQ(job.at_put_back().status, "Übertragung fehlgeschlagen");
+    EXPECT_EQ(job.at_put_back().warning, end + "\n" + CvScreenJob::put_back_line());
+    for (std::size_t i = job.screens_at_put_back; i + 1 < job.screens.size(); ++i)
+      EXPECT_EQ(job.screens[i].warning.rfind(end + "\n" + CvScreenJob::put_back_line(), 0), 0u) << i;
+    for (const std::string& cv : k.put_back_tried)
+      for (int n = 2; n <= devlink::CvTransfer::kWriteTries; ++n)
+        EXPECT_TRUE(job.showed_warning(end + "\n" + CvScreenJob::put_back_try(cv, n, devlink::CvTransfer::kWriteTries)))
+            << cv << " " << n;
+  }
 }
 
 std::vector<Long> cvs_1_to(Long last, std::vector<Long> then = {}) {
@@ -333,22 +382,36 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ReadWithoutAnswer,
     ::testing::Values(
         SilentCase{"RailsCv20", false, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17,
-                   "CV 20/1024", 2},
+                   "CV 20/1024", 2, "CV 20", 5, {}, 4060},
         SilentCase{"SusiCv20", true, kTypeTQ, cvs_1_to(30), [](devsim::CvDevice& d) { d.silent_reads.insert(19); }, "20", 17,
-                   "CV 20/1024", 2},
+                   "CV 20/1024", 2, "CV 20", 6, {}, 8540},
         // CV 1020 would round the bar up to full.
         SilentCase{"RailsCv1020", false, kTypeTQ, cvs_1_to(1024), [](devsim::CvDevice& d) { d.silent_reads.insert(1019); },
-                   "1020", 1012, "CV 1020/1024", 99},
+                   "1020", 1012, "CV 1020/1024", 99, "CV 1020", 5, {}, 4060},
         // CV 1300 is window CV 276 of the page CV 31 = 0, CV 32 = 5.
         SilentCase{"SusiIndexedCv", true, kTypeTR, {1, 2, 3, 1300},
-                   [](devsim::CvDevice& d) { d.silent_reads.insert(256 + 19); }, "276 (0.5)", 3, "Bank 0:5", 0},
+                   [](devsim::CvDevice& d) { d.silent_reads.insert(256 + 19); }, "276 (0.5)", 3, "Bank 0:5", 0, "CV 276", 6,
+                   {}, 8220},
         // After CV 1024 the bar came to its end; the indexed CV behind it does not come.
         SilentCase{"SusiIndexedCvAfterCv1024", true, kTypeTR, cvs_1_to(1024, {1300}),
-                   [](devsim::CvDevice& d) { d.silent_indexed.insert(1300); }, "276 (0.5)", 1017, "Bank 0:5", 99},
+                   [](devsim::CvDevice& d) { d.silent_indexed.insert(1300); }, "276 (0.5)", 1017, "Bank 0:5", 99, "CV 276",
+                   6, {}, 28640},
         SilentCase{"RailsPageSetUp", false, kTypeTR, cvs_1_to(3), [](devsim::CvDevice& d) { d.nack_write.insert(30); },
-                   "31", 0, "Seriennummer = 5:2:3:4", 0},
+                   "31", 0, "Seriennummer = 5:2:3:4", 0, "CV 31", devlink::CvTransfer::kWriteTries, {"31"}, 12510},
         SilentCase{"SusiPageSelect", true, kTypeTR, {1, 2, 3, 1300},
-                   [](devsim::CvDevice& d) { d.unacked_write_values.insert({31, 5}); }, "32", 3, "CV 3/1024", 0}),
+                   [](devsim::CvDevice& d) { d.unacked_write_values.insert({31, 5}); }, "32", 3, "CV 3/1024", 0, "CV 32",
+                   devlink::CvTransfer::kWriteTries, {}, 7040},
+        // The device stops answering altogether after its 26th CV read (CV 8, the type and five
+        // more of the identification, then CV 1 to 19): CV 20 and both page CVs of the put-back go
+        // unanswered.
+        SilentCase{"SusiTrSilentFromCv20", true, kTypeTR, cvs_1_to(30),
+                   [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvRead, 26, false}; }, "20", 17,
+                   "CV 20/1024", 2, "CV 20", 6, {"31", "32"}, 17840},
+        // On the rails it stops after the first reading of CV 20 (two readings each for CV 8, CV 7,
+        // the identification's six CVs and CV 1 to 19): its confirming pass goes unanswered.
+        SilentCase{"RailsTrSilentInConfirmingPass", false, kTypeTR, cvs_1_to(30),
+                   [](devsim::CvDevice& d) { d.cut = {devsim::LoadingDevice::CutFrame::CvRead, 55, false}; }, "20", 17,
+                   "CV 20/1024", 2, "CV 20", 10, {"31", "32"}, 16200}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A read whose port goes away (the device unplugged) ends as soon as the port is gone and says so

@@ -1,6 +1,7 @@
 // The CV window's write job on a device that stops acknowledging or whose port goes away: the job
 // ends with an error naming the CV that got no answer, the port and how many were written (or the
-// lost port), and says while it repeats that the device does not answer and which try it is.
+// lost port), and says while it repeats that the device does not answer and which try it is; a TR
+// decoder's page put-back after it shows its own tries under the end message.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
 #include "tests/common/link/cv_fixture.h"
+#include "tests/common/link/cv_screen_record.h"
 #include "tests/common/link/decoder_type_ids.h"
 #include "tests/common/link/map_project.h"
 
@@ -18,22 +20,12 @@ namespace {
 
 using CutFrame = devsim::LoadingDevice::CutFrame;
 
-// The job with every warning text it showed.
-class CvwfRecordingJob : public devlink::CvDownload {
- public:
-  std::vector<std::string> warnings;
-
- protected:
-  void view_changed() override {
-    if (warnings.empty() || warnings.back() != lab_warnung) warnings.push_back(lab_warnung);
-  }
-};
-
 struct CvwfCase {
   const char* name;
   bool susi;
   bool vanish;
   int type_id = kTypeTQ;  // a TR decoder gets its page put back after the failure
+  std::int64_t fault_to_end = 0;  // ms of virtual time, as the job has always taken
 };
 
 class CvWriteFailure : public CvLinkTest, public ::testing::WithParamInterface<CvwfCase> {
@@ -42,10 +34,7 @@ class CvWriteFailure : public CvLinkTest, public ::testing::WithParamInterface<C
     job.close_port();
     CvLinkTest::TearDown();
   }
-  bool shown(const std::string& text) const {
-    return std::find(job.warnings.begin(), job.warnings.end(), text) != job.warnings.end();
-  }
-  CvwfRecordingJob job;
+  CvScreenJob job;
 };
 
 TEST_P(CvWriteFailure, EndsWithTheCvNamedAfterItsTries) {
@@ -63,8 +52,7 @@ TEST_P(CvWriteFailure, EndsWithTheCvNamedAfterItsTries) {
   ticks::Timer guard([this] { job.Abbruch_Anf = true; });
   guard.set_single_shot(true);
   guard.start(600000);
-  const std::int64_t t0 = now();
-  job.Run_Job();
+  job.run_on(*dev);
   EXPECT_FALSE(job.Abbruch_Anf);
   EXPECT_TRUE(job.Fehler);
   EXPECT_TRUE(job.User_Abbruch);
@@ -72,23 +60,41 @@ TEST_P(CvWriteFailure, EndsWithTheCvNamedAfterItsTries) {
   EXPECT_EQ(dev->decoder.read_cv(3), 23);
   EXPECT_NE(dev->decoder.read_cv(4), 24);
   // The message the job ended with stays, whatever the page's put-back went through after it.
+  const std::string end = c.vanish ? devlink::link_message("link_port_lost", {port}) + "\n" +
+                                         devlink::link_message("link_cvs_written", {"3"})
+                                   // The CV that got no answer, the port, both causes, and the CVs written before it.
+                                   : devlink::join_lines(devlink::cv_write_no_answer_lines("4", port, 3));
+  EXPECT_EQ(job.lab_warnung, end);
   if (c.vanish) {
-    EXPECT_EQ(job.lab_warnung, devlink::link_message("link_port_lost", {port}) + "\n" +
-                                   devlink::link_message("link_cvs_written", {"3"}));
-    EXPECT_LT(now() - t0, 20000);
+    EXPECT_LT(job.ended - job.started, 20000);
   } else {
-    // The CV that got no answer, the port, both causes, and the CVs written before it.
-    EXPECT_EQ(job.lab_warnung, devlink::join_lines(devlink::cv_write_no_answer_lines("4", port, 3)));
     for (int n = 2; n <= devlink::CvTransfer::kWriteTries; ++n)
-      EXPECT_TRUE(shown("CV 4: " + devlink::link_message("link_no_answer_try", {std::to_string(n), "11"}))) << n;
+      EXPECT_TRUE(job.showed_warning(CvScreenJob::try_line("CV 4", n, 11))) << n;
+  }
+  // The window never stands still for more than 3 s, and the job lasts from the fault to its end as
+  // long as it always has.
+  EXPECT_LE(job.longest_still(), 3000);
+  EXPECT_EQ(job.ended - job.fault_at, c.fault_to_end);
+  if (c.type_id == kTypeTR && !c.vanish) {
+    // The end message comes before the page goes back; the put-back's tries show under it on a last
+    // line, which goes when the put-back ends.
+    ASSERT_GT(job.screens_at_put_back, 0);
+    EXPECT_EQ(job.at_put_back().status, "Übertragung fehlgeschlagen");
+    EXPECT_EQ(job.at_put_back().warning, end + "\n" + CvScreenJob::put_back_line());
+    for (const char* cv : {"31", "32"})
+      for (int n = 2; n <= devlink::CvTransfer::kWriteTries; ++n)
+        EXPECT_TRUE(job.showed_warning(end + "\n" + CvScreenJob::put_back_try(cv, n, 11))) << cv << " " << n;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Link, CvWriteFailure,
-                         ::testing::Values(CvwfCase{"RailSilent", false, false}, CvwfCase{"RailGone", false, true},
-                                           CvwfCase{"SusiSilent", true, false}, CvwfCase{"SusiGone", true, true},
-                                           CvwfCase{"SusiTrSilent", true, false, kTypeTR},
-                                           CvwfCase{"RailTrGone", false, true, kTypeTR}),
+                         ::testing::Values(CvwfCase{"RailSilent", false, false, kTypeTQ, 5600},
+                                           CvwfCase{"RailGone", false, true, kTypeTQ, 100},
+                                           CvwfCase{"SusiSilent", true, false, kTypeTQ, 6100},
+                                           CvwfCase{"SusiGone", true, true, kTypeTQ, 100},
+                                           CvwfCase{"SusiTrSilent", true, false, kTypeTR, 16640},
+                                           CvwfCase{"RailTrSilent", false, false, kTypeTR, 16600},
+                                           CvwfCase{"RailTrGone", false, true, kTypeTR, 100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A write that goes through after repeats takes its note away again.
@@ -98,17 +104,15 @@ TEST_F(CvLinkTest, CvwfRepeatedWriteThatGoesThroughClearsItsNote) {
   dev->unacked_writes[3] = 2;
   auto project = std::make_shared<MapProject>();
   project->add(1, 10, [](Long n) { return static_cast<Integer>(n + 20); });
-  CvwfRecordingJob job;
+  CvScreenJob job;
   job.Project = project;
   job.Upload = true;
-  job.Run_Job();
+  job.run_on(*dev);
   job.close_port();
   EXPECT_FALSE(job.Fehler);
   EXPECT_EQ(job.Label1, "Übertragung erfolgreich");
   EXPECT_EQ(dev->decoder.read_cv(4), 24);
-  EXPECT_NE(std::find(job.warnings.begin(), job.warnings.end(),
-                      "CV 4: " + devlink::link_message("link_no_answer_try", {"3", "11"})),
-            job.warnings.end());
+  EXPECT_TRUE(job.showed_warning(CvScreenJob::try_line("CV 4", 3, 11)));
   EXPECT_EQ(job.lab_warnung, "");
 }
 

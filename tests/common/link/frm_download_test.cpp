@@ -8,8 +8,12 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "common/cv/mod_decodertypen.h"
+#include "common/link/port_messages.h"
 #include "common/link/windows/frm_download.h"
 #include "common/platform/ticks.h"
 #include "common/ui/text_table.h"
@@ -169,6 +173,34 @@ TEST_F(DownloadWindow, CloseBoxDuringAJobOnlyRequestsTheAbort) {
   EXPECT_FALSE(f.Job_Aktiv);
   EXPECT_TRUE(f.User_Abbruch);
   EXPECT_FALSE(f.isVisible());
+}
+
+// A TR decoder that falls silent at CV 20 over SUSI: the window's own label shows each try of CV 20
+// that got no answer, then the end message, then the page put-back's tries on a last line under it,
+// and at the end the end message alone.
+TEST_F(DownloadWindow, ASilentDecoderShowsItsTriesAndThePutBackUnderTheEndMessage) {
+  common_ctx().SUSI_Aktiv = true;
+  dev->decoder.cv[249] = 5;  // line TR: its page goes back after the read
+  // CV 8, the type and five more of the identification, then CV 1 to 19.
+  dev->cut = {devsim::LoadingDevice::CutFrame::CvRead, 26, false};
+  Frm_Download& f = start(false);
+  std::vector<std::string> shown;
+  poll = std::make_unique<ticks::Timer>([&] {
+    const std::string t = text(f, "lab_warnung").toStdString();
+    if (shown.empty() || shown.back() != t) shown.push_back(t);
+  });
+  poll->start(10);
+  until_job_ended(f);
+  auto was_shown = [&](const std::string& t) { return std::find(shown.begin(), shown.end(), t) != shown.end(); };
+  const std::string no_answer = devlink::link_message("link_no_answer_try", {"6", "6"});
+  EXPECT_TRUE(was_shown("CV 20: " + no_answer));
+  const std::string end = devlink::join_lines(devlink::cv_no_answer_lines("20", common_ctx().Comport)) + "\n" +
+                          devlink::link_message("link_read_partial", {"17"});
+  EXPECT_TRUE(was_shown(end + "\n" + devlink::link_message("cv_page_put_back") + " – CV 32: " +
+                        devlink::link_message("link_no_answer_try", {"11", "11"})));
+  EXPECT_EQ(text(f, "Label1"), "Übertragung fehlgeschlagen");
+  EXPECT_EQ(text(f, "lab_warnung").toStdString(), end);
+  button(f, "Command2")->click();
 }
 
 TEST_F(DownloadWindow, FailedConnectionAndOk) {

@@ -208,7 +208,16 @@ const WindowCase kWindows[] = {
                                     devlink::link_message("link_read_partial", {"1024"}),
                                 devlink::join_lines(devlink::cv_write_no_answer_lines("276 (0.5)", kLongPort, 1024)),
                                 devlink::join_lines(
-                                    devlink::cv_no_answer_lines(devlink::link_message("link_type_cv"), kLongPort))}}};
+                                    devlink::cv_no_answer_lines(devlink::link_message("link_type_cv"), kLongPort)),
+                                // A read's end message with the page put-back's try under it.
+                                devlink::join_lines(devlink::cv_no_answer_lines("276 (0.5)", kLongPort)) + "\n" +
+                                    devlink::link_message("link_read_partial", {"1024"}) + "\n" +
+                                    devlink::link_message("cv_page_put_back") + " – CV 32: " +
+                                    devlink::link_message("link_no_answer_try", {"11", "11"}),
+                                "CV " + devlink::link_message("link_type_cv") + ": " +
+                                    devlink::link_message("link_no_answer_try", {"10", "10"}),
+                                devlink::link_message("link_protocol_version") + ": " +
+                                    devlink::link_message("link_no_answer_try", {"5", "5"})}}};
      }},
     {"frm_log", [](CaptionFit& f) { return f.keep(new frm_log); }, none},
     {"frm_export_CVs", [](CaptionFit& f) { return f.keep(new frm_export_CVs); }, none},
