@@ -89,6 +89,17 @@ struct Softwarefile_Rec {
 // The template of an empty steam set: SLOTS 3, STUFEN 0, times 500, 450, ... 50.
 DSet_Rec Make_DSet_Default();
 
+// Which ends of a loop Keep_Loop_Inside moved.
+struct Loop_Moved {
+  bool start = false;
+  bool end = false;
+};
+
+// sounddesk's one loop rule, kept by the project load, every WAV import and the package writer,
+// so a project packages the same before and after a reload: a start outside the sample's `size`
+// points goes to its first point, an end outside it or before the start to its last point.
+Loop_Moved Keep_Loop_Inside(Long& start, Long& end, Long size);
+
 // The sample ID in a name: the four hexadecimal digits after "ID(", 0 without them or when one of
 // the four is not a hexadecimal digit. The project file's names carry the marker as "ID("; a file
 // taken in by the user may write it in any case (any_case).
