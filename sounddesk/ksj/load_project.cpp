@@ -161,6 +161,9 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   found.clamp("Event2Pos", s.Event2Pos, 0, LLONG_MAX, 0);
   found.clamp("Event2Pos", s.Event2Pos, 0, last, last);
   found.clamp("LOOPCNT", s.LOOPCNT, 0, 7, 0);
+  // A slot outside the project samples' own is no slot yet: the build gives it one, where a slot of
+  // a system sound would play that sound instead.
+  if (n < kFirstSystemSound) found.clamp("FNR", s.FNR, 0, kLastProjectSlot, 0);
   // The event table holds each kind and action in one byte.
   found.clamp("Event1Typ", s.Event1Typ, 0, 255);
   found.clamp("Event1Akt", s.Event1Akt, 0, 255);

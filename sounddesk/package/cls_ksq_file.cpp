@@ -531,10 +531,15 @@ void cls_ksq_file::RTU_File_schreiben() {
     run.header.Flash_Start = Ksq_Image_Start;
     ticks::do_events();
     if (c.Decodertyp_Flag) {
-      failed_ = Assign_Sample_Slots();
+      Slot_Failure why;
+      failed_ = Assign_Sample_Slots(&why);
       WriteSampleInfoText();
+      if (failed_) {
+        respond(OwnText(why.cause));
+        if (!why.record.empty()) respond(why.record);
+        throw Abort{};
+      }
     }
-    if (failed_) throw Abort{};
     p.CVC.set_Wert(265, p.Loksets.Item(1)->Settyp == 0 ? 1 : 101);
     progress(1);
 

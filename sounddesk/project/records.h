@@ -15,6 +15,7 @@ inline constexpr Integer kFirstSystemSound = 257;  // 257 ok, 258 error, 259 200
 inline constexpr Integer kSystemSoundArt = 254;
 inline constexpr Integer kSetSampleArt = 255;      // samples of steam and diesel/electric sets
 inline constexpr Integer kTapChangerArt = 136;     // samples of the switch-gear (tap-changer) sets
+inline constexpr Integer kLastProjectSlot = 256;   // a project sample's slot: 0 (none yet) or 1..256
 
 struct Sample_Rec {
   Integer ART = 0;      // sample type; 0 = free
@@ -26,7 +27,7 @@ struct Sample_Rec {
   Long L2 = 0;          // loop end
   Integer LOOPCNT = 0;  // loop repetitions 0..7
   Long SR = 0;          // 1 11 kHz, 2 22 kHz, 3 44 kHz
-  Integer FNR = 0;      // decoder sample slot
+  Integer FNR = 0;      // decoder sample slot: 0 none yet, 1..256; 257..259 the system sounds'
   Long ID = 0;          // from NAME, 0..65535
   std::string INFO;
   Integer LOOP = 0;
