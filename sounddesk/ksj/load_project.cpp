@@ -70,8 +70,11 @@ struct Record_Findings {
   template <class T>
   void clamp(const std::string& key, T& value, long long lo, long long hi, long long to) {
     if (value >= lo && value <= hi) return;
-    add("  " + key + " " + std::to_string(value) + ": " + OwnText("sd_load_value_clamped") + " " + std::to_string(to));
+    moved(key, value, to);
     value = static_cast<T>(to);
+  }
+  void moved(const std::string& key, long long was, long long to) {
+    add("  " + key + " " + std::to_string(was) + ": " + OwnText("sd_load_value_clamped") + " " + std::to_string(to));
   }
   template <class T>
   void clamp(const std::string& key, T& value, long long lo, long long hi) {
@@ -150,13 +153,17 @@ void check_sample(Integer n, std::vector<std::string>& lines) {
   }
   // The clamps run after the conversion: a file shorter than twice its recorded length, or loop
   // points of the file itself, must not leave a loop or event point outside the sample.
-  found.clamp("L1", s.L1, 0, last, 0);
-  found.clamp("L2", s.L2, 0, last, last);
-  found.clamp("L2", s.L2, s.L1, last, last);  // a loop ends at or after its start
+  const Long l1 = s.L1, l2 = s.L2;
+  const Loop_Moved loop = Keep_Loop_Inside(s.L1, s.L2, s.SIZE);
+  if (loop.start) found.moved("L1", l1, s.L1);
+  if (loop.end) found.moved("L2", l2, s.L2);
   found.clamp("Event1Pos", s.Event1Pos, 0, last, 0);
   found.clamp("Event2Pos", s.Event2Pos, 0, LLONG_MAX, 0);
   found.clamp("Event2Pos", s.Event2Pos, 0, last, last);
   found.clamp("LOOPCNT", s.LOOPCNT, 0, 7, 0);
+  // A slot outside the project samples' own is no slot yet: the build gives it one, where a slot of
+  // a system sound would play that sound instead.
+  if (n < kFirstSystemSound) found.clamp("FNR", s.FNR, 0, kLastProjectSlot, 0);
   // The event table holds each kind and action in one byte.
   found.clamp("Event1Typ", s.Event1Typ, 0, 255);
   found.clamp("Event1Akt", s.Event1Akt, 0, 255);

@@ -279,11 +279,14 @@ struct cls_ksq_file::Run {
     const Long r = buf.pos;
     record[at(i)] = r;
     const Integer play = (s.LOOP == 1 ? 8 : 0) + (s.SHORT == 1 ? 64 : 0);
+    // A loop that a project took in unchecked is packaged as a reload would correct it.
+    Long loop0 = s.L1, loop1 = s.L2;
+    Keep_Loop_Inside(loop0, loop1, s.SIZE);
     if (s.CUT8 == 0 && s.CUT22 == 0) {
       buf.add8(play + (s.RES == 16 ? 128 : 0) + (s.SR == 2 ? 4 : 0) + (s.SR == 3 ? 32 : 0));
       buf.add24le(r + 10 + bytes - width);
-      buf.add24le(r + 10 + static_cast<long long>(s.L1) * width);
-      buf.add24le(r + 10 + static_cast<long long>(s.L2) * width);
+      buf.add24le(r + 10 + static_cast<long long>(loop0) * width);
+      buf.add24le(r + 10 + static_cast<long long>(loop1) * width);
       buf.add_bytes(file.data() + first, static_cast<std::size_t>(bytes));
       written_points[at(i)] = s.SIZE;
       point_bytes[at(i)] = static_cast<Integer>(width);
@@ -293,15 +296,14 @@ struct cls_ksq_file::Run {
       for (std::size_t k = 0; k < points.size(); ++k)
         points[k] = static_cast<Integer>(file[static_cast<std::size_t>(first) + 2 * k] |
                                          (file[static_cast<std::size_t>(first) + 2 * k + 1] << 8));
-      Long loop0 = s.L1, loop1 = s.L2;
       if (s.CUT22 != 0) {
         std::vector<Integer> halved;
         if (!Halve_Rate_With_Library(points, halved) || halved.empty())
           throw Sample_Data_Error{"sd_sample_data_resampler"};
-        const Long n = static_cast<Long>(halved.size());
+        loop0 = Halved_From_Start(loop0);
+        loop1 = Halved_From_End(loop1, s.SIZE, static_cast<Long>(halved.size()));
         // Fewer points than expected must not put a loop point outside the data.
-        loop0 = std::clamp<Long>(Halved_From_Start(loop0), 0, n - 1);
-        loop1 = std::clamp<Long>(Halved_From_End(loop1, s.SIZE, n), loop0, n - 1);
+        Keep_Loop_In_Sample(loop0, loop1, static_cast<Long>(halved.size()));
         points = std::move(halved);
       }
       const Long n = static_cast<Long>(points.size());
@@ -529,10 +531,15 @@ void cls_ksq_file::RTU_File_schreiben() {
     run.header.Flash_Start = Ksq_Image_Start;
     ticks::do_events();
     if (c.Decodertyp_Flag) {
-      failed_ = Assign_Sample_Slots();
+      Slot_Failure why;
+      failed_ = Assign_Sample_Slots(&why);
       WriteSampleInfoText();
+      if (failed_) {
+        respond(OwnText(why.cause));
+        if (!why.record.empty()) respond(why.record);
+        throw Abort{};
+      }
     }
-    if (failed_) throw Abort{};
     p.CVC.set_Wert(265, p.Loksets.Item(1)->Settyp == 0 ? 1 : 101);
     progress(1);
 

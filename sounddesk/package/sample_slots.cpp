@@ -1,6 +1,7 @@
 #include "sounddesk/package/sample_slots.h"
 
 #include <cstddef>
+#include <string>
 
 #include "sounddesk/shell/sounddesk_context.h"
 
@@ -8,23 +9,23 @@ namespace sounddesk {
 
 namespace {
 
-constexpr Integer kLastProjectSlot = 256;
 constexpr Integer kLastSlot = 259;
 
-struct No_Room {};
-
 std::size_t slot_index(Integer i) { return static_cast<std::size_t>(i); }
+
+Slot_Failure no_room() { return {"sd_slots_no_room", ""}; }
+
+// A value of a set that the assignment cannot follow: its record, key and value.
+Slot_Failure set_outside(const char* set, std::size_t s, const std::string& key, long long value) {
+  return {"sd_slots_set_outside", std::string(set) + " " + std::to_string(s) + ": " + key + " " + std::to_string(value)};
+}
 
 // sample(step, level, chuff) and StartSlot(step, level) of a steam set.
 Integer& chuff(DSet_Rec& d, Integer k, Integer l, Integer j) { return d.sample[slot_index(k + 10 * (l + 3 * j))]; }
 Integer& run_start(DSet_Rec& d, Integer k, Integer l) { return d.StartSlot[slot_index(k + 10 * l)]; }
 
-// The diesel/electric set entries the assignment considers.
-Integer last_diesel_entry(const DiSet_Rec& d) {
-  const Integer last = d.STUFEN * 3 + 2 + (d.TYP == 2 ? 1 : 0);
-  if (d.STUFEN < 0 || last > 63) throw No_Room{};
-  return last;
-}
+// The diesel/electric set entries the assignment considers (the set's bounds are checked first).
+Integer last_diesel_entry(const DiSet_Rec& d) { return d.STUFEN * 3 + 2 + (d.TYP == 2 ? 1 : 0); }
 
 class Assignment {
  public:
@@ -32,7 +33,7 @@ class Assignment {
 
   void run() {
     tab_.fill(0);
-    check_steam_bounds();
+    check_set_bounds();
     fill_levels();
     place_runs();
     for (auto& d : c_.DiSets)
@@ -49,15 +50,32 @@ class Assignment {
   }
 
  private:
-  Sample_Rec& sample(Integer m) {
-    if (m < 0 || m >= kSampleCount) throw No_Room{};
-    return c_.Samples[slot_index(m)];
-  }
+  // Set entries name samples 0..259 only: check_set_bounds saw to it.
+  Sample_Rec& sample(Integer m) { return c_.Samples.at(slot_index(m)); }
   bool other_sample(Integer i) { return c_.Samples[slot_index(i)].ART > 0 && c_.Samples[slot_index(i)].ART < kSetSampleArt; }
 
-  void check_steam_bounds() {
-    for (const auto& d : c_.DSets)
-      if (d.used != 0 && (d.STUFEN < 0 || d.STUFEN > 9 || d.SLOTS < 0 || d.SLOTS > 15)) throw No_Room{};
+  // Steps, chuffs and entries of the used sets within their arrays, their samples within the table.
+  void check_set_bounds() {
+    for (std::size_t s = 0; s < c_.DSets.size(); ++s) {
+      DSet_Rec& d = c_.DSets[s];
+      if (d.used == 0) continue;
+      if (d.STUFEN < 0 || d.STUFEN > 9) throw set_outside("DSet", s, "STUFEN", d.STUFEN);
+      if (d.SLOTS < 0 || d.SLOTS > 15) throw set_outside("DSet", s, "SLOTS", d.SLOTS);
+      for (Integer k = 0; k <= d.STUFEN; ++k)
+        for (Integer l = 0; l <= 2; ++l)
+          for (Integer j = 0; j <= d.SLOTS; ++j)
+            if (chuff(d, k, l, j) >= kSampleCount)
+              throw set_outside("DSet", s, "Sample " + std::to_string(k) + "," + std::to_string(l) + "," + std::to_string(j),
+                                chuff(d, k, l, j));
+    }
+    for (std::size_t s = 0; s < c_.DiSets.size(); ++s) {
+      const DiSet_Rec& d = c_.DiSets[s];
+      if (d.used == 0) continue;
+      if (d.STUFEN < 0 || last_diesel_entry(d) > 63) throw set_outside("DiSet", s, "STUFEN", d.STUFEN);
+      for (Integer j = 0; j <= last_diesel_entry(d); ++j)
+        if (d.sample[slot_index(j)] >= kSampleCount)
+          throw set_outside("DiSet", s, "SAMPLE " + std::to_string(j) + ",", d.sample[slot_index(j)]);
+    }
   }
 
   void fill_levels() {
@@ -97,7 +115,7 @@ class Assignment {
           }
           Integer q = p_;
           for (;; ++q) {
-            if (q + d.SLOTS > kLastProjectSlot) throw No_Room{};
+            if (q + d.SLOTS > kLastProjectSlot) throw no_room();
             bool free = true;
             for (Integer j = 0; j <= d.SLOTS && free; ++j) free = tab_[slot_index(q + j)] == 0;
             if (free) break;
@@ -118,8 +136,11 @@ class Assignment {
     if (m <= 0) return;
     Sample_Rec& s = sample(m);
     const Integer f = s.FNR;
-    if (f <= 0) return;
-    if (f > kLastSlot) throw No_Room{};
+    if (f < 0 || f > kLastProjectSlot) {
+      s.FNR = 0;  // no slot of a project sample (257..259 would play a system sound): a new one
+      return;
+    }
+    if (f == 0) return;
     if (tab_[slot_index(f)] == 0)
       tab_[slot_index(f)] = m;
     else if (tab_[slot_index(f)] != m)
@@ -131,7 +152,7 @@ class Assignment {
     Sample_Rec& s = sample(m);
     if (s.FNR != 0) return;
     while (p_ <= kLastProjectSlot && tab_[slot_index(p_)] != 0) ++p_;
-    if (p_ > kLastProjectSlot) throw No_Room{};
+    if (p_ > kLastProjectSlot) throw no_room();
     s.FNR = p_;
     tab_[slot_index(p_)] = m;
   }
@@ -143,10 +164,11 @@ class Assignment {
 
 }  // namespace
 
-bool Assign_Sample_Slots() {
+bool Assign_Sample_Slots(Slot_Failure* why) {
   try {
     Assignment(ctx()).run();
-  } catch (const No_Room&) {
+  } catch (const Slot_Failure& f) {
+    if (why) *why = f;
     return true;
   }
   return false;

@@ -12,6 +12,20 @@ DSet_Rec Make_DSet_Default() {
   return d;
 }
 
+Loop_Moved Keep_Loop_Inside(Long& start, Long& end, Long size) {
+  Loop_Moved moved;
+  const Long last = size - 1;
+  if (start < 0 || start > last) {
+    start = 0;
+    moved.start = true;
+  }
+  if (end < start || end > last) {
+    end = last;
+    moved.end = true;
+  }
+  return moved;
+}
+
 Long Sample_ID_From_Name(const std::string& name, bool any_case) {
   std::string seek = name;
   if (any_case)

@@ -15,6 +15,7 @@ inline constexpr Integer kFirstSystemSound = 257;  // 257 ok, 258 error, 259 200
 inline constexpr Integer kSystemSoundArt = 254;
 inline constexpr Integer kSetSampleArt = 255;      // samples of steam and diesel/electric sets
 inline constexpr Integer kTapChangerArt = 136;     // samples of the switch-gear (tap-changer) sets
+inline constexpr Integer kLastProjectSlot = 256;   // a project sample's slot: 0 (none yet) or 1..256
 
 struct Sample_Rec {
   Integer ART = 0;      // sample type; 0 = free
@@ -26,7 +27,7 @@ struct Sample_Rec {
   Long L2 = 0;          // loop end
   Integer LOOPCNT = 0;  // loop repetitions 0..7
   Long SR = 0;          // 1 11 kHz, 2 22 kHz, 3 44 kHz
-  Integer FNR = 0;      // decoder sample slot
+  Integer FNR = 0;      // decoder sample slot: 0 none yet, 1..256; 257..259 the system sounds'
   Long ID = 0;          // from NAME, 0..65535
   std::string INFO;
   Integer LOOP = 0;
@@ -88,6 +89,17 @@ struct Softwarefile_Rec {
 
 // The template of an empty steam set: SLOTS 3, STUFEN 0, times 500, 450, ... 50.
 DSet_Rec Make_DSet_Default();
+
+// Which ends of a loop Keep_Loop_Inside moved.
+struct Loop_Moved {
+  bool start = false;
+  bool end = false;
+};
+
+// sounddesk's one loop rule, kept by the project load, every WAV import and the package writer,
+// so a project packages the same before and after a reload: a start outside the sample's `size`
+// points goes to its first point, an end outside it or before the start to its last point.
+Loop_Moved Keep_Loop_Inside(Long& start, Long& end, Long size);
 
 // The sample ID in a name: the four hexadecimal digits after "ID(", 0 without them or when one of
 // the four is not a hexadecimal digit. The project file's names carry the marker as "ID("; a file

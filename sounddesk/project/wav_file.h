@@ -21,7 +21,8 @@ inline Wav_Info Read_Wav_File(const std::string& path) {
 }
 
 // A fresh sample record of a checked file: its name, folder and type, the reader's size, data
-// position, loop, rate and resolution, and its events on the first and the last point.
+// position, loop (kept inside the sample as a project load keeps it), rate and resolution, and its
+// events on the first and the last point.
 inline Sample_Rec Sample_From_Wav(const Wav_Info& w, const std::string& name, const std::string& folder, Integer art) {
   Sample_Rec r;
   r.ART = art;
@@ -31,6 +32,7 @@ inline Sample_Rec Sample_From_Wav(const Wav_Info& w, const std::string& name, co
   r.DATAPOS = w.DataStart;
   r.L1 = w.LoopStart;
   r.L2 = w.LoopEnd;
+  Keep_Loop_Inside(r.L1, r.L2, r.SIZE);
   r.SR = w.RateCode;
   r.RES = w.Bits;
   r.Event1Pos = 0;

@@ -4,7 +4,9 @@
 // small CV tables of tests/fixtures/sounddesk stand in for the shipped ones once use_small_tables
 // has run.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/project/cls_project.h"
 #include "sounddesk/project/cls_Lokset.h"
@@ -29,9 +31,24 @@ class SounddeskTest : public testenv::ContextTest {
   void make_current(Integer nr);
   // A project sample numbered n of type art on decoder slot fnr.
   void add_sample(Integer n, Integer art, Integer fnr);
+  // Saves the project into Prj_Dir & Prj_File ("Reload.ksj" when none) and opens it again: the
+  // load's findings.
+  std::vector<std::string> reload();
 
  private:
   sounddesk::SounddeskContext* ctx_ = nullptr;
 };
+
+// A mono 16-bit WAV of 4,410 points whose `cue ` point and `adtl`/`ltxt` label put its loop
+// outside the sample, as the reader takes them: the start at `cue` (0xFFFFFFF0 reads as -16),
+// the end `length` - 1 points behind it.
+struct Loop_Outside {
+  const char* what;
+  std::uint32_t cue;
+  std::uint32_t length;
+};
+inline constexpr int kLoopOutsidePoints = 4410;
+const std::vector<Loop_Outside>& loops_outside();
+std::string loop_outside_wav(const Loop_Outside& k);
 
 }  // namespace sdtest

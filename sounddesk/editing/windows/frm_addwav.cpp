@@ -125,6 +125,7 @@ void frm_addwav::Set_Wav(const Wav_Info& w, const std::string& name, const std::
   Wav_Loop = w.CueFound;
   Wav_L1 = w.LoopStart;
   Wav_L2 = w.LoopEnd;
+  Keep_Loop_Inside(Wav_L1, Wav_L2, Wav_Size);
   Wav_SR = static_cast<Integer>(w.RateCode);
   Wav_Res = w.Bits;
 }

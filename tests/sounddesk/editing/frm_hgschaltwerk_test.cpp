@@ -112,6 +112,31 @@ TEST_F(SdTapChanger, DropsImportSingleFilesOrTheSeries) {
   }
 }
 
+// A loop the file puts outside its sample is taken in as a reload of the project corrects it.
+TEST_F(SdTapChanger, ADroppedFileTakesItsLoopAsAReloadGivesIt) {
+  c().Prj_File = "Schaltwerk.ksj";
+  // A project that reopens without a question or finding of its own: a loco set and a decoder type.
+  load_table(true);
+  frm_hgschaltwerk* w = open();
+  std::vector<std::pair<Long, Long>> imported;
+  for (const sdtest::Loop_Outside& k : sdtest::loops_outside()) {
+    SCOPED_TRACE(k.what);
+    const std::string name = "Schleife" + std::string(1, static_cast<char>('A' + imported.size())) + ".wav";
+    testenv::write_file(dir() + name, sdtest::loop_outside_wav(k));
+    drop(w, static_cast<int>(imported.size()) + 1, dir() + name);
+    const Integer n = named(name);
+    ASSERT_GT(n, 0);
+    imported.emplace_back(sample(n).L1, sample(n).L2);
+  }
+  w->close();
+  EXPECT_EQ(reload(), std::vector<std::string>{});
+  for (std::size_t k = 0; k < imported.size(); ++k) {
+    const Integer n = named("Schleife" + std::string(1, static_cast<char>('A' + k)) + ".wav");
+    EXPECT_EQ(std::make_pair(sample(n).L1, sample(n).L2), imported[k]) << k;
+    EXPECT_EQ(imported[k], std::make_pair(Long{0}, Long{sdtest::kLoopOutsidePoints - 1})) << k;
+  }
+}
+
 TEST_F(SdTapChanger, ASeriesLongerThanTheSetStopsAtTheEndSound) {
   for (int n = 1; n <= 40; ++n) wav("HG" + std::to_string(n) + ".wav");
   frm_hgschaltwerk* w = open();

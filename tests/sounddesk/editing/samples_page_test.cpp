@@ -200,6 +200,40 @@ TEST_F(SdSamplesPageTest, DropsOfFilesWithoutSamplePointsAreRefusedByName) {
   EXPECT_EQ(c().Samples[1].ART, 0);
 }
 
+// A loop the file puts outside its sample is taken in as a reload of the project corrects it, so
+// the package holds the same loop before and after the reload.
+TEST_F(SdSamplesPageTest, ADroppedFileTakesItsLoopAsAReloadGivesIt) {
+  c().Prj_Subdir = "Dampf/";
+  c().Prj_File = "Schleife.ksj";
+  std::vector<std::pair<Long, Long>> imported;
+  // A project that reopens without a question or finding of its own: a loco set and a decoder type.
+  set(1);
+  make_current(1);
+  load_table(true);
+
+  for (const sdtest::Loop_Outside& k : sdtest::loops_outside()) {
+    SCOPED_TRACE(k.what);
+    const std::string name = "loop" + std::to_string(imported.size() + 1) + ".wav";
+    testenv::write_file(prj + "Dampf/" + name, sdtest::loop_outside_wav(k));
+    ModalDriver modal;
+    modal.then([](QWidget* m) { ModalDriver::press(m, "Command1"); });
+    drop(prj + "Dampf/" + name);
+    ASSERT_EQ(modal.acted(), 1);
+    const Integer n = c().Added_Sample_Nr;
+    ASSERT_GT(n, 0);
+    const sounddesk::Sample_Rec& s = c().Samples[static_cast<std::size_t>(n)];
+    EXPECT_EQ(s.SIZE, sdtest::kLoopOutsidePoints);
+    EXPECT_EQ(s.LOOP, 1);
+    imported.emplace_back(s.L1, s.L2);
+  }
+  EXPECT_EQ(reload(), std::vector<std::string>{});
+  for (Integer n = 1; n <= 3; ++n) {
+    const sounddesk::Sample_Rec& s = c().Samples[static_cast<std::size_t>(n)];
+    EXPECT_EQ(std::make_pair(s.L1, s.L2), imported[static_cast<std::size_t>(n - 1)]) << n;
+    EXPECT_EQ(std::make_pair(s.L1, s.L2), std::make_pair(Long{0}, Long{sdtest::kLoopOutsidePoints - 1})) << n;
+  }
+}
+
 TEST_F(SdSamplesPageTest, MemoryDisplayAgainstTheFlashCapacity) {
   project().CDecoder.set_Flashtyp(2);
   Long system = 0;

@@ -225,6 +225,34 @@ TEST_F(SdSetRules, TheSameFileAgainKeepsItsNumberAndIsReadAgain) {
   EXPECT_EQ(c().Max_Sample_Nr, n);
 }
 
+// A loop the file puts outside its sample is taken in as a reload of the project corrects it.
+TEST_F(SdSetRules, ADroppedFileTakesItsLoopAsAReloadGivesIt) {
+  steam_loco(0);
+  c().Prj_File = "Schleife.ksj";
+  std::vector<std::pair<Long, Long>> imported;
+  // A project that reopens without a question or finding of its own: a loco set and a decoder type.
+  load_table(true);
+
+  for (const sdtest::Loop_Outside& k : sdtest::loops_outside()) {
+    SCOPED_TRACE(k.what);
+    const std::string name = "Schleife" + std::string(1, static_cast<char>('A' + imported.size())) + ".wav";
+    testenv::write_file(prj + "Dampf/" + name, sdtest::loop_outside_wav(k));
+    Assign_Dropped_Sample(name, 0, 0, 0, 0);
+    const Integer n = steam(0, 0, 0, static_cast<Integer>(imported.size()));
+    ASSERT_GT(n, 0);
+    const Sample_Rec& r = c().Samples[static_cast<std::size_t>(n)];
+    EXPECT_EQ(r.NAME, name);
+    EXPECT_EQ(r.SIZE, sdtest::kLoopOutsidePoints);
+    imported.emplace_back(r.L1, r.L2);
+  }
+  EXPECT_EQ(reload(), std::vector<std::string>{});
+  for (Integer k = 0; k < 3; ++k) {
+    const Sample_Rec& r = c().Samples[static_cast<std::size_t>(steam(0, 0, 0, k))];
+    EXPECT_EQ(std::make_pair(r.L1, r.L2), imported[static_cast<std::size_t>(k)]) << k;
+    EXPECT_EQ(std::make_pair(r.L1, r.L2), std::make_pair(Long{0}, Long{sdtest::kLoopOutsidePoints - 1})) << k;
+  }
+}
+
 TEST_F(SdSetRules, SampleIdsComeFromHexDigitsOnly) {
   steam_loco(0);
   const std::pair<const char*, Long> cases[] = {{"A_ID(1A2B).wav", 6699}, {"b_id(00ff).wav", 255}, {"c_ID(zz12).wav", 0}};

@@ -7,6 +7,8 @@
 
 #include "common/platform/safe_file.h"
 #include "common/project/Mod_Sound.h"
+#include "common/project/cls_ksq_file.h"
+#include "common/project/cls_project.h"
 #include "common/script/cls_script.h"
 #include "common/script/cls_script_coll.h"
 #include "common/script/script_host.h"
@@ -258,6 +260,40 @@ TEST_F(KsqWriter, HalvedLoopPointsStayInsideTheData) {
   EXPECT_GE(start, a + 10);
   EXPECT_LE(start, end);
   EXPECT_LE(end, last);
+}
+
+// A loop taken in unchecked (as a file's cue point and label give it) is packaged as a reload
+// corrects it, on each path of the sample data: copied, cut to 8 bits, halved and cut.
+TEST_F(KsqWriter, EveryPathKeepsTheLoopInsideTheSample) {
+  const struct {
+    const char* what;
+    Long flash_type;
+    Integer rate_code;
+  } paths[] = {{"copied", 3, 2}, {"cut to 8 bits", 2, 2}, {"halved", 2, 3}};
+  // Each package is read back after all are written: the reader makes the package's project the
+  // current one.
+  std::vector<std::pair<std::string, std::string>> packages;  // what, file
+  for (const auto& path : paths) {
+    for (const sdtest::Loop_Outside& k : sdtest::loops_outside()) {
+      auto& s = add_wav(1, 1, path.rate_code, std::vector<int>(sdtest::kLoopOutsidePoints, 100));
+      s.L1 = static_cast<Long>(k.cue);
+      s.L2 = static_cast<Long>(static_cast<long long>(s.L1) + k.length - 1);
+      const Package_Run r = write(path.flash_type);
+      const std::string what = std::string(path.what) + ", " + k.what;
+      ASSERT_FALSE(r.failed) << what << ": " << r.lines.back();
+      packages.emplace_back(what, tmp() + "loop" + std::to_string(packages.size()) + ".ksq");
+      std::filesystem::copy_file(package_path(), packages.back().second);
+    }
+  }
+  for (const auto& [what, file] : packages) {
+    SCOPED_TRACE(what);
+    ::cls_ksq_file reader;
+    ASSERT_TRUE(reader.load_ksq_file(file));
+    const cls_sample& back = Akt_Project().Sample(1);  // the only sample takes slot 1
+    ASSERT_GT(back.Sample_Len, 0);
+    EXPECT_EQ(back.Get_Loop(0), 0);
+    EXPECT_EQ(back.Get_Loop(1), back.Sample_Len - 1);
+  }
 }
 
 TEST_F(KsqWriter, AnImageTooLargeForTheFlashIsWrittenButReportedAsFailure) {

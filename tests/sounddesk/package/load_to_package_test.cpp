@@ -317,6 +317,100 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
   }
 }
 
+// A project sample's slot outside 1..256 opens as no slot, with a finding; the build gives it a
+// slot of its own, so the package plays that sample there and the system sounds at theirs.
+TEST_F(SdLoadToPackage, ASlotOutsideTheProjectSlotsOpensAsNoneAndTheBuildGivesOne) {
+  wav("a.wav", 400);
+  wav("b.wav", 300);
+  const std::string clamped = OwnText("sd_load_value_clamped");
+  for (const int fnr : {4409, 32767, -1, 257, 259}) {
+    SCOPED_TRACE(fnr);
+    project().CDecoder.set_Flashtyp(0);
+    const std::string text = "\"Version\"\r\n\"KLV\",\"1.24.07\"\r\n\"/Version\"\r\n"
+                             "\"Decodertyp\"\r\n\"NUMMER\",3\r\n\"/Decodertyp\"\r\n" +
+                             ltp_sample(1, "a.wav", 1, 400, "\"FNR\",1\r\n") +
+                             ltp_sample(2, "b.wav", 1, 300, "\"FNR\"," + std::to_string(fnr) + "\r\n") +
+                             "\"Lokset\"\r\n\"NUMMER\",1\r\n\"NAME\",\"Dampf\"\r\n\"ABLAUFTYP\",\"DAMPF\"\r\n"
+                             "\"ABLAUFINDEX\",0\r\n\"/Lokset\"\r\n";
+    testenv::write_file(prj() + "Lok.ksj", text);
+    c().Prj_File = "Lok.ksj";
+    std::vector<std::string> found;
+    c().frm_sample_fehlen = [&found](const std::vector<std::string>& lines) { found = lines; };
+    ASSERT_TRUE(Load_Project());
+    EXPECT_EQ(found, (std::vector<std::string>{prj() + "b.wav", "  FNR " + std::to_string(fnr) + ": " + clamped + " 0"}));
+    const Integer slot = c().Samples[2].FNR;
+    EXPECT_GE(slot, 1);
+    EXPECT_LE(slot, 256);
+    EXPECT_NE(slot, c().Samples[1].FNR);
+    const Long system_points = c().Samples[257].SIZE;
+    ASSERT_NE(system_points, 300);
+
+    const sdtest::Package_Run r = write(3);
+    ASSERT_FALSE(r.failed) << ::testing::PrintToString(r.lines);
+    ::cls_ksq_file reader;
+    ASSERT_TRUE(reader.load_ksq_file(package_path()));
+    cls_project& p = Akt_Project();
+    ASSERT_TRUE(p.Sample_exists(slot));
+    EXPECT_EQ(p.Sample(slot).Sample_Len, 300);
+    EXPECT_EQ(p.Sample(slot).Art, 1);
+    ASSERT_TRUE(p.Sample_exists(257));
+    EXPECT_EQ(p.Sample(257).Sample_Len, system_points);
+    EXPECT_EQ(p.Sample(257).Art, kSystemSoundArt);
+  }
+}
+
+// A slot assignment that fails names its cause, and the set at fault, on a line of its own
+// before "Abbruch".
+TEST_F(SdLoadToPackage, AFailedSlotAssignmentNamesItsCause) {
+  struct Case {
+    const char* name;
+    std::function<void()> spoil;
+    std::vector<std::string> lines;  // the lines before "Abbruch"
+  } cases[] = {
+      // 254 samples and two runs of two set samples: 258 slots.
+      {"more samples than slots",
+       [this] {
+         for (Integer n = 2; n <= 254; ++n) add_sample(n, 1, 0);
+         add_sample(255, kSetSampleArt, 0);
+         add_sample(256, kSetSampleArt, 0);
+         DSet_Rec& d = c().DSets[0];
+         d.used = -1;
+         d.SLOTS = 1;
+         d.sample[Steam_Entry(0, 0, 0)] = 255;
+         d.sample[Steam_Entry(0, 0, 1)] = 256;
+         d.sample[Steam_Entry(0, 2, 0)] = 256;
+         d.sample[Steam_Entry(0, 2, 1)] = 255;
+       },
+       {OwnText("sd_slots_no_room")}},
+      {"a steam set of 11 steps", [this] { c().DSets[3].used = -1; c().DSets[3].STUFEN = 10; },
+       {OwnText("sd_slots_set_outside"), "DSet 3: STUFEN 10"}},
+      {"a diesel set of 22 steps", [this] { c().DiSets[1].used = -1; c().DiSets[1].STUFEN = 21; },
+       {OwnText("sd_slots_set_outside"), "DiSet 1: STUFEN 21"}},
+      {"a steam chuff beyond the sample table",
+       [this] {
+         c().DSets[0].used = -1;
+         c().DSets[0].SLOTS = 2;
+         c().DSets[0].sample[Steam_Entry(0, 1, 2)] = 300;
+       },
+       {OwnText("sd_slots_set_outside"), "DSet 0: Sample 0,1,2 300"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    for (Integer n = 2; n <= 256; ++n) c().Samples[static_cast<std::size_t>(n)] = {};
+    c().DSets = {};
+    c().DiSets = {};
+    add_wav(1, 1, 2, sdtest::test_signal(400, 8000, 1));
+    ASSERT_FALSE(write(3).failed);
+    k.spoil();
+    const sdtest::Package_Run r = write(3);
+    ASSERT_TRUE(r.failed);
+    ASSERT_GE(r.lines.size(), k.lines.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(r.lines.end() - 1 - static_cast<long>(k.lines.size()), r.lines.end() - 1),
+              k.lines);
+    EXPECT_EQ(r.lines.back(), Txt(194));
+  }
+}
+
 // A build that fails all the same names the record and the value that does not fit.
 TEST_F(SdLoadToPackage, AFailedBuildNamesTheRecordAndTheValue) {
   const std::string part = OwnText("ksq_part_not_storable") + " ";

@@ -94,6 +94,20 @@ TEST_F(SampleSlots, NoRoomOrBadSetDataFails) {
   EXPECT_TRUE(Assign_Sample_Slots());
 }
 
+// A slot outside 1..256 is none: the sample gets a free one and the system sounds keep theirs.
+TEST_F(SampleSlots, ASlotOutsideTheProjectSlotsIsReplacedByAFreeOne) {
+  for (const Integer old : {257, 259, 260, 4409, -1}) {
+    add_sample(1, 1, 0);
+    add_sample(2, 1, old);
+    sounddesk::Slot_Failure why;
+    EXPECT_FALSE(Assign_Sample_Slots(&why)) << old << ": " << why.cause;
+    EXPECT_EQ(fnr(1), 1) << old;
+    EXPECT_EQ(fnr(2), 2) << old;
+    EXPECT_EQ(tab(2), 2) << old;
+    for (Integer k = 257; k <= 259; ++k) EXPECT_EQ(tab(k), k) << old;
+  }
+}
+
 TEST_F(SampleSlots, SampleListGroupsByType) {
   SampleList list;
   sounddesk::Build_Sample_List(list);

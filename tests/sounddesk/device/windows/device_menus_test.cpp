@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QtTest/QTest>
 #include <algorithm>
+#include <filesystem>
 
 #include "common/cv/mod_decodertypen.h"
 #include "common/dcc/railcom_table.h"
@@ -229,6 +230,34 @@ TEST_F(SdDeviceMenus, SaveAsKsqWritesThePackageOnly) {
   EXPECT_EQ(f->Display.List1.last(), "Fehler beim Schreiben");
   EXPECT_EQ(f->Display.Caption, "Error");
   EXPECT_EQ(f->Display.Lab_FS, "Abbruch");
+}
+
+// A project whose samples cannot all get a decoder slot: the loading window names the cause
+// before "Abbruch", then says the package was not written.
+TEST_F(SdDeviceMenus, AProjectWithoutRoomForItsSamplesSaysWhy) {
+  c().Comport = tmp() + "no-such-port";
+  for (Integer n = 1; n <= 254; ++n) add_sample(n, 1, 0);
+  add_sample(255, sounddesk::kSetSampleArt, 0);
+  add_sample(256, sounddesk::kSetSampleArt, 0);
+  sounddesk::DSet_Rec& d = c().DSets[0];
+  d.used = -1;
+  d.SLOTS = 1;  // two runs of two slots beside 254 samples: 258 slots
+  d.sample[sounddesk::Steam_Entry(0, 0, 0)] = 255;
+  d.sample[sounddesk::Steam_Entry(0, 0, 1)] = 256;
+  d.sample[sounddesk::Steam_Entry(0, 2, 0)] = 256;
+  d.sample[sounddesk::Steam_Entry(0, 2, 1)] = 255;
+  c().Sprache = 1;
+  dialogs().answer_save(tmp() + "saved.ksq");
+  trigger("mnu_read_to_use");
+  Sound_Flash* f = Device_Forms().flash.get();
+  ASSERT_NE(f, nullptr);
+  ticks::wait_until([&] { return !f->Display.Lab_FS.empty() && !f->Flash_Gestartet; }, 20000);
+  const auto& lines = f->Display.List1.lines();
+  const std::vector<std::string> end = {OwnText("sd_slots_no_room"), Txt(194), "Fehler beim Schreiben"};
+  ASSERT_GE(lines.size(), end.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(end.size()), lines.end()), end);
+  EXPECT_EQ(OwnText("sd_slots_no_room"), "The samples do not all find a place among the decoder's 256 sample slots.");
+  EXPECT_FALSE(std::filesystem::exists(tmp() + "saved.ksq"));
 }
 
 // A build that fails behind the samples leaves the bar where the build stopped, not full.
