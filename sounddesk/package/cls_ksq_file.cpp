@@ -354,13 +354,21 @@ struct cls_ksq_file::Run {
     }
   }
 
+  // The slot assignment gave sample i the slot its FNR names. A sample that no used set takes
+  // keeps the slot of an earlier assignment, which may now be another sample's: its entries there
+  // would overwrite that sample's.
+  bool holds_its_slot(Integer i) const {
+    const Integer f = c.Samples[at(i)].FNR;
+    return f >= 1 && f < kSampleCount && c.Slot_Tab[at(f)] == i;
+  }
+
   void WriteEventTable() {
     buf.put16(2198, event_table);
     buf.put8(2200, 2);
     buf.put8(2201, 8);
     for (Integer i = 1; i < kSampleCount; ++i) {
       const Sample_Rec& s = c.Samples[at(i)];
-      if (s.ART <= 0 || s.FNR < 1) continue;
+      if (s.ART <= 0 || !holds_its_slot(i)) continue;
       record_name = "Sample " + std::to_string(i);
       const Long pos[2] = {s.Event1Pos, s.Event2Pos};
       const Integer typ[2] = {s.Event1Typ, s.Event2Typ};
@@ -412,7 +420,7 @@ struct cls_ksq_file::Run {
     Long count = 0;
     for (Integer i = 1; i <= 256; ++i) {
       const Sample_Rec& s = c.Samples[at(i)];
-      if (s.ART <= 0 || s.ART >= kSystemSoundArt || s.FNR <= 0) continue;
+      if (s.ART <= 0 || s.ART >= kSystemSoundArt || !holds_its_slot(i)) continue;
       record_name = "Sample " + std::to_string(i);
       buf.add16(s.FNR);
       buf.skip(4);

@@ -296,6 +296,26 @@ TEST_F(KsqWriter, EveryPathKeepsTheLoopInsideTheSample) {
   }
 }
 
+// A set sample that no used set takes keeps the slot of an earlier build; the slot now given to
+// another sample holds that sample's events alone.
+TEST_F(KsqWriter, ASampleOutsideTheSlotTableWritesNothingIntoAnotherSamplesSlot) {
+  auto& s = add_wav(1, 1, 2, std::vector<int>(600, 100));
+  s.INFO = "Pfiff";
+  s.Event1Pos = 300;
+  s.Event1Typ = 16;
+  auto& stale = add_wav(2, sounddesk::kSetSampleArt, 2, std::vector<int>(400, 50));
+  stale.FNR = 1;
+  const Package_Run r = write(3);
+  ASSERT_FALSE(r.failed) << r.lines.back();
+  ASSERT_EQ(fnr(1), 1);
+  const Bytes& f = r.file;
+  const long long a = record_of(f, 1);
+  const long long entry = 128 + be(f, 128 + 2198, 2);
+  EXPECT_EQ(f[static_cast<std::size_t>(entry)], 1);
+  EXPECT_EQ(le24(f, entry + 1), a + 10 + 300 * 2);
+  EXPECT_EQ(f[static_cast<std::size_t>(entry + 6)], 16);
+}
+
 TEST_F(KsqWriter, AnImageTooLargeForTheFlashIsWrittenButReportedAsFailure) {
   // A record of 242 points fills 256 bytes exactly: the image grows by what the sample grows.
   add_wav(1, 1, 1, std::vector<int>(242, 128), 8);
