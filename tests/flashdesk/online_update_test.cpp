@@ -86,6 +86,7 @@ TEST_F(OnlineUpdateTest, EveryFailureSaysDownloadFailedAndWritesNothingOutside) 
       {"no version", "", "", "", {"Download failed"},
        "Decodersw,Datei,DS1.kfw,Location," + ok_loc + ",/Decodersw"},
       {"empty list", "", "", "", {"Download failed"}, ""},
+      {"version beyond 64 bits", "x.kfw", ok_loc, "99999999999999999999", {"Download failed"}},
       {"back-slash climb", "..\\x.kfw", ok_loc, "3", date_only},
       {"sub-folder", "sub/DS1.kfw", ok_loc, "3", date_only},
       {"wrong extension", "DS1.exe", ok_loc, "3", date_only},
