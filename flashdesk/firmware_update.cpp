@@ -283,9 +283,7 @@ Update_Result Firmware_Update::run() {
   }
 
   // An entry that does not lie inside the file, or has no block size, is not sent at all.
-  const long long entry_end = Entry.start + Entry.length - 1;
-  if (Entry.start < 1 || Entry.length < 2 || entry_end > static_cast<long long>(file->size()) ||
-      (Entry.type != 1 && Entry.type != 2)) {
+  if (!Entry.inside(file->size()) || (Entry.type != 1 && Entry.type != 2)) {
     Log("Entry outside the file or of unknown type");
     return fail(Update_Result::Bad_Entry, {Texts(32)});
   }

@@ -5,6 +5,7 @@
 
 #include "common/platform/download.h"
 #include "common/platform/safe_file.h"
+#include "common/platform/version_blocks.h"
 #include "common/ui/mod_functions.h"
 #include "flashdesk/mod_config.h"
 #include "flashdesk/module_du.h"
@@ -36,7 +37,7 @@ void Run_Online_Update(const Online_Update_View& view) {
   auto pump = [&] { if (view.pump) view.pump(); };
   const std::string list_file = c.Settings_Path + "KDS_Version.txt";
   pump();
-  if (!net::Download_File_Fresh(Version_List_URL(), list_file)) {
+  if (!net::Download_File_Fresh(Version_List_URL(), list_file, {.deadline_ms = verlist::Download_Deadline_Ms})) {
     view.add_line(Texts(42));
     return;
   }

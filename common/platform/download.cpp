@@ -4,6 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 #include "common/platform/safe_file.h"
@@ -45,12 +46,21 @@ bool Download_File_Fresh(const std::string& url, const std::string& local_file,
       reply->abort();
     }
   });
+  // The stall timeout does not end a server that sends a byte now and then.
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  deadline.setTimerType(Qt::PreciseTimer);  // a coarse timer may end the transfer early
+  QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+  deadline.start(opt.deadline_ms);
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  body += reply->readAll();
+  deadline.stop();
+  if (reply->isOpen()) body += reply->readAll();  // an aborted reply is closed
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  const bool ok = reply->error() == QNetworkReply::NoError && !too_big && status >= 200 && status < 300;
+  // An answer without a body is no file, whatever its status says.
+  const bool ok = reply->error() == QNetworkReply::NoError && !too_big && status >= 200 && status < 300 &&
+                  !body.isEmpty();
   reply->deleteLater();
   if (!ok) return false;
   return safe_file::write_all(local_file, std::string_view(body.constData(), body.size()));

@@ -122,15 +122,22 @@ bool parse_number(const std::string& s, double& out) {
 }
 }  // namespace
 
-double FieldReader::read_number() {
-  Field f = next();
+double FieldReader::read_number() { return number_of(next()); }
+
+double FieldReader::number_of(const Field& f) {
   double v;
   if (!parse_number(f.text, v)) throw TypeMismatch("Type mismatch: \"" + f.text + "\"");
   return v;
 }
 
 long long FieldReader::read_whole() {
-  return static_cast<long long>(vb::RoundHalfEven(read_number()));
+  const Field f = next();
+  const double v = number_of(f);
+  try {
+    return vb::CLngLng(v);
+  } catch (const vb::OverflowError&) {
+    throw TypeMismatch("Type mismatch: \"" + f.text + "\"");  // no 64-bit whole number
+  }
 }
 
 bool FieldReader::read_bool() {

@@ -50,11 +50,14 @@ class FieldReader {
   bool skip_past_line(std::string_view tag);
   // Empty field: 0. Not a number: TypeMismatch (the field is consumed).
   double read_number();
-  long long read_whole();  // read_number rounded half to even
+  // read_number rounded half to even; one beyond 64 bits: TypeMismatch.
+  long long read_whole();
   // #TRUE#/#FALSE#, or a number (non-zero is true); anything else: TypeMismatch.
   bool read_bool();
 
  private:
+  static double number_of(const Field& f);
+
   std::string t_;
   std::size_t pos_ = 0;
   int line_ = 1;

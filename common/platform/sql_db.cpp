@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <atomic>
 
+#include "common/platform/vb.h"
+
 namespace sqldb {
 
 namespace {
@@ -30,7 +32,12 @@ Value from_variant(const QVariant& v) {
     case QMetaType::Bool:
       return static_cast<long long>(v.toLongLong());
     case QMetaType::Double:
-      return static_cast<long long>(v.toDouble());
+      // A real that no 64-bit whole number holds stays a text, which reads as no number.
+      try {
+        return vb::CLngLng(vb::Fix(v.toDouble()));
+      } catch (const vb::OverflowError&) {
+        return v.toString().toStdString();
+      }
     default:
       return v.toString().toStdString();
   }

@@ -20,8 +20,10 @@ double RoundHalfEven(double v) {
 namespace {
 template <class T>
 T checked(double r) {
-  if (r < static_cast<double>(std::numeric_limits<T>::min()) ||
-      r > static_cast<double>(std::numeric_limits<T>::max()))
+  // The upper bound is max + 1, exact as a power of two: max itself as a double is 2^63 for a
+  // 64-bit type, where a cast is undefined.
+  if (!(r >= static_cast<double>(std::numeric_limits<T>::min()) &&
+        r < std::ldexp(1.0, std::numeric_limits<T>::digits)))
     throw OverflowError();
   return static_cast<T>(r);
 }
@@ -36,6 +38,7 @@ T checked_whole(long long v) {
 
 Integer CInt(double v) { return checked<Integer>(RoundHalfEven(v)); }
 Long CLng(double v) { return checked<Long>(RoundHalfEven(v)); }
+long long CLngLng(double v) { return checked<long long>(RoundHalfEven(v)); }
 Byte CByte(double v) { return checked<Byte>(RoundHalfEven(v)); }
 
 Integer ToInteger(long long v) { return checked_whole<Integer>(v); }

@@ -27,10 +27,11 @@ class OverflowError : public std::overflow_error {
   explicit OverflowError(const std::string& what = "Overflow") : std::overflow_error(what) {}
 };
 
-// Rounds half to even (CInt, CLng, CByte); throws OverflowError outside the type's range.
+// Rounds half to even (CInt, CLng, CLngLng, CByte); throws OverflowError outside the type's range.
 double RoundHalfEven(double v);
 Integer CInt(double v);
 Long CLng(double v);
+long long CLngLng(double v);
 Byte CByte(double v);
 
 // Checked narrowing of whole numbers.

@@ -12,6 +12,9 @@
 
 namespace verlist {
 
+// A list is a few kilobytes: a line that has not delivered it within a minute fails its download.
+inline constexpr int Download_Deadline_Ms = 60000;
+
 struct Block_Reader {
   // The known blocks and their keys.
   std::map<std::string, std::set<std::string>> keys;

@@ -35,7 +35,15 @@ std::optional<long long> to_whole(const std::string& text) {
   return static_cast<long long>(vb::RoundHalfEven(vb::Val(s)));
 }
 
-long long value_of(const std::string& s) { return static_cast<long long>(vb::Val(s)); }
+// A header number as Val reads it, its fraction cut off. One that no 64-bit number holds (or an
+// "&H" number beyond 32 bits) reads as -1, which no ID, position, length or type takes.
+long long value_of(const std::string& s) {
+  try {
+    return vb::CLngLng(vb::Fix(vb::Val(s)));
+  } catch (const vb::OverflowError&) {
+    return -1;
+  }
+}
 
 }  // namespace
 

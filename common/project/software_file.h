@@ -52,6 +52,13 @@ struct Token {
 // Reads characters up to a delimiter ("." ":" ";" TAB); Read_Error at the end of the file.
 Token Read_Token(Software_Reader& r);
 
+// The bytes start .. start + length - 1 lie inside a file of size bytes and hold a start and a
+// product byte. Compared without a sum: the two numbers come from the file and may be near 2^63.
+constexpr bool Entry_Inside(long long start, long long length, std::size_t size) {
+  const auto n = static_cast<long long>(size);
+  return start >= 1 && length >= 2 && length <= n && start - 1 <= n - length;
+}
+
 struct Header_Row {
   std::string name;
   std::string version;
@@ -59,10 +66,7 @@ struct Header_Row {
   long long start = 0;   // 1-based position of the entry's first byte
   long long length = 0;  // bytes of the entry
   long long type = 0;    // token form only; 0 in the fixed form, whose type is not examined
-  // The entry's bytes lie inside a file of size bytes and hold a start and a product byte.
-  bool inside(std::size_t size) const {
-    return start >= 1 && length >= 2 && start + length - 1 <= static_cast<long long>(size);
-  }
+  bool inside(std::size_t size) const { return Entry_Inside(start, length, size); }
 };
 struct Header_Listing {
   std::vector<Header_Row> rows;
@@ -77,6 +81,7 @@ struct Firmware_Entry {
   long long length = 0;  // start byte, product byte and payload
   std::string name;
   long long type = 0;    // 1: blocks of 32 bytes, 2: blocks of 64, 3: TR decoder
+  bool inside(std::size_t size) const { return Entry_Inside(start, length, size); }
 };
 enum class Entry_Search { Found, Not_In_File, Corrupt };
 // Finds the entry of decoder id in the header. Read_Error when the header runs past the end.

@@ -79,7 +79,7 @@ void Online_Update::line(const std::string& text) {
 void Online_Update::Run() {
   auto& c = ctx();
   const std::string local = c.Shared_Data_Path + "KLV_Version.txt";
-  if (!net::Download_File_Fresh(Version_List_URL(), local)) {
+  if (!net::Download_File_Fresh(Version_List_URL(), local, {.deadline_ms = verlist::Download_Deadline_Ms})) {
     line(Txt(357));
     return;
   }

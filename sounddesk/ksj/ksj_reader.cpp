@@ -649,8 +649,16 @@ void Ksj_Pass::lokspez_cvs() {
   record("LokspezCVs", [&](const std::string& key) {
     if (key == "LOK") {
       const std::string a = text(), b = text();
-      const long long av = static_cast<long long>(vb::Val(a)), bv = static_cast<long long>(vb::Val(b));
-      long long x;
+      // A number beyond 32 bits names no loco set.
+      auto whole = [](const std::string& t) -> std::optional<long long> {
+        try {
+          return vb::CLng(vb::Fix(vb::Val(t)));
+        } catch (const vb::OverflowError&) {
+          return std::nullopt;
+        }
+      };
+      const std::optional<long long> av = whole(a), bv = whole(b);
+      std::optional<long long> x;
       if (av == 99) {
         if (res_.steam_sets == 1 && res_.diesel_sets == 0) {
           x = 0;
@@ -669,17 +677,18 @@ void Ksj_Pass::lokspez_cvs() {
           }
           x = c().frm_sel_set ? c().frm_sel_set(choices) : choices.front();
         }
-      } else {
-        x = av * 32 + bv;
+      } else if (av && bv) {
+        x = *av * 32 + *bv;
       }
-      const long long setnr = res_.new_format ? bv : (x < 32 ? x + 1 : x + 69);
-      if (setnr < -32768 || setnr > 32767) {
+      std::optional<long long> setnr = res_.new_format ? bv : x;
+      if (setnr && !res_.new_format) *setnr += *setnr < 32 ? 1 : 69;
+      if (!setnr || *setnr < -32768 || *setnr > 32767) {
         // Its values go to no other loco set.
         found(kRecordNotTaken);
         dropped_ = true;
         return;
       }
-      c().AktLokset = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(setnr));
+      c().AktLokset = Akt_Project().Loksets.Get_Obj(static_cast<Integer>(*setnr));
     } else if (key == "LokspezCV") {
       auto n = n32();
       auto v = n16();

@@ -86,6 +86,27 @@ TEST(FindEntry, BothFormsAndTheirFailures) {
   EXPECT_THROW(Find_Entry(cut, 2, e), Read_Error);
 }
 
+// A start or length that no 64-bit number holds, or whose sum none holds, names no entry inside
+// the file: the entry is listed and found, and it is never sent.
+TEST(FindEntry, NumbersBeyond64BitsNameNoEntryInsideTheFile) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"start beyond 64 bits", "DF.H.7.1e30.10.A.1.0.1:"},
+      {"length beyond 64 bits", "DF.H.7.1.99999999999999999999.A.1.0.1:"},
+      {"negative beyond 64 bits", "DF.H.7.-1e30.10.A.1.0.1:"},
+      {"sum beyond 64 bits", "DF.H.7.9000000000000000000.9000000000000000000.A.1.0.1:"},
+      {"hexadecimal beyond 32 bits", "DF.H.7.&H1FFFFFFFFF.10.A.1.0.1:"},
+  };
+  for (const auto& [what, bytes] : cases) {
+    auto r = reader(bytes);
+    const auto l = List_Header(r);
+    ASSERT_EQ(rows(l), std::vector<std::string>{"A|1.0|7"}) << what;
+    EXPECT_FALSE(l.rows[0].inside(r.size())) << what;
+    Firmware_Entry e;
+    ASSERT_EQ(Find_Entry(r, 7, e), Entry_Search::Found) << what;
+    EXPECT_FALSE(e.inside(r.size())) << what;
+  }
+}
+
 TEST(RowInside, NeedsStartAndProductByteWithinTheFile) {
   Header_Row r;
   r.start = 1; r.length = 2;

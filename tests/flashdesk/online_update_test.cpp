@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <filesystem>
+#include <optional>
 
 #include "flashdesk/mod_config.h"
 #include "tests/flashdesk/flashdesk_fixture.h"
@@ -74,6 +75,7 @@ TEST_F(OnlineUpdateTest, EveryFailureSaysDownloadFailedAndWritesNothingOutside) 
     const char* what;
     std::string file, location, version;
     std::vector<std::string> lines;
+    std::optional<std::string> served = {};  // the list as the server gives it, when not built from the fields
   };
   const std::string ok_loc = srv.base() + "/sw/";
   const std::vector<std::string> date_only = {"Date of newest software: 15/3/2023", "Download failed"};
@@ -81,7 +83,10 @@ TEST_F(OnlineUpdateTest, EveryFailureSaysDownloadFailedAndWritesNothingOutside) 
                                                 "Download failed"};
   const Case cases[] = {
       {"version 0", "DS1.kfw", ok_loc, "0", {"Download failed"}},
-      {"no version", "DS1.kfw", ok_loc, "", {"Download failed"}},
+      {"no version", "", "", "", {"Download failed"},
+       "Decodersw,Datei,DS1.kfw,Location," + ok_loc + ",/Decodersw"},
+      {"empty list", "", "", "", {"Download failed"}, ""},
+      {"version beyond 64 bits", "x.kfw", ok_loc, "99999999999999999999", {"Download failed"}},
       {"back-slash climb", "..\\x.kfw", ok_loc, "3", date_only},
       {"sub-folder", "sub/DS1.kfw", ok_loc, "3", date_only},
       {"wrong extension", "DS1.exe", ok_loc, "3", date_only},
@@ -93,13 +98,20 @@ TEST_F(OnlineUpdateTest, EveryFailureSaysDownloadFailedAndWritesNothingOutside) 
   srv.set("/sw/DSjunk.kfw", "just some bytes");
   srv.set("/sw/DSshort.kfw", "DF.H.200.1.5000.NAME.1.0.1:");
   srv.set("/sw/x.kfw", sw);
+  // A list that did not come leaves the one of before as it was.
+  const std::string list_file = c().Settings_Path + "KDS_Version.txt";
+  const std::string old_list = "Decodersw\r\nVersion,5\r\n/Decodersw\r\n";
   for (const auto& k : cases) {
-    if (k.version.empty())
-      srv.set("/update/KDS_Version.txt", "Decodersw,Datei," + k.file + ",Location," + k.location + ",/Decodersw");
+    testenv::write_file(list_file, old_list);
+    if (k.served)
+      srv.set("/update/KDS_Version.txt", *k.served);
     else
       list(k.file, k.location, k.version);
     EXPECT_EQ(run(), k.lines) << k.what;
     EXPECT_TRUE(decsoft().empty()) << k.what;
+    if (k.served && k.served->empty()) {
+      EXPECT_EQ(testenv::read_file(list_file), old_list) << k.what;
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(c().Settings_Path + "x.kfw"));
   EXPECT_EQ(srv.requests("/sw/x.kfw"), 0);

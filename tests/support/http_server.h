@@ -1,11 +1,13 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for download tests: answers GET requests from a table of
-// paths, counts the requests per path and closes each connection after its answer. It serves
-// only the loopback address and stops with the test.
+// paths, counts the requests per path and closes each connection after its answer. An answer may
+// trickle: its header promises a length and its body comes one byte per interval. It serves only
+// the loopback address and stops with the test.
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,6 +20,9 @@ class Http_Server {
     int status = 200;
     std::string body;
     std::string location;  // for redirects
+    // When not 0: the header says trickle_length bytes, which then come one every trickle_ms.
+    int trickle_ms = 0;
+    qsizetype trickle_length = 0;
   };
 
   Http_Server() {
@@ -35,10 +40,25 @@ class Http_Server {
           ++requests_[path];
           Answer a{404, "not found", ""};
           if (auto it = routes_.find(path); it != routes_.end()) a = it->second;
+          const qsizetype length = a.trickle_ms ? a.trickle_length : static_cast<qsizetype>(a.body.size());
           QByteArray out = "HTTP/1.1 " + QByteArray::number(a.status) + " X\r\n";
-          out += "Content-Length: " + QByteArray::number(static_cast<qsizetype>(a.body.size())) + "\r\n";
+          out += "Content-Length: " + QByteArray::number(length) + "\r\n";
           if (!a.location.empty()) out += "Location: " + QByteArray::fromStdString(a.location) + "\r\n";
           out += "Connection: close\r\n\r\n";
+          if (a.trickle_ms) {
+            s->write(out);
+            // The timer belongs to the socket: it ends when the client hangs up.
+            auto* drip = new QTimer(s);
+            auto sent = std::make_shared<qsizetype>(0);
+            QObject::connect(drip, &QTimer::timeout, s, [s, drip, sent, length] {
+              s->write("x", 1);
+              if (++*sent < length) return;
+              drip->stop();
+              s->disconnectFromHost();
+            });
+            drip->start(a.trickle_ms);
+            return;
+          }
           out += QByteArray::fromStdString(a.body);
           s->write(out);
           s->disconnectFromHost();
@@ -53,6 +73,10 @@ class Http_Server {
   std::string base() const { return "http://127.0.0.1:" + std::to_string(server_->serverPort()); }
   void set(const std::string& path, std::string body, int status = 200) { routes_[path] = {status, std::move(body), ""}; }
   void redirect(const std::string& path, const std::string& to) { routes_[path] = {302, "", to}; }
+  // A 200 answer of length bytes, one byte every interval_ms.
+  void trickle(const std::string& path, qsizetype length, int interval_ms) {
+    routes_[path] = {200, "", "", interval_ms, length};
+  }
   int requests(const std::string& path) const {
     auto it = requests_.find(path);
     return it == requests_.end() ? 0 : it->second;

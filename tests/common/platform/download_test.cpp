@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "tests/support/http_server.h"
 #include "tests/support/test_env.h"
 
@@ -44,6 +46,30 @@ TEST_F(DownloadTest, FollowsARedirectOnTheSameHost) {
   const std::string file = tmp() + "r.txt";
   ASSERT_TRUE(net::Download_File_Fresh(srv.base() + "/old", file));
   EXPECT_EQ(testenv::read_file(file), "moved");
+}
+
+// A server that keeps a transfer alive with a byte now and then ends at the deadline, and one that
+// answers with nothing has delivered no file: both fail and leave the old file as it was.
+TEST_F(DownloadTest, ATricklingAnswerEndsAtTheDeadlineAndAnEmptyOneFails) {
+  const std::string file = tmp() + "keep.bin";
+  const std::string old("old\0\r\n\xff", 7);
+  testenv::write_file(file, old);
+  srv.trickle("/slow", 100000, 100);
+  srv.set("/empty", "");
+  net::Download_Options opt;
+  opt.deadline_ms = 1000;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(net::Download_File_Fresh(srv.base() + "/slow", file, opt));
+  EXPECT_GE(clock.elapsed(), 1000);
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_EQ(testenv::read_file(file), old);
+  clock.restart();
+  EXPECT_FALSE(net::Download_File_Fresh(srv.base() + "/empty", file, opt));
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_EQ(testenv::read_file(file), old);
+  EXPECT_EQ(srv.requests("/slow"), 1);
+  EXPECT_EQ(srv.requests("/empty"), 1);
 }
 
 TEST_F(DownloadTest, AnUnwritableTargetFails) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "common/platform/record_fields.h"
 
 using records::FieldReader;
@@ -26,6 +28,19 @@ TEST(RecordFields, MismatchConsumesTheField) {
   r.read_string();
   EXPECT_THROW(r.read_number(), records::TypeMismatch);
   EXPECT_EQ(r.read_whole(), 7);
+}
+
+// A whole number beyond 64 bits is no value of the type: a type mismatch that consumes the field,
+// as any unreadable value. 9223372036854775807 rounds to 2^63 as a double, one past the highest.
+TEST(RecordFields, AWholeNumberBeyond64BitsIsATypeMismatch) {
+  FieldReader r("1e20,-1e20,9223372036854775807,-9223372036854775808,1e400,&H7FFF,3\r\n");
+  for (const char* beyond : {"1e20", "-1e20", "9223372036854775807"})
+    EXPECT_THROW(r.read_whole(), records::TypeMismatch) << beyond;
+  EXPECT_EQ(r.read_whole(), std::numeric_limits<long long>::min());
+  EXPECT_EQ(r.read_whole(), 0);  // beyond a double: Val gives 0
+  EXPECT_EQ(r.read_whole(), 32767);
+  EXPECT_EQ(r.read_whole(), 3);
+  EXPECT_TRUE(r.eof());
 }
 
 TEST(RecordFields, WriterRoundTrip) {

@@ -39,6 +39,18 @@ TEST_F(SqlDb, BoundTextsStayTextsAndNullReadsEmpty) {
   EXPECT_EQ(db.tables(), (std::vector<std::string>{"P", "C"}));
 }
 
+// A real number in a whole-number column (a file written elsewhere) reads cut to its whole part;
+// one that no 64-bit number holds reads as no number, as a text there does.
+TEST_F(SqlDb, RealsBeyond64BitsReadAsNoNumber) {
+  db.exec("INSERT INTO P (name, n) VALUES ('cut', 12.7), ('big', 1e30), ('low', -1e30), ('two63', 9223372036854775808.0)");
+  const std::pair<const char*, long long> want[] = {{"cut", 12}, {"big", 0}, {"low", 0}, {"two63", 0}};
+  for (const auto& [name, n] : want) {
+    const auto rows = db.query("SELECT n FROM P WHERE name = ?", {std::string(name)});
+    ASSERT_EQ(rows.size(), 1u) << name;
+    EXPECT_EQ(rows[0].integer("n"), n) << name;
+  }
+}
+
 TEST_F(SqlDb, ForeignKeysAreEnforcedAndNamed) {
   EXPECT_THROW(db.exec("INSERT INTO C (pid) VALUES (?)", {42LL}), sqldb::Error);
   db.exec("INSERT INTO P (name) VALUES ('a')");

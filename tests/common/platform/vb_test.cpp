@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "common/platform/codepage.h"
 #include "common/platform/vb.h"
@@ -13,6 +14,10 @@ TEST(VbNumbers, RoundingIsHalfToEvenWithOverflow) {
   EXPECT_THROW(vb::CByte(-1), vb::OverflowError);
   EXPECT_EQ(vb::CLng(2147483647.4), 2147483647);
   EXPECT_THROW(vb::CLng(2147483647.5), vb::OverflowError);
+  EXPECT_EQ(vb::CLngLng(-9223372036854775808.0), std::numeric_limits<long long>::min());
+  EXPECT_EQ(vb::CLngLng(9223372036854774784.0), 9223372036854774784LL);  // the highest double below 2^63
+  EXPECT_THROW(vb::CLngLng(9223372036854775808.0), vb::OverflowError);
+  EXPECT_THROW(vb::CLngLng(-9223372036854777856.0), vb::OverflowError);
   EXPECT_THROW(vb::ToInteger(40000), vb::OverflowError);
 }
 

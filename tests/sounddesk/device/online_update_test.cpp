@@ -122,6 +122,31 @@ TEST_F(SdOnlineUpdate, AMissingListOrVersionSaysDownloadFailed) {
   serve_list("1.24.00", "", "1.30.00");
   u.Run();
   EXPECT_EQ(lines, (std::vector<std::string>{Txt(357)}));
+  // An empty answer is no list: the one of before stays as it was.
+  lines.clear();
+  const std::string local = c().Shared_Data_Path + "KLV_Version.txt";
+  testenv::write_file(local, "\"KLV_Update\",\"Version\",\"1.24.07\",\"/KLV_Update\"\r\n");
+  const std::string before = testenv::read_file(local);
+  http.set("/update/KLV_Version.txt", "");
+  u.Run();
+  EXPECT_EQ(lines, (std::vector<std::string>{Txt(357)}));
+  EXPECT_EQ(testenv::read_file(local), before);
+}
+
+// A server that answers the installer with nothing has not delivered it: the installer of the
+// same name that was there before stays as it was.
+TEST_F(SdOnlineUpdate, AnEmptyInstallerIsNotDownloadedAndTheOldOneStays) {
+  serve_list("1.24.00", "1.24.08", "1.30.00");
+  http.set("/files/KLV_Update.exe", "");
+  const std::string path = c().Shared_Data_Path + "KLV_Update.exe";
+  testenv::write_file(path, "MZ the installer of before");
+  dialogs().answer_message(ui::MsgResult::Yes);
+  u.Run();
+  EXPECT_EQ(lines.back(), "KLV Update konnte nicht heruntergeladen werden");
+  EXPECT_EQ(http.requests("/files/KLV_Update.exe"), 1);
+  EXPECT_EQ(testenv::read_file(path), "MZ the installer of before");
+  EXPECT_EQ(dialogs().records().size(), 1u);  // the offer only: no note to start it
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
 TEST_F(SdOnlineUpdate, TheInstallerIsOnlyDownloadedAndNeverRun) {

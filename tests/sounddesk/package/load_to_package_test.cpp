@@ -209,12 +209,15 @@ TEST_F(SdLoadToPackage, EachProjectOpensWithItsFindingsAndBuildsAPackage) {
       {"loco-set records whose number cannot be read",
        "\"Lokset\"\r\n\"NUMMER\",2\r\n\"NAME\",\"Zwei\"\r\n\"ABLAUFTYP\",\"DAMPF\"\r\n\"ABLAUFINDEX\",0\r\n"
        "\"/Lokset\"\r\n\"Lokset\"\r\n\"NUMMER\",99999\r\n\"NAME\",\"Fremd\"\r\n\"/Lokset\"\r\n"
-       "\"LokspezCVs\"\r\n\"LOK\",0,99999\r\n\"LokspezCV\",48,7\r\n\"/LokspezCVs\"\r\n",
-       {"Lokset", "  NUMMER 99999" + record_unread, "LokspezCVs", "  LOK 0,99999" + record_unread},
+       "\"LokspezCVs\"\r\n\"LOK\",0,99999\r\n\"LokspezCV\",48,7\r\n\"/LokspezCVs\"\r\n"
+       "\"LokspezCVs\"\r\n\"LOK\",0,1e30\r\n\"LokspezCV\",48,8\r\n\"/LokspezCVs\"\r\n",
+       {"Lokset", "  NUMMER 99999" + record_unread, "LokspezCVs", "  LOK 0,99999" + record_unread,
+        "  LOK 0,1e30" + record_unread},
        3,
        [this] {
          EXPECT_EQ(project().Loksets.Get_Obj(2)->Name(), "Zwei");
          EXPECT_NE(project().Loksets.Get_Obj(1)->CVWert(48), 7);
+         EXPECT_NE(project().Loksets.Get_Obj(1)->CVWert(48), 8);
        }},
       {"sound-set values outside their fields",
        ltp_sample(2, "st.wav", 255, 300) +
