@@ -231,6 +231,8 @@ void FlashLoader::Connect_SUSI() {
     bool ok = false;
     Read_CV_Retry(8, v, ok);
     if (!ok) {
+      // A stop is the user's: it blames neither the decoder nor the port.
+      if (Abbruch_Anforderung) return;
       Display.add("Decoder " + Txt(165));
       Display.add(port_answer_lines("link_no_decoder", C().Comport));
       return;
@@ -383,6 +385,8 @@ void FlashLoader::Connect_Schiene() {
         return;
       }
       Line_Signal_Off();
+      // A stop is the user's: it blames neither the decoder nor the port.
+      if (Abbruch_Anforderung) return;
       ++attempt;
       if (attempt == 7) {
         Display.add("Abbruch");

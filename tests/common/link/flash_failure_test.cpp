@@ -261,6 +261,43 @@ INSTANTIATE_TEST_SUITE_P(
                        70960}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stop while the link is set up is the user's: the list names no missing decoder and no port, and
+// the run ends at once. On the rails the stop comes during the last connection try.
+struct StopCase {
+  const char* name;
+  bool susi;
+  int stop_at;  // ms after the start, while CV 8 is read
+};
+
+class FlashStopWhileConnecting : public FlashFailure, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(FlashStopWhileConnecting, BlamesNoPort) {
+  const StopCase& k = GetParam();
+  if (k.susi) susi_decoder(0);
+  else rail_decoder();
+  device->cut = {CutFrame::CvRead, 0, false};  // no read of CV 8 gets an answer
+  loader_ = std::make_unique<FlashLoader>(project);
+  start_members(*loader_, write_package({pattern_image(512), small_cv_list()}), k.susi);
+  ticks::single_shot(k.stop_at, [this] { loader_->Abbruch_Anforderung = true; });
+  const std::int64_t started = now();
+  ASSERT_TRUE(loader_->Form_Activate());
+  EXPECT_LE(now() - started, k.stop_at + 100);
+  if (!k.susi) EXPECT_EQ(count_lines(*loader_, "Verbindungsversuch "), 6);
+  for (const std::string& blame : then({"Decoder " + Txt(165), "Kontrollieren Sie ob CV144=0 und Analogbetrieb aus", Txt(381),
+                                        devlink::link_message("link_no_decoder", {kPort}),
+                                        devlink::link_message("link_no_decoder_rails", {kPort})},
+                                       devlink::port_answer_lines("link_no_decoder", kPort)))
+    EXPECT_FALSE(has_line(*loader_, blame)) << blame;
+  EXPECT_EQ(loader_->Display.Caption, "Abort");
+  EXPECT_EQ(loader_->Display.Lab_FS, "Abbruch");
+  EXPECT_TRUE(loader_->Unloaded);
+  EXPECT_EQ(device->erases, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, FlashStopWhileConnecting,
+                         ::testing::Values(StopCase{"Susi", true, 5000}, StopCase{"Rails", false, 8800}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The port goes away during the SUSI pages: the run ends within seconds, not after the retry
 // schedule, and the bar stays where it stopped.
 TEST_F(FlashFailure, SusiPortLostDuringThePagesEndsAtOnce) {
