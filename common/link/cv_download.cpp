@@ -284,9 +284,7 @@ void CvDownload::write_repeated(Long address, int attempt, int of) {
 }
 
 void CvDownload::read_repeated(Long address, int attempt, int of) {
-  // The rails ask for the type and the protocol version with queries of their own.
-  if (address == 30001) show_try(link_message("link_protocol_version"), attempt, of);
-  else show_try("CV " + answer_cv_name(address == 30000 ? kDecoderTypeCv : address + 1), attempt, of);
+  show_try(read_try_subject(address), attempt, of);
 }
 
 void CvDownload::show_try(const std::string& subject, int attempt, int of) {
@@ -294,7 +292,7 @@ void CvDownload::show_try(const std::string& subject, int attempt, int of) {
     try_shown_ = true;
     before_try_ = lab_warnung;
   }
-  const std::string line = subject + ": " + link_message("link_no_answer_try", {num(attempt), num(of)});
+  const std::string line = no_answer_try_line(subject, attempt, of);
   lab_warnung = putting_back_ ? before_try_ + " – " + line : line;
   view_changed();
 }

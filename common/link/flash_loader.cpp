@@ -231,6 +231,8 @@ void FlashLoader::Connect_SUSI() {
     bool ok = false;
     Read_CV_Retry(8, v, ok);
     if (!ok) {
+      // A stop is the user's: it blames neither the decoder nor the port.
+      if (Abbruch_Anforderung) return;
       Display.add("Decoder " + Txt(165));
       Display.add(port_answer_lines("link_no_decoder", C().Comport));
       return;
@@ -263,8 +265,14 @@ void FlashLoader::Connect_SUSI() {
 }
 
 bool FlashLoader::Wake_SUSI() {
-  for (int i = 0; i < 3; ++i)
+  for (int i = 0; i < kWakeTries; ++i) {
+    if (i > 0) {
+      if (Abbruch_Anforderung) return false;
+      // Each call waits a second for its answer: a missing decoder shows from the second on.
+      Display.add(no_answer_try_line(link_message("susi_wake_up"), i + 1, kWakeTries));
+    }
     if (SUSI_Ping()) return true;
+  }
   return false;
 }
 
@@ -306,7 +314,10 @@ std::vector<std::uint8_t> FlashLoader::collect_answer(std::size_t n, bool& timed
 void FlashLoader::Read_CV_Retry(Integer cv, Integer& value, bool& ok) {
   value = 0;
   ok = false;
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < kReadTries; ++i) {
+    // A SUSI read waits a second for its answer: each repeat shows, so a silent decoder never leaves
+    // the list standing still.
+    if (i > 0) Display.add(no_answer_try_line(read_try_subject(cv - 1), i + 1, kReadTries));
     Integer v = Read_EE(cv - 1);
     if (v != 256) {
       value = v;
@@ -374,6 +385,8 @@ void FlashLoader::Connect_Schiene() {
         return;
       }
       Line_Signal_Off();
+      // A stop is the user's: it blames neither the decoder nor the port.
+      if (Abbruch_Anforderung) return;
       ++attempt;
       if (attempt == 7) {
         Display.add("Abbruch");
@@ -593,9 +606,9 @@ Long FlashLoader::Page_Pass(bool susi) {
     } else {
       ++Fail_Count;
       ++unanswered;
-      // A SUSI round waits 4 s: the user sees from the first why nothing moves.
-      if (susi)
-        Display.add(link_message("link_no_answer_try", {loader_num(r + 1), loader_num((Akt_Page == 0 ? kStallRoundsPage0 : kStallRounds) + 1)}));
+      // A SUSI round waits 4 s, a rail round at page 0 more than a second: the user sees from the
+      // first why nothing moves.
+      Display.add(link_message("link_no_answer_try", {loader_num(r + 1), loader_num((Akt_Page == 0 ? kStallRoundsPage0 : kStallRounds) + 1)}));
       if (Akt_Page == 0) wait(100);
       log_round("Timeout");
       if (step_back()) --Akt_Page;
@@ -692,6 +705,8 @@ bool FlashLoader::Write_CV_SUSI(Long address, Integer value) {
   if (Fail_Count > 10) wait(2);
   Tx_Frame = susi_write_frame(address, static_cast<Byte>(value & 0xFF), C().CRC_Mode);
   for (int i = 0; i < kWriteTries; ++i) {
+    // Each try waits a second for its answer: the repeats show.
+    if (i > 0) Display.add(no_answer_try_line("CV " + answer_cv_name(address + 1), i + 1, kWriteTries));
     if (!send(Tx_Frame) && port_lost()) break;
     Wait_For_Answer();
     if (Empfangen && !RxBuffer.empty() && RxBuffer[0] == kSusiAck) return true;

@@ -146,9 +146,13 @@ class FlashLoader : private detail::FlashLinkHolder {
   // ---- link set-up ----
   void Connect_Decoder();
   void Connect_SUSI();
+  // Calls the decoder up to kWakeTries times, until it answers; each call after the first shows.
+  static constexpr int kWakeTries = 3;
   bool Wake_SUSI();
   bool SUSI_Ping();
-  // Reads a CV up to 10 times; ok false when no read succeeded (value then 0).
+  // Reads a CV up to kReadTries times, each repeat shown; ok false when no read succeeded (value
+  // then 0).
+  static constexpr int kReadTries = 10;
   void Read_CV_Retry(Integer cv, Integer& value, bool& ok);
   void Connect_Schiene();
   // A read that identifies the decoder got no answer at CV cv: no link (unless the user stopped the
@@ -170,7 +174,8 @@ class FlashLoader : private detail::FlashLinkHolder {
 
   // ---- CVs ----
   // address = CV number - 1. Each try waits for the acknowledgement; a write that none
-  // acknowledges is tried kWriteTries times (a port that is lost ends it at once).
+  // acknowledges is tried kWriteTries times (a port that is lost ends it at once). Over SUSI each
+  // repeat shows.
   static constexpr int kWriteTries = 11;
   bool Write_CV(Long address, Integer value);
   bool Write_CV_SUSI(Long address, Integer value);

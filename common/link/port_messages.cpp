@@ -65,6 +65,15 @@ std::string answer_cv_name(long n) {
   return CV_List_Number(n);
 }
 
+std::string read_try_subject(long address) {
+  if (address == 30001) return link_message("link_protocol_version");
+  return "CV " + answer_cv_name(address == 30000 ? kDecoderTypeCv : address + 1);
+}
+
+std::string no_answer_try_line(const std::string& subject, int attempt, int of) {
+  return subject + ": " + link_message("link_no_answer_try", {std::to_string(attempt), std::to_string(of)});
+}
+
 std::vector<std::string> port_open_failure_lines(const std::string& port, const serial::OpenError& error) {
   const int lang = message_language();
   using serial::OpenFailure;

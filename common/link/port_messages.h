@@ -41,6 +41,11 @@ inline constexpr long kDecoderTypeCv = 250;
 // CV n (its number) as these messages name it: as the CV lists do, and the decoder type with its
 // name, since on the rails the type is read by a query of its own and not as a CV.
 std::string answer_cv_name(long n);
+// What got no answer on a read of address (CV number - 1; on the rails 30000 and 30001 are the
+// queries of the decoder type and the protocol version), as the lines of its tries name it.
+std::string read_try_subject(long address);
+// The line that shows that subject got no answer and goes out again as try `attempt` of `of`.
+std::string no_answer_try_line(const std::string& subject, int attempt, int of);
 // Lines as one text, each on a line of its own.
 std::string join_lines(const std::vector<std::string>& lines);
 

@@ -276,20 +276,23 @@ Integer cls_TQ_Schiene_Soundload::ReadCV(Integer n) {
   host_->T_Start = Time_Start;
   devlink::BitReadOptions opt = bit_options("  Read CV Bit ");
   const long address = (n == 30000 || n == 30001) ? n : n - 1;
-  for (int left = kSoundloadAttempts; left > 0;) {
+  Integer value = kSoundloadReadFailed;
+  for (int attempt = 1; attempt <= kSoundloadAttempts; ++attempt) {
+    if (attempt > 1 && on_read_retry) on_read_retry(address, attempt, kSoundloadAttempts);
     log("Read CV" + std::to_string(n));
     devlink::Reading r = host_->read_rail_bits(address, opt);
-    --left;
     if (!r.timed_out) {
       log("CV" + std::to_string(n) + "=" + std::to_string(r.value));
-      return static_cast<Integer>(r.value);
+      value = static_cast<Integer>(r.value);
+      break;
     }
     host_->clear_rail_read();
     wait_ticks(1);
     if (c.Transfer_Abbruch || !host_->MSComm1.PortOpen()) break;
   }
-  log("Read CV Timeout");
-  return kSoundloadReadFailed;
+  if (value == kSoundloadReadFailed) log("Read CV Timeout");
+  if (on_read_end) on_read_end();
+  return value;
 }
 
 Byte cls_TQ_Schiene_Soundload::CRC8(Byte crc, Byte b) const {

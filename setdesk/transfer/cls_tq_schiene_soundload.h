@@ -65,6 +65,11 @@ class cls_TQ_Schiene_Soundload : public ISoundload {
   // Told before each repeat of a CV-set packet whose last try got no answer at all: the try's
   // number from 2 and how many there are.
   std::function<void(int attempt, int of)> on_retry;
+  // Told before each repeat of a CV read whose last try got no answer: the address read (CV number
+  // - 1, or 30000 and 30001, the type and the protocol version), the try's number from 2 and how many
+  // there are. on_read_end is told when the read has ended, repeated or not.
+  std::function<void(long address, int attempt, int of)> on_read_retry;
+  std::function<void()> on_read_end;
 
  private:
   void wait_ticks(long n);

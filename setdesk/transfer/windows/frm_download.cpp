@@ -206,13 +206,20 @@ bool Frm_Download::Connect_Transport() {
   };
   // A set packet that got no answer is tried again: the user sees which one and how often.
   rail->on_retry = [this](int attempt, int of) { Show_Try(attempt, of); };
+  // So does a read, which waits about half a second a try: a silent decoder never leaves the window
+  // standing still.
+  rail->on_read_retry = [this](long address, int attempt, int of) { Show_Read_Try(address, attempt, of); };
+  rail->on_read_end = [this] { End_Read_Tries(); };
   transport_ = std::move(rail);
   Label1->setText("Verbindung wird hergestellt (Schiene)");
   ctx().Transfer_Abbruch = false;
   ProgressBar1->setValue(0);
   cmd_Abbruch->setEnabled(true);
   cmd_ok->setEnabled(false);
-  if (transport_->Connect(this)) return true;
+  connecting_ = true;
+  const bool connected = transport_->Connect(this);
+  connecting_ = false;
+  if (connected) return true;
   connect_failure_ = transport_->Connect_Failure();
   transport_->Disconnect();
   transport_.reset();
@@ -376,10 +383,26 @@ bool Frm_Download::Send_Step(const std::string& shown, const std::function<bool(
 }
 
 void Frm_Download::Show_Try(int attempt, int of) {
-  const std::string line =
-      try_step_ + ": " + devlink::link_message("link_no_answer_try", {std::to_string(attempt), std::to_string(of)});
+  const std::string line = devlink::no_answer_try_line(try_step_, attempt, of);
   lab_warnung->setText(QString::fromStdString(line));
   download_log(line);
+}
+
+void Frm_Download::Show_Read_Try(long address, int attempt, int of) {
+  if (!read_tried_) {
+    read_tried_ = true;
+    before_read_ = lab_warnung->text();
+  }
+  const std::string line = devlink::no_answer_try_line(devlink::read_try_subject(address), attempt, of);
+  const QString shown = QString::fromStdString(line);
+  lab_warnung->setText(connecting_ && !before_read_.isEmpty() ? before_read_ + "\n" + shown : shown);
+  download_log(line);
+}
+
+void Frm_Download::End_Read_Tries() {
+  if (!read_tried_) return;
+  read_tried_ = false;
+  lab_warnung->setText(before_read_);
 }
 
 void Frm_Download::Close_Transport() {

@@ -5,6 +5,7 @@
 // window goes once the job has ended. Labels show the step and the results, the log the details.
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <string>
@@ -70,12 +71,19 @@ class Frm_Download : public QDialog {
   // Sends one packet of the set; while it is tried again lab_warnung shows its step (shown) and the try.
   bool Send_Step(const std::string& shown, const std::function<bool()>& send);
   void Show_Try(int attempt, int of);
+  // A read that got no answer goes out again: lab_warnung shows its try, under the connection's own
+  // try while the transport connects; once the read has ended it shows again what it did before.
+  void Show_Read_Try(long address, int attempt, int of);
+  void End_Read_Tries();
   void Unload();
   void update_repeat();
 
   std::unique_ptr<ISoundload> transport_;
   std::string connect_failure_;  // why the last connection failed, for the user
   std::string try_step_;         // the packet being sent, as lab_warnung names it
+  bool connecting_ = false;      // the transport's Connect runs
+  bool read_tried_ = false;      // a read's try is shown
+  QString before_read_;          // what lab_warnung showed before it
   Long akt_set_id_ = 0;
   bool job_aktiv_ = false;
   int refused_ = 0;

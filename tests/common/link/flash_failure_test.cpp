@@ -1,6 +1,8 @@
 // A device that dies or whose port goes away in the middle of a load: the run ends "Abort", says
 // why and what it did, and never looks like a finished job.
 
+#include <iterator>
+
 #include "common/cv/mod_decodertypen.h"
 #include "common/link/port_messages.h"
 #include "common/ui/text_table.h"
@@ -142,6 +144,159 @@ TEST_P(FlashVersionUnanswered, IsLeftOutAndTheLoadGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Link, FlashVersionUnanswered, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "Susi" : "Rails"); });
+
+// What the loading window showed at each change, at its virtual time.
+struct LoaderScreens {
+  struct Screen {
+    std::int64_t at;
+    std::string look;
+  };
+  std::vector<Screen> screens;
+  void attach(devlink::FlashDisplay& d) {
+    d.on_change = [this, &d] {
+      const std::string look = d.Caption + "|" + d.Lab_FS + "|" + d.lab_3 + "|" + d.lab_speed + "|" + d.lab_restzeit +
+                               "|" + std::to_string(d.Progress_Value) + "/" + std::to_string(d.Progress_Max) + "|" +
+                               std::to_string(d.List1.size()) + "|" + d.cmd_ende_Caption;
+      if (screens.empty() || screens.back().look != look) screens.push_back({ticks::now_ms(), look});
+    };
+  }
+  // The longest stretch from started to ended in which the window did not change.
+  std::int64_t longest_still(std::int64_t started, std::int64_t ended) const {
+    std::int64_t last = started, longest = 0;
+    for (const Screen& s : screens) {
+      longest = std::max(longest, s.at - last);
+      last = s.at;
+    }
+    return std::max(longest, ended - last);
+  }
+};
+
+// While the load waits on a silent decoder, each try that got no answer shows in the list, so the
+// window never stands still for more than 3 s; the run ends as it always has, as long after the fault
+// as it always did.
+struct SilentLoadCase {
+  const char* name;
+  bool susi;
+  std::function<void(devsim::LoadingDevice&)> fault;  // without a cut the decoder is silent from the start
+  std::function<std::vector<std::string>()> tries;    // the try lines, in their order
+  std::function<std::vector<std::string>(const std::string& port)> end;  // lines the list ends with
+  std::int64_t fault_to_end;  // ms of virtual time, as the load has always taken
+};
+
+class FlashSilentDecoder : public FlashFailure, public ::testing::WithParamInterface<SilentLoadCase> {};
+
+TEST_P(FlashSilentDecoder, ShowsEachTryAndEndsAsBefore) {
+  const SilentLoadCase& k = GetParam();
+  if (k.susi) susi_decoder(0);
+  else rail_decoder();
+  k.fault(*device);
+  loader_ = std::make_unique<FlashLoader>(project);
+  LoaderScreens shown;
+  shown.attach(loader_->Display);
+  std::int64_t fault_at = -1;
+  device->on_receive = [&](const devsim::Bytes&) {
+    if (fault_at < 0 && device->cut_taken()) fault_at = now();
+  };
+  start_members(*loader_, write_package({pattern_image(512), small_cv_list()}), k.susi);
+  const std::int64_t started = now();
+  ASSERT_TRUE(loader_->Form_Activate());
+  const std::int64_t ended = now();
+  device->on_receive = nullptr;
+  if (device->cut.after < 0) fault_at = started;
+
+  EXPECT_EQ(loader_->Display.Caption, "Abort");
+  EXPECT_EQ(loader_->Display.Lab_FS, "Abbruch");
+  const auto& l = loader_->Display.List1.lines();
+  const std::vector<std::string> end = k.end(kPort);
+  ASSERT_GE(l.size(), end.size());
+  EXPECT_EQ(std::vector<std::string>(l.end() - static_cast<long>(end.size()), l.end()), end);
+  std::vector<std::string> tries;
+  std::copy_if(l.begin(), l.end(), std::back_inserter(tries),
+               [](const std::string& s) { return s.find("keine Antwort, Versuch ") != std::string::npos; });
+  EXPECT_EQ(tries, k.tries());
+  EXPECT_LE(shown.longest_still(started, ended), 3000);
+  ASSERT_GE(fault_at, 0);
+  EXPECT_EQ(ended - fault_at, k.fault_to_end);
+}
+
+std::vector<std::string> try_lines(const std::string& subject, int from, int to, int of) {
+  std::vector<std::string> lines;
+  for (int n = from; n <= to; ++n) {
+    const std::string line = devlink::link_message("link_no_answer_try", {std::to_string(n), std::to_string(of)});
+    lines.push_back(subject.empty() ? line : subject + ": " + line);
+  }
+  return lines;
+}
+
+std::vector<std::string> then(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, FlashSilentDecoder,
+    ::testing::Values(
+        // The device's decoder answers its wake-up call, then no read of CV 8.
+        SilentLoadCase{"SusiConnection", true, [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvRead, 0, false}; },
+                       [] { return try_lines("CV 8", 2, 10, 10); },
+                       [](const std::string& port) { return then({"Decoder " + Txt(165)}, devlink::port_answer_lines("link_no_decoder", port)); },
+                       10200},
+        // No decoder behind the device: neither the wake-up call nor CV 8 gets an answer.
+        SilentLoadCase{"SusiNoDecoder", true, [](devsim::LoadingDevice& d) { d.add_fault(devsim::Fault::drop("susi", 1, 0)); },
+                       [] { return then(try_lines(devlink::link_message("susi_wake_up"), 2, 3, 3), try_lines("CV 8", 2, 10, 10)); },
+                       [](const std::string& port) { return then({"Decoder " + Txt(165)}, devlink::port_answer_lines("link_no_decoder", port)); },
+                       14770},
+        SilentLoadCase{"SusiType", true, [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvRead, 1, false}; },
+                       [] { return try_lines("CV 250 (Decoder-Typ)", 2, 10, 10); },
+                       [](const std::string& port) { return devlink::cv_no_answer_lines(devlink::answer_cv_name(devlink::kDecoderTypeCv), port); },
+                       10200},
+        // The CV pass writes CV 1 and CV 29; CV 30 gets no answer.
+        SilentLoadCase{"SusiCvPass", true, [](devsim::LoadingDevice& d) { d.cut = {CutFrame::CvWrite, 2, false}; },
+                       [] { return try_lines("CV 30", 2, FlashLoader::kWriteTries, FlashLoader::kWriteTries); },
+                       [](const std::string& port) { return then(devlink::cv_write_no_answer_lines("30", port, 2), {"Abbruch"}); }, 12200},
+        // No page is answered on the rails: the pass waits a second after each round at page 0.
+        SilentLoadCase{"RailPages", false, [](devsim::LoadingDevice& d) { d.cut = {CutFrame::Page, 0, false}; },
+                       [] { return try_lines("", 1, FlashLoader::kStallRoundsPage0 + 1, FlashLoader::kStallRoundsPage0 + 1); },
+                       [](const std::string& port) { return then(then({"Timeout bei Block 0"}, devlink::port_answer_lines("link_load_no_answer", port)), {"Abbruch"}); },
+                       70960}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A stop while the link is set up is the user's: the list names no missing decoder and no port, and
+// the run ends at once. On the rails the stop comes during the last connection try.
+struct StopCase {
+  const char* name;
+  bool susi;
+  int stop_at;  // ms after the start, while CV 8 is read
+};
+
+class FlashStopWhileConnecting : public FlashFailure, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(FlashStopWhileConnecting, BlamesNoPort) {
+  const StopCase& k = GetParam();
+  if (k.susi) susi_decoder(0);
+  else rail_decoder();
+  device->cut = {CutFrame::CvRead, 0, false};  // no read of CV 8 gets an answer
+  loader_ = std::make_unique<FlashLoader>(project);
+  start_members(*loader_, write_package({pattern_image(512), small_cv_list()}), k.susi);
+  ticks::single_shot(k.stop_at, [this] { loader_->Abbruch_Anforderung = true; });
+  const std::int64_t started = now();
+  ASSERT_TRUE(loader_->Form_Activate());
+  EXPECT_LE(now() - started, k.stop_at + 100);
+  if (!k.susi) EXPECT_EQ(count_lines(*loader_, "Verbindungsversuch "), 6);
+  for (const std::string& blame : then({"Decoder " + Txt(165), "Kontrollieren Sie ob CV144=0 und Analogbetrieb aus", Txt(381),
+                                        devlink::link_message("link_no_decoder", {kPort}),
+                                        devlink::link_message("link_no_decoder_rails", {kPort})},
+                                       devlink::port_answer_lines("link_no_decoder", kPort)))
+    EXPECT_FALSE(has_line(*loader_, blame)) << blame;
+  EXPECT_EQ(loader_->Display.Caption, "Abort");
+  EXPECT_EQ(loader_->Display.Lab_FS, "Abbruch");
+  EXPECT_TRUE(loader_->Unloaded);
+  EXPECT_EQ(device->erases, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, FlashStopWhileConnecting,
+                         ::testing::Values(StopCase{"Susi", true, 5000}, StopCase{"Rails", false, 8800}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The port goes away during the SUSI pages: the run ends within seconds, not after the retry
 // schedule, and the bar stays where it stopped.

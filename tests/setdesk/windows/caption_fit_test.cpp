@@ -48,6 +48,10 @@ std::vector<std::string> download_failures() {
       link_message("setdesk_connect_try", {"5", "5"})};
   for (const char* step : {"setdesk_try_start", "setdesk_try_end"})
     texts.push_back(OwnText(step) + ": " + link_message("link_no_answer_try", {"5", "5"}));
+  // A read's try, under the connection's while it connects.
+  texts.push_back(link_message("setdesk_connect_try", {"5", "5"}) + "\n" +
+                  devlink::no_answer_try_line(devlink::read_try_subject(7), 5, 5));
+  for (long address : {30000L, 30001L}) texts.push_back(devlink::no_answer_try_line(devlink::read_try_subject(address), 5, 5));
   for (auto failure : {serial::OpenFailure::NotFound, serial::OpenFailure::Busy, serial::OpenFailure::PermissionDenied}) {
     std::string text;
     for (const std::string& line : devlink::port_open_failure_lines(port, {failure, ""})) text += line + " ";

@@ -305,6 +305,100 @@ TEST_F(DownloadWindow, TheFirstSilentPacketEndsTheSet) {
   }
 }
 
+// While a job waits on a silent decoder each read that got no answer shows its tries (under the
+// connection's own try while it connects), and the label says again what it said once the read has
+// ended: the window never stands still for more than 3 s. What it shows takes no time: the job lasts
+// as long from the fault to its end as it always has.
+TEST_F(DownloadWindow, EachUnansweredReadShowsItsTries) {
+  using CutFrame = devsim::LoadingDevice::CutFrame;
+  struct Case {
+    const char* what;
+    bool set_job;
+    bool update_mode_on;  // an earlier job switched the device into update mode
+    long reads_answered;  // CV reads the device answers before it falls silent
+    std::vector<std::string> tried;  // what the try lines name, in their order
+    QString label;                   // Label1 at the end
+    QString warning;                 // lab_warnung at the end ("*": the connection's failure)
+    std::int64_t fault_to_end;       // ms of virtual time, as the job has always taken
+  };
+  const QString failed = "Verbindung fehlgeschlagen";
+  const Case cases[] = {
+      // CV 8 in both connection tries.
+      {"silent from the start", false, false, 0, {"CV 8", "CV 8"}, failed, "*", 5610},
+      // The device restarted meanwhile: three tries, the switch-on and two more; the device falls
+      // silent at the first CV read it takes (of the fourth try), and no read before it was answered.
+      {"silent after a restart", false, true, 0, {"CV 8", "CV 8", "CV 8", "CV 8", "CV 8"}, failed, "*", 5610},
+      // The type and the protocol version after CV 8, then the version in CV 7.
+      {"silent after CV 8", true, false, 1, {"CV 250 (Decoder-Typ)", "Protokoll-Version", "CV 7"},
+       "CV-Sets vom Decoder nicht unterstützt", QString::fromStdString(no_sets_where()), 8150},
+      // CV 8, CV 7, 65 and 250 came; CV 251 of the serial number does not.
+      {"silent at CV 251", false, false, 4, {"CV 251"}, QString::fromStdString(Txt(167)),
+       "CV-Sets unterstützt (169 CVs max.)", 2550},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    replace_device();
+    c().Lodra_Aktiv = k.update_mode_on;
+    dev->cut = {CutFrame::CvRead, k.reads_answered, false};
+    Frm_Download& w = window();
+    // What the window showed at each change, looked at every tick of the virtual clock.
+    struct Screen {
+      std::int64_t at;
+      QString status, warning;
+      int bar;
+    };
+    std::vector<Screen> screens;
+    auto look = [&] {
+      const Screen now_shown{now(), w.Label1->text(), w.lab_warnung->text(), w.ProgressBar1->value()};
+      if (screens.empty() || screens.back().status != now_shown.status || screens.back().warning != now_shown.warning ||
+          screens.back().bar != now_shown.bar)
+        screens.push_back(now_shown);
+    };
+    ticks::Timer looking(look);
+    looking.start(10);
+    std::int64_t fault_at = -1;
+    dev->on_receive = [&](const devsim::Bytes&) {
+      if (fault_at < 0 && dev->cut_taken()) fault_at = now();
+    };
+    const std::int64_t started = now();
+    if (k.set_job) w.Start_Download_CVSet(set_id);
+    else w.Start_Get_Decoderinfo();
+    const std::int64_t ended = now();
+    looking.stop();
+    dev->on_receive = nullptr;
+
+    EXPECT_EQ(text("Label1"), k.label);
+    EXPECT_EQ(text("lab_warnung"), k.warning == "*" ? QString::fromStdString(devlink::link_message(
+                                                          "link_no_decoder", {port}) + " " + OwnText("setdesk_port_in_settings"))
+                                                    : k.warning);
+    // Each read's tries 2 to 5 in turn, each shown alone or under the connection's try.
+    std::vector<std::string> expected, shown;
+    for (const std::string& subject : k.tried)
+      for (int n = 2; n <= 5; ++n)
+        expected.push_back(subject + ": " + devlink::link_message("link_no_answer_try", {std::to_string(n), "5"}));
+    for (const Screen& s : screens) {
+      const std::string last = s.warning.split('\n').last().toStdString();
+      if (last.find("keine Antwort, Versuch") != std::string::npos && (shown.empty() || shown.back() != last))
+        shown.push_back(last);
+    }
+    EXPECT_EQ(shown, expected);
+    if (!k.update_mode_on && k.reads_answered == 0) {
+      const QString second_try = QString::fromStdString(
+          devlink::link_message("setdesk_connect_try", {"2", "2"}) + "\n" +
+          devlink::link_message("link_no_answer_try", {"3", "5"}).insert(0, "CV 8: "));
+      EXPECT_TRUE(std::any_of(screens.begin(), screens.end(), [&](const Screen& s) { return s.warning == second_try; }));
+    }
+    std::int64_t last = started, longest = 0;
+    for (const Screen& s : screens) {
+      longest = std::max(longest, s.at - last);
+      last = s.at;
+    }
+    EXPECT_LE(std::max(longest, ended - last), 3000);
+    ASSERT_GE(fault_at, 0);
+    EXPECT_EQ(ended - fault_at, k.fault_to_end);
+  }
+}
+
 // A connection that failed names the port and the cause, and where to act.
 TEST_F(DownloadWindow, AFailedConnectionSaysWhereAndWhy) {
   using devlink::link_message;
