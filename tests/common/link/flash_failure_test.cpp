@@ -282,7 +282,9 @@ TEST_P(FlashStopWhileConnecting, BlamesNoPort) {
   const std::int64_t started = now();
   ASSERT_TRUE(loader_->Form_Activate());
   EXPECT_LE(now() - started, k.stop_at + 100);
-  if (!k.susi) EXPECT_EQ(count_lines(*loader_, "Verbindungsversuch "), 6);
+  if (!k.susi) {
+    EXPECT_EQ(count_lines(*loader_, "Verbindungsversuch "), 6);
+  }
   for (const std::string& blame : then({"Decoder " + Txt(165), "Kontrollieren Sie ob CV144=0 und Analogbetrieb aus", Txt(381),
                                         devlink::link_message("link_no_decoder", {kPort}),
                                         devlink::link_message("link_no_decoder_rails", {kPort})},
